@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds a release Quorvel and starts it with the given arguments.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps
+scripts/build build/release Release
+exec build/release/src/app/quorvel "$@"

@@ -1,0 +1,17 @@
+#include "linux_desktop.h"
+
+#include "platform/linux/desktop_workspace.h"
+#include "platform/linux/qt_scheduler.h"
+#include "platform/linux/qt_screens.h"
+
+namespace quorvel {
+
+LinuxDesktop::LinuxDesktop()
+{
+    schedulerService = std::make_unique<QtScheduler>();
+    workspaceService = std::make_unique<DesktopWorkspace>();
+    screensService = std::make_unique<QtScreens>();
+    defaultsService = Defaults::openApplicationDefaults();
+}
+
+} // namespace quorvel

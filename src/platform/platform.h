@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/defaults.h"
+#include "platform/scheduler.h"
+#include "platform/screens.h"
+#include "platform/workspace.h"
+
+#include <memory>
+
+namespace quorvel {
+
+// Owns one implementation of every platform service. The application shell makes it
+// once and hands the services down; nothing else knows which implementation runs.
+class Platform {
+public:
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Scheduler& scheduler() const { return *schedulerService; }
+    Workspace& workspace() const { return *workspaceService; }
+    Screens& screens() const { return *screensService; }
+    Defaults& defaults() const { return *defaultsService; }
+
+protected:
+    Platform() = default;
+
+    std::unique_ptr<Scheduler> schedulerService;
+    std::unique_ptr<Workspace> workspaceService;
+    std::unique_ptr<Screens> screensService;
+    std::unique_ptr<Defaults> defaultsService;
+};
+
+// The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.
+std::unique_ptr<Platform> createPlatform();
+
+} // namespace quorvel

@@ -1,0 +1,33 @@
+#include "sim_desktop.h"
+
+#include "platform/linux/qt_scheduler.h"
+
+namespace quorvel::sim {
+
+SimDesktop::SimDesktop(Clock clock)
+{
+    if (clock == Clock::virtualTime) {
+        auto scheduler = std::make_unique<VirtualScheduler>();
+        virtualScheduler = scheduler.get();
+        schedulerService = std::move(scheduler);
+    } else {
+        schedulerService = std::make_unique<QtScheduler>();
+    }
+    auto workspace = std::make_unique<SimWorkspace>(*schedulerService);
+    auto screens = std::make_unique<SimScreens>();
+    simWorkspace = workspace.get();
+    simScreens = screens.get();
+    workspaceService = std::move(workspace);
+    screensService = std::move(screens);
+    defaultsService = Defaults::openApplicationDefaults();
+}
+
+SimDesktop::~SimDesktop() = default;
+
+VirtualScheduler& SimDesktop::time() const
+{
+    Q_ASSERT_X(virtualScheduler, "SimDesktop::time", "this desktop runs on real time");
+    return *virtualScheduler;
+}
+
+} // namespace quorvel::sim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_workspace.h"
+#include "platform/sim/virtual_scheduler.h"
+
+namespace quorvel::sim {
+
+// A small simulated desktop with virtual time: what tests and QUORVEL_PLATFORM=sim run
+// against. The typed accessors script it and read its state back.
+class SimDesktop final : public Platform {
+public:
+    // Tests run on virtual time; the application under QUORVEL_PLATFORM=sim on real time.
+    enum class Clock { virtualTime, realTime };
+
+    explicit SimDesktop(Clock clock = Clock::virtualTime);
+    ~SimDesktop() override;
+
+    // Only with virtual time.
+    VirtualScheduler& time() const;
+    SimWorkspace& apps() const { return *simWorkspace; }
+    SimScreens& displays() const { return *simScreens; }
+
+private:
+    VirtualScheduler* virtualScheduler = nullptr;
+    SimWorkspace* simWorkspace;
+    SimScreens* simScreens;
+};
+
+} // namespace quorvel::sim

@@ -1,0 +1,53 @@
+// The one main of every test executable: an offscreen QApplication, a private home and
+// XDG folders for this process, and the test-run fact switched on.
+
+#include "platform/application_identity.h"
+#include "platform/log.h"
+#include "platform/test_run.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+void pointFoldersAt(const QString& root)
+{
+    const QDir base(root);
+    const QList<QPair<const char*, const char*>> folders = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_STATE_HOME", "state"},
+        {"TMPDIR", "tmp"},
+    };
+    for (const auto& [variable, folder] : folders) {
+        base.mkpath(QString::fromLatin1(folder));
+        qputenv(variable, base.filePath(QString::fromLatin1(folder)).toLocal8Bit());
+    }
+    // The machine's language never decides a test's outcome.
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LANGUAGE", "en");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 2;
+    pointFoldersAt(root.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    quorvel::setTestRun(true);
+    QApplication application(argc, argv);
+    quorvel::applyApplicationIdentity();
+    quorvel::LogStore::install();
+
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
