@@ -3,6 +3,7 @@
 #include "platform/defaults.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/window_list.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    WindowList& windowList() const { return *windowListService; }
 
 protected:
     Platform() = default;
@@ -29,6 +31,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<WindowList> windowListService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -3,8 +3,31 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/x11_window_list.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quorvel {
+
+namespace {
+
+// The display Qt draws on, or none when the application runs on another platform
+// (offscreen in tests, Wayland).
+QByteArray x11DisplayName()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return qgetenv("DISPLAY");
+}
+
+qreal pixelsPerPoint()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->devicePixelRatio() : 1.0;
+}
+
+} // namespace
 
 LinuxDesktop::LinuxDesktop()
 {
@@ -12,6 +35,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
 }
 
 } // namespace quorvel

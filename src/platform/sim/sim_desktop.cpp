@@ -20,6 +20,13 @@ SimDesktop::SimDesktop(Clock clock)
     workspaceService = std::move(workspace);
     screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
+
+    auto windows = std::make_unique<SimWindowList>();
+    simWindows = windows.get();
+    windowListService = std::move(windows);
+    // An application that quits takes its windows with it.
+    QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
+                     [list = simWindows](const RunningApplication& ended) { list->closeWindowsOf(ended.processIdentifier); });
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -21,11 +22,13 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimWindowList& windows() const { return *simWindows; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimWindowList* simWindows;
 };
 
 } // namespace quorvel::sim
