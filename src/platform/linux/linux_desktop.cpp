@@ -1,6 +1,8 @@
 #include "linux_desktop.h"
 
+#include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/x11_window_list.h"
@@ -36,6 +38,8 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
+    permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
+    appearanceService = std::make_unique<QtAppearance>();
 }
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
@@ -23,12 +25,16 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimWindowList& windows() const { return *simWindows; }
+    SimPermissions& privacy() const { return *simPermissions; }
+    SimAppearance& theme() const { return *simAppearance; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimWindowList* simWindows;
+    SimPermissions* simPermissions;
+    SimAppearance* simAppearance;
 };
 
 } // namespace quorvel::sim
