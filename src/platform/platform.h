@@ -2,6 +2,7 @@
 
 #include "platform/defaults.h"
 #include "platform/input_monitor.h"
+#include "platform/keyboard_layout.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/workspace.h"
@@ -23,6 +24,7 @@ public:
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
     InputMonitor& inputMonitor() const { return *inputMonitorService; }
+    KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
 
 protected:
     Platform() = default;
@@ -32,6 +34,7 @@ protected:
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<InputMonitor> inputMonitorService;
+    std::unique_ptr<KeyboardLayout> keyboardLayoutService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

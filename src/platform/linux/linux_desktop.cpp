@@ -4,6 +4,7 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 namespace quorvel {
 
@@ -14,6 +15,7 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     inputMonitorService = std::make_unique<DesktopInputMonitor>();
+    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
 }
 
 } // namespace quorvel

@@ -23,6 +23,9 @@ SimDesktop::SimDesktop(Clock clock)
     auto inputMonitor = std::make_unique<SimInputMonitor>();
     simInputMonitor = inputMonitor.get();
     inputMonitorService = std::move(inputMonitor);
+    auto keyboard = std::make_unique<SimKeyboardLayout>();
+    simKeyboard = keyboard.get();
+    keyboardLayoutService = std::move(keyboard);
 }
 
 SimDesktop::~SimDesktop() = default;

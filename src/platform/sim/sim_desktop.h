@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_input_monitor.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
@@ -23,12 +24,14 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
+    SimKeyboardLayout& keyboard() const { return *simKeyboard; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimInputMonitor* simInputMonitor;
+    SimKeyboardLayout* simKeyboard;
 };
 
 } // namespace quorvel::sim
