@@ -67,4 +67,25 @@ std::optional<QRectF> refittedFrame(const QRectF& frame, QSizeF fitting, std::op
     return QRectF(x, y, width, height);
 }
 
+QPointF tipOrigin(QPointF pointer, QSizeF size, const QRectF& visible)
+{
+    constexpr qreal edgeGap = 6;
+    qreal x = pointer.x() + 12;
+    if (x + size.width() > maxX(visible) - edgeGap)
+        x = maxX(visible) - size.width() - edgeGap;
+    qreal y = pointer.y() - size.height() - 16;
+    if (y < minY(visible) + edgeGap)
+        y = pointer.y() + 20;
+    return {x, y};
+}
+
+QRectF visibleFrameAt(QPointF point, const Screens& screens)
+{
+    const QList<ScreenInfo> all = screens.screens();
+    for (const ScreenInfo& screen : all)
+        if (frameHoldsPoint(screen.frame, point))
+            return screen.visibleFrame;
+    return all.isEmpty() ? QRectF() : all.first().visibleFrame;
+}
+
 } // namespace quorvel

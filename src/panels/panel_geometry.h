@@ -28,4 +28,13 @@ std::optional<ScreenInfo> screenOfFrame(const QRectF& frame, const Screens& scre
 // None when neither side changed by more than half a point.
 std::optional<QRectF> refittedFrame(const QRectF& frame, QSizeF fitting, std::optional<QRectF> visibleFrame);
 
+// Where a tip of `size` stands beside the pointer `pointer` on a screen with the visible
+// frame `visible`: right of and below the pointer, moved left to keep 6 points free at the
+// right edge, and above the pointer when it would come too near the bottom.
+QPointF tipOrigin(QPointF pointer, QSizeF size, const QRectF& visible);
+
+// The visible frame of the screen holding `point`, else of the main screen; empty
+// without screens.
+QRectF visibleFrameAt(QPointF point, const Screens& screens);
+
 } // namespace quorvel
