@@ -2,6 +2,7 @@
 
 #include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
@@ -24,6 +25,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
@@ -35,6 +37,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<KeyboardLayout> keyboardLayoutService;
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;

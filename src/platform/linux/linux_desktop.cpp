@@ -6,6 +6,7 @@
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,6 +38,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();

@@ -35,6 +35,9 @@ SimDesktop::SimDesktop(Clock clock)
     workspaceService = std::move(workspace);
     screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
+    auto keyboard = std::make_unique<SimKeyboardLayout>();
+    simKeyboard = keyboard.get();
+    keyboardLayoutService = std::move(keyboard);
 
     simWindows = place<SimWindowList>(windowListService);
     simPermissions = place<SimPermissions>(permissionsService);

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_window_list.h"
@@ -24,6 +25,7 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimKeyboardLayout& keyboard() const { return *simKeyboard; }
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
@@ -32,6 +34,7 @@ private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimKeyboardLayout* simKeyboard;
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace quorvel {
+
+// Keys are stored and shown in one vocabulary everywhere: the virtual key codes of the
+// Apple keyboard (by physical position, independent of the layout) and its key-event
+// flags. Only the platform layer translates to and from Linux's evdev codes.
+namespace keyFlag {
+inline constexpr quint64 capsLock = 0x10000;
+inline constexpr quint64 shift = 0x20000;
+inline constexpr quint64 control = 0x40000;
+inline constexpr quint64 option = 0x80000;
+inline constexpr quint64 command = 0x100000;
+inline constexpr quint64 numericPad = 0x200000;
+inline constexpr quint64 function = 0x800000;
+} // namespace keyFlag
+
+// The Linux input (evdev) code of the key at the same position. The modifier keys map as
+// a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.
+std::optional<quint32> evdevCodeForKeyCode(quint32 keyCode);
+std::optional<quint32> keyCodeForEvdevCode(quint32 evdevCode);
+
+// One key press as the rest of the application sees it.
+struct KeyPress {
+    quint32 keyCode = 0;
+    quint64 flags = 0; // keyFlag bits
+};
+
+} // namespace quorvel
