@@ -6,8 +6,8 @@
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
-#include "platform/linux/xkb_keyboard_layout.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
