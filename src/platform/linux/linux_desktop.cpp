@@ -1,6 +1,7 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/xkb_keyboard_layout.h"
@@ -14,6 +15,7 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    videoProbeService = std::make_unique<FfmpegVideoProbe>();
 }
 
 } // namespace quorvel

@@ -23,6 +23,9 @@ SimDesktop::SimDesktop(Clock clock)
     auto keyboard = std::make_unique<SimKeyboardLayout>();
     simKeyboard = keyboard.get();
     keyboardLayoutService = std::move(keyboard);
+    auto movies = std::make_unique<SimVideoProbe>();
+    simMovies = movies.get();
+    videoProbeService = std::move(movies);
 }
 
 SimDesktop::~SimDesktop() = default;
