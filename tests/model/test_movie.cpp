@@ -1,14 +1,11 @@
 #include "test_movie.h"
 
+#include "platform/linux/ffmpeg_handles.h"
+
 #include <QFile>
 
-#include <memory>
-
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
-#include <libswscale/swscale.h>
 }
 
 namespace quorvel::test {
@@ -23,25 +20,13 @@ struct OutputCloser {
         avformat_free_context(context);
     }
 };
-struct EncoderFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
 
 // Sends one frame (or, with none, the end) and writes every packet that comes out.
 bool encode(AVCodecContext& encoder, const AVFrame* frame, AVFormatContext& output, AVStream& stream)
 {
     if (avcodec_send_frame(&encoder, frame) < 0)
         return false;
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    ffmpeg::Packet packet(av_packet_alloc());
     for (;;) {
         const int received = avcodec_receive_packet(&encoder, packet.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
@@ -71,7 +56,7 @@ bool writeTestMovie(const QString& path, const QList<QImage>& frames, int frames
     std::unique_ptr<AVFormatContext, OutputCloser> output(rawOutput);
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    std::unique_ptr<AVCodecContext, EncoderFreer> encoder(avcodec_alloc_context3(codec));
+    ffmpeg::Codec encoder(avcodec_alloc_context3(codec));
     AVStream* stream = avformat_new_stream(output.get(), nullptr);
     if (!codec || !encoder || !stream)
         return false;
@@ -99,10 +84,10 @@ bool writeTestMovie(const QString& path, const QList<QImage>& frames, int frames
         avformat_write_header(output.get(), nullptr) < 0)
         return false;
 
-    std::unique_ptr<SwsContext, ScalerFreer> scaler(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32,
+    ffmpeg::Scaler scaler(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32,
                                                                    size.width(), size.height(), AV_PIX_FMT_YUV420P,
                                                                    SWS_BICUBIC, nullptr, nullptr, nullptr));
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    ffmpeg::Frame frame(av_frame_alloc());
     if (!scaler || !frame)
         return false;
     frame->format = AV_PIX_FMT_YUV420P;

@@ -1,17 +1,15 @@
 #include "ffmpeg_video_probe.h"
 
+#include "platform/linux/ffmpeg_handles.h"
+
 #include <QFile>
 #include <QTransform>
 
 #include <cmath>
-#include <memory>
 #include <mutex>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
-#include <libswscale/swscale.h>
 }
 
 namespace quorvel {
@@ -21,26 +19,9 @@ namespace {
 // Containers of movies and sounds; text, pictures and playlists are none of them.
 constexpr const char* movieContainers = "mov,matroska,avi,mpeg,mpegts,flv,ogg,asf,mp3,aac,wav,aiff,caf,flac,w64";
 
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct DecoderFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-using Movie = std::unique_ptr<AVFormatContext, FormatCloser>;
-using Decoder = std::unique_ptr<AVCodecContext, DecoderFreer>;
-using Frame = std::unique_ptr<AVFrame, FrameFreer>;
-using Packet = std::unique_ptr<AVPacket, PacketFreer>;
-using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
+using Movie = ffmpeg::Input;
+using ffmpeg::Frame;
+using ffmpeg::Packet;
 
 Movie openMovie(const QString& path)
 {
@@ -60,12 +41,12 @@ Movie openMovie(const QString& path)
     return movie;
 }
 
-Decoder openDecoder(const AVStream& stream)
+ffmpeg::Codec openDecoder(const AVStream& stream)
 {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec)
         return {};
-    Decoder decoder(avcodec_alloc_context3(codec));
+    ffmpeg::Codec decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0)
         return {};
     // Slices only: threads over frames would hold the first frame back.
@@ -131,13 +112,13 @@ QImage toImage(const AVFrame& frame, const AVStream& stream, QSize bounds)
     QSize stored(frame.width, frame.height);
     if (pixelAspect.num > 0 && pixelAspect.den > 0)
         stored.setWidth(qMax(1, int(std::lround(frame.width * av_q2d(pixelAspect)))));
-    QSize shown = scaledDownToFit(sideways ? stored.transposed() : stored, bounds);
+    const QSize shown = scaledDownToFit(sideways ? stored.transposed() : stored, bounds);
     const QSize target = sideways ? shown.transposed() : shown;
     if (target.isEmpty())
         return {};
 
-    Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), target.width(),
-                                 target.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    ffmpeg::Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), target.width(),
+                                         target.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler)
         return {};
     QImage image(target, QImage::Format_RGB32);
@@ -176,7 +157,7 @@ QImage FfmpegVideoProbe::frameAt(const QString& path, double seconds, QSize boun
     const AVStream& stream = *movie->streams[index];
     if (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) // a sound file's cover is no frame
         return {};
-    const Decoder decoder = openDecoder(stream);
+    const ffmpeg::Codec decoder = openDecoder(stream);
     if (!decoder)
         return {};
     const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
