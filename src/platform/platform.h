@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/accessibility.h"
+#include "platform/browser_scripting.h"
 #include "platform/defaults.h"
 #include "platform/keyboard_layout.h"
 #include "platform/scheduler.h"
@@ -23,6 +25,8 @@ public:
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    Accessibility& accessibility() const { return *accessibilityService; }
+    BrowserScripting& browserScripting() const { return *browserScriptingService; }
 
 protected:
     Platform() = default;
@@ -32,6 +36,8 @@ protected:
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<Accessibility> accessibilityService;
+    std::unique_ptr<BrowserScripting> browserScriptingService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -3,6 +3,8 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
 namespace quorvel {
@@ -14,6 +16,8 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    accessibilityService = std::make_unique<UntrustedAccessibility>();
+    browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
 }
 
 } // namespace quorvel

@@ -23,6 +23,12 @@ SimDesktop::SimDesktop(Clock clock)
     auto keyboard = std::make_unique<SimKeyboardLayout>();
     simKeyboard = keyboard.get();
     keyboardLayoutService = std::move(keyboard);
+    auto accessibility = std::make_unique<SimAccessibility>();
+    simAccessibility = accessibility.get();
+    accessibilityService = std::move(accessibility);
+    auto browsers = std::make_unique<SimBrowserScripting>();
+    simBrowsers = browsers.get();
+    browserScriptingService = std::move(browsers);
 }
 
 SimDesktop::~SimDesktop() = default;

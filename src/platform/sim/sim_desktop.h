@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_accessibility.h"
+#include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_workspace.h"
@@ -23,12 +25,16 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimAccessibility& axTree() const { return *simAccessibility; }
+    SimBrowserScripting& browsers() const { return *simBrowsers; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimKeyboardLayout* simKeyboard;
+    SimAccessibility* simAccessibility;
+    SimBrowserScripting* simBrowsers;
 };
 
 } // namespace quorvel::sim
