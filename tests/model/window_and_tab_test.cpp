@@ -1,7 +1,6 @@
 #include "model/app_window.h"
 #include "model/web_tab.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
@@ -20,7 +19,7 @@ class WindowSamenessTest : public testing::TestWithParam<SamenessCase> {};
 
 TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle) {
     const AppWindow window{editor, editorFrame};
-    EXPECT_EQ(window.isSame(GetParam().other), GetParam().same);
+    EXPECT_EQ(window.isSame(GetParam().other), GetParam().same) << GetParam().what;
     EXPECT_EQ(GetParam().other.isSame(window), GetParam().same) << "the test is symmetric";
 }
 
@@ -36,14 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         SamenessCase{"moved far, same title", {editor, QRectF(900, 700, 400, 300)}, true},
         SamenessCase{"moved far, title with other spacing",
                      {editor + QLatin1Char(' '), QRectF(900, 700, 400, 300)},
-                     false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+                     false}));
 
 TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest) {
     const AppWindow window{editor, editorFrame};
