@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-std::optional<QRectF> axFrame(Accessibility& accessibility, const AXElement& element) {
+std::optional<QRectF> axFrame(Accessibility& accessibility, const AXElement& element)
+{
     const auto position = axTypedAttribute<QPointF>(accessibility, element, QStringLiteral("AXPosition"));
     if (!position)
         return std::nullopt;

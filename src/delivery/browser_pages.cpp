@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-BrowserReader::Result frontPage(BrowserScripting& scripting, const RunningApplication& browser) {
+BrowserReader::Result frontPage(BrowserScripting& scripting, const RunningApplication& browser)
+{
     const auto family = WebTab::family(browser.bundleIdentifier);
     if (!family)
         return BrowserReader::Result::none();
@@ -14,7 +15,8 @@ BrowserReader::Result frontPage(BrowserScripting& scripting, const RunningApplic
     return result;
 }
 
-bool canAutomate(BrowserScripting& scripting, const QString& bundleIdentifier) {
+bool canAutomate(BrowserScripting& scripting, const QString& bundleIdentifier)
+{
     return !bundleIdentifier.isEmpty() && scripting.canAutomate(bundleIdentifier);
 }
 

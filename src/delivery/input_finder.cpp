@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 
 constexpr auto preparationTimeout = 300ms;
 
-bool isThisApplication(const RunningApplication& application, const Workspace& workspace) {
+bool isThisApplication(const RunningApplication& application, const Workspace& workspace)
+{
     const RunningApplication self = workspace.currentApplication();
     if (application.processIdentifier > 0 && self.processIdentifier > 0)
         return application.processIdentifier == self.processIdentifier;
@@ -22,7 +23,8 @@ bool isThisApplication(const RunningApplication& application, const Workspace& w
 } // namespace
 
 void prepareApp(Accessibility& accessibility, const Workspace& workspace,
-                const RunningApplication& application) {
+                const RunningApplication& application)
+{
     if (!accessibility.isProcessTrusted() || isThisApplication(application, workspace))
         return;
     const qint32 processIdentifier = application.processIdentifier;

@@ -14,16 +14,19 @@ using namespace std::chrono_literals;
 // An application that does not answer within this gives no windows rather than a hang.
 constexpr auto listingTimeout = 250ms;
 
-bool isSpaceOrTab(QChar c) {
+bool isSpaceOrTab(QChar c)
+{
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
 // Only spaces and tabs count: a title of line breaks is still a title.
-bool isBlank(const QString& title) {
+bool isBlank(const QString& title)
+{
     return std::all_of(title.cbegin(), title.cend(), isSpaceOrTab);
 }
 
-std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElement& element) {
+std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElement& element)
+{
     const auto title = axTypedAttribute<QString>(accessibility, element, QStringLiteral("AXTitle"));
     if (!title || isBlank(*title))
         return std::nullopt;
@@ -35,7 +38,8 @@ std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElemen
 
 } // namespace
 
-QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplication& application) {
+QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplication& application)
+{
     if (!accessibility.isProcessTrusted())
         return {};
     const AXElement applicationElement = accessibility.applicationElement(application.processIdentifier);
@@ -47,8 +51,8 @@ QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplicat
 
     QList<AppWindow> windows;
     for (const AXElement& element : *elements) {
-        if (axTypedAttribute<QString>(accessibility, element, QStringLiteral("AXSubrole")) !=
-            QStringLiteral("AXStandardWindow"))
+        if (axTypedAttribute<QString>(accessibility, element, QStringLiteral("AXSubrole"))
+            != QStringLiteral("AXStandardWindow"))
             continue;
         // Only a flag that reads true hides a window; a missing or odd value keeps it.
         if (axTypedAttribute<bool>(accessibility, element, QStringLiteral("AXMinimized")) == true)

@@ -25,7 +25,9 @@ public:
 private:
     HandoffFailure(Kind kind, QString text)
         : failureKind(kind)
-        , label(std::move(text)) {}
+        , label(std::move(text))
+    {
+    }
 
     Kind failureKind;
     QString label;

@@ -28,7 +28,9 @@ public:
 
     AXElement() = default;
     explicit AXElement(std::shared_ptr<Handle> handle)
-        : shared(std::move(handle)) {}
+        : shared(std::move(handle))
+    {
+    }
 
     bool isNull() const { return !shared; }
     Handle* handle() const { return shared.get(); }

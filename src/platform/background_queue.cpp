@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-QFuture<void> runInBackground(QualityOfService quality, std::function<void()> work) {
+QFuture<void> runInBackground(QualityOfService quality, std::function<void()> work)
+{
     // The pool starts waiting work in order of priority, higher first.
     const int priority = quality == QualityOfService::userInitiated ? 1 : -1;
     return QtConcurrent::task(std::move(work)).withPriority(priority).spawn();

@@ -2,10 +2,13 @@
 
 #include "platform/accessibility.h"
 #include "platform/browser_scripting.h"
+#include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/keyboard_layout.h"
+#include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/window_list.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -27,6 +30,9 @@ public:
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
     Accessibility& accessibility() const { return *accessibilityService; }
     BrowserScripting& browserScripting() const { return *browserScriptingService; }
+    WindowList& windowList() const { return *windowListService; }
+    Permissions& permissions() const { return *permissionsService; }
+    Appearance& appearance() const { return *appearanceService; }
 
 protected:
     Platform() = default;
@@ -38,6 +44,9 @@ protected:
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
     std::unique_ptr<Accessibility> accessibilityService;
     std::unique_ptr<BrowserScripting> browserScriptingService;
+    std::unique_ptr<WindowList> windowListService;
+    std::unique_ptr<Permissions> permissionsService;
+    std::unique_ptr<Appearance> appearanceService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

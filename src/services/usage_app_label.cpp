@@ -44,7 +44,8 @@ const QStringList wellKnownBundleIDs = {
 
 } // namespace
 
-std::optional<QString> usageAppLabel(const std::optional<QString>& name, const UsageLabelSources& registry) {
+std::optional<QString> usageAppLabel(const std::optional<QString>& name, const UsageLabelSources& registry)
+{
     if (!name)
         return std::nullopt;
     const QString other = QStringLiteral("other");
@@ -53,8 +54,8 @@ std::optional<QString> usageAppLabel(const std::optional<QString>& name, const U
                                     [&](const OfferedApp& app) { return app.name == *name; });
     if (match == offered.cend())
         return other;
-    const bool known = wellKnownBundleIDs.contains(match->bundleIdentifier) ||
-                       (registry.agentIDs && registry.agentIDs().contains(match->bundleIdentifier));
+    const bool known = wellKnownBundleIDs.contains(match->bundleIdentifier)
+                       || (registry.agentIDs && registry.agentIDs().contains(match->bundleIdentifier));
     return known ? *name : other;
 }
 

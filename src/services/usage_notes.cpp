@@ -8,19 +8,24 @@
 namespace quorvel {
 
 UsageNotes::UsageNotes(const Scheduler& clock)
-    : clock(clock) {}
+    : clock(clock)
+{
+}
 
-void UsageNotes::setShareUsage(std::function<bool()> isOn) {
+void UsageNotes::setShareUsage(std::function<bool()> isOn)
+{
     QMutexLocker locker(&usageLock);
     shareUsage = std::move(isOn);
 }
 
-void UsageNotes::setStartSending(std::function<void()> start) {
+void UsageNotes::setStartSending(std::function<void()> start)
+{
     QMutexLocker locker(&usageLock);
     startSending = std::move(start);
 }
 
-void UsageNotes::track(const QString& event, const QVariantMap& properties) {
+void UsageNotes::track(const QString& event, const QVariantMap& properties)
+{
     // The hooks are called outside the lock: the setting may take locks of its own, and
     // the sender takes this one.
     std::function<bool()> isOn;
@@ -47,17 +52,20 @@ void UsageNotes::track(const QString& event, const QVariantMap& properties) {
         send();
 }
 
-QList<QVariantMap> UsageNotes::takeAll() {
+QList<QVariantMap> UsageNotes::takeAll()
+{
     QMutexLocker locker(&usageLock);
     return std::exchange(usageQueue, {});
 }
 
-void UsageNotes::clear() {
+void UsageNotes::clear()
+{
     QMutexLocker locker(&usageLock);
     usageQueue.clear();
 }
 
-QList<QVariantMap> UsageNotes::waiting() const {
+QList<QVariantMap> UsageNotes::waiting() const
+{
     QMutexLocker locker(&usageLock);
     return usageQueue;
 }

@@ -12,7 +12,8 @@ class BrowserPagesTest : public SimDesktopTest {
 protected:
     sim::SimBrowserScripting& browsers() { return desktop.browsers(); }
 
-    BrowserReader::Result frontPageOf(const QString& bundleIdentifier) {
+    BrowserReader::Result frontPageOf(const QString& bundleIdentifier)
+    {
         RunningApplication browser;
         browser.bundleIdentifier = bundleIdentifier;
         browser.processIdentifier = 700;
@@ -20,7 +21,8 @@ protected:
     }
 };
 
-TEST_F(BrowserPagesTest, readsTheFrontPageOfAScriptableBrowser) {
+TEST_F(BrowserPagesTest, readsTheFrontPageOfAScriptableBrowser)
+{
     browsers().setAutomationAllowed(safari, true);
     browsers().setFrontTab(safari, QStringLiteral("Release notes"),
                            QStringLiteral("https://example.org/notes"));
@@ -37,7 +39,8 @@ TEST_F(BrowserPagesTest, readsTheFrontPageOfAScriptableBrowser) {
         << "each browser gets its own family's query";
 }
 
-TEST_F(BrowserPagesTest, aRefusedBrowserIsNotAllowedAndAnyOtherFailureIsNone) {
+TEST_F(BrowserPagesTest, aRefusedBrowserIsNotAllowedAndAnyOtherFailureIsNone)
+{
     browsers().setFrontTab(safari, QStringLiteral("Notes"), QStringLiteral("https://example.org/"));
     EXPECT_EQ(frontPageOf(safari), BrowserReader::Result::notAllowed());
 
@@ -53,7 +56,8 @@ TEST_F(BrowserPagesTest, aRefusedBrowserIsNotAllowedAndAnyOtherFailureIsNone) {
     EXPECT_EQ(frontPageOf(safari), BrowserReader::Result::none()) << "a page needs an address";
 }
 
-TEST_F(BrowserPagesTest, onlyScriptableBrowsersAreAsked) {
+TEST_F(BrowserPagesTest, onlyScriptableBrowsersAreAsked)
+{
     browsers().setAutomationAllowed(firefox, true);
     browsers().setFrontTab(firefox, QStringLiteral("Notes"), QStringLiteral("https://example.org/"));
 
@@ -62,7 +66,8 @@ TEST_F(BrowserPagesTest, onlyScriptableBrowsersAreAsked) {
     EXPECT_TRUE(browsers().queries().isEmpty()) << "nothing was sent, so nobody was asked";
 }
 
-TEST_F(BrowserPagesTest, automationIsAllowedOnlyWhereTheUserAllowedIt) {
+TEST_F(BrowserPagesTest, automationIsAllowedOnlyWhereTheUserAllowedIt)
+{
     browsers().setAutomationAllowed(arc, true);
     EXPECT_TRUE(canAutomate(desktop.browserScripting(), arc));
     EXPECT_FALSE(canAutomate(desktop.browserScripting(), safari));

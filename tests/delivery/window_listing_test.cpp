@@ -10,13 +10,21 @@ protected:
     RunningApplication notes =
         desktop.apps().launch(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
 
-    void SetUp() override { tree().setTrusted(true); }
+    void SetUp() override { trustAccessibility(true); }
 
-    AXElement addWindow(const QString& title, const QRectF& frame = QRectF(10, 20, 300, 200)) {
+    void trustAccessibility(bool trusted)
+    {
+        desktop.privacy().setStatus(Permissions::Pane::accessibility,
+                                    trusted ? Permissions::Status::granted : Permissions::Status::denied);
+    }
+
+    AXElement addWindow(const QString& title, const QRectF& frame = QRectF(10, 20, 300, 200))
+    {
         return tree().addWindow(notes.processIdentifier, title, frame);
     }
 
-    QStringList listedTitles() {
+    QStringList listedTitles()
+    {
         QStringList titles;
         for (const AppWindow& window : listWindows(desktop.accessibility(), notes))
             titles << window.title;
@@ -24,7 +32,8 @@ protected:
     }
 };
 
-TEST_F(WindowListingTest, keepsOnlyStandardShownWindowsWithTitlePositionAndSize) {
+TEST_F(WindowListingTest, keepsOnlyStandardShownWindowsWithTitlePositionAndSize)
+{
     addWindow(QStringLiteral("Shopping list"));
     tree().script(addWindow(QStringLiteral("Font panel")), QStringLiteral("AXSubrole"),
                   QStringLiteral("AXFloatingWindow"));
@@ -50,7 +59,8 @@ TEST_F(WindowListingTest, keepsOnlyStandardShownWindowsWithTitlePositionAndSize)
         << "in the application's order, titles as read";
 }
 
-TEST_F(WindowListingTest, framesComeFromPositionAndSizeInAccessibilityCoordinates) {
+TEST_F(WindowListingTest, framesComeFromPositionAndSizeInAccessibilityCoordinates)
+{
     addWindow(QStringLiteral("Shopping list"), QRectF(-40.5, 25, 800, 600.25));
 
     const auto windows = listWindows(desktop.accessibility(), notes);
@@ -58,13 +68,15 @@ TEST_F(WindowListingTest, framesComeFromPositionAndSizeInAccessibilityCoordinate
     EXPECT_EQ(windows.first(), (AppWindow{QStringLiteral("Shopping list"), QRectF(-40.5, 25, 800, 600.25)}));
 }
 
-TEST_F(WindowListingTest, givesNothingWithoutTrust) {
+TEST_F(WindowListingTest, givesNothingWithoutTrust)
+{
     addWindow(QStringLiteral("Shopping list"));
-    tree().setTrusted(false);
+    trustAccessibility(false);
     EXPECT_TRUE(listedTitles().isEmpty());
 }
 
-TEST_F(WindowListingTest, anApplicationThatAnswersTooSlowlyHasNoWindows) {
+TEST_F(WindowListingTest, anApplicationThatAnswersTooSlowlyHasNoWindows)
+{
     addWindow(QStringLiteral("Shopping list"));
 
     tree().setResponseTime(notes.processIdentifier, 250ms);
@@ -73,7 +85,8 @@ TEST_F(WindowListingTest, anApplicationThatAnswersTooSlowlyHasNoWindows) {
     EXPECT_TRUE(listedTitles().isEmpty());
 }
 
-TEST_F(WindowListingTest, anotherApplicationsWindowsAreNotListed) {
+TEST_F(WindowListingTest, anotherApplicationsWindowsAreNotListed)
+{
     const auto terminal =
         desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
     tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 500, 300));

@@ -17,7 +17,8 @@ struct SamenessCase {
 
 class WindowSamenessTest : public testing::TestWithParam<SamenessCase> {};
 
-TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle) {
+TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle)
+{
     const AppWindow window{editor, editorFrame};
     EXPECT_EQ(window.isSame(GetParam().other), GetParam().same) << GetParam().what;
     EXPECT_EQ(GetParam().other.isSame(window), GetParam().same) << "the test is symmetric";
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {editor + QLatin1Char(' '), QRectF(900, 700, 400, 300)},
                      false}));
 
-TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest) {
+TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest)
+{
     const AppWindow window{editor, editorFrame};
     EXPECT_EQ(window, (AppWindow{editor, editorFrame}));
     // A frame a hair away compares fuzzily equal as a QRectF; as a window it differs.
@@ -48,7 +50,8 @@ TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest) {
     EXPECT_FALSE(window == (AppWindow{QStringLiteral("main.c"), editorFrame}));
 }
 
-TEST(WebTab, equalWhenAllFourFieldsAre) {
+TEST(WebTab, equalWhenAllFourFieldsAre)
+{
     const WebTab tab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")};
     EXPECT_EQ(tab, (WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")}));
     EXPECT_NE(tab, (WebTab{2, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")}));
@@ -57,7 +60,8 @@ TEST(WebTab, equalWhenAllFourFieldsAre) {
     EXPECT_NE(tab, (WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example")}));
 }
 
-TEST(WebTab, onlyTheListedBrowsersBelongToAFamily) {
+TEST(WebTab, onlyTheListedBrowsersBelongToAFamily)
+{
     EXPECT_EQ(WebTab::family(QStringLiteral("com.apple.SafariTechnologyPreview")), BrowserFamily::safari);
     EXPECT_EQ(WebTab::family(QStringLiteral("company.thebrowser.dia")), BrowserFamily::chromium);
     EXPECT_EQ(WebTab::family(QStringLiteral("com.vivaldi.Vivaldi")), BrowserFamily::chromium);

@@ -33,7 +33,8 @@ protected:
     };
 };
 
-TEST_P(UsageAppLabelTest, onlyKnownApplicationsAreNamed) {
+TEST_P(UsageAppLabelTest, onlyKnownApplicationsAreNamed)
+{
     EXPECT_EQ(usageAppLabel(GetParam().name, registry), GetParam().label) << GetParam().what;
 }
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"names match exactly", QStringLiteral("claude"), other},
                     LabelCase{"the first of two namesakes decides", QStringLiteral("Notes"), other}));
 
-TEST(UsageAppLabel, withoutAnyOfferedApplicationEveryNameIsOther) {
+TEST(UsageAppLabel, withoutAnyOfferedApplicationEveryNameIsOther)
+{
     EXPECT_EQ(usageAppLabel(QStringLiteral("Claude"), UsageLabelSources{}), QStringLiteral("other"));
 }
 

@@ -14,18 +14,21 @@ protected:
     int sendsStarted = 0;
     UsageNotes notes{desktop.scheduler()};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         notes.setShareUsage([this] { return shareUsage; });
         notes.setStartSending([this] { ++sendsStarted; });
     }
 
-    void trackSome(int count) {
+    void trackSome(int count)
+    {
         for (int i = 0; i < count; ++i)
             notes.track(QStringLiteral("action_run"), {{QStringLiteral("n"), i}});
     }
 };
 
-TEST_F(UsageNotesTest, aNoteHoldsItsEventTimeAndProperties) {
+TEST_F(UsageNotesTest, aNoteHoldsItsEventTimeAndProperties)
+{
     advance(90500ms); // the clock starts at 09:00:00 UTC; fractions of a second are dropped
     notes.track(QStringLiteral("paste_result"),
                 {{QStringLiteral("result"), QStringLiteral("sent")}, {QStringLiteral("launched"), false}});
@@ -43,7 +46,8 @@ TEST_F(UsageNotesTest, aNoteHoldsItsEventTimeAndProperties) {
     EXPECT_EQ(notes.waiting(), expected);
 }
 
-TEST_F(UsageNotesTest, recordsOnlyWhileSharingIsOnAndOutsideTheTestRunner) {
+TEST_F(UsageNotesTest, recordsOnlyWhileSharingIsOnAndOutsideTheTestRunner)
+{
     shareUsage = false;
     notes.track(QStringLiteral("action_run"));
     EXPECT_TRUE(notes.waiting().isEmpty());
@@ -63,7 +67,8 @@ TEST_F(UsageNotesTest, recordsOnlyWhileSharingIsOnAndOutsideTheTestRunner) {
     EXPECT_EQ(notes.waiting().size(), 1);
 }
 
-TEST_F(UsageNotesTest, theThirtiethWaitingNoteStartsSendingAndSendingTakesThemAll) {
+TEST_F(UsageNotesTest, theThirtiethWaitingNoteStartsSendingAndSendingTakesThemAll)
+{
     notes.setStartSending([this] {
         ++sendsStarted;
         EXPECT_EQ(notes.takeAll().size(), 30);
@@ -75,20 +80,23 @@ TEST_F(UsageNotesTest, theThirtiethWaitingNoteStartsSendingAndSendingTakesThemAl
     EXPECT_TRUE(notes.waiting().isEmpty());
 }
 
-TEST_F(UsageNotesTest, whileNotesStillWaitEveryFurtherNoteStartsSendingAgain) {
+TEST_F(UsageNotesTest, whileNotesStillWaitEveryFurtherNoteStartsSendingAgain)
+{
     trackSome(31);
     EXPECT_EQ(sendsStarted, 2);
     EXPECT_EQ(notes.waiting().size(), 31);
 }
 
-TEST_F(UsageNotesTest, clearingDropsWhatWaits) {
+TEST_F(UsageNotesTest, clearingDropsWhatWaits)
+{
     trackSome(12);
     notes.clear();
     EXPECT_TRUE(notes.waiting().isEmpty());
     EXPECT_TRUE(notes.takeAll().isEmpty());
 }
 
-TEST_F(UsageNotesTest, notesTrackedFromManyThreadsAreAllKept) {
+TEST_F(UsageNotesTest, notesTrackedFromManyThreadsAreAllKept)
+{
     notes.setStartSending({});
     QList<QFuture<void>> trackers;
     for (int thread = 0; thread < 8; ++thread)

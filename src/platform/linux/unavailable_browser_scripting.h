@@ -8,7 +8,8 @@ namespace quorvel {
 // automation is allowed.
 class UnavailableBrowserScripting final : public BrowserScripting {
 public:
-    BrowserReader::Result frontTab(const QString&, BrowserFamily) override {
+    BrowserReader::Result frontTab(const QString&, BrowserFamily) override
+    {
         return BrowserReader::Result::none();
     }
     bool canAutomate(const QString&) override { return false; }

@@ -8,9 +8,12 @@ class SimAccessibility::Handle final : public AXElement::Handle {
 public:
     Handle(const SimAccessibility* owner, int node)
         : owner(owner)
-        , node(node) {}
+        , node(node)
+    {
+    }
 
-    bool sameElement(const AXElement::Handle& other) const override {
+    bool sameElement(const AXElement::Handle& other) const override
+    {
         const auto* theirs = dynamic_cast<const Handle*>(&other);
         return theirs && theirs->owner == owner && theirs->node == node;
     }
@@ -19,29 +22,41 @@ public:
     const int node;
 };
 
-bool SimAccessibility::isProcessTrusted() const {
-    QMutexLocker locker(&mutex);
-    return trusted;
+SimAccessibility::SimAccessibility(const Permissions& permissions)
+    : permissions(permissions)
+{
 }
 
-AXElement SimAccessibility::applicationElement(qint32 processIdentifier) {
+bool SimAccessibility::isProcessTrusted() const
+{
+    return permissions.isGranted(Permissions::Pane::accessibility);
+}
+
+AXElement SimAccessibility::applicationElement(qint32 processIdentifier)
+{
     QMutexLocker locker(&mutex);
     // Like the system, a fresh element each time: its time-out is the caller's own.
     return elementFor(applicationNode(processIdentifier));
 }
 
-std::optional<AXValue> SimAccessibility::attribute(const AXElement& element, const QString& name) {
+std::optional<AXValue> SimAccessibility::attribute(const AXElement& element, const QString& name)
+{
+    if (!isProcessTrusted())
+        return std::nullopt;
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
-    if (!trusted || node < 0 || !answersInTime(element, node))
+    if (node < 0 || !answersInTime(element, node))
         return std::nullopt;
     return storedLocked(element, name);
 }
 
-bool SimAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value) {
+bool SimAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
+{
+    if (!isProcessTrusted())
+        return false;
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
-    if (!trusted || node < 0 || !answersInTime(element, node))
+    if (node < 0 || !answersInTime(element, node))
         return false;
     const auto converted = toStored(value);
     if (!converted)
@@ -50,17 +65,14 @@ bool SimAccessibility::setAttribute(const AXElement& element, const QString& nam
     return true;
 }
 
-void SimAccessibility::setTrusted(bool isTrusted) {
-    QMutexLocker locker(&mutex);
-    trusted = isTrusted;
-}
-
-void SimAccessibility::setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime) {
+void SimAccessibility::setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime)
+{
     QMutexLocker locker(&mutex);
     responseTimes.insert(processIdentifier, responseTime);
 }
 
-AXElement SimAccessibility::addWindow(qint32 processIdentifier, const QString& title, const QRectF& frame) {
+AXElement SimAccessibility::addWindow(qint32 processIdentifier, const QString& title, const QRectF& frame)
+{
     QMutexLocker locker(&mutex);
     const int application = applicationNode(processIdentifier);
     const int window = int(nodes.size());
@@ -84,7 +96,8 @@ AXElement SimAccessibility::addWindow(qint32 processIdentifier, const QString& t
 }
 
 void SimAccessibility::script(const AXElement& element, const QString& name,
-                              const std::optional<AXValue>& value) {
+                              const std::optional<AXValue>& value)
+{
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
     Q_ASSERT_X(node >= 0, "SimAccessibility::script", "not an element of this desktop");
@@ -97,17 +110,20 @@ void SimAccessibility::script(const AXElement& element, const QString& name,
     nodes[node].attributes.insert(name, *converted);
 }
 
-std::optional<AXValue> SimAccessibility::stored(const AXElement& element, const QString& name) const {
+std::optional<AXValue> SimAccessibility::stored(const AXElement& element, const QString& name) const
+{
     QMutexLocker locker(&mutex);
     return storedLocked(element, name);
 }
 
-int SimAccessibility::nodeOf(const AXElement& element) const {
+int SimAccessibility::nodeOf(const AXElement& element) const
+{
     const auto* handle = dynamic_cast<const Handle*>(element.handle());
     return handle && handle->owner == this ? handle->node : -1;
 }
 
-int SimAccessibility::applicationNode(qint32 processIdentifier) {
+int SimAccessibility::applicationNode(qint32 processIdentifier)
+{
     if (const auto found = applicationNodes.constFind(processIdentifier); found != applicationNodes.cend())
         return *found;
     Node node;
@@ -119,13 +135,15 @@ int SimAccessibility::applicationNode(qint32 processIdentifier) {
     return id;
 }
 
-bool SimAccessibility::answersInTime(const AXElement& element, int node) const {
+bool SimAccessibility::answersInTime(const AXElement& element, int node) const
+{
     const auto responseTime =
         responseTimes.value(nodes[node].processIdentifier, std::chrono::milliseconds::zero());
     return responseTime <= messagingTimeout(element);
 }
 
-std::optional<SimAccessibility::StoredValue> SimAccessibility::toStored(const AXValue& value) const {
+std::optional<SimAccessibility::StoredValue> SimAccessibility::toStored(const AXValue& value) const
+{
     return std::visit(
         [this](const auto& plain) -> std::optional<StoredValue> {
             using T = std::decay_t<decltype(plain)>;
@@ -148,7 +166,8 @@ std::optional<SimAccessibility::StoredValue> SimAccessibility::toStored(const AX
         value);
 }
 
-AXValue SimAccessibility::toValue(const StoredValue& value) const {
+AXValue SimAccessibility::toValue(const StoredValue& value) const
+{
     return std::visit(
         [this](const auto& plain) -> AXValue {
             using T = std::decay_t<decltype(plain)>;
@@ -166,11 +185,13 @@ AXValue SimAccessibility::toValue(const StoredValue& value) const {
         value);
 }
 
-AXElement SimAccessibility::elementFor(int node) const {
+AXElement SimAccessibility::elementFor(int node) const
+{
     return AXElement(std::make_shared<Handle>(this, node));
 }
 
-std::optional<AXValue> SimAccessibility::storedLocked(const AXElement& element, const QString& name) const {
+std::optional<AXValue> SimAccessibility::storedLocked(const AXElement& element, const QString& name) const
+{
     const int node = nodeOf(element);
     if (node < 0)
         return std::nullopt;

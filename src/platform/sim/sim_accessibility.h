@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/accessibility.h"
+#include "platform/permissions.h"
 
 #include <QHash>
 #include <QMutex>
@@ -8,19 +9,20 @@
 
 namespace quorvel::sim {
 
-// The accessibility trees of the simulated applications. Untrusted until a test trusts
-// it; an untrusted process reads nothing and sets nothing, as on a real desktop. An
-// application answers each message after its response time; a message whose element
-// waits less than that fails.
+// The accessibility trees of the simulated applications. The process is trusted while the
+// desktop's accessibility permission is granted; untrusted, it reads nothing and sets
+// nothing, as on a real desktop. An application answers each message after its response
+// time; a message whose element waits less than that fails.
 class SimAccessibility final : public Accessibility {
 public:
+    explicit SimAccessibility(const Permissions& permissions);
+
     bool isProcessTrusted() const override;
     AXElement applicationElement(qint32 processIdentifier) override;
     std::optional<AXValue> attribute(const AXElement& element, const QString& name) override;
     bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
 
     // Scripting.
-    void setTrusted(bool trusted);
     void setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime);
     // Appends a window to the application's "AXWindows": a standard, not minimised
     // window with this title, position and size.
@@ -50,8 +52,8 @@ private:
     AXElement elementFor(int node) const;
     std::optional<AXValue> storedLocked(const AXElement& element, const QString& name) const;
 
+    const Permissions& permissions;
     mutable QMutex mutex;
-    bool trusted = false;
     QList<Node> nodes;
     QHash<qint32, int> applicationNodes;
     QHash<qint32, std::chrono::milliseconds> responseTimes;

@@ -4,7 +4,8 @@
 
 namespace quorvel::sim {
 
-BrowserReader::Result SimBrowserScripting::frontTab(const QString& bundleIdentifier, BrowserFamily family) {
+BrowserReader::Result SimBrowserScripting::frontTab(const QString& bundleIdentifier, BrowserFamily family)
+{
     QMutexLocker locker(&mutex);
     made.append({bundleIdentifier, family});
     const auto found = browsers.constFind(bundleIdentifier);
@@ -15,33 +16,39 @@ BrowserReader::Result SimBrowserScripting::frontTab(const QString& bundleIdentif
     return found->frontPage.value_or(BrowserReader::Result::none());
 }
 
-bool SimBrowserScripting::canAutomate(const QString& bundleIdentifier) {
+bool SimBrowserScripting::canAutomate(const QString& bundleIdentifier)
+{
     QMutexLocker locker(&mutex);
     return browsers.value(bundleIdentifier).automationAllowed;
 }
 
 void SimBrowserScripting::setFrontTab(const QString& bundleIdentifier, const QString& title,
-                                      const QString& url) {
+                                      const QString& url)
+{
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].frontPage = BrowserReader::Result::page(title, url);
 }
 
-void SimBrowserScripting::closeWindows(const QString& bundleIdentifier) {
+void SimBrowserScripting::closeWindows(const QString& bundleIdentifier)
+{
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].frontPage.reset();
 }
 
-void SimBrowserScripting::setAutomationAllowed(const QString& bundleIdentifier, bool allowed) {
+void SimBrowserScripting::setAutomationAllowed(const QString& bundleIdentifier, bool allowed)
+{
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].automationAllowed = allowed;
 }
 
-void SimBrowserScripting::setScriptsFail(const QString& bundleIdentifier, bool fail) {
+void SimBrowserScripting::setScriptsFail(const QString& bundleIdentifier, bool fail)
+{
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].scriptsFail = fail;
 }
 
-QList<SimBrowserScripting::Query> SimBrowserScripting::queries() const {
+QList<SimBrowserScripting::Query> SimBrowserScripting::queries() const
+{
     QMutexLocker locker(&mutex);
     return made;
 }

@@ -4,7 +4,10 @@
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -27,6 +30,9 @@ public:
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
     SimAccessibility& axTree() const { return *simAccessibility; }
     SimBrowserScripting& browsers() const { return *simBrowsers; }
+    SimWindowList& windows() const { return *simWindows; }
+    SimPermissions& privacy() const { return *simPermissions; }
+    SimAppearance& theme() const { return *simAppearance; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -35,6 +41,9 @@ private:
     SimKeyboardLayout* simKeyboard;
     SimAccessibility* simAccessibility;
     SimBrowserScripting* simBrowsers;
+    SimWindowList* simWindows;
+    SimPermissions* simPermissions;
+    SimAppearance* simAppearance;
 };
 
 } // namespace quorvel::sim
