@@ -8,6 +8,7 @@
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_window_list.h"
+#include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -33,6 +34,7 @@ public:
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
+    SimVideoProbe& movies() const { return *simMovies; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -44,6 +46,7 @@ private:
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;
+    SimVideoProbe* simMovies;
 };
 
 } // namespace quorvel::sim
