@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/accessibility.h"
+#include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/input_monitor.h"
@@ -33,6 +35,8 @@ public:
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
+    Accessibility& accessibility() const { return *accessibilityService; }
+    BrowserScripting& browserScripting() const { return *browserScriptingService; }
 
 protected:
     Platform() = default;
@@ -47,6 +51,8 @@ protected:
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
+    std::unique_ptr<Accessibility> accessibilityService;
+    std::unique_ptr<BrowserScripting> browserScriptingService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.
