@@ -26,7 +26,10 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& data)
     if (!makePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a write that the file system cuts short shows in its count: a
+    // buffered one is flushed at commit, where a short write goes unnoticed and half a
+    // file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // Set before any byte is written, so the data is never readable by others.
     file.setPermissions(filePermissions);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/history_entry.h"
+#include "model/history_file.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace quorvel {
+
+class Scheduler;
+
+// The history of sends, newest first: at most 500 entries, each kept for seven days, in
+// "history.json" of the application's data folder, rewritten after every change. The
+// application keeps one; used on the main thread only.
+class History : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<quorvel::HistoryEntry> entries READ entries NOTIFY entriesChanged)
+
+public:
+    static constexpr int maximumEntries = 500;
+    static constexpr qint64 keptSeconds = 7 * 24 * 3600;
+
+    // What the history asks of the parts above the model; the application connects them.
+    struct Hooks {
+        // Whether a screen recording runs; its movie lies in the handoffs folder.
+        std::function<bool()> isRecording;
+    };
+
+    // Loads the file (entries that do not read are left out) and drops entries older than
+    // seven days. Every hook must be set.
+    History(const QString& filePath, const Scheduler& scheduler, Hooks hooks, QObject* parent = nullptr);
+
+    // The history file of this user, in the folder "Quorvel" of the data folder, which is
+    // made (private) on every call. In a test run it lies in the process's own folder in
+    // the temporary folder instead, beside the test run's handoffs folder.
+    static QUrl historyFileURL();
+
+    const QList<HistoryEntry>& entries() const { return list; }
+
+    // The newest entry's outcome becomes "Undone".
+    void markLastUndone();
+    // Drops the entries dated more than seven days before `now`; their files are left to
+    // the age pruning of the handoffs folder.
+    void pruneOld(const QDateTime& now);
+    void save();
+    // Removes the entry, and its file of the handoffs folder unless another entry still
+    // names that file.
+    void remove(const HistoryEntry& entry);
+    // Empties the history and the handoffs folder; during a recording only the entries'
+    // own files go, so the movie being recorded stays.
+    void clearAll();
+    // Entries of exactly this kind word dated at or after `since`.
+    int countSince(const QString& kind, const QDateTime& since) const;
+
+Q_SIGNALS:
+    void entriesChanged();
+
+private:
+    void change(QList<HistoryEntry> entries);
+
+    HistoryFile file;
+    const Scheduler& scheduler;
+    const Hooks hooks;
+    QList<HistoryEntry> list;
+};
+
+} // namespace quorvel
