@@ -1,0 +1,278 @@
+#include "preferences.h"
+
+#include "platform/defaults.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+const QString maxRecordingMinutesKey = QStringLiteral("maxRecordingMinutes");
+const QString playSoundsKey = QStringLiteral("playSounds");
+const QString dimScreenKey = QStringLiteral("dimScreen");
+const QString keepHistoryKey = QStringLiteral("keepHistory");
+
+constexpr int defaultHoldToDictateKey = 54; // right Command
+constexpr double defaultHoldToDictateDelay = 0.3;
+
+// The store's reads with the fallbacks of each kind of setting. A value of another type
+// reads as the kind's zero, as the store's own typed reads would give.
+class SettingsReader {
+public:
+    explicit SettingsReader(const Defaults& store)
+        : store(store)
+    {
+    }
+
+    bool flag(const QString& key) const { return store.boolean(key).value_or(false); }
+    // `absent` only when the key holds nothing at all.
+    bool flag(const QString& key, bool absent) const { return store.contains(key) ? flag(key) : absent; }
+
+    int whole(const QString& key) const
+    {
+        const qint64 value = store.integer(key).value_or(0);
+        return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+    int whole(const QString& key, int absent) const { return store.contains(key) ? whole(key) : absent; }
+
+    double number(const QString& key, double absent) const
+    {
+        if (!store.contains(key))
+            return absent;
+        if (const auto real = store.real(key))
+            return *real;
+        return double(store.integer(key).value_or(0));
+    }
+
+    // Nothing unless the key holds a list whose every entry is a text.
+    std::optional<QStringList> texts(const QString& key) const
+    {
+        const auto list = store.list(key);
+        if (!list)
+            return std::nullopt;
+        QStringList texts;
+        for (const QVariant& entry : *list) {
+            if (Defaults::typeOf(entry) != Defaults::Type::text)
+                return std::nullopt;
+            texts.append(entry.toString());
+        }
+        return texts;
+    }
+
+    OptionalText text(const QString& key) const { return store.text(key); }
+
+    std::optional<BoolDictionary> flags(const QString& key) const
+    {
+        const auto dictionary = store.dictionary(key);
+        return dictionary ? boolDictionary(*dictionary) : std::nullopt;
+    }
+
+private:
+    const Defaults& store;
+};
+
+const BoolDictionary defaultPreviewFlags{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}};
+
+QVariant storedForm(bool value)
+{
+    return value;
+}
+
+QVariant storedForm(int value)
+{
+    return qint64(value);
+}
+
+QVariant storedForm(double value)
+{
+    return value;
+}
+
+QVariant storedForm(const QStringList& value)
+{
+    return value;
+}
+
+QVariant storedForm(const OptionalText& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant storedForm(const BoolDictionary& value)
+{
+    QVariantMap dictionary;
+    for (auto it = value.begin(); it != value.end(); ++it)
+        dictionary.insert(it.key(), it.value());
+    return dictionary;
+}
+
+} // namespace
+
+Preferences::Preferences(Defaults& store, QObject* parent)
+    : QObject(parent)
+    , store(store)
+{
+    store.registerDefaults({
+        {maxRecordingMinutesKey, 10},
+        {playSoundsKey, true},
+        {dimScreenKey, true},
+        {keepHistoryKey, true},
+    });
+
+    const SettingsReader read(store);
+    includeTerminalsValue = read.flag(QStringLiteral("includeTerminals"));
+    extraAppIDsValue = read.texts(QStringLiteral("extraAppIDs")).value_or(QStringList());
+    customAgentIDsValue = read.texts(QStringLiteral("customAgentIDs")).value_or(QStringList());
+    disabledAgentIDsValue = read.texts(QStringLiteral("disabledAgentIDs")).value_or(QStringList());
+    enabledAgentIDsValue = read.texts(QStringLiteral("enabledAgentIDs")).value_or(QStringList());
+    pinnedTargetIDValue = read.text(QStringLiteral("pinnedTargetID"));
+    clipboardOnlyValue = read.flag(QStringLiteral("clipboardOnly"));
+    speechLocaleIDValue = read.text(QStringLiteral("speechLocaleID"));
+    maxRecordingMinutesValue = read.whole(maxRecordingMinutesKey);
+    askInOtherAgentValue = store.boolean(QStringLiteral("askInOtherAgent")).value_or(true);
+    askWhereToSendValue = read.flag(QStringLiteral("askWhereToSend"));
+    playSoundsValue = read.flag(playSoundsKey);
+    dimScreenValue = read.flag(dimScreenKey);
+    showInDockValue = read.flag(QStringLiteral("showInDock"));
+    keepHistoryValue = read.flag(keepHistoryKey);
+    allowLinksValue = read.flag(QStringLiteral("allowLinks"), true);
+    hidePrivateDetailsValue = read.flag(QStringLiteral("hidePrivateDetails"));
+    mouseButtonValue = read.whole(QStringLiteral("mouseButton"));
+    holdToDictateKeyValue = read.whole(QStringLiteral("holdToDictateKey"), defaultHoldToDictateKey);
+    holdToDictateDelayValue = read.number(QStringLiteral("holdToDictateDelay"), defaultHoldToDictateDelay);
+    dictationKeyTogglesValue = read.flag(QStringLiteral("dictationKeyToggles"));
+    shareUsageValue = read.flag(QStringLiteral("shareUsage"), true);
+    previewFlagsValue = read.flags(QStringLiteral("previewFlags")).value_or(defaultPreviewFlags);
+}
+
+template <typename T>
+void Preferences::assign(T& field, const T& value, const QString& key, void (Preferences::*changed)())
+{
+    const QVariant stored = storedForm(value);
+    Q_EMIT settingAssigned(key, stored);
+    field = value;
+    store.set(key, stored);
+    Q_EMIT (this->*changed)();
+}
+
+void Preferences::setIncludeTerminals(bool value)
+{
+    assign(includeTerminalsValue, value, QStringLiteral("includeTerminals"), &Preferences::includeTerminalsChanged);
+}
+
+void Preferences::setExtraAppIDs(const QStringList& value)
+{
+    assign(extraAppIDsValue, value, QStringLiteral("extraAppIDs"), &Preferences::extraAppIDsChanged);
+}
+
+void Preferences::setCustomAgentIDs(const QStringList& value)
+{
+    assign(customAgentIDsValue, value, QStringLiteral("customAgentIDs"), &Preferences::customAgentIDsChanged);
+}
+
+void Preferences::setDisabledAgentIDs(const QStringList& value)
+{
+    assign(disabledAgentIDsValue, value, QStringLiteral("disabledAgentIDs"), &Preferences::disabledAgentIDsChanged);
+}
+
+void Preferences::setEnabledAgentIDs(const QStringList& value)
+{
+    assign(enabledAgentIDsValue, value, QStringLiteral("enabledAgentIDs"), &Preferences::enabledAgentIDsChanged);
+}
+
+void Preferences::setPinnedTargetID(const OptionalText& value)
+{
+    assign(pinnedTargetIDValue, value, QStringLiteral("pinnedTargetID"), &Preferences::pinnedTargetIDChanged);
+}
+
+void Preferences::setClipboardOnly(bool value)
+{
+    assign(clipboardOnlyValue, value, QStringLiteral("clipboardOnly"), &Preferences::clipboardOnlyChanged);
+}
+
+void Preferences::setSpeechLocaleID(const OptionalText& value)
+{
+    assign(speechLocaleIDValue, value, QStringLiteral("speechLocaleID"), &Preferences::speechLocaleIDChanged);
+}
+
+void Preferences::setMaxRecordingMinutes(int value)
+{
+    assign(maxRecordingMinutesValue, value, maxRecordingMinutesKey, &Preferences::maxRecordingMinutesChanged);
+}
+
+void Preferences::setAskInOtherAgent(bool value)
+{
+    assign(askInOtherAgentValue, value, QStringLiteral("askInOtherAgent"), &Preferences::askInOtherAgentChanged);
+}
+
+void Preferences::setAskWhereToSend(bool value)
+{
+    assign(askWhereToSendValue, value, QStringLiteral("askWhereToSend"), &Preferences::askWhereToSendChanged);
+}
+
+void Preferences::setPlaySounds(bool value)
+{
+    assign(playSoundsValue, value, playSoundsKey, &Preferences::playSoundsChanged);
+}
+
+void Preferences::setDimScreen(bool value)
+{
+    assign(dimScreenValue, value, dimScreenKey, &Preferences::dimScreenChanged);
+}
+
+void Preferences::setShowInDock(bool value)
+{
+    assign(showInDockValue, value, QStringLiteral("showInDock"), &Preferences::showInDockChanged);
+}
+
+void Preferences::setKeepHistory(bool value)
+{
+    assign(keepHistoryValue, value, keepHistoryKey, &Preferences::keepHistoryChanged);
+}
+
+void Preferences::setAllowLinks(bool value)
+{
+    assign(allowLinksValue, value, QStringLiteral("allowLinks"), &Preferences::allowLinksChanged);
+}
+
+void Preferences::setHidePrivateDetails(bool value)
+{
+    assign(hidePrivateDetailsValue, value, QStringLiteral("hidePrivateDetails"),
+           &Preferences::hidePrivateDetailsChanged);
+}
+
+void Preferences::setMouseButton(int value)
+{
+    assign(mouseButtonValue, value, QStringLiteral("mouseButton"), &Preferences::mouseButtonChanged);
+}
+
+void Preferences::setHoldToDictateKey(int value)
+{
+    assign(holdToDictateKeyValue, value, QStringLiteral("holdToDictateKey"), &Preferences::holdToDictateKeyChanged);
+}
+
+void Preferences::setHoldToDictateDelay(double value)
+{
+    assign(holdToDictateDelayValue, value, QStringLiteral("holdToDictateDelay"),
+           &Preferences::holdToDictateDelayChanged);
+}
+
+void Preferences::setDictationKeyToggles(bool value)
+{
+    assign(dictationKeyTogglesValue, value, QStringLiteral("dictationKeyToggles"),
+           &Preferences::dictationKeyTogglesChanged);
+}
+
+void Preferences::setShareUsage(bool value)
+{
+    assign(shareUsageValue, value, QStringLiteral("shareUsage"), &Preferences::shareUsageChanged);
+}
+
+void Preferences::setPreviewFlags(const BoolDictionary& value)
+{
+    assign(previewFlagsValue, value, QStringLiteral("previewFlags"), &Preferences::previewFlagsChanged);
+}
+
+} // namespace quorvel

@@ -1,0 +1,181 @@
+#include "model/preferences.h"
+#include "support/sim_desktop_test.h"
+
+#include <QSignalSpy>
+
+namespace quorvel {
+namespace {
+
+struct Reading {
+    const char* property;
+    QVariant expected;
+};
+
+struct StoredReading {
+    const char* key;
+    QVariant stored;
+    QVariant expected; // of the property named like the key
+};
+
+class PreferencesTest : public test::SimDesktopTest {
+protected:
+    Defaults& store() { return desktop.defaults(); }
+    void seed(const QString& key, const QVariant& value) { ASSERT_TRUE(store().set(key, value)); }
+};
+
+TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
+{
+    const Preferences preferences(store());
+    const Reading defaults[] = {
+        {"includeTerminals", false},
+        {"extraAppIDs", QStringList()},
+        {"customAgentIDs", QStringList()},
+        {"disabledAgentIDs", QStringList()},
+        {"enabledAgentIDs", QStringList()},
+        {"pinnedTargetID", QVariant::fromValue(OptionalText())},
+        {"clipboardOnly", false},
+        {"speechLocaleID", QVariant::fromValue(OptionalText())},
+        {"maxRecordingMinutes", 10},
+        {"askInOtherAgent", true},
+        {"askWhereToSend", false},
+        {"playSounds", true},
+        {"dimScreen", true},
+        {"showInDock", false},
+        {"keepHistory", true},
+        {"allowLinks", true},
+        {"hidePrivateDetails", false},
+        {"mouseButton", 0},
+        {"holdToDictateKey", 54},
+        {"holdToDictateDelay", 0.3},
+        {"dictationKeyToggles", false},
+        {"shareUsage", true},
+        {"previewFlags", QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true},
+                                                            {QStringLiteral("file"), true}})},
+    };
+    for (const auto& [property, expected] : defaults)
+        EXPECT_EQ(preferences.property(property), expected) << property;
+    EXPECT_TRUE(store().keys().isEmpty());
+}
+
+TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
+{
+    const StoredReading cases[] = {
+        {"allowLinks", false, false},
+        {"allowLinks", QStringLiteral("no"), false}, // holds a value: read as a Boolean
+        {"shareUsage", false, false},
+        {"askInOtherAgent", false, false},
+        {"askInOtherAgent", QStringLiteral("no"), true}, // not a Boolean: on
+        {"askInOtherAgent", 0, true},
+        {"playSounds", false, false},
+        {"keepHistory", false, false},
+        {"clipboardOnly", 1, false}, // another type reads as off
+        {"holdToDictateKey", 0, 0},
+        {"holdToDictateKey", QStringLiteral("54"), 0},
+        {"holdToDictateDelay", 0.0, 0.0},
+        {"holdToDictateDelay", 1, 1.0},
+        {"maxRecordingMinutes", 3, 3},
+        {"mouseButton", 4, 4},
+        {"mouseButton", QStringLiteral("4"), 0},
+        {"extraAppIDs", QStringList{QStringLiteral("a.b")}, QStringList{QStringLiteral("a.b")}},
+        {"extraAppIDs", QVariantList{QStringLiteral("a.b"), 3}, QStringList()},
+        {"extraAppIDs", QStringLiteral("a.b"), QStringList()},
+        {"pinnedTargetID", QStringLiteral("com.openai.chat"), QVariant::fromValue(OptionalText(QStringLiteral("com.openai.chat")))},
+        {"pinnedTargetID", 7, QVariant::fromValue(OptionalText())},
+        {"speechLocaleID", QStringLiteral("pl_PL"), QVariant::fromValue(OptionalText(QStringLiteral("pl_PL")))},
+        {"previewFlags", QVariantMap{{QStringLiteral("screenshot"), true}},
+         QVariant::fromValue(BoolDictionary{{QStringLiteral("screenshot"), true}})},
+        {"previewFlags", QVariantMap{}, QVariant::fromValue(BoolDictionary{})},
+        {"previewFlags", QVariantMap{{QStringLiteral("video"), true}, {QStringLiteral("file"), QStringLiteral("yes")}},
+         QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}})},
+        {"previewFlags", QStringList{QStringLiteral("video")},
+         QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}})},
+    };
+    for (const auto& [key, stored, expected] : cases) {
+        store().clear();
+        seed(QString::fromLatin1(key), stored);
+        const QVariant seeded = store().object(QString::fromLatin1(key));
+        const Preferences preferences(store());
+        EXPECT_EQ(preferences.property(key), expected) << key << " stored as " << stored.toString().toStdString();
+        EXPECT_EQ(store().object(QString::fromLatin1(key)), seeded) << key << " was rewritten while reading";
+    }
+}
+
+TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
+{
+    Preferences preferences(store());
+    preferences.setShowInDock(false);
+    preferences.setHoldToDictateDelay(0.5);
+    preferences.setHoldToDictateKey(61);
+    preferences.setExtraAppIDs({QStringLiteral("com.apple.Notes")});
+    preferences.setPreviewFlags({{QStringLiteral("screenshot"), true}});
+
+    EXPECT_EQ(store().boolean(QStringLiteral("showInDock")), false);
+    EXPECT_EQ(store().real(QStringLiteral("holdToDictateDelay")), 0.5);
+    EXPECT_EQ(store().integer(QStringLiteral("holdToDictateKey")), 61);
+    EXPECT_EQ(store().list(QStringLiteral("extraAppIDs")), QVariantList{QStringLiteral("com.apple.Notes")});
+    EXPECT_EQ(store().dictionary(QStringLiteral("previewFlags")), (QVariantMap{{QStringLiteral("screenshot"), true}}));
+
+    const Preferences relaunched(store());
+    EXPECT_EQ(relaunched.holdToDictateDelay(), 0.5);
+    EXPECT_EQ(relaunched.previewFlags(), (BoolDictionary{{QStringLiteral("screenshot"), true}}));
+}
+
+TEST_F(PreferencesTest, noOptionalTextRemovesItsKey)
+{
+    Preferences preferences(store());
+    preferences.setPinnedTargetID(QStringLiteral("com.openai.chat"));
+    ASSERT_EQ(store().text(QStringLiteral("pinnedTargetID")), QStringLiteral("com.openai.chat"));
+
+    preferences.setPinnedTargetID(std::nullopt);
+    EXPECT_FALSE(store().contains(QStringLiteral("pinnedTargetID")));
+    EXPECT_EQ(Preferences(store()).pinnedTargetID(), std::nullopt);
+}
+
+TEST_F(PreferencesTest, anAssignmentIsAnnouncedBeforeItsKeyIsWritten)
+{
+    Preferences preferences(store());
+    QVariant storedWhenAnnounced = QStringLiteral("not announced");
+    QObject::connect(&preferences, &Preferences::settingAssigned, [&](const QString& key, const QVariant& value) {
+        EXPECT_EQ(key, QStringLiteral("mouseButton"));
+        EXPECT_EQ(value, QVariant(qint64(4)));
+        storedWhenAnnounced = store().object(key);
+    });
+    QSignalSpy changed(&preferences, &Preferences::mouseButtonChanged);
+
+    preferences.setMouseButton(4);
+    EXPECT_FALSE(storedWhenAnnounced.isValid());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(preferences.mouseButton(), 4);
+}
+
+TEST_F(PreferencesTest, theRegisteredDefaultsServeOtherReadersWithoutBeingStored)
+{
+    const Preferences preferences(store());
+    EXPECT_EQ(store().boolean(QStringLiteral("keepHistory")), true);
+    EXPECT_EQ(store().integer(QStringLiteral("maxRecordingMinutes")), 10);
+    EXPECT_FALSE(store().keys().contains(QStringLiteral("keepHistory")));
+}
+
+TEST(PreferencesValuesTest, typedDictionariesRefuseOneValueOfAnotherType)
+{
+    const QVariantMap flags{{QStringLiteral("a"), true}, {QStringLiteral("b"), false}};
+    EXPECT_EQ(boolDictionary(flags), (BoolDictionary{{QStringLiteral("a"), true}, {QStringLiteral("b"), false}}));
+    EXPECT_EQ(boolDictionary({{QStringLiteral("a"), true}, {QStringLiteral("b"), 1}}), std::nullopt);
+    EXPECT_EQ(boolDictionary({}), BoolDictionary());
+
+    EXPECT_EQ(intDictionary({{QStringLiteral("com.x"), 2}}), (IntDictionary{{QStringLiteral("com.x"), 2}}));
+    EXPECT_EQ(intDictionary({{QStringLiteral("com.x"), 2}, {QStringLiteral("com.y"), 2.5}}), std::nullopt);
+    EXPECT_EQ(intDictionary(flags), std::nullopt);
+}
+
+TEST(PreferencesValuesTest, distinctCharactersCountsWholeCharacters)
+{
+    // "e" followed by a combining acute accent is one character, as is a flag of two code points.
+    const QString text = QStringLiteral("e\u0301e\u0301a\U0001F1F5\U0001F1F1a");
+    EXPECT_EQ(distinctCharacters(text),
+              (QSet<QString>{QStringLiteral("e\u0301"), QStringLiteral("a"), QStringLiteral("\U0001F1F5\U0001F1F1")}));
+    EXPECT_TRUE(distinctCharacters(QString()).isEmpty());
+}
+
+} // namespace
+} // namespace quorvel
