@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/keyboard_layout.h"
+#include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/window_list.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -23,6 +26,9 @@ public:
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    WindowList& windowList() const { return *windowListService; }
+    Permissions& permissions() const { return *permissionsService; }
+    Appearance& appearance() const { return *appearanceService; }
 
 protected:
     Platform() = default;
@@ -32,6 +38,9 @@ protected:
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<WindowList> windowListService;
+    std::unique_ptr<Permissions> permissionsService;
+    std::unique_ptr<Appearance> appearanceService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -4,6 +4,21 @@
 
 namespace quorvel::sim {
 
+namespace {
+
+// Puts a simulated service into its platform slot and keeps the typed pointer that
+// scripts it.
+template <typename Simulated, typename Service>
+Simulated* place(std::unique_ptr<Service>& slot)
+{
+    auto made = std::make_unique<Simulated>();
+    Simulated* typed = made.get();
+    slot = std::move(made);
+    return typed;
+}
+
+} // namespace
+
 SimDesktop::SimDesktop(Clock clock)
 {
     if (clock == Clock::virtualTime) {
@@ -23,6 +38,16 @@ SimDesktop::SimDesktop(Clock clock)
     auto keyboard = std::make_unique<SimKeyboardLayout>();
     simKeyboard = keyboard.get();
     keyboardLayoutService = std::move(keyboard);
+
+    simWindows = place<SimWindowList>(windowListService);
+    simPermissions = place<SimPermissions>(permissionsService);
+    simAppearance = place<SimAppearance>(appearanceService);
+
+    // An application that quits takes its windows with it.
+    QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
+                     [list = simWindows](const RunningApplication& ended) {
+                         list->closeWindowsOf(ended.processIdentifier);
+                     });
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -2,7 +2,10 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -23,12 +26,18 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimWindowList& windows() const { return *simWindows; }
+    SimPermissions& privacy() const { return *simPermissions; }
+    SimAppearance& theme() const { return *simAppearance; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimKeyboardLayout* simKeyboard;
+    SimWindowList* simWindows;
+    SimPermissions* simPermissions;
+    SimAppearance* simAppearance;
 };
 
 } // namespace quorvel::sim
