@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace quorvel {
 
@@ -16,6 +17,12 @@ const QString keepHistoryKey = QStringLiteral("keepHistory");
 
 constexpr int defaultHoldToDictateKey = 54; // right Command
 constexpr double defaultHoldToDictateDelay = 0.3;
+
+FeatureSet allFeatures()
+{
+    const auto cases = allCases<Feature>();
+    return FeatureSet(cases.begin(), cases.end());
+}
 
 // The store's reads with the fallbacks of each kind of setting. A value of another type
 // reads as the kind's zero, as the store's own typed reads would give.
@@ -63,6 +70,27 @@ public:
 
     OptionalText text(const QString& key) const { return store.text(key); }
 
+    // Only the exact raw value of a case reads as that case.
+    template <typename Choice>
+    Choice choice(const QString& key, Choice absent) const
+    {
+        const auto raw = store.text(key);
+        return raw ? fromRawValue<Choice>(*raw).value_or(absent) : absent;
+    }
+
+    // Entries that name no feature are skipped, so an empty list stays empty.
+    FeatureSet features(const QString& key) const
+    {
+        const auto raw = texts(key);
+        if (!raw)
+            return allFeatures();
+        FeatureSet features;
+        for (const QString& entry : *raw)
+            if (const auto feature = fromRawValue<Feature>(entry))
+                features.insert(*feature);
+        return features;
+    }
+
     std::optional<BoolDictionary> flags(const QString& key) const
     {
         const auto dictionary = store.dictionary(key);
@@ -100,6 +128,18 @@ QVariant storedForm(const OptionalText& value)
     return value ? QVariant(*value) : QVariant();
 }
 
+template <typename Choice>
+    requires std::is_enum_v<Choice>
+QVariant storedForm(Choice value)
+{
+    return rawValue(value);
+}
+
+QVariant storedForm(const FeatureSet& value)
+{
+    return rawValues(value);
+}
+
 QVariant storedForm(const BoolDictionary& value)
 {
     QVariantMap dictionary;
@@ -110,9 +150,18 @@ QVariant storedForm(const BoolDictionary& value)
 
 } // namespace
 
-Preferences::Preferences(Defaults& store, QObject* parent)
+QStringList rawValues(const FeatureSet& features)
+{
+    QStringList raw;
+    for (const Feature feature : features)
+        raw.append(rawValue(feature));
+    return raw;
+}
+
+Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject* parent)
     : QObject(parent)
     , store(store)
+    , appearance(appearance)
 {
     store.registerDefaults({
         {maxRecordingMinutesKey, 10},
@@ -131,10 +180,15 @@ Preferences::Preferences(Defaults& store, QObject* parent)
     clipboardOnlyValue = read.flag(QStringLiteral("clipboardOnly"));
     speechLocaleIDValue = read.text(QStringLiteral("speechLocaleID"));
     maxRecordingMinutesValue = read.whole(maxRecordingMinutesKey);
+    themeValue = read.choice(QStringLiteral("theme"), Theme::light);
+    accentValue = read.choice(QStringLiteral("accent"), AccentChoice::ruby);
     askInOtherAgentValue = store.boolean(QStringLiteral("askInOtherAgent")).value_or(true);
     askWhereToSendValue = read.flag(QStringLiteral("askWhereToSend"));
+    panelCornerValue = read.choice(QStringLiteral("panelCorner"), PanelCorner::bottomRight);
+    menuBarStyleValue = read.choice(QStringLiteral("menuBarStyle"), MenuBarStyle::mark);
     playSoundsValue = read.flag(playSoundsKey);
     dimScreenValue = read.flag(dimScreenKey);
+    appIconValue = read.choice(QStringLiteral("appIcon"), AppIcon::classic);
     showInDockValue = read.flag(QStringLiteral("showInDock"));
     keepHistoryValue = read.flag(keepHistoryKey);
     allowLinksValue = read.flag(QStringLiteral("allowLinks"), true);
@@ -144,6 +198,7 @@ Preferences::Preferences(Defaults& store, QObject* parent)
     holdToDictateDelayValue = read.number(QStringLiteral("holdToDictateDelay"), defaultHoldToDictateDelay);
     dictationKeyTogglesValue = read.flag(QStringLiteral("dictationKeyToggles"));
     shareUsageValue = read.flag(QStringLiteral("shareUsage"), true);
+    featuresValue = read.features(QStringLiteral("features"));
     previewFlagsValue = read.flags(QStringLiteral("previewFlags")).value_or(defaultPreviewFlags);
 }
 
@@ -202,6 +257,16 @@ void Preferences::setMaxRecordingMinutes(int value)
     assign(maxRecordingMinutesValue, value, maxRecordingMinutesKey, &Preferences::maxRecordingMinutesChanged);
 }
 
+void Preferences::setTheme(Theme value)
+{
+    assign(themeValue, value, QStringLiteral("theme"), &Preferences::themeChanged);
+}
+
+void Preferences::setAccent(AccentChoice value)
+{
+    assign(accentValue, value, QStringLiteral("accent"), &Preferences::accentChanged);
+}
+
 void Preferences::setAskInOtherAgent(bool value)
 {
     assign(askInOtherAgentValue, value, QStringLiteral("askInOtherAgent"), &Preferences::askInOtherAgentChanged);
@@ -212,6 +277,16 @@ void Preferences::setAskWhereToSend(bool value)
     assign(askWhereToSendValue, value, QStringLiteral("askWhereToSend"), &Preferences::askWhereToSendChanged);
 }
 
+void Preferences::setPanelCorner(PanelCorner value)
+{
+    assign(panelCornerValue, value, QStringLiteral("panelCorner"), &Preferences::panelCornerChanged);
+}
+
+void Preferences::setMenuBarStyle(MenuBarStyle value)
+{
+    assign(menuBarStyleValue, value, QStringLiteral("menuBarStyle"), &Preferences::menuBarStyleChanged);
+}
+
 void Preferences::setPlaySounds(bool value)
 {
     assign(playSoundsValue, value, playSoundsKey, &Preferences::playSoundsChanged);
@@ -220,6 +295,11 @@ void Preferences::setPlaySounds(bool value)
 void Preferences::setDimScreen(bool value)
 {
     assign(dimScreenValue, value, dimScreenKey, &Preferences::dimScreenChanged);
+}
+
+void Preferences::setAppIcon(AppIcon value)
+{
+    assign(appIconValue, value, QStringLiteral("appIcon"), &Preferences::appIconChanged);
 }
 
 void Preferences::setShowInDock(bool value)
@@ -270,9 +350,27 @@ void Preferences::setShareUsage(bool value)
     assign(shareUsageValue, value, QStringLiteral("shareUsage"), &Preferences::shareUsageChanged);
 }
 
+void Preferences::setFeatures(const FeatureSet& value)
+{
+    assign(featuresValue, value, QStringLiteral("features"), &Preferences::featuresChanged);
+}
+
 void Preferences::setPreviewFlags(const BoolDictionary& value)
 {
     assign(previewFlagsValue, value, QStringLiteral("previewFlags"), &Preferences::previewFlagsChanged);
+}
+
+ColorScheme Preferences::colorScheme() const
+{
+    switch (themeValue) {
+    case Theme::light:
+        return ColorScheme::light;
+    case Theme::dark:
+        return ColorScheme::dark;
+    case Theme::system:
+        break;
+    }
+    return appearance.effectiveScheme();
 }
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/look_choices.h"
 #include "model/preferences_values.h"
+#include "platform/appearance.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,6 +16,10 @@ namespace quorvel {
 class Defaults;
 
 using OptionalText = std::optional<QString>;
+using FeatureSet = QSet<Feature>;
+
+// The raw values of the features, in the set's own order.
+QStringList rawValues(const FeatureSet& features);
 
 // The settings of the application over the defaults store: every key is read once when
 // the store is made, every read comes from memory, and every assignment writes its key
@@ -30,10 +36,15 @@ class Preferences : public QObject {
     Q_PROPERTY(bool clipboardOnly READ clipboardOnly WRITE setClipboardOnly NOTIFY clipboardOnlyChanged)
     Q_PROPERTY(quorvel::OptionalText speechLocaleID READ speechLocaleID WRITE setSpeechLocaleID NOTIFY speechLocaleIDChanged)
     Q_PROPERTY(int maxRecordingMinutes READ maxRecordingMinutes WRITE setMaxRecordingMinutes NOTIFY maxRecordingMinutesChanged)
+    Q_PROPERTY(quorvel::Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(quorvel::AccentChoice accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(bool askInOtherAgent READ askInOtherAgent WRITE setAskInOtherAgent NOTIFY askInOtherAgentChanged)
     Q_PROPERTY(bool askWhereToSend READ askWhereToSend WRITE setAskWhereToSend NOTIFY askWhereToSendChanged)
+    Q_PROPERTY(quorvel::PanelCorner panelCorner READ panelCorner WRITE setPanelCorner NOTIFY panelCornerChanged)
+    Q_PROPERTY(quorvel::MenuBarStyle menuBarStyle READ menuBarStyle WRITE setMenuBarStyle NOTIFY menuBarStyleChanged)
     Q_PROPERTY(bool playSounds READ playSounds WRITE setPlaySounds NOTIFY playSoundsChanged)
     Q_PROPERTY(bool dimScreen READ dimScreen WRITE setDimScreen NOTIFY dimScreenChanged)
+    Q_PROPERTY(quorvel::AppIcon appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
     Q_PROPERTY(bool showInDock READ showInDock WRITE setShowInDock NOTIFY showInDockChanged)
     Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
     Q_PROPERTY(bool allowLinks READ allowLinks WRITE setAllowLinks NOTIFY allowLinksChanged)
@@ -43,11 +54,12 @@ class Preferences : public QObject {
     Q_PROPERTY(double holdToDictateDelay READ holdToDictateDelay WRITE setHoldToDictateDelay NOTIFY holdToDictateDelayChanged)
     Q_PROPERTY(bool dictationKeyToggles READ dictationKeyToggles WRITE setDictationKeyToggles NOTIFY dictationKeyTogglesChanged)
     Q_PROPERTY(bool shareUsage READ shareUsage WRITE setShareUsage NOTIFY shareUsageChanged)
+    Q_PROPERTY(quorvel::FeatureSet features READ features WRITE setFeatures NOTIFY featuresChanged)
     Q_PROPERTY(quorvel::BoolDictionary previewFlags READ previewFlags WRITE setPreviewFlags NOTIFY previewFlagsChanged)
 
 public:
     // Registers the store's four defaults and reads every setting.
-    explicit Preferences(Defaults& store, QObject* parent = nullptr);
+    Preferences(Defaults& store, const Appearance& appearance, QObject* parent = nullptr);
 
     bool includeTerminals() const { return includeTerminalsValue; }
     QStringList extraAppIDs() const { return extraAppIDsValue; }
@@ -58,10 +70,15 @@ public:
     bool clipboardOnly() const { return clipboardOnlyValue; }
     OptionalText speechLocaleID() const { return speechLocaleIDValue; }
     int maxRecordingMinutes() const { return maxRecordingMinutesValue; }
+    Theme theme() const { return themeValue; }
+    AccentChoice accent() const { return accentValue; }
     bool askInOtherAgent() const { return askInOtherAgentValue; }
     bool askWhereToSend() const { return askWhereToSendValue; }
+    PanelCorner panelCorner() const { return panelCornerValue; }
+    MenuBarStyle menuBarStyle() const { return menuBarStyleValue; }
     bool playSounds() const { return playSoundsValue; }
     bool dimScreen() const { return dimScreenValue; }
+    AppIcon appIcon() const { return appIconValue; }
     bool showInDock() const { return showInDockValue; }
     bool keepHistory() const { return keepHistoryValue; }
     bool allowLinks() const { return allowLinksValue; }
@@ -71,6 +88,7 @@ public:
     double holdToDictateDelay() const { return holdToDictateDelayValue; }
     bool dictationKeyToggles() const { return dictationKeyTogglesValue; }
     bool shareUsage() const { return shareUsageValue; }
+    FeatureSet features() const { return featuresValue; }
     BoolDictionary previewFlags() const { return previewFlagsValue; }
 
     void setIncludeTerminals(bool value);
@@ -84,10 +102,15 @@ public:
     // None removes the key.
     void setSpeechLocaleID(const OptionalText& value);
     void setMaxRecordingMinutes(int value);
+    void setTheme(Theme value);
+    void setAccent(AccentChoice value);
     void setAskInOtherAgent(bool value);
     void setAskWhereToSend(bool value);
+    void setPanelCorner(PanelCorner value);
+    void setMenuBarStyle(MenuBarStyle value);
     void setPlaySounds(bool value);
     void setDimScreen(bool value);
+    void setAppIcon(AppIcon value);
     void setShowInDock(bool value);
     void setKeepHistory(bool value);
     void setAllowLinks(bool value);
@@ -97,7 +120,12 @@ public:
     void setHoldToDictateDelay(double value);
     void setDictationKeyToggles(bool value);
     void setShareUsage(bool value);
+    void setFeatures(const FeatureSet& value);
     void setPreviewFlags(const BoolDictionary& value);
+
+    // What the application's views draw in: the theme's own scheme, or the application's
+    // effective one when the theme follows the system.
+    ColorScheme colorScheme() const;
 
     // Run after a change of the menu-bar icon style or of the Dock presence; the
     // menu-bar item sets it when it is made.
@@ -118,10 +146,15 @@ Q_SIGNALS:
     void clipboardOnlyChanged();
     void speechLocaleIDChanged();
     void maxRecordingMinutesChanged();
+    void themeChanged();
+    void accentChanged();
     void askInOtherAgentChanged();
     void askWhereToSendChanged();
+    void panelCornerChanged();
+    void menuBarStyleChanged();
     void playSoundsChanged();
     void dimScreenChanged();
+    void appIconChanged();
     void showInDockChanged();
     void keepHistoryChanged();
     void allowLinksChanged();
@@ -131,6 +164,7 @@ Q_SIGNALS:
     void holdToDictateDelayChanged();
     void dictationKeyTogglesChanged();
     void shareUsageChanged();
+    void featuresChanged();
     void previewFlagsChanged();
 
 private:
@@ -138,6 +172,7 @@ private:
     void assign(T& field, const T& value, const QString& key, void (Preferences::*changed)());
 
     Defaults& store;
+    const Appearance& appearance;
     bool includeTerminalsValue;
     QStringList extraAppIDsValue;
     QStringList customAgentIDsValue;
@@ -147,10 +182,15 @@ private:
     bool clipboardOnlyValue;
     OptionalText speechLocaleIDValue;
     int maxRecordingMinutesValue;
+    Theme themeValue;
+    AccentChoice accentValue;
     bool askInOtherAgentValue;
     bool askWhereToSendValue;
+    PanelCorner panelCornerValue;
+    MenuBarStyle menuBarStyleValue;
     bool playSoundsValue;
     bool dimScreenValue;
+    AppIcon appIconValue;
     bool showInDockValue;
     bool keepHistoryValue;
     bool allowLinksValue;
@@ -160,6 +200,7 @@ private:
     double holdToDictateDelayValue;
     bool dictationKeyTogglesValue;
     bool shareUsageValue;
+    FeatureSet featuresValue;
     BoolDictionary previewFlagsValue;
     std::function<void()> lookChangeAction;
 };

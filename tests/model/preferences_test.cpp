@@ -21,11 +21,12 @@ class PreferencesTest : public test::SimDesktopTest {
 protected:
     Defaults& store() { return desktop.defaults(); }
     void seed(const QString& key, const QVariant& value) { ASSERT_TRUE(store().set(key, value)); }
+    std::unique_ptr<Preferences> load() { return std::make_unique<Preferences>(store(), desktop.appearance()); }
 };
 
 TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
 {
-    const Preferences preferences(store());
+    const auto preferences = load();
     const Reading defaults[] = {
         {"includeTerminals", false},
         {"extraAppIDs", QStringList()},
@@ -36,10 +37,15 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
         {"clipboardOnly", false},
         {"speechLocaleID", QVariant::fromValue(OptionalText())},
         {"maxRecordingMinutes", 10},
+        {"theme", QVariant::fromValue(Theme::light)},
+        {"accent", QVariant::fromValue(AccentChoice::ruby)},
         {"askInOtherAgent", true},
         {"askWhereToSend", false},
+        {"panelCorner", QVariant::fromValue(PanelCorner::bottomRight)},
+        {"menuBarStyle", QVariant::fromValue(MenuBarStyle::mark)},
         {"playSounds", true},
         {"dimScreen", true},
+        {"appIcon", QVariant::fromValue(AppIcon::classic)},
         {"showInDock", false},
         {"keepHistory", true},
         {"allowLinks", true},
@@ -49,11 +55,13 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
         {"holdToDictateDelay", 0.3},
         {"dictationKeyToggles", false},
         {"shareUsage", true},
+        {"features", QVariant::fromValue(FeatureSet{Feature::screenshots, Feature::recordings, Feature::text,
+                                                    Feature::pages, Feature::files, Feature::voice})},
         {"previewFlags", QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true},
                                                             {QStringLiteral("file"), true}})},
     };
     for (const auto& [property, expected] : defaults)
-        EXPECT_EQ(preferences.property(property), expected) << property;
+        EXPECT_EQ(preferences->property(property), expected) << property;
     EXPECT_TRUE(store().keys().isEmpty());
 }
 
@@ -81,6 +89,21 @@ TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
         {"extraAppIDs", QStringLiteral("a.b"), QStringList()},
         {"pinnedTargetID", QStringLiteral("com.openai.chat"), QVariant::fromValue(OptionalText(QStringLiteral("com.openai.chat")))},
         {"pinnedTargetID", 7, QVariant::fromValue(OptionalText())},
+        {"theme", QStringLiteral("dark"), QVariant::fromValue(Theme::dark)},
+        {"theme", QStringLiteral("Dark"), QVariant::fromValue(Theme::light)},
+        {"theme", 2, QVariant::fromValue(Theme::light)},
+        {"accent", QStringLiteral("ink"), QVariant::fromValue(AccentChoice::ink)},
+        {"panelCorner", QStringLiteral("topLeft"), QVariant::fromValue(PanelCorner::topLeft)},
+        {"panelCorner", QStringLiteral("middle"), QVariant::fromValue(PanelCorner::bottomRight)},
+        {"menuBarStyle", QStringLiteral("dot"), QVariant::fromValue(MenuBarStyle::dot)},
+        {"appIcon", QStringLiteral("native"), QVariant::fromValue(AppIcon::native)},
+        {"appIcon", QStringLiteral("Light"), QVariant::fromValue(AppIcon::classic)},
+        {"features", QStringList{QStringLiteral("voice"), QStringLiteral("telepathy")},
+         QVariant::fromValue(FeatureSet{Feature::voice})},
+        {"features", QStringList(), QVariant::fromValue(FeatureSet())},
+        {"features", QVariantList{QStringLiteral("voice"), true},
+         QVariant::fromValue(FeatureSet{Feature::screenshots, Feature::recordings, Feature::text, Feature::pages,
+                                        Feature::files, Feature::voice})},
         {"speechLocaleID", QStringLiteral("pl_PL"), QVariant::fromValue(OptionalText(QStringLiteral("pl_PL")))},
         {"previewFlags", QVariantMap{{QStringLiteral("screenshot"), true}},
          QVariant::fromValue(BoolDictionary{{QStringLiteral("screenshot"), true}})},
@@ -94,66 +117,88 @@ TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
         store().clear();
         seed(QString::fromLatin1(key), stored);
         const QVariant seeded = store().object(QString::fromLatin1(key));
-        const Preferences preferences(store());
-        EXPECT_EQ(preferences.property(key), expected) << key << " stored as " << stored.toString().toStdString();
+        const auto preferences = load();
+        EXPECT_EQ(preferences->property(key), expected) << key << " stored as " << stored.toString().toStdString();
         EXPECT_EQ(store().object(QString::fromLatin1(key)), seeded) << key << " was rewritten while reading";
     }
 }
 
 TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
 {
-    Preferences preferences(store());
-    preferences.setShowInDock(false);
-    preferences.setHoldToDictateDelay(0.5);
-    preferences.setHoldToDictateKey(61);
-    preferences.setExtraAppIDs({QStringLiteral("com.apple.Notes")});
-    preferences.setPreviewFlags({{QStringLiteral("screenshot"), true}});
+    const auto preferences = load();
+    preferences->setShowInDock(false);
+    preferences->setHoldToDictateDelay(0.5);
+    preferences->setHoldToDictateKey(61);
+    preferences->setExtraAppIDs({QStringLiteral("com.apple.Notes")});
+    preferences->setPreviewFlags({{QStringLiteral("screenshot"), true}});
+    preferences->setTheme(Theme::dark);
+    preferences->setFeatures({Feature::voice, Feature::files});
 
     EXPECT_EQ(store().boolean(QStringLiteral("showInDock")), false);
     EXPECT_EQ(store().real(QStringLiteral("holdToDictateDelay")), 0.5);
     EXPECT_EQ(store().integer(QStringLiteral("holdToDictateKey")), 61);
     EXPECT_EQ(store().list(QStringLiteral("extraAppIDs")), QVariantList{QStringLiteral("com.apple.Notes")});
     EXPECT_EQ(store().dictionary(QStringLiteral("previewFlags")), (QVariantMap{{QStringLiteral("screenshot"), true}}));
+    EXPECT_EQ(store().text(QStringLiteral("theme")), QStringLiteral("dark"));
+    QStringList features = store().object(QStringLiteral("features")).toStringList();
+    features.sort();
+    EXPECT_EQ(features, (QStringList{QStringLiteral("files"), QStringLiteral("voice")}));
 
-    const Preferences relaunched(store());
-    EXPECT_EQ(relaunched.holdToDictateDelay(), 0.5);
-    EXPECT_EQ(relaunched.previewFlags(), (BoolDictionary{{QStringLiteral("screenshot"), true}}));
+    const auto relaunched = load();
+    EXPECT_EQ(relaunched->holdToDictateDelay(), 0.5);
+    EXPECT_EQ(relaunched->previewFlags(), (BoolDictionary{{QStringLiteral("screenshot"), true}}));
+    EXPECT_EQ(relaunched->features(), (FeatureSet{Feature::voice, Feature::files}));
 }
 
 TEST_F(PreferencesTest, noOptionalTextRemovesItsKey)
 {
-    Preferences preferences(store());
-    preferences.setPinnedTargetID(QStringLiteral("com.openai.chat"));
+    const auto preferences = load();
+    preferences->setPinnedTargetID(QStringLiteral("com.openai.chat"));
     ASSERT_EQ(store().text(QStringLiteral("pinnedTargetID")), QStringLiteral("com.openai.chat"));
 
-    preferences.setPinnedTargetID(std::nullopt);
+    preferences->setPinnedTargetID(std::nullopt);
     EXPECT_FALSE(store().contains(QStringLiteral("pinnedTargetID")));
-    EXPECT_EQ(Preferences(store()).pinnedTargetID(), std::nullopt);
+    EXPECT_EQ(load()->pinnedTargetID(), std::nullopt);
 }
 
 TEST_F(PreferencesTest, anAssignmentIsAnnouncedBeforeItsKeyIsWritten)
 {
-    Preferences preferences(store());
+    const auto preferences = load();
     QVariant storedWhenAnnounced = QStringLiteral("not announced");
-    QObject::connect(&preferences, &Preferences::settingAssigned, [&](const QString& key, const QVariant& value) {
+    QObject::connect(preferences.get(), &Preferences::settingAssigned, [&](const QString& key, const QVariant& value) {
         EXPECT_EQ(key, QStringLiteral("mouseButton"));
         EXPECT_EQ(value, QVariant(qint64(4)));
         storedWhenAnnounced = store().object(key);
     });
-    QSignalSpy changed(&preferences, &Preferences::mouseButtonChanged);
+    QSignalSpy changed(preferences.get(), &Preferences::mouseButtonChanged);
 
-    preferences.setMouseButton(4);
+    preferences->setMouseButton(4);
     EXPECT_FALSE(storedWhenAnnounced.isValid());
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(preferences.mouseButton(), 4);
+    EXPECT_EQ(preferences->mouseButton(), 4);
 }
 
 TEST_F(PreferencesTest, theRegisteredDefaultsServeOtherReadersWithoutBeingStored)
 {
-    const Preferences preferences(store());
+    load();
     EXPECT_EQ(store().boolean(QStringLiteral("keepHistory")), true);
     EXPECT_EQ(store().integer(QStringLiteral("maxRecordingMinutes")), 10);
     EXPECT_FALSE(store().keys().contains(QStringLiteral("keepHistory")));
+}
+
+TEST_F(PreferencesTest, theColorSchemeFollowsTheApplicationOnlyWhenTheThemeDoes)
+{
+    const auto preferences = load();
+    desktop.theme().setSystemScheme(ColorScheme::dark);
+    EXPECT_EQ(preferences->colorScheme(), ColorScheme::light);
+
+    preferences->setTheme(Theme::system);
+    EXPECT_EQ(preferences->colorScheme(), ColorScheme::dark);
+    desktop.theme().setSystemScheme(ColorScheme::light);
+    EXPECT_EQ(preferences->colorScheme(), ColorScheme::light);
+
+    preferences->setTheme(Theme::dark);
+    EXPECT_EQ(preferences->colorScheme(), ColorScheme::dark);
 }
 
 TEST(PreferencesValuesTest, typedDictionariesRefuseOneValueOfAnotherType)
