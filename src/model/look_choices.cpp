@@ -1,6 +1,6 @@
 #include "look_choices.h"
 
-#include "model/localized_text.h"
+#include "model/choice_text.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,13 +15,6 @@ namespace {
 
 // Symbol drawings are sized in points for the default text size of a symbol.
 constexpr qreal defaultSymbolPointSize = 13;
-
-template <typename Enum, std::size_t count>
-QString titleFrom(Enum value, const char* const (&titles)[count])
-{
-    static_assert(count == RawValues<Enum>::table.size());
-    return localizedText(QString::fromUtf8(titles[static_cast<std::size_t>(value)]));
-}
 
 // The drawing at `path` rendered for each of `sizes` (points) at single and double
 // density; none when the drawing is missing or unreadable.
@@ -68,27 +61,27 @@ std::optional<QIcon> templateIcon(const QString& path, QSize size)
 QString title(PanelCorner corner)
 {
     static const char* const titles[] = {"Bottom center", "Top right", "Top left", "Bottom right", "Bottom left"};
-    return titleFrom(corner, titles);
+    return localizedCaseText(corner, titles);
 }
 
 QString title(MenuBarStyle style)
 {
     static const char* const titles[] = {"Quorvel mark", "Viewfinder", "Small square"};
-    return titleFrom(style, titles);
+    return localizedCaseText(style, titles);
 }
 
 QString title(AppIcon icon)
 {
     static const char* const titles[] = {"Classic", "Beige key", "Flat",  "Light",
                                          "Quiet",   "Graphite",  "Black", "Screen blue"};
-    return titleFrom(icon, titles);
+    return localizedCaseText(icon, titles);
 }
 
 QString title(Feature feature)
 {
     static const char* const titles[] = {"Screenshots",     "Screen recordings", "Selected text",
                                          "Web pages",       "Files and videos",  "Dictation and voice commands"};
-    return titleFrom(feature, titles);
+    return localizedCaseText(feature, titles);
 }
 
 QColor color(AccentChoice accent)
