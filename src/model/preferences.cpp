@@ -140,6 +140,12 @@ QVariant storedForm(const FeatureSet& value)
     return rawValues(value);
 }
 
+template <typename Record>
+QVariant storedForm(const QList<Record>& records)
+{
+    return QVariant::fromValue(records);
+}
+
 QVariant storedForm(const BoolDictionary& value)
 {
     QVariantMap dictionary;
@@ -162,6 +168,7 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     : QObject(parent)
     , store(store)
     , appearance(appearance)
+    , storedRoutes(store, QStringLiteral("routes"))
 {
     store.registerDefaults({
         {maxRecordingMinutesKey, 10},
@@ -171,6 +178,7 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     });
 
     const SettingsReader read(store);
+    recordingSoundValue = readRecordingSound(store);
     includeTerminalsValue = read.flag(QStringLiteral("includeTerminals"));
     extraAppIDsValue = read.texts(QStringLiteral("extraAppIDs")).value_or(QStringList());
     customAgentIDsValue = read.texts(QStringLiteral("customAgentIDs")).value_or(QStringList());
@@ -184,7 +192,10 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     accentValue = read.choice(QStringLiteral("accent"), AccentChoice::ruby);
     askInOtherAgentValue = store.boolean(QStringLiteral("askInOtherAgent")).value_or(true);
     askWhereToSendValue = read.flag(QStringLiteral("askWhereToSend"));
+    afterPasteValue = read.choice(QStringLiteral("afterPaste"), AfterPaste::pasteOnly);
     panelCornerValue = read.choice(QStringLiteral("panelCorner"), PanelCorner::bottomRight);
+    imageQualityValue = read.choice(QStringLiteral("imageQuality"), ImageQuality::full);
+    videoQualityValue = read.choice(QStringLiteral("videoQuality"), VideoQuality::balanced);
     menuBarStyleValue = read.choice(QStringLiteral("menuBarStyle"), MenuBarStyle::mark);
     playSoundsValue = read.flag(playSoundsKey);
     dimScreenValue = read.flag(dimScreenKey);
@@ -200,6 +211,8 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     shareUsageValue = read.flag(QStringLiteral("shareUsage"), true);
     featuresValue = read.features(QStringLiteral("features"));
     previewFlagsValue = read.flags(QStringLiteral("previewFlags")).value_or(defaultPreviewFlags);
+    usualPlaceValue = read.choice(QStringLiteral("usualPlace"), UsualPlace::lastAI);
+    routesValue = storedRoutes.read().records;
 }
 
 template <typename T>
@@ -208,8 +221,24 @@ void Preferences::assign(T& field, const T& value, const QString& key, void (Pre
     const QVariant stored = storedForm(value);
     Q_EMIT settingAssigned(key, stored);
     field = value;
-    store.set(key, stored);
+    write(key, value);
     Q_EMIT (this->*changed)();
+}
+
+template <typename T>
+void Preferences::write(const QString& key, const T& value)
+{
+    store.set(key, storedForm(value));
+}
+
+void Preferences::write(const QString&, const QList<Route>& value)
+{
+    storedRoutes.write(value);
+}
+
+void Preferences::setRecordingSound(RecordingSound value)
+{
+    assign(recordingSoundValue, value, QStringLiteral("recordingSound"), &Preferences::recordingSoundChanged);
 }
 
 void Preferences::setIncludeTerminals(bool value)
@@ -277,9 +306,24 @@ void Preferences::setAskWhereToSend(bool value)
     assign(askWhereToSendValue, value, QStringLiteral("askWhereToSend"), &Preferences::askWhereToSendChanged);
 }
 
+void Preferences::setAfterPaste(AfterPaste value)
+{
+    assign(afterPasteValue, value, QStringLiteral("afterPaste"), &Preferences::afterPasteChanged);
+}
+
 void Preferences::setPanelCorner(PanelCorner value)
 {
     assign(panelCornerValue, value, QStringLiteral("panelCorner"), &Preferences::panelCornerChanged);
+}
+
+void Preferences::setImageQuality(ImageQuality value)
+{
+    assign(imageQualityValue, value, QStringLiteral("imageQuality"), &Preferences::imageQualityChanged);
+}
+
+void Preferences::setVideoQuality(VideoQuality value)
+{
+    assign(videoQualityValue, value, QStringLiteral("videoQuality"), &Preferences::videoQualityChanged);
 }
 
 void Preferences::setMenuBarStyle(MenuBarStyle value)
@@ -358,6 +402,16 @@ void Preferences::setFeatures(const FeatureSet& value)
 void Preferences::setPreviewFlags(const BoolDictionary& value)
 {
     assign(previewFlagsValue, value, QStringLiteral("previewFlags"), &Preferences::previewFlagsChanged);
+}
+
+void Preferences::setUsualPlace(UsualPlace value)
+{
+    assign(usualPlaceValue, value, QStringLiteral("usualPlace"), &Preferences::usualPlaceChanged);
+}
+
+void Preferences::setRoutes(const QList<Route>& value)
+{
+    assign(routesValue, value, QStringLiteral("routes"), &Preferences::routesChanged);
 }
 
 ColorScheme Preferences::colorScheme() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/capture_choices.h"
 #include "model/look_choices.h"
 #include "model/preferences_values.h"
+#include "model/stored_record_list.h"
 #include "platform/appearance.h"
 
 #include <QObject>
@@ -27,6 +29,7 @@ QStringList rawValues(const FeatureSet& features);
 // setting's default; nothing is written while the store is made.
 class Preferences : public QObject {
     Q_OBJECT
+    Q_PROPERTY(quorvel::RecordingSound recordingSound READ recordingSound WRITE setRecordingSound NOTIFY recordingSoundChanged)
     Q_PROPERTY(bool includeTerminals READ includeTerminals WRITE setIncludeTerminals NOTIFY includeTerminalsChanged)
     Q_PROPERTY(QStringList extraAppIDs READ extraAppIDs WRITE setExtraAppIDs NOTIFY extraAppIDsChanged)
     Q_PROPERTY(QStringList customAgentIDs READ customAgentIDs WRITE setCustomAgentIDs NOTIFY customAgentIDsChanged)
@@ -40,7 +43,10 @@ class Preferences : public QObject {
     Q_PROPERTY(quorvel::AccentChoice accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(bool askInOtherAgent READ askInOtherAgent WRITE setAskInOtherAgent NOTIFY askInOtherAgentChanged)
     Q_PROPERTY(bool askWhereToSend READ askWhereToSend WRITE setAskWhereToSend NOTIFY askWhereToSendChanged)
+    Q_PROPERTY(quorvel::AfterPaste afterPaste READ afterPaste WRITE setAfterPaste NOTIFY afterPasteChanged)
     Q_PROPERTY(quorvel::PanelCorner panelCorner READ panelCorner WRITE setPanelCorner NOTIFY panelCornerChanged)
+    Q_PROPERTY(quorvel::ImageQuality imageQuality READ imageQuality WRITE setImageQuality NOTIFY imageQualityChanged)
+    Q_PROPERTY(quorvel::VideoQuality videoQuality READ videoQuality WRITE setVideoQuality NOTIFY videoQualityChanged)
     Q_PROPERTY(quorvel::MenuBarStyle menuBarStyle READ menuBarStyle WRITE setMenuBarStyle NOTIFY menuBarStyleChanged)
     Q_PROPERTY(bool playSounds READ playSounds WRITE setPlaySounds NOTIFY playSoundsChanged)
     Q_PROPERTY(bool dimScreen READ dimScreen WRITE setDimScreen NOTIFY dimScreenChanged)
@@ -56,11 +62,14 @@ class Preferences : public QObject {
     Q_PROPERTY(bool shareUsage READ shareUsage WRITE setShareUsage NOTIFY shareUsageChanged)
     Q_PROPERTY(quorvel::FeatureSet features READ features WRITE setFeatures NOTIFY featuresChanged)
     Q_PROPERTY(quorvel::BoolDictionary previewFlags READ previewFlags WRITE setPreviewFlags NOTIFY previewFlagsChanged)
+    Q_PROPERTY(quorvel::UsualPlace usualPlace READ usualPlace WRITE setUsualPlace NOTIFY usualPlaceChanged)
+    Q_PROPERTY(QList<quorvel::Route> routes READ routes WRITE setRoutes NOTIFY routesChanged)
 
 public:
     // Registers the store's four defaults and reads every setting.
     Preferences(Defaults& store, const Appearance& appearance, QObject* parent = nullptr);
 
+    RecordingSound recordingSound() const { return recordingSoundValue; }
     bool includeTerminals() const { return includeTerminalsValue; }
     QStringList extraAppIDs() const { return extraAppIDsValue; }
     QStringList customAgentIDs() const { return customAgentIDsValue; }
@@ -74,7 +83,10 @@ public:
     AccentChoice accent() const { return accentValue; }
     bool askInOtherAgent() const { return askInOtherAgentValue; }
     bool askWhereToSend() const { return askWhereToSendValue; }
+    AfterPaste afterPaste() const { return afterPasteValue; }
     PanelCorner panelCorner() const { return panelCornerValue; }
+    ImageQuality imageQuality() const { return imageQualityValue; }
+    VideoQuality videoQuality() const { return videoQualityValue; }
     MenuBarStyle menuBarStyle() const { return menuBarStyleValue; }
     bool playSounds() const { return playSoundsValue; }
     bool dimScreen() const { return dimScreenValue; }
@@ -90,7 +102,10 @@ public:
     bool shareUsage() const { return shareUsageValue; }
     FeatureSet features() const { return featuresValue; }
     BoolDictionary previewFlags() const { return previewFlagsValue; }
+    UsualPlace usualPlace() const { return usualPlaceValue; }
+    QList<Route> routes() const { return routesValue; }
 
+    void setRecordingSound(RecordingSound value);
     void setIncludeTerminals(bool value);
     void setExtraAppIDs(const QStringList& value);
     void setCustomAgentIDs(const QStringList& value);
@@ -106,7 +121,10 @@ public:
     void setAccent(AccentChoice value);
     void setAskInOtherAgent(bool value);
     void setAskWhereToSend(bool value);
+    void setAfterPaste(AfterPaste value);
     void setPanelCorner(PanelCorner value);
+    void setImageQuality(ImageQuality value);
+    void setVideoQuality(VideoQuality value);
     void setMenuBarStyle(MenuBarStyle value);
     void setPlaySounds(bool value);
     void setDimScreen(bool value);
@@ -122,6 +140,9 @@ public:
     void setShareUsage(bool value);
     void setFeatures(const FeatureSet& value);
     void setPreviewFlags(const BoolDictionary& value);
+    void setUsualPlace(UsualPlace value);
+    // A stored list that did not read whole is kept aside before it is first replaced.
+    void setRoutes(const QList<Route>& value);
 
     // What the application's views draw in: the theme's own scheme, or the application's
     // effective one when the theme follows the system.
@@ -134,9 +155,11 @@ public:
 
 Q_SIGNALS:
     // Every assignment, before its key is written: the key and the value as it is stored
-    // (an invalid value when the key is removed).
+    // (choices as their raw text, an invalid value when the key is removed), or for a list
+    // of records the records themselves.
     void settingAssigned(const QString& key, const QVariant& storedValue);
 
+    void recordingSoundChanged();
     void includeTerminalsChanged();
     void extraAppIDsChanged();
     void customAgentIDsChanged();
@@ -150,7 +173,10 @@ Q_SIGNALS:
     void accentChanged();
     void askInOtherAgentChanged();
     void askWhereToSendChanged();
+    void afterPasteChanged();
     void panelCornerChanged();
+    void imageQualityChanged();
+    void videoQualityChanged();
     void menuBarStyleChanged();
     void playSoundsChanged();
     void dimScreenChanged();
@@ -166,13 +192,20 @@ Q_SIGNALS:
     void shareUsageChanged();
     void featuresChanged();
     void previewFlagsChanged();
+    void usualPlaceChanged();
+    void routesChanged();
 
 private:
     template <typename T>
     void assign(T& field, const T& value, const QString& key, void (Preferences::*changed)());
+    template <typename T>
+    void write(const QString& key, const T& value);
+    void write(const QString& key, const QList<Route>& value);
 
     Defaults& store;
     const Appearance& appearance;
+    StoredRecordList<Route> storedRoutes;
+    RecordingSound recordingSoundValue;
     bool includeTerminalsValue;
     QStringList extraAppIDsValue;
     QStringList customAgentIDsValue;
@@ -186,7 +219,10 @@ private:
     AccentChoice accentValue;
     bool askInOtherAgentValue;
     bool askWhereToSendValue;
+    AfterPaste afterPasteValue;
     PanelCorner panelCornerValue;
+    ImageQuality imageQualityValue;
+    VideoQuality videoQualityValue;
     MenuBarStyle menuBarStyleValue;
     bool playSoundsValue;
     bool dimScreenValue;
@@ -202,6 +238,8 @@ private:
     bool shareUsageValue;
     FeatureSet featuresValue;
     BoolDictionary previewFlagsValue;
+    UsualPlace usualPlaceValue;
+    QList<Route> routesValue;
     std::function<void()> lookChangeAction;
 };
 

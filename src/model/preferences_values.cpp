@@ -22,6 +22,15 @@ std::optional<Dictionary> typedDictionary(const QVariantMap& dictionary, Default
 
 } // namespace
 
+RecordingSound readRecordingSound(const Defaults& store)
+{
+    if (const auto raw = store.text(QStringLiteral("recordingSound")))
+        if (const auto sound = fromRawValue<RecordingSound>(*raw))
+            return *sound;
+    return store.boolean(QStringLiteral("includeSystemAudio")).value_or(false) ? RecordingSound::microphone
+                                                                              : RecordingSound::off;
+}
+
 std::optional<BoolDictionary> boolDictionary(const QVariantMap& dictionary)
 {
     return typedDictionary<BoolDictionary>(dictionary, Defaults::Type::boolean);

@@ -28,6 +28,7 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
 {
     const auto preferences = load();
     const Reading defaults[] = {
+        {"recordingSound", QVariant::fromValue(RecordingSound::off)},
         {"includeTerminals", false},
         {"extraAppIDs", QStringList()},
         {"customAgentIDs", QStringList()},
@@ -41,7 +42,10 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
         {"accent", QVariant::fromValue(AccentChoice::ruby)},
         {"askInOtherAgent", true},
         {"askWhereToSend", false},
+        {"afterPaste", QVariant::fromValue(AfterPaste::pasteOnly)},
         {"panelCorner", QVariant::fromValue(PanelCorner::bottomRight)},
+        {"imageQuality", QVariant::fromValue(ImageQuality::full)},
+        {"videoQuality", QVariant::fromValue(VideoQuality::balanced)},
         {"menuBarStyle", QVariant::fromValue(MenuBarStyle::mark)},
         {"playSounds", true},
         {"dimScreen", true},
@@ -59,6 +63,8 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
                                                     Feature::pages, Feature::files, Feature::voice})},
         {"previewFlags", QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true},
                                                             {QStringLiteral("file"), true}})},
+        {"usualPlace", QVariant::fromValue(UsualPlace::lastAI)},
+        {"routes", QVariant::fromValue(QList<Route>())},
     };
     for (const auto& [property, expected] : defaults)
         EXPECT_EQ(preferences->property(property), expected) << property;
@@ -93,6 +99,18 @@ TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
         {"theme", QStringLiteral("Dark"), QVariant::fromValue(Theme::light)},
         {"theme", 2, QVariant::fromValue(Theme::light)},
         {"accent", QStringLiteral("ink"), QVariant::fromValue(AccentChoice::ink)},
+        {"afterPaste", QStringLiteral("choose"), QVariant::fromValue(AfterPaste::choose)},
+        {"afterPaste", QStringLiteral("PasteAndSend"), QVariant::fromValue(AfterPaste::pasteOnly)},
+        {"imageQuality", QStringLiteral("balanced"), QVariant::fromValue(ImageQuality::balanced)},
+        {"videoQuality", QStringLiteral("light"), QVariant::fromValue(VideoQuality::light)},
+        {"videoQuality", QStringLiteral("Full"), QVariant::fromValue(VideoQuality::balanced)},
+        {"usualPlace", QStringLiteral("lastApp"), QVariant::fromValue(UsualPlace::lastApp)},
+        {"usualPlace", QStringLiteral("lastapp"), QVariant::fromValue(UsualPlace::lastAI)},
+        {"routes", QByteArray(R"([{"from":"com.apple.Safari","to":"com.openai.chat","note":1}])"),
+         QVariant::fromValue(QList<Route>{{QStringLiteral("com.apple.Safari"), QStringLiteral("com.openai.chat")}})},
+        {"routes", QByteArray(R"([{"from":"com.apple.Notes"},{"from":"com.apple.Safari","to":"com.openai.chat"}])"),
+         QVariant::fromValue(QList<Route>{{QStringLiteral("com.apple.Safari"), QStringLiteral("com.openai.chat")}})},
+        {"routes", QByteArray("not json"), QVariant::fromValue(QList<Route>())},
         {"panelCorner", QStringLiteral("topLeft"), QVariant::fromValue(PanelCorner::topLeft)},
         {"panelCorner", QStringLiteral("middle"), QVariant::fromValue(PanelCorner::bottomRight)},
         {"menuBarStyle", QStringLiteral("dot"), QVariant::fromValue(MenuBarStyle::dot)},
@@ -123,6 +141,47 @@ TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
     }
 }
 
+TEST_F(PreferencesTest, theRecordingSoundFallsBackToTheOlderSwitchWithoutWritingEither)
+{
+    const struct {
+        QVariant recordingSound; // invalid: absent
+        QVariant includeSystemAudio;
+        RecordingSound expected;
+    } cases[] = {
+        {QVariant(), QVariant(), RecordingSound::off},
+        {QVariant(), true, RecordingSound::microphone},
+        {QVariant(), false, RecordingSound::off},
+        {QStringLiteral("loud"), true, RecordingSound::microphone},
+        {QStringLiteral("Computer"), QVariant(), RecordingSound::off},
+        {QStringLiteral("computer"), true, RecordingSound::computer},
+        {QStringLiteral("off"), true, RecordingSound::off},
+        {1, true, RecordingSound::microphone},
+    };
+    for (const auto& [recordingSound, includeSystemAudio, expected] : cases) {
+        store().clear();
+        store().set(QStringLiteral("recordingSound"), recordingSound);
+        store().set(QStringLiteral("includeSystemAudio"), includeSystemAudio);
+        const QStringList seeded = store().keys();
+        EXPECT_EQ(load()->recordingSound(), expected)
+            << recordingSound.toString().toStdString() << " / " << includeSystemAudio.toString().toStdString();
+        EXPECT_EQ(store().keys(), seeded);
+    }
+}
+
+TEST_F(PreferencesTest, aRouteListThatDidNotReadWholeIsKeptAsideBeforeItIsReplaced)
+{
+    const QByteArray stored = R"([{"from":"com.apple.Notes"},{"from":"com.apple.Safari","to":"com.openai.chat"}])";
+    seed(QStringLiteral("routes"), stored);
+    const auto preferences = load();
+    const QList<Route> kept{{QStringLiteral("com.apple.Safari"), QStringLiteral("com.openai.chat")}};
+    ASSERT_EQ(preferences->routes(), kept);
+
+    const QList<Route> edited = kept + QList<Route>{{QStringLiteral("com.apple.mail"), QStringLiteral("com.openai.chat")}};
+    preferences->setRoutes(edited);
+    EXPECT_EQ(store().data(QStringLiteral("routes.unreadable")), stored);
+    EXPECT_EQ(load()->routes(), edited);
+}
+
 TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
 {
     const auto preferences = load();
@@ -133,6 +192,8 @@ TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
     preferences->setPreviewFlags({{QStringLiteral("screenshot"), true}});
     preferences->setTheme(Theme::dark);
     preferences->setFeatures({Feature::voice, Feature::files});
+    preferences->setRecordingSound(RecordingSound::computer);
+    preferences->setUsualPlace(UsualPlace::lastApp);
 
     EXPECT_EQ(store().boolean(QStringLiteral("showInDock")), false);
     EXPECT_EQ(store().real(QStringLiteral("holdToDictateDelay")), 0.5);
@@ -140,6 +201,8 @@ TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
     EXPECT_EQ(store().list(QStringLiteral("extraAppIDs")), QVariantList{QStringLiteral("com.apple.Notes")});
     EXPECT_EQ(store().dictionary(QStringLiteral("previewFlags")), (QVariantMap{{QStringLiteral("screenshot"), true}}));
     EXPECT_EQ(store().text(QStringLiteral("theme")), QStringLiteral("dark"));
+    EXPECT_EQ(store().text(QStringLiteral("recordingSound")), QStringLiteral("computer"));
+    EXPECT_EQ(store().text(QStringLiteral("usualPlace")), QStringLiteral("lastApp"));
     QStringList features = store().object(QStringLiteral("features")).toStringList();
     features.sort();
     EXPECT_EQ(features, (QStringList{QStringLiteral("files"), QStringLiteral("voice")}));
