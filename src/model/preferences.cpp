@@ -154,6 +154,16 @@ QVariant storedForm(const BoolDictionary& value)
     return dictionary;
 }
 
+// The stored prompts as far as they read; the migration from the older list of
+// questions when there are none, or none of them reads.
+QList<Prompt> readPrompts(const StoredRecordList<Prompt>& stored, const SettingsReader& read)
+{
+    const auto reading = stored.read();
+    if (reading.found && (reading.whole || !reading.records.isEmpty()))
+        return reading.records;
+    return Prompt::fromOldQuestions(read.texts(QStringLiteral("questions")));
+}
+
 } // namespace
 
 QStringList rawValues(const FeatureSet& features)
@@ -168,6 +178,8 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     : QObject(parent)
     , store(store)
     , appearance(appearance)
+    , storedPrompts(store, QStringLiteral("prompts"))
+    , storedCustomActions(store, QStringLiteral("customActions"))
     , storedRoutes(store, QStringLiteral("routes"))
 {
     store.registerDefaults({
@@ -203,6 +215,8 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     showInDockValue = read.flag(QStringLiteral("showInDock"));
     keepHistoryValue = read.flag(keepHistoryKey);
     allowLinksValue = read.flag(QStringLiteral("allowLinks"), true);
+    promptsValue = readPrompts(storedPrompts, read);
+    customActionsValue = storedCustomActions.read().records;
     hidePrivateDetailsValue = read.flag(QStringLiteral("hidePrivateDetails"));
     mouseButtonValue = read.whole(QStringLiteral("mouseButton"));
     holdToDictateKeyValue = read.whole(QStringLiteral("holdToDictateKey"), defaultHoldToDictateKey);
@@ -229,6 +243,16 @@ template <typename T>
 void Preferences::write(const QString& key, const T& value)
 {
     store.set(key, storedForm(value));
+}
+
+void Preferences::write(const QString&, const QList<Prompt>& value)
+{
+    storedPrompts.write(value);
+}
+
+void Preferences::write(const QString&, const QList<CustomAction>& value)
+{
+    storedCustomActions.write(value);
 }
 
 void Preferences::write(const QString&, const QList<Route>& value)
@@ -359,6 +383,16 @@ void Preferences::setKeepHistory(bool value)
 void Preferences::setAllowLinks(bool value)
 {
     assign(allowLinksValue, value, QStringLiteral("allowLinks"), &Preferences::allowLinksChanged);
+}
+
+void Preferences::setPrompts(const QList<Prompt>& value)
+{
+    assign(promptsValue, value, QStringLiteral("prompts"), &Preferences::promptsChanged);
+}
+
+void Preferences::setCustomActions(const QList<CustomAction>& value)
+{
+    assign(customActionsValue, value, QStringLiteral("customActions"), &Preferences::customActionsChanged);
 }
 
 void Preferences::setHidePrivateDetails(bool value)

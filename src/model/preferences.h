@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/capture_choices.h"
+#include "model/custom_action.h"
 #include "model/look_choices.h"
 #include "model/preferences_values.h"
+#include "model/prompt.h"
 #include "model/stored_record_list.h"
 #include "platform/appearance.h"
 
@@ -54,6 +56,8 @@ class Preferences : public QObject {
     Q_PROPERTY(bool showInDock READ showInDock WRITE setShowInDock NOTIFY showInDockChanged)
     Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
     Q_PROPERTY(bool allowLinks READ allowLinks WRITE setAllowLinks NOTIFY allowLinksChanged)
+    Q_PROPERTY(QList<quorvel::Prompt> prompts READ prompts WRITE setPrompts NOTIFY promptsChanged)
+    Q_PROPERTY(QList<quorvel::CustomAction> customActions READ customActions WRITE setCustomActions NOTIFY customActionsChanged)
     Q_PROPERTY(bool hidePrivateDetails READ hidePrivateDetails WRITE setHidePrivateDetails NOTIFY hidePrivateDetailsChanged)
     Q_PROPERTY(int mouseButton READ mouseButton WRITE setMouseButton NOTIFY mouseButtonChanged)
     Q_PROPERTY(int holdToDictateKey READ holdToDictateKey WRITE setHoldToDictateKey NOTIFY holdToDictateKeyChanged)
@@ -94,6 +98,8 @@ public:
     bool showInDock() const { return showInDockValue; }
     bool keepHistory() const { return keepHistoryValue; }
     bool allowLinks() const { return allowLinksValue; }
+    QList<Prompt> prompts() const { return promptsValue; }
+    QList<CustomAction> customActions() const { return customActionsValue; }
     bool hidePrivateDetails() const { return hidePrivateDetailsValue; }
     int mouseButton() const { return mouseButtonValue; }
     int holdToDictateKey() const { return holdToDictateKeyValue; }
@@ -132,6 +138,9 @@ public:
     void setShowInDock(bool value);
     void setKeepHistory(bool value);
     void setAllowLinks(bool value);
+    // A stored list that did not read whole is kept aside before it is first replaced.
+    void setPrompts(const QList<Prompt>& value);
+    void setCustomActions(const QList<CustomAction>& value);
     void setHidePrivateDetails(bool value);
     void setMouseButton(int value);
     void setHoldToDictateKey(int value);
@@ -184,6 +193,8 @@ Q_SIGNALS:
     void showInDockChanged();
     void keepHistoryChanged();
     void allowLinksChanged();
+    void promptsChanged();
+    void customActionsChanged();
     void hidePrivateDetailsChanged();
     void mouseButtonChanged();
     void holdToDictateKeyChanged();
@@ -200,10 +211,14 @@ private:
     void assign(T& field, const T& value, const QString& key, void (Preferences::*changed)());
     template <typename T>
     void write(const QString& key, const T& value);
+    void write(const QString& key, const QList<Prompt>& value);
+    void write(const QString& key, const QList<CustomAction>& value);
     void write(const QString& key, const QList<Route>& value);
 
     Defaults& store;
     const Appearance& appearance;
+    StoredRecordList<Prompt> storedPrompts;
+    StoredRecordList<CustomAction> storedCustomActions;
     StoredRecordList<Route> storedRoutes;
     RecordingSound recordingSoundValue;
     bool includeTerminalsValue;
@@ -230,6 +245,8 @@ private:
     bool showInDockValue;
     bool keepHistoryValue;
     bool allowLinksValue;
+    QList<Prompt> promptsValue;
+    QList<CustomAction> customActionsValue;
     bool hidePrivateDetailsValue;
     int mouseButtonValue;
     int holdToDictateKeyValue;

@@ -1,10 +1,29 @@
 #include "model/preferences.h"
 #include "support/sim_desktop_test.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 namespace quorvel {
 namespace {
+
+template <typename Record>
+QByteArray jsonList(const QList<Record>& records, const QList<QJsonObject>& extra = {})
+{
+    QJsonArray array;
+    for (const Record& record : records)
+        array.append(record.toJson());
+    for (const QJsonObject& object : extra)
+        array.append(object);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+const Prompt askWhy{QUuid::createUuid(), QStringLiteral("Why"), QStringLiteral("Why is this slow?"), AppAction::screenshot};
+const QJsonObject promptWithUnknownAction{{QStringLiteral("id"), QStringLiteral("6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B")},
+                                          {QStringLiteral("name"), QString()},
+                                          {QStringLiteral("text"), QStringLiteral("Hm?")},
+                                          {QStringLiteral("addTo"), QStringLiteral("teleport")}};
 
 struct Reading {
     const char* property;
@@ -53,6 +72,8 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
         {"showInDock", false},
         {"keepHistory", true},
         {"allowLinks", true},
+        {"prompts", QVariant::fromValue(Prompt::builtIns())},
+        {"customActions", QVariant::fromValue(QList<CustomAction>())},
         {"hidePrivateDetails", false},
         {"mouseButton", 0},
         {"holdToDictateKey", 54},
@@ -180,6 +201,62 @@ TEST_F(PreferencesTest, aRouteListThatDidNotReadWholeIsKeptAsideBeforeItIsReplac
     preferences->setRoutes(edited);
     EXPECT_EQ(store().data(QStringLiteral("routes.unreadable")), stored);
     EXPECT_EQ(load()->routes(), edited);
+}
+
+TEST_F(PreferencesTest, promptsReadAsFarAsTheyCanElseComeFromTheOlderQuestions)
+{
+    const QStringList questions{QStringLiteral(" Is this right?\n"), QStringLiteral("  ")};
+    const struct {
+        const char* what;
+        QVariant prompts; // invalid: absent
+        QVariant questions;
+        QList<Prompt> expected;
+    } cases[] = {
+        {"nothing stored", QVariant(), QVariant(), Prompt::builtIns()},
+        {"no old questions left", QVariant(), QStringList(), {}},
+        {"old questions", QVariant(), questions, Prompt::fromOldQuestions(questions)},
+        {"old questions that are not texts", QVariant(), QVariantList{1, 2}, Prompt::builtIns()},
+        {"a stored empty list", jsonList<Prompt>({}), questions, {}},
+        {"stored prompts", jsonList<Prompt>({askWhy}), questions, {askWhy}},
+        {"one prompt that does not read", jsonList<Prompt>({askWhy}, {promptWithUnknownAction}), QVariant(), {askWhy}},
+        {"no prompt that reads", jsonList<Prompt>({}, {promptWithUnknownAction}), QVariant(), Prompt::builtIns()},
+        {"data that is no list", QByteArray("{}"), questions, Prompt::fromOldQuestions(questions)},
+    };
+    for (const auto& example : cases) {
+        store().clear();
+        store().set(QStringLiteral("prompts"), example.prompts);
+        store().set(QStringLiteral("questions"), example.questions);
+        EXPECT_EQ(load()->prompts(), example.expected) << example.what;
+    }
+}
+
+TEST_F(PreferencesTest, workflowsThatDoNotReadLeaveTheOthersAndAreKeptAsideBeforeAnEdit)
+{
+    CustomAction windowToChat;
+    windowToChat.id = QUuid::createUuid();
+    windowToChat.name = QStringLiteral("Window to chat");
+    windowToChat.capture = AppAction::window;
+    windowToChat.place = CustomAction::Place::app(QStringLiteral("com.openai.chat"));
+    windowToChat.shortcut = Shortcut{18, modifierMask::command | modifierMask::shift};
+    QJsonObject withoutMarkUp = windowToChat.toJson();
+    withoutMarkUp.remove(QStringLiteral("markUp"));
+    const QByteArray stored = jsonList<CustomAction>({windowToChat}, {withoutMarkUp});
+    seed(QStringLiteral("customActions"), stored);
+
+    const auto preferences = load();
+    ASSERT_EQ(preferences->customActions(), QList<CustomAction>{windowToChat});
+    EXPECT_EQ(store().data(QStringLiteral("customActions")), stored) << "reading changes nothing";
+
+    CustomAction renamed = windowToChat;
+    renamed.name = QStringLiteral("Renamed");
+    preferences->setCustomActions({renamed});
+    EXPECT_EQ(store().data(QStringLiteral("customActions.unreadable")), stored);
+    EXPECT_EQ(load()->customActions(), QList<CustomAction>{renamed});
+
+    preferences->setPrompts({askWhy});
+    EXPECT_EQ(load()->prompts(), QList<Prompt>{askWhy});
+    EXPECT_FALSE(store().contains(QStringLiteral("prompts.unreadable")));
+    EXPECT_FALSE(store().contains(QStringLiteral("questions")));
 }
 
 TEST_F(PreferencesTest, everyAssignmentWritesItsKeyWithItsTypeEvenWhenUnchanged)
