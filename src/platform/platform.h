@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/accessibility.h"
+#include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/keyboard_layout.h"
@@ -26,6 +28,8 @@ public:
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    Accessibility& accessibility() const { return *accessibilityService; }
+    BrowserScripting& browserScripting() const { return *browserScriptingService; }
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
@@ -38,6 +42,8 @@ protected:
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<Accessibility> accessibilityService;
+    std::unique_ptr<BrowserScripting> browserScriptingService;
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;

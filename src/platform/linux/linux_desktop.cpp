@@ -5,6 +5,8 @@
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 #include "platform/linux/x11_window_list.h"
 
@@ -39,6 +41,8 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    accessibilityService = std::make_unique<UntrustedAccessibility>();
+    browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();

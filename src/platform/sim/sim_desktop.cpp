@@ -29,19 +29,19 @@ SimDesktop::SimDesktop(Clock clock)
         schedulerService = std::make_unique<QtScheduler>();
     }
     auto workspace = std::make_unique<SimWorkspace>(*schedulerService);
-    auto screens = std::make_unique<SimScreens>();
     simWorkspace = workspace.get();
-    simScreens = screens.get();
     workspaceService = std::move(workspace);
-    screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
-    auto keyboard = std::make_unique<SimKeyboardLayout>();
-    simKeyboard = keyboard.get();
-    keyboardLayoutService = std::move(keyboard);
 
+    simScreens = place<SimScreens>(screensService);
+    simKeyboard = place<SimKeyboardLayout>(keyboardLayoutService);
     simWindows = place<SimWindowList>(windowListService);
     simPermissions = place<SimPermissions>(permissionsService);
     simAppearance = place<SimAppearance>(appearanceService);
+    auto accessibility = std::make_unique<SimAccessibility>(*simPermissions);
+    simAccessibility = accessibility.get();
+    accessibilityService = std::move(accessibility);
+    simBrowsers = place<SimBrowserScripting>(browserScriptingService);
 
     // An application that quits takes its windows with it.
     QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_accessibility.h"
+#include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_permissions.h"
@@ -26,6 +28,8 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimAccessibility& axTree() const { return *simAccessibility; }
+    SimBrowserScripting& browsers() const { return *simBrowsers; }
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
@@ -35,6 +39,8 @@ private:
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimKeyboardLayout* simKeyboard;
+    SimAccessibility* simAccessibility;
+    SimBrowserScripting* simBrowsers;
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;
