@@ -1,14 +1,15 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_permissions.h"
+#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/untrusted_accessibility.h"
-#include "platform/linux/xkb_keyboard_layout.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,6 +41,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    inputMonitorService = std::make_unique<DesktopInputMonitor>();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
