@@ -4,6 +4,8 @@
 #include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/event_taps.h"
+#include "platform/hot_keys.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
@@ -35,6 +37,8 @@ public:
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
+    EventTaps& eventTaps() const { return *eventTapsService; }
+    HotKeys& hotKeys() const { return *hotKeysService; }
 
 protected:
     Platform() = default;
@@ -50,6 +54,8 @@ protected:
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
+    std::unique_ptr<EventTaps> eventTapsService;
+    std::unique_ptr<HotKeys> hotKeysService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.
