@@ -12,6 +12,7 @@
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/window_list.h"
+#include "platform/video_probe.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ public:
     Appearance& appearance() const { return *appearanceService; }
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
+    VideoProbe& videoProbe() const { return *videoProbeService; }
 
 protected:
     Platform() = default;
@@ -56,6 +58,7 @@ protected:
     std::unique_ptr<Appearance> appearanceService;
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
+    std::unique_ptr<VideoProbe> videoProbeService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

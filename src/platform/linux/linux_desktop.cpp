@@ -4,6 +4,7 @@
 #include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_appearance.h"
+#include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
@@ -52,6 +53,7 @@ LinuxDesktop::LinuxDesktop()
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();
+    videoProbeService = std::make_unique<FfmpegVideoProbe>();
 }
 
 } // namespace quorvel

@@ -42,6 +42,7 @@ SimDesktop::SimDesktop(Clock clock)
     simAccessibility = accessibility.get();
     accessibilityService = std::move(accessibility);
     simBrowsers = place<SimBrowserScripting>(browserScriptingService);
+    simMovies = place<SimVideoProbe>(videoProbeService);
 
     // An application that quits takes its windows with it.
     QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,

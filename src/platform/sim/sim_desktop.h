@@ -11,6 +11,7 @@
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_window_list.h"
+#include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -39,6 +40,7 @@ public:
     SimAppearance& theme() const { return *simAppearance; }
     SimEventTaps& inputTaps() const { return *simEventTaps; }
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
+    SimVideoProbe& movies() const { return *simMovies; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -53,6 +55,7 @@ private:
     SimAppearance* simAppearance;
     SimEventTaps* simEventTaps;
     SimHotKeys* simHotKeys;
+    SimVideoProbe* simMovies;
 };
 
 } // namespace quorvel::sim
