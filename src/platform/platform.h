@@ -2,6 +2,7 @@
 
 #include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
@@ -26,6 +27,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
     VideoProbe& videoProbe() const { return *videoProbeService; }
     WindowList& windowList() const { return *windowListService; }
@@ -39,6 +41,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
     std::unique_ptr<VideoProbe> videoProbeService;
     std::unique_ptr<WindowList> windowListService;

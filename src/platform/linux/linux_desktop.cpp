@@ -1,13 +1,14 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_permissions.h"
+#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
-#include "platform/linux/xkb_keyboard_layout.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,6 +40,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    inputMonitorService = std::make_unique<DesktopInputMonitor>();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());

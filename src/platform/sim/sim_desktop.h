@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_permissions.h"
@@ -26,6 +27,7 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
@@ -36,6 +38,7 @@ private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
