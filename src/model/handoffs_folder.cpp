@@ -91,8 +91,7 @@ void removeItem(const QString& path)
 QUrl HandoffsFolder::url()
 {
     const QString path = folderPath();
-    makePrivateFolder(path);
-    setPrivateAttributes(QUrl::fromLocalFile(path), 0700);
+    makePrivateFolder(path); // 0700; when it cannot be made, the writes that follow fail
     return QUrl::fromLocalFile(path);
 }
 

@@ -214,10 +214,17 @@ Defaults::Type Defaults::typeOf(const QVariant& value)
     }
 }
 
+void Defaults::registerDefaults(const QVariantMap& registered)
+{
+    QMutexLocker lock(&mutex);
+    for (auto it = registered.begin(); it != registered.end(); ++it)
+        registeredValues.insert(it.key(), normalized(it.value()));
+}
+
 bool Defaults::contains(const QString& key) const
 {
     QMutexLocker lock(&mutex);
-    return values.contains(key);
+    return values.contains(key) || registeredValues.contains(key);
 }
 
 Defaults::Type Defaults::typeOf(const QString& key) const
@@ -228,7 +235,8 @@ Defaults::Type Defaults::typeOf(const QString& key) const
 QVariant Defaults::object(const QString& key) const
 {
     QMutexLocker lock(&mutex);
-    return values.value(key);
+    const auto stored = values.constFind(key);
+    return stored != values.constEnd() ? *stored : registeredValues.value(key);
 }
 
 std::optional<bool> Defaults::boolean(const QString& key) const

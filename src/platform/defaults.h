@@ -34,9 +34,14 @@ public:
 
     QString filePath() const { return path; }
 
+    // Values that reads give for keys holding nothing stored; kept for the process only,
+    // never written. A later registration of a key replaces the earlier one.
+    void registerDefaults(const QVariantMap& registered);
+
+    // Reads see the stored value, else the registered one.
     bool contains(const QString& key) const;
     Type typeOf(const QString& key) const;
-    // The stored value as it is; an invalid variant when absent.
+    // The value as it is; an invalid variant when absent.
     QVariant object(const QString& key) const;
 
     // Each gives a value only when one of exactly that type is stored.
@@ -55,6 +60,7 @@ public:
     bool set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     void clear();
+    // The keys of stored values; registered ones are not listed.
     QStringList keys() const;
 
     static Type typeOf(const QVariant& value);
@@ -65,6 +71,7 @@ private:
     QString path;
     mutable QMutex mutex;
     QVariantMap values;
+    QVariantMap registeredValues;
 };
 
 } // namespace quorvel

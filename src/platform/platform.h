@@ -4,6 +4,8 @@
 #include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/event_taps.h"
+#include "platform/hot_keys.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
@@ -37,6 +39,8 @@ public:
     Appearance& appearance() const { return *appearanceService; }
     Accessibility& accessibility() const { return *accessibilityService; }
     BrowserScripting& browserScripting() const { return *browserScriptingService; }
+    EventTaps& eventTaps() const { return *eventTapsService; }
+    HotKeys& hotKeys() const { return *hotKeysService; }
 
 protected:
     Platform() = default;
@@ -53,6 +57,8 @@ protected:
     std::unique_ptr<Appearance> appearanceService;
     std::unique_ptr<Accessibility> accessibilityService;
     std::unique_ptr<BrowserScripting> browserScriptingService;
+    std::unique_ptr<EventTaps> eventTapsService;
+    std::unique_ptr<HotKeys> hotKeysService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

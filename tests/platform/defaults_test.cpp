@@ -76,6 +76,24 @@ TEST_F(DefaultsTest, removingAndUnstorableValues)
     EXPECT_TRUE(Defaults(path()).keys().isEmpty());
 }
 
+TEST_F(DefaultsTest, registeredValuesStandInUntilTheUserStoresOneAndAreNeverWritten)
+{
+    Defaults defaults(path());
+    defaults.registerDefaults({{QStringLiteral("minutes"), 10}, {QStringLiteral("sounds"), true}});
+    EXPECT_EQ(defaults.integer(QStringLiteral("minutes")), 10);
+    EXPECT_TRUE(defaults.contains(QStringLiteral("sounds")));
+
+    defaults.set(QStringLiteral("sounds"), false);
+    EXPECT_EQ(defaults.boolean(QStringLiteral("sounds")), false);
+    defaults.remove(QStringLiteral("sounds"));
+    EXPECT_EQ(defaults.boolean(QStringLiteral("sounds")), true);
+
+    defaults.set(QStringLiteral("other"), 1);
+    const Defaults reopened(path());
+    EXPECT_EQ(reopened.keys(), QStringList{QStringLiteral("other")});
+    EXPECT_FALSE(reopened.contains(QStringLiteral("minutes")));
+}
+
 TEST_F(DefaultsTest, theFileIsPrivate)
 {
     Defaults defaults(path());

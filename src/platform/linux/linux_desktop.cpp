@@ -8,6 +8,8 @@
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/linux/unavailable_event_taps.h"
+#include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
@@ -49,6 +51,8 @@ LinuxDesktop::LinuxDesktop()
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
+    eventTapsService = std::make_unique<UnavailableEventTaps>();
+    hotKeysService = std::make_unique<UnavailableHotKeys>();
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
 }
 

@@ -50,6 +50,8 @@ SimDesktop::SimDesktop(Clock clock)
                          list->closeWindowsOf(ended.processIdentifier);
                      });
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
+    simEventTaps = place<SimEventTaps>(eventTapsService);
+    simHotKeys = place<SimHotKeys>(hotKeysService);
 }
 
 SimDesktop::~SimDesktop() = default;

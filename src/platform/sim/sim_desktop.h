@@ -6,6 +6,8 @@
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_event_taps.h"
+#include "platform/sim/sim_hot_keys.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_video_probe.h"
@@ -36,6 +38,8 @@ public:
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
+    SimEventTaps& inputTaps() const { return *simEventTaps; }
+    SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
 
 private:
@@ -49,6 +53,8 @@ private:
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;
+    SimEventTaps* simEventTaps;
+    SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
 };
 
