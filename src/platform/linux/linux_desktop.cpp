@@ -1,9 +1,9 @@
 #include "linux_desktop.h"
 
-#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
 namespace quorvel {
@@ -14,7 +14,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    inputMonitorService = std::make_unique<DesktopInputMonitor>();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService);
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
 }
 
