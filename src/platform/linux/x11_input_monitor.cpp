@@ -11,7 +11,6 @@
 #include <xcb/xinput.h>
 
 #include <cstdlib>
-#include <vector>
 
 namespace quorvel {
 
@@ -34,24 +33,6 @@ std::optional<InputMonitor::MouseButton> mouseButton(std::uint32_t xButton)
         return std::nullopt; // the wheel scrolls; it does not press
     default:
         return InputMonitor::MouseButton::other;
-    }
-}
-
-// Runs each handler that is still installed when its turn comes: a handler may remove
-// monitors, its own included.
-template <typename Event>
-void deliver(const std::map<InputMonitor::MonitorId, std::function<void(const Event&)>>& monitors,
-             const Event& event)
-{
-    std::vector<InputMonitor::MonitorId> ids;
-    for (const auto& entry : monitors)
-        ids.push_back(entry.first);
-    for (const auto id : ids) {
-        const auto found = monitors.find(id);
-        if (found != monitors.end()) {
-            const auto handler = found->second;
-            handler(event);
-        }
     }
 }
 
@@ -112,25 +93,13 @@ bool X11InputMonitor::connectOnce()
 std::optional<InputMonitor::MonitorId>
 X11InputMonitor::addGlobalMouseDownMonitor(std::function<void(const MouseDown&)> handler)
 {
-    if (!connectOnce())
-        return std::nullopt;
-    mouseMonitors.emplace(nextId, std::move(handler));
-    return nextId++;
+    return connectOnce() ? std::optional(handlers.addMouseDown(std::move(handler))) : std::nullopt;
 }
 
 std::optional<InputMonitor::MonitorId>
 X11InputMonitor::addGlobalKeyDownMonitor(std::function<void(const KeyDown&)> handler)
 {
-    if (!connectOnce())
-        return std::nullopt;
-    keyMonitors.emplace(nextId, std::move(handler));
-    return nextId++;
-}
-
-void X11InputMonitor::removeMonitor(MonitorId id)
-{
-    mouseMonitors.erase(id);
-    keyMonitors.erase(id);
+    return connectOnce() ? std::optional(handlers.addKeyDown(std::move(handler))) : std::nullopt;
 }
 
 void X11InputMonitor::deliverPendingEvents()
@@ -161,17 +130,17 @@ void X11InputMonitor::readEvents()
 void X11InputMonitor::buttonPressed(std::uint32_t xButton)
 {
     const auto button = mouseButton(xButton);
-    if (mouseMonitors.empty() || !button || QGuiApplication::topLevelAt(QCursor::pos()))
+    if (!handlers.watchMouseDowns() || !button || QGuiApplication::topLevelAt(QCursor::pos()))
         return;
-    deliver(mouseMonitors, MouseDown{pointerLocation().value_or(QPointF()), *button});
+    handlers.deliver(MouseDown{pointerLocation().value_or(QPointF()), *button});
 }
 
 void X11InputMonitor::keyPressed(std::uint32_t xKeycode)
 {
-    if (keyMonitors.empty() || QGuiApplication::focusWindow() || xKeycode < xKeycodeOffset)
+    if (!handlers.watchKeyDowns() || QGuiApplication::focusWindow() || xKeycode < xKeycodeOffset)
         return;
     if (const auto keyCode = keyCodeForEvdevCode(xKeycode - xKeycodeOffset))
-        deliver(keyMonitors, KeyDown{std::uint16_t(*keyCode)});
+        handlers.deliver(KeyDown{std::uint16_t(*keyCode)});
 }
 
 std::optional<QPointF> X11InputMonitor::pointerLocation() const

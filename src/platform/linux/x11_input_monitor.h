@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -29,7 +28,7 @@ public:
 
     std::optional<MonitorId> addGlobalMouseDownMonitor(std::function<void(const MouseDown&)> handler) override;
     std::optional<MonitorId> addGlobalKeyDownMonitor(std::function<void(const KeyDown&)> handler) override;
-    void removeMonitor(MonitorId id) override;
+    void removeMonitor(MonitorId id) override { handlers.remove(id); }
 
     // Hands every event the server has sent up to now to the monitors, without waiting
     // for the connection to wake the event loop.
@@ -49,9 +48,7 @@ private:
     std::uint32_t root = 0;
     std::uint8_t inputOpcode = 0;
     std::unique_ptr<QSocketNotifier> notifier;
-    MonitorId nextId = 1;
-    std::map<MonitorId, std::function<void(const MouseDown&)>> mouseMonitors;
-    std::map<MonitorId, std::function<void(const KeyDown&)>> keyMonitors;
+    InputMonitorHandlers handlers;
 };
 
 } // namespace quorvel
