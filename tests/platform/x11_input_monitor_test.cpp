@@ -39,7 +39,7 @@ protected:
         root = xcb_setup_roots_iterator(xcb_get_setup(injector)).data->root;
 
         screens.setScreens({{QStringLiteral("Xvfb"), {0, 0, 1024, 768}, {0, 0, 1024, 768}, 1}});
-        monitor = std::make_unique<X11InputMonitor>(screens, display);
+        monitor = std::make_unique<X11InputMonitor>(screens, display.toLocal8Bit());
     }
 
     void TearDown() override
@@ -119,12 +119,14 @@ TEST_F(X11InputMonitorTest, seesKeysElsewhereAsVirtualKeyCodes)
     EXPECT_EQ(keys, (QList<std::uint16_t>{InputMonitor::escapeKeyCode, 0, 36}));
 }
 
-TEST(X11InputMonitorWithoutServerTest, refusesMonitorsWhenThereIsNoServer)
+TEST(X11InputMonitorWithoutServerTest, refusesMonitorsWithoutAnXServer)
 {
     sim::SimScreens screens;
-    X11InputMonitor monitor(screens, QStringLiteral(":65000"));
-    EXPECT_FALSE(monitor.addGlobalMouseDownMonitor([](const auto&) {}));
-    EXPECT_FALSE(monitor.addGlobalKeyDownMonitor([](const auto&) {}));
+    for (const QByteArray& display : {QByteArray(), QByteArray(":65000")}) {
+        X11InputMonitor monitor(screens, display);
+        EXPECT_FALSE(monitor.addGlobalMouseDownMonitor([](const auto&) {})) << display.constData();
+        EXPECT_FALSE(monitor.addGlobalKeyDownMonitor([](const auto&) {})) << display.constData();
+    }
 }
 
 } // namespace

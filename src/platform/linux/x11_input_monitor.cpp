@@ -38,7 +38,7 @@ std::optional<InputMonitor::MouseButton> mouseButton(std::uint32_t xButton)
 
 } // namespace
 
-X11InputMonitor::X11InputMonitor(const Screens& screens, QString displayName)
+X11InputMonitor::X11InputMonitor(const Screens& screens, QByteArray displayName)
     : screens(screens)
     , displayName(std::move(displayName))
 {
@@ -56,9 +56,10 @@ bool X11InputMonitor::connectOnce()
     if (triedToConnect)
         return connection != nullptr;
     triedToConnect = true;
+    if (displayName.isEmpty())
+        return false;
 
-    const QByteArray name = displayName.toLocal8Bit();
-    xcb_connection_t* candidate = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+    xcb_connection_t* candidate = xcb_connect(displayName.constData(), nullptr);
     const xcb_query_extension_reply_t* extension =
         xcb_connection_has_error(candidate) ? nullptr : xcb_get_extension_data(candidate, &xcb_input_id);
     if (!extension || !extension->present) {

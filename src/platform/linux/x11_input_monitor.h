@@ -2,7 +2,7 @@
 
 #include "platform/input_monitor.h"
 
-#include <QString>
+#include <QByteArray>
 
 #include <memory>
 
@@ -22,8 +22,8 @@ class Screens;
 // left to Qt.
 class X11InputMonitor final : public InputMonitor {
 public:
-    // `displayName` empty: the display of the session.
-    explicit X11InputMonitor(const Screens& screens, QString displayName = {});
+    // `displayName` empty: the application does not run on an X server.
+    X11InputMonitor(const Screens& screens, QByteArray displayName);
     ~X11InputMonitor() override;
 
     std::optional<MonitorId> addGlobalMouseDownMonitor(std::function<void(const MouseDown&)> handler) override;
@@ -42,7 +42,7 @@ private:
     std::optional<QPointF> pointerLocation() const;
 
     const Screens& screens;
-    QString displayName;
+    QByteArray displayName;
     bool triedToConnect = false;
     xcb_connection_t* connection = nullptr;
     std::uint32_t root = 0;
