@@ -1,7 +1,6 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_permissions.h"
-#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_appearance.h"
@@ -11,6 +10,7 @@
 #include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
+#include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
@@ -44,7 +44,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    inputMonitorService = std::make_unique<DesktopInputMonitor>();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
