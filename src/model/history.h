@@ -2,6 +2,7 @@
 
 #include "model/history_entry.h"
 #include "model/history_file.h"
+#include "model/payload.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,10 +11,13 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
+class Preferences;
 class Scheduler;
+class VideoProbe;
 
 // The history of sends, newest first: at most 500 entries, each kept for seven days, in
 // "history.json" of the application's data folder, rewritten after every change. The
@@ -28,13 +32,19 @@ public:
 
     // What the history asks of the parts above the model; the application connects them.
     struct Hooks {
+        // Whether a sent text must stay out of the file: one taken from a clipboard marked
+        // private, or one that looks like a secret.
+        std::function<bool(const QString& text)> isPrivateText;
+        // The payload that hands one file over as it is: a movie or any other file.
+        std::function<Payload(const QUrl& file)> handOverFiles;
         // Whether a screen recording runs; its movie lies in the handoffs folder.
         std::function<bool()> isRecording;
     };
 
     // Loads the file (entries that do not read are left out) and drops entries older than
     // seven days. Every hook must be set.
-    History(const QString& filePath, const Scheduler& scheduler, Hooks hooks, QObject* parent = nullptr);
+    History(const QString& filePath, const Scheduler& scheduler, const VideoProbe& videoProbe,
+            const Preferences& preferences, Hooks hooks, QObject* parent = nullptr);
 
     // The history file of this user, in the folder "Quorvel" of the data folder, which is
     // made (private) on every call. In a test run it lies in the process's own folder in
@@ -42,6 +52,11 @@ public:
     static QUrl historyFileURL();
 
     const QList<HistoryEntry>& entries() const { return list; }
+
+    // Records a send, newest first, while the history is kept: a picture is kept in the
+    // handoffs folder, a private text is hidden, a link loses its query. The oldest entry
+    // beyond 500 goes, with its file of the handoffs folder unless another entry names it.
+    void add(const Payload& payload, const std::optional<QString>& target, const QString& outcome);
 
     // The newest entry's outcome becomes "Undone".
     void markLastUndone();
@@ -57,15 +72,24 @@ public:
     void clearAll();
     // Entries of exactly this kind word dated at or after `since`.
     int countSince(const QString& kind, const QDateTime& since) const;
+    // What to copy or send again: the text, the files that are still there, or the
+    // picture; none when nothing of it is left.
+    std::optional<Payload> payloadForEntry(const HistoryEntry& entry) const;
+    // At launch and every hour: drops entries older than seven days and deletes the
+    // handoffs files older than that, or than one hour while the history is not kept.
+    void pruneAtStart();
 
 Q_SIGNALS:
     void entriesChanged();
 
 private:
+    HistoryEntry entryFor(const Payload& payload) const;
     void change(QList<HistoryEntry> entries);
 
     HistoryFile file;
     const Scheduler& scheduler;
+    const VideoProbe& videoProbe;
+    const Preferences& preferences;
     const Hooks hooks;
     QList<HistoryEntry> list;
 };

@@ -1,14 +1,16 @@
 #include "model/handoffs_folder.h"
+#include "model/file_names.h"
 #include "model/history.h"
-#include "platform/sim/virtual_scheduler.h"
+#include "model/preferences.h"
 #include "platform/test_run.h"
 #include "support/file_mode.h"
+#include "support/sim_desktop_test.h"
 
-#include <gtest/gtest.h>
-
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -51,11 +53,14 @@ QStringList outcomes(const QList<HistoryEntry>& entries)
     return texts;
 }
 
-class HistoryTest : public testing::Test {
+class HistoryTest : public SimDesktopTest {
 protected:
     QTemporaryDir folder;
     const QString filePath = folder.filePath(QStringLiteral("Quorvel/history.json"));
-    sim::VirtualScheduler time;
+    sim::VirtualScheduler& time = desktop.time();
+    Preferences preferences{desktop.defaults(), desktop.appearance()};
+    QStringList privateTexts;
+    QList<QUrl> handedOver;
     bool recording = false;
 
     void SetUp() override { HandoffsFolder::removeAll(); }
@@ -63,7 +68,15 @@ protected:
 
     std::unique_ptr<History> open()
     {
-        return std::make_unique<History>(filePath, time, History::Hooks{[this] { return recording; }});
+        History::Hooks hooks{
+            [this](const QString& text) { return privateTexts.contains(text); },
+            [this](const QUrl& file) {
+                handedOver.append(file);
+                return Payload(Payload::File{file});
+            },
+            [this] { return recording; },
+        };
+        return std::make_unique<History>(filePath, time, desktop.videoProbe(), preferences, hooks);
     }
 
     // An entry made `age` before now; its outcome names it in the tests.
@@ -301,6 +314,254 @@ TEST_F(HistoryTest, countsEntriesOfExactlyOneKindFromADateOn)
     EXPECT_EQ(history->countSince(QStringLiteral("Screenshot"), since), 2);
     EXPECT_EQ(history->countSince(QStringLiteral("Text"), since), 1);
     EXPECT_EQ(history->countSince(QStringLiteral("Video"), since), 0);
+}
+
+QByteArray pngOf(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(HistoryTest, aSendIsRecordedWithWhatItNeedsToBeSentAgain)
+{
+    const QUrl movie = QUrl::fromLocalFile(folder.filePath(QStringLiteral("take.mov")));
+    const QUrl report = QUrl::fromLocalFile(folder.filePath(QStringLiteral("report.pdf")));
+    const QString secret = QStringLiteral("hunter2-from-the-password-manager");
+    privateTexts = {secret, QStringLiteral("https://example.org/reset?token=abc")};
+    const QString hidden = QStringLiteral("Hidden, it looked private");
+    const QString picturesName = QStringLiteral("Quorvel ") + fileNameDate(time.currentDateTime());
+
+    const struct {
+        const char* what;
+        Payload payload;
+        std::optional<QString> text;
+        std::optional<QString> path; // a name in the handoffs folder, or a full path
+        std::optional<QStringList> paths;
+        std::optional<QString> detail = std::nullopt; // none: the payload's summary
+    } cases[] = {
+        {"a named picture", Payload::Image{pngOf({4, 3}), QSizeF(4, 3), QStringLiteral("diagram")}, std::nullopt,
+         QStringLiteral("diagram.png"), std::nullopt},
+        {"a picture", Payload::Image{pngOf({2, 2}), QSizeF(2, 2), std::nullopt}, std::nullopt,
+         picturesName + QStringLiteral(".png"), std::nullopt},
+        {"a movie", Payload::Video{movie, true}, std::nullopt, movie.toLocalFile(), std::nullopt},
+        {"a file", Payload::File{report}, std::nullopt, report.toLocalFile(), std::nullopt},
+        {"files", Payload::Files{{report, movie}}, std::nullopt, std::nullopt,
+         QStringList{report.toLocalFile(), movie.toLocalFile()}},
+        {"no files", Payload::Files{{}}, std::nullopt, std::nullopt, QStringList()},
+        {"a text", Payload::Text{QStringLiteral("Why is this slow?")}, QStringLiteral("Why is this slow?"), std::nullopt,
+         std::nullopt},
+        {"a private text", Payload::Text{secret}, hidden, std::nullopt, std::nullopt},
+        {"a page", Payload::Link{QStringLiteral("Docs"), QStringLiteral("https://example.org/docs?q=my+question")},
+         QStringLiteral("Docs\nhttps://example.org/docs"), std::nullopt, std::nullopt},
+        {"a page without a title", Payload::Link{QString(), QStringLiteral("https://example.org/docs?q=1")},
+         QStringLiteral("https://example.org/docs"), std::nullopt, std::nullopt},
+        {"a page whose address looks private",
+         Payload::Link{QStringLiteral("Reset"), QStringLiteral("https://example.org/reset?token=abc")}, hidden,
+         std::nullopt, std::nullopt, hidden},
+    };
+    const auto history = open();
+    QSignalSpy changes(history.get(), &History::entriesChanged);
+    for (const auto& example : cases) {
+        history->add(example.payload, QStringLiteral("Chat"), QStringLiteral("Pasted"));
+        const HistoryEntry& entry = history->entries().constFirst();
+        EXPECT_EQ(entry.kind, example.payload.kindName()) << example.what;
+        EXPECT_EQ(entry.detail, example.detail.value_or(example.payload.summary(desktop.videoProbe()))) << example.what;
+        EXPECT_EQ(entry.date, time.currentDateTime()) << example.what;
+        EXPECT_EQ(entry.target, QStringLiteral("Chat")) << example.what;
+        EXPECT_EQ(entry.outcome, QStringLiteral("Pasted")) << example.what;
+        EXPECT_EQ(entry.text, example.text) << example.what;
+        EXPECT_EQ(entry.paths, example.paths) << example.what;
+        const auto* picture = std::get_if<Payload::Image>(&example.payload.value());
+        const std::optional<QString> path =
+            picture ? std::optional(QDir(HandoffsFolder::url().toLocalFile()).filePath(*example.path)) : example.path;
+        EXPECT_EQ(entry.path, path) << example.what;
+        if (picture) {
+            EXPECT_EQ(contents(*entry.path), picture->png) << example.what;
+        }
+    }
+    EXPECT_EQ(changes.size(), std::size(cases));
+    EXPECT_EQ(open()->entries(), history->entries());
+    EXPECT_FALSE(contents(filePath).contains(secret.toUtf8())) << "a secret never reaches the disk";
+    EXPECT_FALSE(contents(filePath).contains("token=abc"));
+
+    history->add(Payload::Text{QStringLiteral("hi")}, std::nullopt, QStringLiteral("Copied"));
+    EXPECT_EQ(history->entries().constFirst().target, std::nullopt);
+}
+
+TEST_F(HistoryTest, nothingIsRecordedWhileTheHistoryIsNotKept)
+{
+    store({entry(QStringLiteral("Pasted"))});
+    const QByteArray stored = contents(filePath);
+    preferences.setKeepHistory(false);
+    const auto history = open();
+    QSignalSpy changes(history.get(), &History::entriesChanged);
+
+    history->add(Payload::Image{pngOf({2, 2}), QSizeF(2, 2), QStringLiteral("shot")}, std::nullopt,
+                 QStringLiteral("Pasted"));
+    EXPECT_EQ(outcomes(history->entries()), QStringList{QStringLiteral("Pasted")});
+    EXPECT_EQ(contents(filePath), stored);
+    EXPECT_EQ(changes.size(), 0);
+    EXPECT_TRUE(QDir(HandoffsFolder::url().toLocalFile()).isEmpty()) << "no picture is kept";
+}
+
+TEST_F(HistoryTest, theFiveHundredAndFirstSendDropsTheOldestEntryAndOnlyAFileNoOneElseNames)
+{
+    QTemporaryDir userFolder;
+    const QString usersFile = userFolder.filePath(QStringLiteral("notes.pdf"));
+    writeFile(usersFile, "%PDF");
+    const QString oldPicture = handoffsFile(QStringLiteral("old"));
+    const QString sharedPicture = handoffsFile(QStringLiteral("shared"));
+    const QString listedPicture = handoffsFile(QStringLiteral("listed"));
+
+    QList<HistoryEntry> entries;
+    for (int i = 0; i < History::maximumEntries; ++i)
+        entries.append(entry(QStringLiteral("sent %1").arg(i), std::chrono::minutes(i)));
+    entries[0].path = sharedPicture; // sent again lately
+    entries[496].path = usersFile;
+    entries[497].paths = QStringList{listedPicture};
+    entries[498].path = sharedPicture;
+    entries[499].path = oldPicture;
+    store(entries);
+    const auto history = open();
+
+    const struct {
+        const char* dropped;
+        QString file;
+        bool fileStays;
+    } sends[] = {
+        {"an entry with its own picture", oldPicture, false},
+        {"an entry whose picture a newer entry shows", sharedPicture, true},
+        {"an entry that lists a picture", listedPicture, true},
+        {"an entry of the user's own file", usersFile, true},
+    };
+    for (const auto& send : sends) {
+        history->add(Payload::Text{QString::fromUtf8(send.dropped)}, std::nullopt, QStringLiteral("Pasted"));
+        EXPECT_EQ(history->entries().size(), History::maximumEntries) << send.dropped;
+        EXPECT_EQ(history->entries().constFirst().text, QString::fromUtf8(send.dropped));
+        EXPECT_EQ(QFileInfo::exists(send.file), send.fileStays) << send.dropped;
+    }
+    EXPECT_EQ(history->entries().constLast().outcome, QStringLiteral("sent 495"));
+    EXPECT_EQ(open()->entries().size(), History::maximumEntries);
+}
+
+TEST_F(HistoryTest, aPictureSentAgainStaysWhileAnyEntryThatShowsItIsKept)
+{
+    // The handoffs folder ages its files by their own dates, so time here follows the
+    // real clock that stamps the files.
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    time.setCurrentDateTime(start);
+    const QByteArray png = pngOf({6, 4});
+    const auto history = open();
+    history->add(Payload::Image{png, QSizeF(6, 4), QStringLiteral("shot")}, QStringLiteral("Chat"),
+                 QStringLiteral("Pasted"));
+    const HistoryEntry first = history->entries().constFirst();
+
+    time.setCurrentDateTime(start.addDays(5));
+    const auto again = history->payloadForEntry(first);
+    ASSERT_TRUE(again);
+    history->add(*again, QStringLiteral("Chat"), QStringLiteral("Pasted"));
+    const HistoryEntry second = history->entries().constFirst();
+    ASSERT_EQ(second.path, first.path) << "sending again reuses the picture";
+
+    history->remove(first);
+    EXPECT_TRUE(second.isResendable());
+
+    time.setCurrentDateTime(start.addDays(8));
+    history->pruneAtStart();
+    EXPECT_EQ(history->entries(), QList<HistoryEntry>{second});
+    EXPECT_TRUE(second.isResendable()) << "the folder's age pruning spares the picture of the newer entry";
+
+    time.setCurrentDateTime(start.addDays(12).addSecs(1));
+    history->pruneAtStart();
+    EXPECT_TRUE(history->entries().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(*second.path));
+}
+
+TEST_F(HistoryTest, whatIsSentAgainDependsOnWhatIsStillThere)
+{
+    const QString screenshot = handoffsFile(QStringLiteral("placeholder"));
+    const QByteArray png = pngOf({5, 3});
+    const QString picture = folder.filePath(QStringLiteral("Quorvel 2026-03-02 09.00.00.png"));
+    writeFile(picture, png);
+    const QString notAPicture = folder.filePath(QStringLiteral("broken.png"));
+    writeFile(notAPicture, "not a picture");
+    const QString movie = folder.filePath(QStringLiteral("take.mov"));
+    writeFile(movie, "moov");
+    const QString report = folder.filePath(QStringLiteral("report.pdf"));
+    writeFile(report, "%PDF");
+    const QString gone = folder.filePath(QStringLiteral("gone.pdf"));
+    QFile::remove(screenshot);
+    const auto history = open();
+
+    const auto payloadOf = [&](const QString& kind, std::optional<QString> path,
+                               std::optional<QStringList> paths = std::nullopt) {
+        HistoryEntry stored = entry(QStringLiteral("Pasted"));
+        stored.kind = kind;
+        stored.path = std::move(path);
+        stored.paths = std::move(paths);
+        handedOver.clear();
+        return history->payloadForEntry(stored);
+    };
+    const auto handedOverOnly = [&](const QString& path) { return handedOver == QList<QUrl>{QUrl::fromLocalFile(path)}; };
+
+    const auto kept = payloadOf(QStringLiteral("Screenshot"), picture);
+    ASSERT_TRUE(kept);
+    const auto* image = std::get_if<Payload::Image>(&kept->value());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->png, png);
+    EXPECT_EQ(image->pixelSize, QSizeF(5, 3));
+    EXPECT_EQ(image->name, QStringLiteral("Quorvel 2026-03-02 09.00.00"));
+
+    EXPECT_EQ(payloadOf(QStringLiteral("Screenshot"), screenshot), std::nullopt) << "a deleted picture";
+    EXPECT_TRUE(payloadOf(QStringLiteral("Screenshot"), notAPicture));
+    EXPECT_TRUE(handedOverOnly(notAPicture)) << "a picture that does not decode goes as its file";
+    EXPECT_TRUE(payloadOf(QStringLiteral("Video"), movie));
+    EXPECT_TRUE(handedOverOnly(movie));
+    EXPECT_TRUE(payloadOf(QStringLiteral("Screenshot"), std::nullopt) == std::nullopt) << "a picture never saved";
+
+    EXPECT_TRUE(payloadOf(QStringLiteral("Files"), std::nullopt, QStringList{gone, movie}));
+    EXPECT_TRUE(handedOverOnly(movie)) << "the one file left goes alone, not as a list";
+    const auto both = payloadOf(QStringLiteral("Files"), std::nullopt, QStringList{report, gone, movie});
+    ASSERT_TRUE(both);
+    const auto* files = std::get_if<Payload::Files>(&both->value());
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->urls, (QList<QUrl>{QUrl::fromLocalFile(report), QUrl::fromLocalFile(movie)}));
+    EXPECT_EQ(payloadOf(QStringLiteral("Files"), std::nullopt, QStringList{gone}), std::nullopt);
+    EXPECT_EQ(payloadOf(QStringLiteral("Files"), std::nullopt, QStringList()), std::nullopt);
+
+    HistoryEntry hidden = entry(QStringLiteral("Copied"));
+    hidden.kind = QStringLiteral("Text");
+    hidden.text = QStringLiteral("Hidden, it looked private");
+    const auto text = history->payloadForEntry(hidden);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::get<Payload::Text>(text->value()).text, QStringLiteral("Hidden, it looked private"));
+}
+
+TEST_F(HistoryTest, startUpPruningKeepsHandoffsFilesAWeekOrAnHourWhileNoHistoryIsKept)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    time.setCurrentDateTime(now);
+    for (const bool keep : {true, false}) {
+        preferences.setKeepHistory(keep);
+        const QString twoHoursOld = handoffsFile(QStringLiteral("two hours"));
+        const QString fresh = handoffsFile(QStringLiteral("fresh"));
+        QFile file(twoHoursOld);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        file.setFileTime(now.addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+        file.close();
+        store({entry(QStringLiteral("six days"), std::chrono::hours(6 * 24))});
+
+        const auto history = open();
+        history->pruneAtStart();
+        EXPECT_EQ(QFileInfo::exists(twoHoursOld), keep) << "history kept: " << keep;
+        EXPECT_TRUE(QFileInfo::exists(fresh));
+        EXPECT_EQ(history->entries().size(), 1) << "stored entries stay for their seven days";
+    }
 }
 
 TEST(HistoryFileLocationTest, aTestRunKeepsItsHistoryInItsOwnTemporaryFolder)
