@@ -7,6 +7,7 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/video_probe.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 
@@ -28,6 +29,7 @@ public:
     Defaults& defaults() const { return *defaultsService; }
     InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    VideoProbe& videoProbe() const { return *videoProbeService; }
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
@@ -41,6 +43,7 @@ protected:
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<VideoProbe> videoProbeService;
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;

@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
@@ -44,6 +45,7 @@ LinuxDesktop::LinuxDesktop()
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
+    videoProbeService = std::make_unique<FfmpegVideoProbe>();
 }
 
 } // namespace quorvel
