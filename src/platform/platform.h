@@ -4,6 +4,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/system_shortcuts.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ public:
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
     Platform() = default;
@@ -32,6 +34,7 @@ protected:
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

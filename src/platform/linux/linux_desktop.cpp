@@ -1,6 +1,7 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/xkb_keyboard_layout.h"
@@ -13,7 +14,9 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    auto keyboard = std::make_unique<XkbKeyboardLayout>();
+    systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
+    keyboardLayoutService = std::move(keyboard);
 }
 
 } // namespace quorvel

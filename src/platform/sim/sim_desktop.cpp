@@ -23,6 +23,9 @@ SimDesktop::SimDesktop(Clock clock)
     auto keyboard = std::make_unique<SimKeyboardLayout>();
     simKeyboard = keyboard.get();
     keyboardLayoutService = std::move(keyboard);
+    auto shortcuts = std::make_unique<SimSystemShortcuts>();
+    simShortcuts = shortcuts.get();
+    systemShortcutsService = std::move(shortcuts);
 }
 
 SimDesktop::~SimDesktop() = default;

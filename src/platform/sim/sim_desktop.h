@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -23,12 +24,14 @@ public:
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
     SimKeyboardLayout* simKeyboard;
+    SimSystemShortcuts* simShortcuts;
 };
 
 } // namespace quorvel::sim
