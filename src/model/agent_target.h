@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/app_window.h"
+#include "model/web_tab.h"
 #include "platform/workspace.h"
 
 #include <QHash>

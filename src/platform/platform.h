@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
+#include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
+#include "platform/window_list.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -23,7 +27,11 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    WindowList& windowList() const { return *windowListService; }
+    Permissions& permissions() const { return *permissionsService; }
+    Appearance& appearance() const { return *appearanceService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
@@ -33,7 +41,11 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<WindowList> windowListService;
+    std::unique_ptr<Permissions> permissionsService;
+    std::unique_ptr<Appearance> appearanceService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 

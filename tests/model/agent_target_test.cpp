@@ -47,7 +47,7 @@ TEST(AgentTargetTest, equalOnlyWhenEveryFieldIs)
     EXPECT_NE(base, renamed);
     EXPECT_NE(base, terminal);
     EXPECT_NE(base, movedOnePoint);
-    EXPECT_TRUE(isSameWindow(*base.window, *movedOnePoint.window)) << "though delivery takes them for one window";
+    EXPECT_TRUE(base.window->isSame(*movedOnePoint.window)) << "though delivery takes them for one window";
 }
 
 TEST(AgentTargetTest, terminalsAreKnownByTheirExactIdentifier)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
+#include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -23,14 +27,22 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimWindowList& windows() const { return *simWindows; }
+    SimPermissions& privacy() const { return *simPermissions; }
+    SimAppearance& theme() const { return *simAppearance; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
+    SimWindowList* simWindows;
+    SimPermissions* simPermissions;
+    SimAppearance* simAppearance;
     SimSystemShortcuts* simShortcuts;
 };
 
