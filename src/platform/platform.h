@@ -8,6 +8,7 @@
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/video_probe.h"
+#include "platform/system_shortcuts.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 
@@ -33,6 +34,7 @@ public:
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
+    SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
     Platform() = default;
@@ -47,6 +49,7 @@ protected:
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
+    std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

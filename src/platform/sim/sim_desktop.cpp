@@ -46,6 +46,7 @@ SimDesktop::SimDesktop(Clock clock)
                          list->closeWindowsOf(ended.processIdentifier);
                      });
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
+    simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
 }
 
 SimDesktop::~SimDesktop() = default;

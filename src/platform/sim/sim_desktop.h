@@ -7,6 +7,7 @@
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_video_probe.h"
+#include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
@@ -33,6 +34,7 @@ public:
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
     SimVideoProbe& movies() const { return *simMovies; }
+    SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -44,6 +46,7 @@ private:
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;
     SimVideoProbe* simMovies;
+    SimSystemShortcuts* simShortcuts;
 };
 
 } // namespace quorvel::sim
