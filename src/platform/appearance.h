@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/color_scheme.h"
+
 #include <QObject>
 
 #include <optional>
 
 namespace quorvel {
-
-enum class ColorScheme { light, dark };
 
 // Light or dark: what the desktop prefers, what the application chose for itself, and what
 // its windows draw in. Main thread only.

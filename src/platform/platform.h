@@ -4,6 +4,7 @@
 #include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
+#include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
@@ -28,6 +29,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
     Accessibility& accessibility() const { return *accessibilityService; }
     BrowserScripting& browserScripting() const { return *browserScriptingService; }
@@ -43,6 +45,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
     std::unique_ptr<Accessibility> accessibilityService;
     std::unique_ptr<BrowserScripting> browserScriptingService;

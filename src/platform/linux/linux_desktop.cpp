@@ -9,7 +9,9 @@
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/xkb_keyboard_layout.h"
+#include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,6 +43,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();

@@ -49,6 +49,7 @@ SimDesktop::SimDesktop(Clock clock)
                      [list = simWindows](const RunningApplication& ended) {
                          list->closeWindowsOf(ended.processIdentifier);
                      });
+    simInputMonitor = place<SimInputMonitor>(inputMonitorService);
 }
 
 SimDesktop::~SimDesktop() = default;

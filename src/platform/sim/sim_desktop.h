@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_browser_scripting.h"
+#include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_permissions.h"
@@ -28,6 +29,7 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
     SimAccessibility& axTree() const { return *simAccessibility; }
     SimBrowserScripting& browsers() const { return *simBrowsers; }
@@ -40,6 +42,7 @@ private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
     SimAccessibility* simAccessibility;
     SimBrowserScripting* simBrowsers;
