@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace quorvel {
 
@@ -20,12 +21,20 @@ public:
     // The carried label; empty for the kinds that carry none.
     QString text() const { return label; }
 
+    // The title and message of the result panel that tells of the failure; none for
+    // `noTarget`, which lets the user pick a destination instead. `stage` is where the
+    // delivery stopped; `clipboardNote` tells what was left on the clipboard.
+    std::optional<QString> title() const;
+    std::optional<QString> message(const QString& stage, const QString& clipboardNote) const;
+
     bool operator==(const HandoffFailure&) const = default;
 
 private:
     HandoffFailure(Kind kind, QString text)
         : failureKind(kind)
-        , label(std::move(text)) {}
+        , label(std::move(text))
+    {
+    }
 
     Kind failureKind;
     QString label;

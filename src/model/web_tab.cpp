@@ -14,7 +14,8 @@ const QStringList WebTab::chromiumBrowsers = {
     QStringLiteral("com.operasoftware.Opera"),    QStringLiteral("com.vivaldi.Vivaldi"),
 };
 
-std::optional<BrowserFamily> WebTab::family(const QString& bundleIdentifier) {
+std::optional<BrowserFamily> WebTab::family(const QString& bundleIdentifier)
+{
     if (safariBrowsers.contains(bundleIdentifier))
         return BrowserFamily::safari;
     if (chromiumBrowsers.contains(bundleIdentifier))

@@ -19,7 +19,8 @@ public:
         none,       // no answer for any other reason
     };
 
-    static Result page(QString title, QString url) {
+    static Result page(QString title, QString url)
+    {
         return Result(Kind::page, std::move(title), std::move(url));
     }
     static Result notAllowed() { return Result(Kind::notAllowed, {}, {}); }
@@ -36,7 +37,9 @@ private:
     Result(Kind kind, QString title, QString url)
         : resultKind(kind)
         , pageTitle(std::move(title))
-        , pageUrl(std::move(url)) {}
+        , pageUrl(std::move(url))
+    {
+    }
 
     Kind resultKind;
     QString pageTitle;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/accessibility.h"
+#include "platform/browser_scripting.h"
 #include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/input_monitor.h"
@@ -35,6 +37,8 @@ public:
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    Accessibility& accessibility() const { return *accessibilityService; }
+    BrowserScripting& browserScripting() const { return *browserScriptingService; }
 
 protected:
     Platform() = default;
@@ -50,6 +54,8 @@ protected:
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<Accessibility> accessibilityService;
+    std::unique_ptr<BrowserScripting> browserScriptingService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

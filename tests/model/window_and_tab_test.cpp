@@ -1,7 +1,6 @@
 #include "model/app_window.h"
 #include "model/web_tab.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
@@ -16,11 +15,17 @@ struct SamenessCase {
     bool same;
 };
 
+void PrintTo(const SamenessCase& example, std::ostream* out)
+{
+    *out << example.what;
+}
+
 class WindowSamenessTest : public testing::TestWithParam<SamenessCase> {};
 
-TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle) {
+TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle)
+{
     const AppWindow window{editor, editorFrame};
-    EXPECT_EQ(window.isSame(GetParam().other), GetParam().same);
+    EXPECT_EQ(window.isSame(GetParam().other), GetParam().same) << GetParam().what;
     EXPECT_EQ(GetParam().other.isSame(window), GetParam().same) << "the test is symmetric";
 }
 
@@ -36,16 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         SamenessCase{"moved far, same title", {editor, QRectF(900, 700, 400, 300)}, true},
         SamenessCase{"moved far, title with other spacing",
                      {editor + QLatin1Char(' '), QRectF(900, 700, 400, 300)},
-                     false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+                     false}));
 
-TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest) {
+TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest)
+{
     const AppWindow window{editor, editorFrame};
     EXPECT_EQ(window, (AppWindow{editor, editorFrame}));
     // A frame a hair away compares fuzzily equal as a QRectF; as a window it differs.
@@ -56,7 +55,8 @@ TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest) {
     EXPECT_FALSE(window == (AppWindow{QStringLiteral("main.c"), editorFrame}));
 }
 
-TEST(WebTab, equalWhenAllFourFieldsAre) {
+TEST(WebTab, equalWhenAllFourFieldsAre)
+{
     const WebTab tab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")};
     EXPECT_EQ(tab, (WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")}));
     EXPECT_NE(tab, (WebTab{2, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example/")}));
@@ -65,7 +65,8 @@ TEST(WebTab, equalWhenAllFourFieldsAre) {
     EXPECT_NE(tab, (WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://chat.example")}));
 }
 
-TEST(WebTab, onlyTheListedBrowsersBelongToAFamily) {
+TEST(WebTab, onlyTheListedBrowsersBelongToAFamily)
+{
     EXPECT_EQ(WebTab::family(QStringLiteral("com.apple.SafariTechnologyPreview")), BrowserFamily::safari);
     EXPECT_EQ(WebTab::family(QStringLiteral("company.thebrowser.dia")), BrowserFamily::chromium);
     EXPECT_EQ(WebTab::family(QStringLiteral("com.vivaldi.Vivaldi")), BrowserFamily::chromium);

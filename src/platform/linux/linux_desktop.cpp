@@ -7,6 +7,8 @@
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
@@ -45,6 +47,8 @@ LinuxDesktop::LinuxDesktop()
     auto keyboard = std::make_unique<XkbKeyboardLayout>();
     systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
     keyboardLayoutService = std::move(keyboard);
+    accessibilityService = std::make_unique<UntrustedAccessibility>();
+    browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();

@@ -38,6 +38,10 @@ SimDesktop::SimDesktop(Clock clock)
     simWindows = place<SimWindowList>(windowListService);
     simPermissions = place<SimPermissions>(permissionsService);
     simAppearance = place<SimAppearance>(appearanceService);
+    auto accessibility = std::make_unique<SimAccessibility>(*simPermissions);
+    simAccessibility = accessibility.get();
+    accessibilityService = std::move(accessibility);
+    simBrowsers = place<SimBrowserScripting>(browserScriptingService);
     simMovies = place<SimVideoProbe>(videoProbeService);
 
     // An application that quits takes its windows with it.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_accessibility.h"
+#include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_appearance.h"
@@ -30,6 +32,8 @@ public:
     SimScreens& displays() const { return *simScreens; }
     SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimAccessibility& axTree() const { return *simAccessibility; }
+    SimBrowserScripting& browsers() const { return *simBrowsers; }
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
@@ -42,6 +46,8 @@ private:
     SimScreens* simScreens;
     SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
+    SimAccessibility* simAccessibility;
+    SimBrowserScripting* simBrowsers;
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;

@@ -1,0 +1,16 @@
+#include "ax_readers.h"
+
+namespace quorvel {
+
+std::optional<QRectF> axFrame(Accessibility& accessibility, const AXElement& element)
+{
+    const auto position = axTypedAttribute<QPointF>(accessibility, element, QStringLiteral("AXPosition"));
+    if (!position)
+        return std::nullopt;
+    const auto size = axTypedAttribute<QSizeF>(accessibility, element, QStringLiteral("AXSize"));
+    if (!size)
+        return std::nullopt;
+    return QRectF(*position, *size);
+}
+
+} // namespace quorvel

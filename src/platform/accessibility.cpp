@@ -1,0 +1,24 @@
+#include "accessibility.h"
+
+namespace quorvel {
+
+bool operator==(const AXElement& a, const AXElement& b)
+{
+    if (!a.shared || !b.shared)
+        return a.shared == b.shared;
+    return a.shared == b.shared || a.shared->sameElement(*b.shared);
+}
+
+void Accessibility::setMessagingTimeout(const AXElement& element, std::chrono::milliseconds timeout)
+{
+    if (element.handle())
+        element.handle()->messagingTimeout.store(timeout.count());
+}
+
+std::chrono::milliseconds Accessibility::messagingTimeout(const AXElement& element)
+{
+    const auto stored = element.handle() ? element.handle()->messagingTimeout.load() : -1;
+    return stored < 0 ? systemMessagingTimeout : std::chrono::milliseconds(stored);
+}
+
+} // namespace quorvel

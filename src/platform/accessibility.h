@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace quorvel {
+
+// One element of another application's accessibility tree (or the application itself).
+// Cheap to copy; copies refer to the same element and share its messaging time-out.
+class AXElement {
+public:
+    // What a backend keeps for one element it handed out.
+    class Handle {
+    public:
+        virtual ~Handle() = default;
+        virtual bool sameElement(const Handle& other) const = 0;
+
+        // Unset until someone sets it: the system-wide time-out then applies.
+        std::atomic<std::chrono::milliseconds::rep> messagingTimeout{-1};
+    };
+
+    AXElement() = default;
+    explicit AXElement(std::shared_ptr<Handle> handle)
+        : shared(std::move(handle))
+    {
+    }
+
+    bool isNull() const { return !shared; }
+    Handle* handle() const { return shared.get(); }
+
+    // The same element of the same application, however it was reached.
+    friend bool operator==(const AXElement& a, const AXElement& b);
+
+private:
+    std::shared_ptr<Handle> shared;
+};
+
+// An attribute's value: a flag, a number, a text, a position, a size, one element or a
+// list of elements.
+using AXValue = std::variant<bool, double, QString, QPointF, QSizeF, AXElement, QList<AXElement>>;
+
+// The accessibility interface of other applications. Every message waits for the
+// application's answer at most the element's messaging time-out; a message that is not
+// answered in time fails like any other. Safe to call from any thread.
+class Accessibility {
+public:
+    // How long an element waits for an answer while no time-out was set on it.
+    static constexpr std::chrono::milliseconds systemMessagingTimeout{6000};
+
+    virtual ~Accessibility() = default;
+
+    // Whether the user trusts this application to use the interface; never asks.
+    virtual bool isProcessTrusted() const = 0;
+    // The element of the application with this process identifier.
+    virtual AXElement applicationElement(qint32 processIdentifier) = 0;
+
+    // Nothing when the element has no such attribute, is gone, or did not answer.
+    virtual std::optional<AXValue> attribute(const AXElement& element, const QString& name) = 0;
+    // False when the application refused the value or did not answer.
+    virtual bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) = 0;
+
+    // Applies to this element (and its copies) only, not to elements reached from it.
+    static void setMessagingTimeout(const AXElement& element, std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds messagingTimeout(const AXElement& element);
+};
+
+} // namespace quorvel

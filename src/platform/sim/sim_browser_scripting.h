@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/browser_scripting.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <optional>
+
+namespace quorvel::sim {
+
+// The simulated browsers' scripting. A browser answers only once the test has scripted
+// it; until the user allows automation it refuses every script.
+class SimBrowserScripting final : public BrowserScripting {
+public:
+    struct Query {
+        QString bundleIdentifier;
+        BrowserFamily family;
+        bool operator==(const Query&) const = default;
+    };
+
+    BrowserReader::Result frontTab(const QString& bundleIdentifier, BrowserFamily family) override;
+    bool canAutomate(const QString& bundleIdentifier) override;
+
+    // Scripting. The page in the front tab of the browser's front window.
+    void setFrontTab(const QString& bundleIdentifier, const QString& title, const QString& url);
+    // The browser runs without a window, so its front-tab query answers nothing.
+    void closeWindows(const QString& bundleIdentifier);
+    void setAutomationAllowed(const QString& bundleIdentifier, bool allowed);
+    // Every script sent to the browser fails, as when it hangs or quits meanwhile.
+    void setScriptsFail(const QString& bundleIdentifier, bool fail);
+    // Every front-tab query made, in order: each one could have asked the user.
+    QList<Query> queries() const;
+
+private:
+    struct Browser {
+        std::optional<BrowserReader::Result> frontPage;
+        bool automationAllowed = false;
+        bool scriptsFail = false;
+    };
+
+    mutable QMutex mutex;
+    QHash<QString, Browser> browsers;
+    QList<Query> made;
+};
+
+} // namespace quorvel::sim
