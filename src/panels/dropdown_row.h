@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 namespace quorvel {
@@ -8,7 +8,7 @@ namespace quorvel {
 // One row of a popup list.
 struct DropdownRow {
     QString title = {};  // shown unchanged: the caller localises it
-    QPixmap icon = {};   // an application icon; a null pixmap is none
+    QImage icon = {};    // an application icon; a null image is none
     QString symbol = {}; // a symbol name, drawn when there is no icon; empty is none
     bool dividerBefore = false;
     bool isEnabled = true;
@@ -16,7 +16,7 @@ struct DropdownRow {
     bool hasIcon() const { return !icon.isNull(); }
     bool hasSymbol() const { return !symbol.isEmpty(); }
 
-    // Icons compare by identity: the same pixmap (or a copy of it), not equal pixels.
+    // Icons compare by identity: the same image (or a copy of it), not equal pixels.
     bool operator==(const DropdownRow& other) const
     {
         return title == other.title && icon.cacheKey() == other.icon.cacheKey() && symbol == other.symbol

@@ -156,9 +156,9 @@ TEST(DropdownModel, canChooseOnlyAnEnabledHighlight)
 
 TEST(DropdownRow, iconsCompareByIdentity)
 {
-    QPixmap icon(4, 4);
+    QImage icon(4, 4, QImage::Format_ARGB32);
     icon.fill(Qt::red);
-    QPixmap twin(4, 4);
+    QImage twin(4, 4, QImage::Format_ARGB32);
     twin.fill(Qt::red);
     const DropdownRow row{QStringLiteral("Blue"), icon};
     EXPECT_EQ(row, (DropdownRow{QStringLiteral("Blue"), icon}));
