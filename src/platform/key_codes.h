@@ -1,40 +1,33 @@
 #pragma once
 
-#include <Qt>
 #include <QtGlobal>
 
 #include <optional>
 
-class QKeyEvent;
-
 namespace quorvel {
 
-// The key codes that the application stores and compares: the virtual key codes of the
-// keyboard the shortcuts were first written for. Only this layer translates Qt's keys.
-namespace keyCode {
-constexpr quint16 returnKey = 36;
-constexpr quint16 tab = 48;
-constexpr quint16 space = 49;
-constexpr quint16 deleteKey = 51;
-constexpr quint16 escape = 53;
-constexpr quint16 keypadEnter = 76;
-constexpr quint16 home = 115;
-constexpr quint16 pageUp = 116;
-constexpr quint16 forwardDelete = 117;
-constexpr quint16 end = 119;
-constexpr quint16 pageDown = 121;
-constexpr quint16 leftArrow = 123;
-constexpr quint16 rightArrow = 124;
-constexpr quint16 downArrow = 125;
-constexpr quint16 upArrow = 126;
-} // namespace keyCode
+// Keys are stored and shown in one vocabulary everywhere: the virtual key codes of the
+// Apple keyboard (by physical position, independent of the layout) and its key-event
+// flags. Only the platform layer translates to and from Linux's evdev codes.
+namespace keyFlag {
+inline constexpr quint64 capsLock = 0x10000;
+inline constexpr quint64 shift = 0x20000;
+inline constexpr quint64 control = 0x40000;
+inline constexpr quint64 option = 0x80000;
+inline constexpr quint64 command = 0x100000;
+inline constexpr quint64 numericPad = 0x200000;
+inline constexpr quint64 function = 0x800000;
+} // namespace keyFlag
 
-// The key code of a named key (Return, Tab, Space, Escape, the arrows, Home, End, the
-// page keys, the delete keys) pressed in one of our windows; none for keys that type
-// characters.
-std::optional<quint16> keyCodeOf(const QKeyEvent& event);
+// The Linux input (evdev) code of the key at the same position. The modifier keys map as
+// a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.
+std::optional<quint32> evdevCodeForKeyCode(quint32 keyCode);
+std::optional<quint32> keyCodeForEvdevCode(quint32 evdevCode);
 
-// Command is Ctrl and Control is Super (Meta) on this desktop.
-bool holdsCommandOrControl(Qt::KeyboardModifiers modifiers);
+// One key press as the rest of the application sees it.
+struct KeyPress {
+    quint32 keyCode = 0;
+    quint64 flags = 0; // keyFlag bits
+};
 
 } // namespace quorvel

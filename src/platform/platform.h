@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/defaults.h"
+#include "platform/keyboard_layout.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/workspace.h"
@@ -21,6 +22,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
 
 protected:
     Platform() = default;
@@ -29,6 +31,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<KeyboardLayout> keyboardLayoutService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

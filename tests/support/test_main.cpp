@@ -31,6 +31,7 @@ void pointFoldersAt(const QString& root)
     // The machine's language never decides a test's outcome.
     qputenv("LANG", "en_US.UTF-8");
     qputenv("LANGUAGE", "en");
+    qputenv("XKB_DEFAULT_LAYOUT", "us");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/xkb_keyboard_layout.h"
 
 namespace quorvel {
 
@@ -12,6 +13,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
 }
 
 } // namespace quorvel

@@ -20,6 +20,9 @@ SimDesktop::SimDesktop(Clock clock)
     workspaceService = std::move(workspace);
     screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
+    auto keyboard = std::make_unique<SimKeyboardLayout>();
+    simKeyboard = keyboard.get();
+    keyboardLayoutService = std::move(keyboard);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
@@ -21,11 +22,13 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimKeyboardLayout& keyboard() const { return *simKeyboard; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimKeyboardLayout* simKeyboard;
 };
 
 } // namespace quorvel::sim
