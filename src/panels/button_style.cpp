@@ -1,5 +1,6 @@
 #include "button_style.h"
 
+#include "panels/color_mix.h"
 #include "panels/typeface.h"
 
 namespace quorvel {
@@ -8,18 +9,7 @@ namespace {
 
 constexpr qreal hoverRise = 1;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
-}
 
-QColor mixed(const QColor& from, const QColor& to, qreal progress)
-{
-    const auto channel = [progress](qreal a, qreal b) { return a + (b - a) * progress; };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
 
 // The primary and secondary keys share their measures.
 void shapeKey(ButtonLook& look, bool large, const ButtonState& state)

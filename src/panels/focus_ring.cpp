@@ -1,5 +1,6 @@
 #include "focus_ring.h"
 
+#include "panels/color_mix.h"
 #include "panels/paint.h"
 #include "panels/rounded.h"
 
@@ -67,9 +68,7 @@ void FocusRing::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF ring = ringRect(shape()).translated(control->pos() - pos());
-    QColor ink = Paint::ink.in(control);
-    ink.setAlphaF(0.85);
-    strokeInside(painter, ring, radius() + outset, 2, ink);
+    strokeInside(painter, ring, radius() + outset, 2, withAlpha(Paint::ink.in(control), 0.85));
 }
 
 } // namespace quorvel

@@ -1,12 +1,11 @@
 #include "styled_button.h"
 
 #include "panels/focus_ring.h"
+#include "panels/points.h"
 #include "panels/rounded.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-
-#include <cmath>
 
 namespace quorvel {
 
@@ -59,7 +58,7 @@ QSize StyledButton::sizeHint() const
     const qreal faceWidth = std::max(label.width() + resting.padding.left() + resting.padding.right(), least.width());
     const qreal faceHeight
         = std::max(label.height() + resting.padding.top() + resting.padding.bottom(), least.height());
-    return {int(std::ceil(faceWidth)), int(std::ceil(hoverHeadroom(style) + faceHeight + resting.lip))};
+    return wholePoints({faceWidth, hoverHeadroom(style) + faceHeight + resting.lip});
 }
 
 void StyledButton::paintLabel(QPainter& painter, const QRectF& area, const ButtonLook& look)

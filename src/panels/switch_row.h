@@ -1,0 +1,44 @@
+#pragma once
+
+#include "panels/accessible_value.h"
+#include "panels/eased_progress.h"
+
+#include <QAbstractButton>
+
+class QSpacerItem;
+
+namespace quorvel {
+
+// An on/off setting as a row: its label, a flexible space and the switch. A click
+// anywhere in the row, the label and the space included, toggles it.
+class SwitchRow final : public QAbstractButton, public AccessibleValue {
+    Q_OBJECT
+public:
+    // The label is shown as given; the caller translates it.
+    explicit SwitchRow(const QString& label, QWidget* parent = nullptr);
+    // A label of the caller's own making, as a title with a line of explanation.
+    explicit SwitchRow(QWidget* label, QWidget* parent = nullptr);
+
+    bool isHovered() const { return hovering; }
+    // Where the switch is drawn, in the row's coordinates.
+    QRectF switchRect() const;
+    // 0 with the knob at the left (off), 1 at the right (on); between while it slides.
+    qreal knobPosition() const { return slide.value(); }
+    qreal knobTarget() const { return slide.target(); }
+
+    QString accessibleValue() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovering(bool on);
+
+    EasedProgress slide;
+    QSpacerItem* switchItem;
+    bool hovering = false;
+};
+
+} // namespace quorvel
