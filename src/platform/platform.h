@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/defaults.h"
+#include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
@@ -22,6 +23,7 @@ public:
     Workspace& workspace() const { return *workspaceService; }
     Screens& screens() const { return *screensService; }
     Defaults& defaults() const { return *defaultsService; }
+    InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
 
 protected:
@@ -31,6 +33,7 @@ protected:
     std::unique_ptr<Workspace> workspaceService;
     std::unique_ptr<Screens> screensService;
     std::unique_ptr<Defaults> defaultsService;
+    std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
 };
 

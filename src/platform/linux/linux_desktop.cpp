@@ -1,5 +1,6 @@
 #include "linux_desktop.h"
 
+#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
@@ -13,6 +14,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
+    inputMonitorService = std::make_unique<DesktopInputMonitor>();
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
 }
 

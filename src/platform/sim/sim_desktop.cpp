@@ -20,6 +20,9 @@ SimDesktop::SimDesktop(Clock clock)
     workspaceService = std::move(workspace);
     screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
+    auto inputMonitor = std::make_unique<SimInputMonitor>();
+    simInputMonitor = inputMonitor.get();
+    inputMonitorService = std::move(inputMonitor);
     auto keyboard = std::make_unique<SimKeyboardLayout>();
     simKeyboard = keyboard.get();
     keyboardLayoutService = std::move(keyboard);

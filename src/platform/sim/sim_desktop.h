@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_workspace.h"
@@ -22,12 +23,14 @@ public:
     VirtualScheduler& time() const;
     SimWorkspace& apps() const { return *simWorkspace; }
     SimScreens& displays() const { return *simScreens; }
+    SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
     SimWorkspace* simWorkspace;
     SimScreens* simScreens;
+    SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
 };
 

@@ -1,0 +1,130 @@
+#include "floating_panel.h"
+
+#include "panels/paint.h"
+#include "panels/panel_geometry.h"
+#include "panels/window_marks.h"
+#include "platform/main_queue.h"
+#include "platform/screens.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace quorvel {
+
+FloatingPanel::FloatingPanel(Screens& screens, ColorScheme scheme, QWidget* content)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , screens(screens)
+    , hosted(content)
+    , scheme(scheme)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowLevel(this, WindowLevel::floatingPanel);
+    setAppearance(this, scheme);
+    hosted->setParent(this);
+    resize(hosted->sizeHint());
+}
+
+FloatingPanel::~FloatingPanel()
+{
+    QObject::disconnect(following);
+}
+
+void FloatingPanel::setStaysInBackground(bool staysInBackground)
+{
+    stays = staysInBackground;
+    const bool wasShown = isVisible();
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, stays);
+    if (wasShown)
+        orderFront(false); // a change of window flags hides a shown window
+}
+
+void FloatingPanel::setFollowing(QMetaObject::Connection subscription)
+{
+    QObject::disconnect(following);
+    following = subscription;
+}
+
+void FloatingPanel::scheduleFit()
+{
+    if (pendingFit)
+        return;
+    pendingFit = true;
+    performOnMainRunLoop(this, [this] {
+        pendingFit = false;
+        refit();
+    });
+}
+
+void FloatingPanel::refit()
+{
+    const QRectF current = frame();
+    std::optional<ScreenInfo> screen = screenOfFrame(current, screens);
+    if (!screen)
+        screen = screenUnderMouse(screens);
+    const std::optional<QRectF> visible = screen ? std::optional(screen->visibleFrame) : std::nullopt;
+    if (const auto fitted = refittedFrame(current, QSizeF(hosted->sizeHint()), visible))
+        setFrame(*fitted);
+}
+
+QRectF FloatingPanel::frame() const
+{
+    return fromQtGlobal(QRectF(geometry()), screens);
+}
+
+void FloatingPanel::setFrame(const QRectF& newFrame)
+{
+    setGeometry(toQtGlobal(newFrame, screens).toRect());
+}
+
+void FloatingPanel::orderFront(bool makeKey)
+{
+    if (QGuiApplication::focusWindow() != windowHandle() || !windowHandle())
+        focusBeforeShown = QGuiApplication::focusWindow();
+    orderFrontKeepingLevels(this);
+    if (makeKey && canBecomeKey())
+        activateWindow();
+}
+
+bool FloatingPanel::event(QEvent* event)
+{
+    // A desktop that ignores the panel's refusal of the focus gets the focus handed back.
+    if (event->type() == QEvent::WindowActivate && stays && focusBeforeShown)
+        focusBeforeShown->requestActivate();
+    return QWidget::event(event);
+}
+
+void FloatingPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (onEscape)
+        onEscape();
+}
+
+void FloatingPanel::hideEvent(QHideEvent* event)
+{
+    setFollowing({});
+    QWidget::hideEvent(event);
+}
+
+void FloatingPanel::resizeEvent(QResizeEvent* event)
+{
+    hosted->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void FloatingPanel::mousePressEvent(QMouseEvent* event)
+{
+    // The panel moves when dragged by its background.
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "panels/color_scheme.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+
+class QWindow;
+
+namespace quorvel {
+
+class Screens;
+
+// The panel that carries every small surface over other applications: a frameless tool
+// window above ordinary windows that shows without taking the focus, hosts one content
+// widget and fits itself to that widget's size hint. It keeps the colour scheme it was
+// made with. Closing only hides it: whoever made it keeps it and lets it go.
+class FloatingPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Made hidden; the placement operations size, place and show it. Takes `content`.
+    FloatingPanel(Screens& screens, ColorScheme scheme, QWidget* content);
+    ~FloatingPanel() override;
+
+    QWidget* content() const { return hosted; }
+    ColorScheme colorScheme() const { return scheme; }
+
+    // Run when Esc reaches the panel; without it Esc does nothing.
+    void setOnEscape(std::function<void()> action) { onEscape = std::move(action); }
+
+    // A panel that stays in the background never takes the focus, even when asked to.
+    void setStaysInBackground(bool stays);
+    bool staysInBackground() const { return stays; }
+    bool canBecomeKey() const { return !stays; }
+
+    // Follows a model whose changes change the content's size: each change schedules a
+    // refit. Hiding the panel ends the following.
+    void setFollowing(QMetaObject::Connection subscription);
+    template <typename Model, typename Signal>
+    void follow(const Model* model, Signal changed)
+    {
+        setFollowing(connect(model, changed, this, &FloatingPanel::scheduleFit));
+    }
+    bool isFollowing() const { return bool(following); }
+
+    // Refits on a later turn of the main loop, once the change has landed; requests made
+    // while one is pending are dropped, so a burst of changes costs one refit.
+    void scheduleFit();
+    bool fitPending() const { return pendingFit; }
+    // Resizes to the content's size hint now, around the old top edge and centre.
+    void refit();
+
+    // The frame in points, origin at the bottom left of the main screen.
+    QRectF frame() const;
+    void setFrame(const QRectF& frame);
+
+    // Shows the panel in front of other windows; with `makeKey` it also takes the focus,
+    // unless it stays in the background.
+    void orderFront(bool makeKey);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Screens& screens;
+    QWidget* hosted;
+    ColorScheme scheme;
+    std::function<void()> onEscape;
+    QMetaObject::Connection following;
+    QPointer<QWindow> focusBeforeShown;
+    bool pendingFit = false;
+    bool stays = false;
+};
+
+} // namespace quorvel

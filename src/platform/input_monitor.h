@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace quorvel {
+
+// Watches input that goes to other applications, without taking it from them. Events in
+// the application's own windows are not reported here: Qt delivers those. Handlers run on
+// the main thread.
+class InputMonitor {
+public:
+    using MonitorId = std::uint64_t;
+
+    enum class MouseButton { left, right, other };
+    struct MouseDown {
+        QPointF location; // points, origin at the bottom left of the main screen
+        MouseButton button = MouseButton::left;
+    };
+    struct KeyDown {
+        std::uint16_t keyCode = 0; // a virtual key code: Esc is 53
+    };
+    static constexpr std::uint16_t escapeKeyCode = 53;
+
+    virtual ~InputMonitor() = default;
+
+    // None when the desktop does not let this process watch that kind of input.
+    virtual std::optional<MonitorId> addGlobalMouseDownMonitor(std::function<void(const MouseDown&)> handler) = 0;
+    virtual std::optional<MonitorId> addGlobalKeyDownMonitor(std::function<void(const KeyDown&)> handler) = 0;
+    // Removing a monitor that is gone already does nothing.
+    virtual void removeMonitor(MonitorId id) = 0;
+};
+
+} // namespace quorvel
