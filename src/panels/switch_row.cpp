@@ -33,7 +33,7 @@ SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
     , slide(this, 150ms)
     , switchItem(new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
 {
-    offerValues();
+    offerTraits();
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

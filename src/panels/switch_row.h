@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/accessible_value.h"
+#include "panels/accessible_button.h"
 #include "panels/eased_progress.h"
 
 #include <QAbstractButton>
@@ -11,7 +11,7 @@ namespace quorvel {
 
 // An on/off setting as a row: its label, a flexible space and the switch. A click
 // anywhere in the row, the label and the space included, toggles it.
-class SwitchRow final : public QAbstractButton, public AccessibleValue {
+class SwitchRow final : public QAbstractButton, public AccessibleButton {
     Q_OBJECT
 public:
     // The label is shown as given; the caller translates it.

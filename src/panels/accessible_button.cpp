@@ -1,4 +1,4 @@
-#include "accessible_value.h"
+#include "accessible_button.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -7,9 +7,9 @@ namespace quorvel {
 
 namespace {
 
-class ValuedButtonAccessible final : public QAccessibleWidget {
+class TraitsButtonAccessible final : public QAccessibleWidget {
 public:
-    ValuedButtonAccessible(QAbstractButton* button, const AccessibleValue& source)
+    TraitsButtonAccessible(QAbstractButton* button, const AccessibleButton& source)
         : QAccessibleWidget(button, QAccessible::Button)
         , source(source)
     {
@@ -26,6 +26,8 @@ public:
         const auto* button = static_cast<const QAbstractButton*>(widget());
         state.checkable = button->isCheckable();
         state.checked = button->isChecked();
+        state.selectable = state.selectable || source.isAccessiblySelected();
+        state.selected = source.isAccessiblySelected();
         return state;
     }
 
@@ -40,22 +42,22 @@ public:
     }
 
 private:
-    const AccessibleValue& source;
+    const AccessibleButton& source;
 };
 
-QAccessibleInterface* valuedButtonAccessible(const QString&, QObject* object)
+QAccessibleInterface* traitsButtonAccessible(const QString&, QObject* object)
 {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    const auto* source = dynamic_cast<const AccessibleValue*>(object);
-    return button && source ? new ValuedButtonAccessible(button, *source) : nullptr;
+    const auto* source = dynamic_cast<const AccessibleButton*>(object);
+    return button && source ? new TraitsButtonAccessible(button, *source) : nullptr;
 }
 
 } // namespace
 
-void AccessibleValue::offerValues()
+void AccessibleButton::offerTraits()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(valuedButtonAccessible);
+        QAccessible::installFactory(traitsButtonAccessible);
         return true;
     }();
     Q_UNUSED(installed);
