@@ -95,6 +95,7 @@ void DropdownList::open(QList<DropdownRow> rows, std::optional<int> selected, co
     panel = listPanel;
     model = listModel;
     owner = ownerWindow;
+    ownerGeometry = ownerWindow ? ownerWindow->geometry() : QRect();
     chosen = std::move(choose);
 
     listPanel->orderFront(true);
@@ -211,6 +212,10 @@ bool DropdownList::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            // Desktops also report a window where it already was, as after showing it.
+            if (owner->geometry() != ownerGeometry)
+                close();
+            break;
         case QEvent::Close:
         case QEvent::Hide:
             close();

@@ -2,6 +2,7 @@
 
 #include "panels/color_scheme.h"
 #include "panels/dropdown_model.h"
+#include "panels/floating_panel.h"
 #include "platform/input_monitor.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ class QKeyEvent;
 
 namespace quorvel {
 
-class FloatingPanel;
 class Screens;
 
 // The application's one popup list. A control opens it beside itself; it watches the
@@ -62,6 +62,7 @@ private:
     QPointer<FloatingPanel> panel;
     QPointer<DropdownModel> model;
     QPointer<QWidget> owner;
+    QRect ownerGeometry;
     std::vector<InputMonitor::MonitorId> monitors;
     std::vector<QMetaObject::Connection> observers;
     bool watchingOurWindows = false;

@@ -50,6 +50,8 @@ protected:
         ownerButton->setGeometry(20, 200, 120, 30);
         owner.show();
         QApplication::setActiveWindow(&owner);
+        // Let the window system settle who is active before a list opens.
+        QCoreApplication::processEvents();
     }
 
     void open(QList<DropdownRow> rows = colourRows(), std::optional<int> selected = 0)
