@@ -156,8 +156,8 @@ DropdownListView::DropdownListView(DropdownModel& model, QSizeF size, bool scrol
         scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroller->viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
         scroller->setWidget(content);
+        content->setAutoFillBackground(false); // the scroll area turns it on; the card shows through
         frame->addWidget(scroller);
         connect(&model, &DropdownModel::highlightChanged, this, [this] { scrollHighlightIntoView(false); });
     } else {
