@@ -5,28 +5,17 @@
 
 namespace quorvel {
 
-// One window of an application as the accessibility interface shows it. The frame is in
-// the accessibility convention: origin at the top left of the main display, y down.
+// One window of an application, as its accessibility interface describes it.
 struct AppWindow {
-    QString title; // never blank
-    QRectF frame;
+    QString title; // exactly as read, never blank
+    QRectF frame;  // accessibility coordinates: origin at the top left of the main display, y down
 
-    // Exact: equal titles and exactly equal frames.
-    bool operator==(const AppWindow&) const = default;
-};
+    // Exact: equal titles and exactly equal frames (no fuzzy comparison).
+    friend bool operator==(const AppWindow& a, const AppWindow& b);
 
-// Whether two descriptions mean the same window, allowing for a window that moved or
-// resized slightly: origin and size each within 3 points, else equal titles.
-bool isSameWindow(const AppWindow& first, const AppWindow& second);
-
-// One tab of a browser window.
-struct WebTab {
-    int window = 0; // the browser's window number
-    int tab = 0;    // the tab's number in that window
-    QString title;
-    QString url;
-
-    bool operator==(const WebTab&) const = default;
+    // Whether `other` is this window again after it moved a little or was read anew:
+    // origin, width and height each within 3 points, otherwise equal titles.
+    bool isSame(const AppWindow& other) const;
 };
 
 } // namespace quorvel

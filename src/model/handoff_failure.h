@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+// The ways a delivery fails.
+class HandoffFailure {
+public:
+    enum class Kind { targetGone, focusMoved, accessibilityMissing, noTarget, couldNotWriteClipboard };
+
+    // Both carry the label of the target that delivery could not reach.
+    static HandoffFailure targetGone(QString label) { return {Kind::targetGone, std::move(label)}; }
+    static HandoffFailure focusMoved(QString label) { return {Kind::focusMoved, std::move(label)}; }
+    static HandoffFailure accessibilityMissing() { return {Kind::accessibilityMissing, {}}; }
+    static HandoffFailure noTarget() { return {Kind::noTarget, {}}; }
+    static HandoffFailure couldNotWriteClipboard() { return {Kind::couldNotWriteClipboard, {}}; }
+
+    Kind kind() const { return failureKind; }
+    // The carried label; empty for the kinds that carry none.
+    QString text() const { return label; }
+
+    bool operator==(const HandoffFailure&) const = default;
+
+private:
+    HandoffFailure(Kind kind, QString text)
+        : failureKind(kind)
+        , label(std::move(text)) {}
+
+    Kind failureKind;
+    QString label;
+};
+
+} // namespace quorvel
