@@ -50,6 +50,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    ~DropdownControlsTest() override
+    {
+        list.close();
+        // Closed lists go at the next turn of the event loop; leave none behind.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     Dropdown<Place>* makeDropdown(Place selection, QList<DropdownItem<Place>> items = places())
     {
         auto* dropdown = new Dropdown<Place>(list, desktop.screens(), std::move(items), selection,

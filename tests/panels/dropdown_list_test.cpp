@@ -54,6 +54,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    ~DropdownListTest() override
+    {
+        list.close();
+        // Closed lists go at the next turn of the event loop; leave none behind.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void open(QList<DropdownRow> rows = colourRows(), std::optional<int> selected = 0)
     {
         list.open(std::move(rows), selected, anchor, &owner, [this](int index) { chosen.push_back(index); });
