@@ -23,7 +23,7 @@ constexpr qreal leastSpace = 4;
 } // namespace
 
 DropdownControl::DropdownControl(DropdownList& list, Screens& screens, QWidget* parent)
-    : StyledButton(QuietButton{}, {}, parent)
+    : StyledButton(QuietButton{}, QString(), parent)
     , list(list)
     , screens(screens)
 {

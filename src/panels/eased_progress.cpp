@@ -24,6 +24,8 @@ EasedProgress::EasedProgress(QWidget* owner, std::chrono::milliseconds duration)
     QObject::connect(&animation, &QVariantAnimation::valueChanged, owner, [this](const QVariant& value) {
         current = value.toReal();
         this->owner->update();
+        if (onStep)
+            onStep();
     });
 }
 
@@ -43,6 +45,8 @@ void EasedProgress::jumpTo(qreal target)
     animation.stop();
     goal = current = target;
     owner->update();
+    if (onStep)
+        onStep();
 }
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QVariantAnimation>
 
 #include <chrono>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +19,8 @@ public:
     // Without animation, as for a state the widget starts in.
     void jumpTo(qreal target);
     qreal value() const { return current; }
+    // Runs on every step, after the widget was asked to redraw.
+    void setOnStep(std::function<void()> step) { onStep = std::move(step); }
     qreal target() const { return goal; }
 
 private:
@@ -25,6 +28,7 @@ private:
     QVariantAnimation animation;
     qreal current = 0;
     qreal goal = 0;
+    std::function<void()> onStep;
 };
 
 } // namespace quorvel

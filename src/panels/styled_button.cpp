@@ -4,22 +4,66 @@
 #include "panels/points.h"
 #include "panels/rounded.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 
 namespace quorvel {
 
 using namespace std::chrono_literals;
 
+// What lies over the label: the hover wash and the border. A widget of its own, so that it
+// covers a content widget too.
+class StyledButton::Overlay final : public QWidget {
+public:
+    explicit Overlay(StyledButton* button)
+        : QWidget(button)
+        , button(button)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ButtonLook drawn = button->look();
+        const QRectF face = button->faceRect().translated(0, drawn.faceShift).translated(-pos());
+        QPainter painter(this);
+        painter.setOpacity(drawn.opacity * drawn.contentOpacity);
+        fillRounded(painter, face, drawn.radius, drawn.overlay);
+        strokeInside(painter, face, drawn.radius, drawn.borderWidth, drawn.border);
+    }
+
+private:
+    StyledButton* button;
+};
+
 StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* parent)
     : QAbstractButton(parent)
     , style(std::move(style))
     , hover(this, 120ms)
+    , overlay(new Overlay(this))
 {
     setText(text);
     // As on the desktop the look comes from: the keyboard focuses buttons, a click does not.
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    hover.setOnStep([this] { follow(); });
+    connect(this, &QAbstractButton::pressed, this, &StyledButton::follow);
+    connect(this, &QAbstractButton::released, this, &StyledButton::follow);
+}
+
+StyledButton::StyledButton(ButtonStyle style, QWidget* content, QWidget* parent)
+    : StyledButton(std::move(style), QString(), parent)
+{
+    hosted = content;
+    hosted->setParent(this);
+    hosted->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hosted->setGraphicsEffect(new QGraphicsOpacityEffect(hosted));
+    overlay->raise();
+    setAccessibleName(content->accessibleName());
+    follow();
 }
 
 StyledButton::~StyledButton()
@@ -46,6 +90,8 @@ QRectF StyledButton::faceRect() const
 
 QSizeF StyledButton::labelSize() const
 {
+    if (hosted)
+        return hosted->sizeHint();
     const QFontMetricsF metrics(look().font);
     return {metrics.horizontalAdvance(text()), metrics.height()};
 }
@@ -59,6 +105,23 @@ QSize StyledButton::sizeHint() const
     const qreal faceHeight
         = std::max(label.height() + resting.padding.top() + resting.padding.bottom(), least.height());
     return wholePoints({faceWidth, hoverHeadroom(style) + faceHeight + resting.lip});
+}
+
+void StyledButton::follow()
+{
+    const ButtonLook drawn = look();
+    const QRectF face = faceRect().translated(0, drawn.faceShift);
+    if (hosted) {
+        const QSizeF wanted = hosted->sizeHint();
+        QRectF area = face.marginsRemoved(drawn.padding);
+        // A content widget keeps its own size, centred in a larger face.
+        area = QRectF(area.center() - QPointF(wanted.width(), wanted.height()) / 2, wanted).intersected(area);
+        hosted->setGeometry(area.toAlignedRect());
+        static_cast<QGraphicsOpacityEffect*>(hosted->graphicsEffect())->setOpacity(drawn.opacity * drawn.contentOpacity);
+    }
+    overlay->setGeometry(rect());
+    overlay->update();
+    update();
 }
 
 void StyledButton::paintLabel(QPainter& painter, const QRectF& area, const ButtonLook& look)
@@ -81,9 +144,14 @@ void StyledButton::paintEvent(QPaintEvent*)
     painter.setOpacity(drawn.opacity * drawn.contentOpacity);
     const QRectF moved = face.translated(0, drawn.faceShift);
     fillRounded(painter, moved, drawn.radius, drawn.face);
-    paintLabel(painter, moved.marginsRemoved(drawn.padding), drawn);
-    fillRounded(painter, moved, drawn.radius, drawn.overlay);
-    strokeInside(painter, moved, drawn.radius, drawn.borderWidth, drawn.border);
+    if (!hosted)
+        paintLabel(painter, moved.marginsRemoved(drawn.padding), drawn);
+}
+
+void StyledButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    follow();
 }
 
 void StyledButton::enterEvent(QEnterEvent* event)
@@ -104,6 +172,13 @@ void StyledButton::focusInEvent(QFocusEvent* event)
         ring = new FocusRing(
             this, [this] { return faceRect(); }, [this] { return look().radius; });
     QAbstractButton::focusInEvent(event);
+}
+
+void StyledButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        follow();
+    QAbstractButton::changeEvent(event);
 }
 
 } // namespace quorvel

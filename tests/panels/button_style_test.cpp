@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTest>
 
 namespace quorvel {
 namespace {
@@ -120,6 +123,39 @@ TEST(StyledButton, growsWithItsTitleAndCentresItInALargerFace)
     EXPECT_EQ(roomy.sizeHint(), QSize(600, 1 + 60 + 3));
     roomy.resize(roomy.sizeHint());
     EXPECT_EQ(roomy.faceRect(), QRectF(0, 1, 600, 60));
+}
+
+TEST(StyledButton, aLabelWidgetMovesAndFadesWithTheFace)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* label = new QLabel(QStringLiteral("Send"));
+    auto* key = new StyledButton(ActionButton{.large = true}, label, &window);
+    auto* flatLabel = new QLabel(QStringLiteral("Clipboard"));
+    auto* flat = new StyledButton(FlatButton{Paint::raised, Paint::highlight}, flatLabel, &window);
+    key->move(20, 20);
+    key->resize(key->sizeHint());
+    flat->move(20, 120);
+    flat->resize(flat->sizeHint());
+    window.show();
+    QApplication::processEvents();
+
+    const int rest = label->y();
+    EXPECT_EQ(label->width(), label->sizeHint().width());
+    EXPECT_EQ(key->width(), label->sizeHint().width() + 40) << "the large padding on both sides";
+    const QPoint centre = key->mapTo(&window, key->rect().center());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(label->y(), rest + 4) << "pressed, the face sinks by the large lip";
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(label->y(), rest);
+
+    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(flatLabel->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    const QPoint flatCentre = flat->mapTo(&window, flat->rect().center());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, flatCentre);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 0.75);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, flatCentre);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 1);
 }
 
 TEST(StyledButton, showsItsFocusRingOnlyWhileItHasKeyboardFocus)
