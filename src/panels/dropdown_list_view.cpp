@@ -3,6 +3,7 @@
 #include "panels/agent_icon.h"
 #include "panels/paint.h"
 #include "panels/points.h"
+#include "panels/quiet_scroll_bar.h"
 #include "panels/rounded.h"
 #include "panels/symbols.h"
 #include "panels/typeface.h"
@@ -201,6 +202,8 @@ void DropdownListView::mousePressEvent(QMouseEvent* event)
 void DropdownListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (scroller)
+        useQuietScrollBar(*scroller);
     scrollHighlightIntoView(true);
 }
 

@@ -1,6 +1,7 @@
 #include "settings_page.h"
 
 #include "model/localized_text.h"
+#include "panels/quiet_scroll_bar.h"
 #include "panels/typeface.h"
 
 #include <QHBoxLayout>
@@ -56,6 +57,12 @@ SettingsPage::SettingsPage(const QString& titleText, qreal maxWidth, QWidget* pa
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(scroller);
+}
+
+void SettingsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    useQuietScrollBar(*scroller);
 }
 
 void SettingsPage::addContent(QWidget* content)

@@ -23,6 +23,9 @@ public:
     QWidget* column() const { return columnWidget; }
     QScrollArea* scrollArea() const { return scroller; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QScrollArea* scroller;
     QWidget* columnWidget;
