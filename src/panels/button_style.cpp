@@ -9,8 +9,6 @@ namespace {
 
 constexpr qreal hoverRise = 1;
 
-
-
 // The primary and secondary keys share their measures.
 void shapeKey(ButtonLook& look, bool large, const ButtonState& state)
 {
@@ -90,7 +88,8 @@ struct LookOf {
 
 } // namespace
 
-ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state, std::optional<ColorScheme> appearance)
+ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state,
+                      std::optional<ColorScheme> appearance)
 {
     return std::visit(LookOf{state, appearance}, style);
 }

@@ -44,13 +44,13 @@ struct ButtonState {
 // are in points; the face rectangle is the button less its lip.
 struct ButtonLook {
     QFont font;
-    QMarginsF padding;      // around the label, inside the face
-    qreal radius = 0;       // of the face, the tile or the wash
-    qreal lip = 0;          // height of the band under the face; 0 for none
-    qreal faceShift = 0;    // how far face and label move down (negative: up)
-    QColor face = Qt::transparent;            // fill behind the label; transparent for none
-    QColor overlay = Qt::transparent;         // laid over face and label
-    QColor border = Qt::transparent;          // drawn inside the face's edge
+    QMarginsF padding;                // around the label, inside the face
+    qreal radius = 0;                 // of the face, the tile or the wash
+    qreal lip = 0;                    // height of the band under the face; 0 for none
+    qreal faceShift = 0;              // how far face and label move down (negative: up)
+    QColor face = Qt::transparent;    // fill behind the label; transparent for none
+    QColor overlay = Qt::transparent; // laid over face and label
+    QColor border = Qt::transparent;  // drawn inside the face's edge
     qreal borderWidth = 0;
     QColor lipColor = Qt::transparent;
     QColor label = Qt::transparent;
@@ -61,7 +61,8 @@ struct ButtonLook {
     bool operator==(const ButtonLook&) const = default;
 };
 
-ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state, std::optional<ColorScheme> appearance);
+ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state,
+                      std::optional<ColorScheme> appearance);
 
 // A button that moves its face up on hover keeps this much room above it.
 qreal hoverHeadroom(const ButtonStyle& style);

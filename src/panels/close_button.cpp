@@ -10,7 +10,8 @@
 
 namespace quorvel {
 
-CloseButton::CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips, QWidget* parent)
+CloseButton::CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
+                         QWidget* parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::TabFocus);
@@ -41,7 +42,8 @@ void CloseButton::paintEvent(QPaintEvent*)
     const QRectF circle(QPointF(0, 0), QSizeF(22, 22));
     if (hovering)
         fillRounded(painter, circle, 11, Paint::raised.in(this));
-    drawSymbol(painter, u"xmark", circle, 10, QFont::Bold, (hovering ? Paint::ink : Paint::mutedInk).in(this));
+    drawSymbol(painter, u"xmark", circle, 10, QFont::Bold,
+               (hovering ? Paint::ink : Paint::mutedInk).in(this));
 }
 
 } // namespace quorvel

@@ -13,7 +13,8 @@ class TipCenter;
 class CloseButton final : public QAbstractButton {
     Q_OBJECT
 public:
-    CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips, QWidget* parent = nullptr);
+    CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
+                QWidget* parent = nullptr);
 
     bool isHovered() const { return hovering; }
     QSize sizeHint() const override { return {22, 22}; }

@@ -11,8 +11,7 @@
 namespace quorvel {
 
 // One choice of a selector: the value it stands for and how its row looks.
-template <typename V>
-struct DropdownItem {
+template <typename V> struct DropdownItem {
     V value;
     DropdownRow row;
 };
@@ -26,8 +25,7 @@ qreal dropdownLabelWidth(const QList<DropdownRow>& rows, const QString& placehol
 // A selector bound to one value out of a list of items. It shows the current item (the
 // first whose value equals the selection), or the placeholder when there is none, and
 // opens the list of all items.
-template <typename V>
-class Dropdown final : public DropdownControl {
+template <typename V> class Dropdown final : public DropdownControl {
 public:
     struct Options {
         QString label;       // what assistive technologies call it; not drawn
@@ -69,7 +67,10 @@ public:
         const std::optional<int> index = currentIndex();
         return index ? items.at(*index).row.title : options.placeholder;
     }
-    qreal labelWidth() const { return dropdownLabelWidth(listRows(), options.placeholder, options.maxWidth, options.width); }
+    qreal labelWidth() const
+    {
+        return dropdownLabelWidth(listRows(), options.placeholder, options.maxWidth, options.width);
+    }
 
     QString accessibleValue() const override { return currentTitle(); }
 

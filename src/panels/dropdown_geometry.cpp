@@ -13,8 +13,14 @@ constexpr qreal gapToControl = 4;
 constexpr qreal screenMargin = 8;
 constexpr qreal shortestList = 60;
 
-qreal bottomOf(const QRectF& rect) { return rect.y(); }
-qreal topOf(const QRectF& rect) { return rect.y() + rect.height(); }
+qreal bottomOf(const QRectF& rect)
+{
+    return rect.y();
+}
+qreal topOf(const QRectF& rect)
+{
+    return rect.y() + rect.height();
+}
 
 } // namespace
 

@@ -50,8 +50,9 @@ bool isModifierKey(int key)
 
 bool typesPrintableCharacters(const QString& text)
 {
-    return !text.isEmpty()
-        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return !text.isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
 }
 
 } // namespace
@@ -70,8 +71,8 @@ DropdownList::~DropdownList()
     close();
 }
 
-void DropdownList::open(QList<DropdownRow> rows, std::optional<int> selected, const QRectF& anchor, QWidget* ownerWindow,
-                        std::function<void(int)> choose)
+void DropdownList::open(QList<DropdownRow> rows, std::optional<int> selected, const QRectF& anchor,
+                        QWidget* ownerWindow, std::function<void(int)> choose)
 {
     close();
     if (rows.isEmpty())
@@ -114,10 +115,11 @@ void DropdownList::watchForDismissal()
                 list->close();
         }))
         monitors.push_back(*clicks);
-    observers.push_back(connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            close();
-    }));
+    observers.push_back(
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                close();
+        }));
 }
 
 void DropdownList::close()
@@ -232,7 +234,8 @@ bool DropdownList::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         // Shortcuts are looked up before the key is delivered: the list closes first.
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (!isModifierKey(key.key()) && keyFlagsForQtModifiers(key.modifiers()) & (keyFlag::command | keyFlag::control))
+        if (!isModifierKey(key.key())
+            && keyFlagsForQtModifiers(key.modifiers()) & (keyFlag::command | keyFlag::control))
             close();
         return false;
     }

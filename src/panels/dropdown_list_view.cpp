@@ -44,7 +44,8 @@ qreal dividerHeight(const DropdownRow& row)
 
 bool anyIconOrSymbol(const QList<DropdownRow>& rows)
 {
-    return std::any_of(rows.cbegin(), rows.cend(), [](const DropdownRow& row) { return row.hasIcon() || row.hasSymbol(); });
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [](const DropdownRow& row) { return row.hasIcon() || row.hasSymbol(); });
 }
 
 } // namespace
@@ -99,7 +100,8 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
 
     const qreal divider = dividerHeight(data);
     if (divider > 0)
-        painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1), Paint::line.in(this));
+        painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1),
+                         Paint::line.in(this));
 
     const QRectF area(0, divider, width(), rowHeight);
     if (model->highlight() == row)
@@ -108,7 +110,8 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     const QColor ink = (data.isEnabled ? Paint::ink : Paint::mutedInk).in(this);
     qreal x = labelInset;
     if (model->selected() == row)
-        drawSymbol(painter, u"checkmark", QRectF(x, area.y(), checkColumn, rowHeight), 11, QFont::DemiBold, ink);
+        drawSymbol(painter, u"checkmark", QRectF(x, area.y(), checkColumn, rowHeight), 11, QFont::DemiBold,
+                   ink);
     x += checkColumn + itemSpacing;
 
     if (iconColumn) {
@@ -128,8 +131,8 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-DropdownListView::DropdownListView(DropdownModel& model, QSizeF size, bool scrolls, std::function<void(int)> onPick,
-                                   QWidget* parent)
+DropdownListView::DropdownListView(DropdownModel& model, QSizeF size, bool scrolls,
+                                   std::function<void(int)> onPick, QWidget* parent)
     : QWidget(parent)
     , model(&model)
     , size(size)

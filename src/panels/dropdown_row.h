@@ -20,7 +20,7 @@ struct DropdownRow {
     bool operator==(const DropdownRow& other) const
     {
         return title == other.title && icon.cacheKey() == other.icon.cacheKey() && symbol == other.symbol
-            && dividerBefore == other.dividerBefore && isEnabled == other.isEnabled;
+               && dividerBefore == other.dividerBefore && isEnabled == other.isEnabled;
     }
 };
 

@@ -38,8 +38,8 @@ KeycapColors keycapColors(bool lit, std::optional<ColorScheme> appearance);
 struct KeycapFace {
     QString text;
     bool lit = false;
-    qreal size = 12;                    // the font size in points
-    std::optional<qreal> height = {};   // the least overall height
+    qreal size = 12;                  // the font size in points
+    std::optional<qreal> height = {}; // the least overall height
 
     QSizeF naturalSize() const;
     void draw(QPainter& painter, const QPointF& topLeft, std::optional<ColorScheme> appearance) const;

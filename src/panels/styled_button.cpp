@@ -101,9 +101,10 @@ QSize StyledButton::sizeHint() const
     const ButtonLook resting = buttonLook(style, {}, std::nullopt);
     const QSizeF label = labelSize();
     const QSizeF least = minimumFaceSize(style);
-    const qreal faceWidth = std::max(label.width() + resting.padding.left() + resting.padding.right(), least.width());
-    const qreal faceHeight
-        = std::max(label.height() + resting.padding.top() + resting.padding.bottom(), least.height());
+    const qreal faceWidth =
+        std::max(label.width() + resting.padding.left() + resting.padding.right(), least.width());
+    const qreal faceHeight =
+        std::max(label.height() + resting.padding.top() + resting.padding.bottom(), least.height());
     return wholePoints({faceWidth, hoverHeadroom(style) + faceHeight + resting.lip});
 }
 
@@ -117,7 +118,8 @@ void StyledButton::follow()
         // A content widget keeps its own size, centred in a larger face.
         area = QRectF(area.center() - QPointF(wanted.width(), wanted.height()) / 2, wanted).intersected(area);
         hosted->setGeometry(area.toAlignedRect());
-        static_cast<QGraphicsOpacityEffect*>(hosted->graphicsEffect())->setOpacity(drawn.opacity * drawn.contentOpacity);
+        static_cast<QGraphicsOpacityEffect*>(hosted->graphicsEffect())
+            ->setOpacity(drawn.opacity * drawn.contentOpacity);
     }
     overlay->setGeometry(rect());
     overlay->update();

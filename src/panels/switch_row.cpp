@@ -19,7 +19,6 @@ constexpr QSize trackSize(36, 21);
 constexpr qreal knobDiameter = 17;
 constexpr qreal knobInset = 2;
 
-
 } // namespace
 
 SwitchRow::SwitchRow(const QString& label, QWidget* parent)
@@ -31,7 +30,8 @@ SwitchRow::SwitchRow(const QString& label, QWidget* parent)
 SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
     : QAbstractButton(parent)
     , slide(this, 150ms)
-    , switchItem(new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
+    , switchItem(
+          new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
 {
     offerTraits();
     setCheckable(true);
@@ -98,7 +98,8 @@ void SwitchRow::paintEvent(QPaintEvent*)
     const QRectF knob(track.x() + knobInset + travel * slide.value(), track.y() + knobInset, knobDiameter,
                       knobDiameter);
     // A soft shadow a little below the knob.
-    fillRounded(painter, knob.translated(0, 0.5).adjusted(-1, -1, 1, 1), knobDiameter / 2 + 1, QColor(0, 0, 0, 18));
+    fillRounded(painter, knob.translated(0, 0.5).adjusted(-1, -1, 1, 1), knobDiameter / 2 + 1,
+                QColor(0, 0, 0, 18));
     fillRounded(painter, knob.translated(0, 0.5), knobDiameter / 2, QColor(0, 0, 0, 20));
     fillRounded(painter, knob, knobDiameter / 2, Qt::white);
 }
