@@ -85,8 +85,8 @@ void FloatingPanel::setFrame(const QRectF& newFrame)
 
 void FloatingPanel::orderFront(bool makeKey)
 {
-    if (QGuiApplication::focusWindow() != windowHandle() || !windowHandle())
-        focusBeforeShown = QGuiApplication::focusWindow();
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus != windowHandle())
+        focusBeforeShown = focus;
     orderFrontKeepingLevels(this);
     if (makeKey && canBecomeKey())
         activateWindow();

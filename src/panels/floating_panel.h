@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/look_choices.h"
-#include "panels/color_scheme.h"
+#include "platform/color_scheme.h"
 #include "platform/screens.h"
 
 #include <QMetaObject>

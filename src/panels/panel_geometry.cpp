@@ -46,14 +46,18 @@ bool frameHoldsPoint(const QRectF& frame, QPointF point)
            point.y() < maxY(frame);
 }
 
-std::optional<ScreenInfo> screenUnderMouse(const Screens& screens)
+std::optional<ScreenInfo> screenAt(QPointF point, const Screens& screens)
 {
     const QList<ScreenInfo> all = screens.screens();
-    const QPointF mouse = screens.mouseLocation();
     for (const ScreenInfo& screen : all)
-        if (frameHoldsPoint(screen.frame, mouse))
+        if (frameHoldsPoint(screen.frame, point))
             return screen;
     return all.isEmpty() ? std::nullopt : std::optional(all.first());
+}
+
+std::optional<ScreenInfo> screenUnderMouse(const Screens& screens)
+{
+    return screenAt(screens.mouseLocation(), screens);
 }
 
 std::optional<ScreenInfo> screenOfFrame(const QRectF& frame, const Screens& screens)
@@ -148,13 +152,5 @@ QPointF tipOrigin(QPointF pointer, QSizeF size, const QRectF& visible)
     return {x, y};
 }
 
-QRectF visibleFrameAt(QPointF point, const Screens& screens)
-{
-    const QList<ScreenInfo> all = screens.screens();
-    for (const ScreenInfo& screen : all)
-        if (frameHoldsPoint(screen.frame, point))
-            return screen.visibleFrame;
-    return all.isEmpty() ? QRectF() : all.first().visibleFrame;
-}
 
 } // namespace quorvel

@@ -17,7 +17,9 @@ namespace quorvel {
 // and top edges are not, so a point on the edge two screens share belongs to one of them.
 bool frameHoldsPoint(const QRectF& frame, QPointF point);
 
-// The screen whose frame holds the mouse, else the main screen; none without screens.
+// The screen whose frame holds `point`, else the main screen; none without screens.
+std::optional<ScreenInfo> screenAt(QPointF point, const Screens& screens);
+// The screen under the mouse, by the same rule.
 std::optional<ScreenInfo> screenUnderMouse(const Screens& screens);
 
 // The screen a window is on: the one holding the largest part of its frame; none when the
@@ -47,9 +49,5 @@ std::optional<ScreenInfo> screenMeeting(const QRectF& area, const Screens& scree
 // frame `visible`: right of and below the pointer, moved left to keep 6 points free at the
 // right edge, and above the pointer when it would come too near the bottom.
 QPointF tipOrigin(QPointF pointer, QSizeF size, const QRectF& visible);
-
-// The visible frame of the screen holding `point`, else of the main screen; empty
-// without screens.
-QRectF visibleFrameAt(QPointF point, const Screens& screens);
 
 } // namespace quorvel

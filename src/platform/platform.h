@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/appearance.h"
 #include "platform/defaults.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
+#include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/window_list.h"
 #include "platform/workspace.h"
 
 #include <memory>
@@ -25,6 +28,9 @@ public:
     Defaults& defaults() const { return *defaultsService; }
     InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    WindowList& windowList() const { return *windowListService; }
+    Permissions& permissions() const { return *permissionsService; }
+    Appearance& appearance() const { return *appearanceService; }
 
 protected:
     Platform() = default;
@@ -35,6 +41,9 @@ protected:
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<WindowList> windowListService;
+    std::unique_ptr<Permissions> permissionsService;
+    std::unique_ptr<Appearance> appearanceService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -1,12 +1,37 @@
 #include "linux_desktop.h"
 
-#include "platform/linux/desktop_input_monitor.h"
+#include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/x11_input_monitor.h"
+#include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace quorvel {
+
+namespace {
+
+// The display Qt draws on, or none when the application runs on another platform
+// (offscreen in tests, Wayland).
+QByteArray x11DisplayName()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return qgetenv("DISPLAY");
+}
+
+qreal pixelsPerPoint()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->devicePixelRatio() : 1.0;
+}
+
+} // namespace
 
 LinuxDesktop::LinuxDesktop()
 {
@@ -14,8 +39,11 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    inputMonitorService = std::make_unique<DesktopInputMonitor>();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
     keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
+    permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
+    appearanceService = std::make_unique<QtAppearance>();
 }
 
 } // namespace quorvel

@@ -4,6 +4,21 @@
 
 namespace quorvel::sim {
 
+namespace {
+
+// Puts a simulated service into its platform slot and keeps the typed pointer that
+// scripts it.
+template <typename Simulated, typename Service>
+Simulated* place(std::unique_ptr<Service>& slot)
+{
+    auto made = std::make_unique<Simulated>();
+    Simulated* typed = made.get();
+    slot = std::move(made);
+    return typed;
+}
+
+} // namespace
+
 SimDesktop::SimDesktop(Clock clock)
 {
     if (clock == Clock::virtualTime) {
@@ -14,18 +29,22 @@ SimDesktop::SimDesktop(Clock clock)
         schedulerService = std::make_unique<QtScheduler>();
     }
     auto workspace = std::make_unique<SimWorkspace>(*schedulerService);
-    auto screens = std::make_unique<SimScreens>();
     simWorkspace = workspace.get();
-    simScreens = screens.get();
     workspaceService = std::move(workspace);
-    screensService = std::move(screens);
     defaultsService = Defaults::openApplicationDefaults();
-    auto inputMonitor = std::make_unique<SimInputMonitor>();
-    simInputMonitor = inputMonitor.get();
-    inputMonitorService = std::move(inputMonitor);
-    auto keyboard = std::make_unique<SimKeyboardLayout>();
-    simKeyboard = keyboard.get();
-    keyboardLayoutService = std::move(keyboard);
+
+    simScreens = place<SimScreens>(screensService);
+    simKeyboard = place<SimKeyboardLayout>(keyboardLayoutService);
+    simWindows = place<SimWindowList>(windowListService);
+    simPermissions = place<SimPermissions>(permissionsService);
+    simAppearance = place<SimAppearance>(appearanceService);
+
+    // An application that quits takes its windows with it.
+    QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
+                     [list = simWindows](const RunningApplication& ended) {
+                         list->closeWindowsOf(ended.processIdentifier);
+                     });
+    simInputMonitor = place<SimInputMonitor>(inputMonitorService);
 }
 
 SimDesktop::~SimDesktop() = default;

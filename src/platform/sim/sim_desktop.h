@@ -3,7 +3,10 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_appearance.h"
+#include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
 
@@ -25,6 +28,9 @@ public:
     SimScreens& displays() const { return *simScreens; }
     SimInputMonitor& otherApplicationsInput() const { return *simInputMonitor; }
     SimKeyboardLayout& keyboard() const { return *simKeyboard; }
+    SimWindowList& windows() const { return *simWindows; }
+    SimPermissions& privacy() const { return *simPermissions; }
+    SimAppearance& theme() const { return *simAppearance; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -32,6 +38,9 @@ private:
     SimScreens* simScreens;
     SimInputMonitor* simInputMonitor;
     SimKeyboardLayout* simKeyboard;
+    SimWindowList* simWindows;
+    SimPermissions* simPermissions;
+    SimAppearance* simAppearance;
 };
 
 } // namespace quorvel::sim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/permissions.h"
+
+namespace quorvel {
+
+// What a Linux desktop grants this build. X11 lets every client read the screen, so screen
+// recording is granted on an X11 display. Nothing else can be granted: this build cannot
+// yet read or drive other applications, listen to the microphone, recognise speech or
+// script other applications, and the desktop has no privacy panes to open. Those report
+// as denied, so that every feature shows its own permission path.
+class DesktopPermissions final : public Permissions {
+public:
+    explicit DesktopPermissions(bool onX11Display);
+
+    Status status(Pane permission) const override;
+    bool hasSpeechPermission() const override { return false; }
+    void request(Pane) override {}
+    bool openPane(Pane) override { return false; }
+
+private:
+    bool onX11Display;
+};
+
+} // namespace quorvel
