@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/color_scheme.h"
+#include "platform/color_scheme.h"
 #include "panels/dropdown_model.h"
 #include "panels/floating_panel.h"
 #include "platform/input_monitor.h"
