@@ -12,7 +12,7 @@ namespace quorvel {
 
 CloseButton::CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
                          QWidget* parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -22,28 +22,14 @@ CloseButton::CloseButton(const QString& tipText, std::function<void()> action, T
     setAccessibleName(localizedText(QStringLiteral("Close")));
 }
 
-void CloseButton::enterEvent(QEnterEvent* event)
-{
-    hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CloseButton::leaveEvent(QEvent* event)
-{
-    hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void CloseButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF circle(QPointF(0, 0), QSizeF(22, 22));
-    if (hovering)
+    if (isHovered())
         fillRounded(painter, circle, 11, Paint::raised.in(this));
     drawSymbol(painter, u"xmark", circle, 10, QFont::Bold,
-               (hovering ? Paint::ink : Paint::mutedInk).in(this));
+               (isHovered() ? Paint::ink : Paint::mutedInk).in(this));
 }
 
 } // namespace quorvel

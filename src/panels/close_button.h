@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "panels/hover_button.h"
 
 #include <functional>
 
@@ -10,22 +10,16 @@ class TipCenter;
 
 // The small round close button of panels. Its tooltip is the caller's own text; assistive
 // technologies always call it "Close".
-class CloseButton final : public QAbstractButton {
+class CloseButton final : public HoverButton {
     Q_OBJECT
 public:
     CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
                 QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovering; }
     QSize sizeHint() const override { return {22, 22}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    bool hovering = false;
 };
 
 } // namespace quorvel

@@ -6,9 +6,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal listPadding = 12;
-constexpr qreal rowHeight = 28;
-constexpr qreal dividerHeight = 9;
 constexpr qreal gapToControl = 4;
 constexpr qreal screenMargin = 8;
 constexpr qreal shortestList = 60;
@@ -24,11 +21,17 @@ qreal topOf(const QRectF& rect)
 
 } // namespace
 
+qreal dropdownRowHeight(const DropdownRow& row)
+{
+    using namespace dropdownMeasure;
+    return rowHeight + (row.dividerBefore ? 2 * dividerSpace + 1 : 0);
+}
+
 qreal dropdownListHeight(const QList<DropdownRow>& rows)
 {
-    qreal height = listPadding;
+    qreal height = 2 * dropdownMeasure::padding;
     for (const DropdownRow& row : rows)
-        height += rowHeight + (row.dividerBefore ? dividerHeight : 0);
+        height += dropdownRowHeight(row);
     return height;
 }
 

@@ -7,6 +7,16 @@
 
 namespace quorvel {
 
+// The measures the list's height is made of, shared with the view that draws it.
+namespace dropdownMeasure {
+inline constexpr qreal padding = 6;      // around the rows, on every side
+inline constexpr qreal rowHeight = 28;
+inline constexpr qreal dividerSpace = 4; // above and below a divider's 1-point line
+} // namespace dropdownMeasure
+
+// The height a row takes, its divider included.
+qreal dropdownRowHeight(const DropdownRow& row);
+
 // The list's natural height: its padding plus every row, with room for dividers.
 qreal dropdownListHeight(const QList<DropdownRow>& rows);
 

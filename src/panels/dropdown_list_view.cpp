@@ -1,6 +1,7 @@
 #include "dropdown_list_view.h"
 
 #include "panels/agent_icon.h"
+#include "panels/dropdown_geometry.h"
 #include "panels/paint.h"
 #include "panels/points.h"
 #include "panels/quiet_scroll_bar.h"
@@ -21,9 +22,9 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal listPadding = 6;
-constexpr qreal rowHeight = 28;
-constexpr qreal dividerSpace = 4;
+using dropdownMeasure::dividerSpace;
+using dropdownMeasure::rowHeight;
+constexpr qreal listPadding = dropdownMeasure::padding;
 constexpr qreal dividerInset = 10;
 constexpr qreal labelInset = 10;
 constexpr qreal itemSpacing = 8;
@@ -35,11 +36,6 @@ constexpr qreal highlightRadius = 8;
 QFont titleFont()
 {
     return systemFont(13, QFont::Medium);
-}
-
-qreal dividerHeight(const DropdownRow& row)
-{
-    return row.dividerBefore ? 2 * dividerSpace + 1 : 0;
 }
 
 bool anyIconOrSymbol(const QList<DropdownRow>& rows)
@@ -76,7 +72,7 @@ qreal DropdownRowButton::naturalWidth(const DropdownRow& row, bool iconColumn)
 QSize DropdownRowButton::sizeHint() const
 {
     const DropdownRow& data = model->rows().at(row);
-    return wholePoints({naturalWidth(data, iconColumn), rowHeight + dividerHeight(data)});
+    return wholePoints({naturalWidth(data, iconColumn), dropdownRowHeight(data)});
 }
 
 bool DropdownRowButton::isAccessiblySelected() const
@@ -98,7 +94,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     const DropdownRow& data = model->rows().at(row);
     QPainter painter(this);
 
-    const qreal divider = dividerHeight(data);
+    const qreal divider = dropdownRowHeight(data) - rowHeight;
     if (divider > 0)
         painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1),
                          Paint::line.in(this));

@@ -73,7 +73,7 @@ KeyHints::KeyHints(const QList<QPair<QString, QString>>& hints, QWidget* parent)
 }
 
 CancelKey::CancelKey(const QString& englishText, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , hint(new KeyHint(QStringLiteral("esc"), englishText, this))
 {
     setFont(hintFont());
@@ -88,28 +88,14 @@ CancelKey::CancelKey(const QString& englishText, std::function<void()> action, Q
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
-void CancelKey::setHover(bool on)
+void CancelKey::hoverChanged()
 {
-    hover = on;
-    hint->setTextColor(on ? Paint::ink : Paint::mutedInk);
-    update();
-}
-
-void CancelKey::enterEvent(QEnterEvent* event)
-{
-    setHover(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void CancelKey::leaveEvent(QEvent* event)
-{
-    setHover(false);
-    QAbstractButton::leaveEvent(event);
+    hint->setTextColor(isHovered() ? Paint::ink : Paint::mutedInk);
 }
 
 void CancelKey::paintEvent(QPaintEvent*)
 {
-    if (!hover)
+    if (!isHovered())
         return;
     QPainter painter(this);
     fillRounded(painter, rect(), 6, withAlpha(Paint::line.in(this), 0.6));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "panels/hover_button.h"
 #include "panels/keycap.h"
 #include "panels/paint.h"
 
-#include <QAbstractButton>
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -41,23 +41,17 @@ public:
 
 // The "esc" button that cancels a surface. It only shows the key: the surface handles the
 // Esc key itself.
-class CancelKey final : public QAbstractButton {
+class CancelKey final : public HoverButton {
     Q_OBJECT
 public:
     CancelKey(const QString& englishText, std::function<void()> action, QWidget* parent = nullptr);
 
-    bool isHovered() const { return hover; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
-    void setHover(bool on);
-
     KeyHint* hint;
-    bool hover = false;
 };
 
 } // namespace quorvel

@@ -28,7 +28,7 @@ SwitchRow::SwitchRow(const QString& label, QWidget* parent)
 }
 
 SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , slide(this, 150ms)
     , switchItem(
           new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
@@ -66,31 +66,13 @@ QString SwitchRow::accessibleValue() const
     return localizedText(isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
-void SwitchRow::setHovering(bool on)
-{
-    hovering = on;
-    update();
-}
-
-void SwitchRow::enterEvent(QEnterEvent* event)
-{
-    setHovering(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void SwitchRow::leaveEvent(QEvent* event)
-{
-    setHovering(false);
-    QAbstractButton::leaveEvent(event);
-}
-
 void SwitchRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF track = switchRect();
     const qreal capsule = track.height() / 2;
     fillRounded(painter, track, capsule, mixed(Paint::line.in(this), Paint::signal.in(this), slide.value()));
-    if (hovering) {
+    if (isHovered()) {
         fillRounded(painter, track, capsule, withAlpha(Paint::ink.in(this), 0.1));
     }
 

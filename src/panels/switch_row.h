@@ -2,8 +2,7 @@
 
 #include "panels/accessible_button.h"
 #include "panels/eased_progress.h"
-
-#include <QAbstractButton>
+#include "panels/hover_button.h"
 
 class QSpacerItem;
 
@@ -11,7 +10,7 @@ namespace quorvel {
 
 // An on/off setting as a row: its label, a flexible space and the switch. A click
 // anywhere in the row, the label and the space included, toggles it.
-class SwitchRow final : public QAbstractButton, public AccessibleButton {
+class SwitchRow final : public HoverButton, public AccessibleButton {
     Q_OBJECT
 public:
     // The label is shown as given; the caller translates it.
@@ -19,7 +18,6 @@ public:
     // A label of the caller's own making, as a title with a line of explanation.
     explicit SwitchRow(QWidget* label, QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovering; }
     // Where the switch is drawn, in the row's coordinates.
     QRectF switchRect() const;
     // 0 with the knob at the left (off), 1 at the right (on); between while it slides.
@@ -30,15 +28,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
-    void setHovering(bool on);
-
     EasedProgress slide;
     QSpacerItem* switchItem;
-    bool hovering = false;
 };
 
 } // namespace quorvel
