@@ -23,6 +23,11 @@ struct FrameCase {
     QRectF frame;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DropdownListFrame : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(DropdownListFrame, placesTheListBesideItsControl)

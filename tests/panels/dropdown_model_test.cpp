@@ -34,6 +34,11 @@ struct MoveCase {
     std::optional<int> highlight;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DropdownMoves : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(DropdownMoves, keepTheHighlightOnEnabledRows)
@@ -83,6 +88,11 @@ struct TypeAheadCase {
     std::optional<int> selected;
     std::vector<Keystroke> keys;
 };
+
+void PrintTo(const TypeAheadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DropdownTypeAhead : public testing::TestWithParam<TypeAheadCase> {};
 
