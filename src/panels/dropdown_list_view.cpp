@@ -57,6 +57,7 @@ DropdownRowButton::DropdownRowButton(DropdownModel& model, int index, bool iconC
     setText(data.title);
     setEnabled(data.isEnabled);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&model, &DropdownModel::highlightChanged, this, qOverload<>(&QWidget::update));
 }
@@ -80,11 +81,32 @@ bool DropdownRowButton::isAccessiblySelected() const
     return model && model->selected() == row;
 }
 
+qreal DropdownRowButton::dividerHeight() const
+{
+    return model ? dropdownRowHeight(model->rows().at(row)) - rowHeight : 0;
+}
+
+bool DropdownRowButton::hitButton(const QPoint& position) const
+{
+    return rect().contains(position) && position.y() >= dividerHeight();
+}
+
+void DropdownRowButton::highlightUnder(QPointF position)
+{
+    if (model && position.y() >= dividerHeight())
+        model->highlightRow(row);
+}
+
 void DropdownRowButton::enterEvent(QEnterEvent* event)
 {
-    if (model)
-        model->highlightRow(row);
+    highlightUnder(event->position());
     QAbstractButton::enterEvent(event);
+}
+
+void DropdownRowButton::mouseMoveEvent(QMouseEvent* event)
+{
+    highlightUnder(event->position());
+    QAbstractButton::mouseMoveEvent(event);
 }
 
 void DropdownRowButton::paintEvent(QPaintEvent*)
@@ -94,7 +116,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     const DropdownRow& data = model->rows().at(row);
     QPainter painter(this);
 
-    const qreal divider = dropdownRowHeight(data) - rowHeight;
+    const qreal divider = dividerHeight();
     if (divider > 0)
         painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1),
                          Paint::line.in(this));

@@ -29,9 +29,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The divider above a row is no part of it: it neither highlights nor chooses.
+    bool hitButton(const QPoint& position) const override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    qreal dividerHeight() const;
+    void highlightUnder(QPointF position);
+
     QPointer<DropdownModel> model;
     int row;
     bool iconColumn;

@@ -1,6 +1,7 @@
 #include "key_hints.h"
 
 #include "model/localized_text.h"
+#include "panels/accessibility.h"
 #include "panels/color_mix.h"
 #include "panels/points.h"
 #include "panels/rounded.h"
@@ -81,6 +82,7 @@ CancelKey::CancelKey(const QString& englishText, std::function<void()> action, Q
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(localizedText(englishText));
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hideFromAccessibility(hint); // the button says it all
     hint->setTextColor(Paint::mutedInk);
     auto* padding = new QHBoxLayout(this);
     padding->setContentsMargins(6, 3, 6, 3);

@@ -1,6 +1,7 @@
 #include "switch_row.h"
 
 #include "model/localized_text.h"
+#include "panels/accessibility.h"
 #include "panels/color_mix.h"
 #include "panels/paint.h"
 #include "panels/rounded.h"
@@ -38,6 +39,8 @@ SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row is read as one element: its name, its value and that it is a button.
+    hideFromAccessibility(label);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

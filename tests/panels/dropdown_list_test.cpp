@@ -204,13 +204,28 @@ TEST_F(DropdownListTest, onlyOneListIsOpenAtATime)
     EXPECT_EQ(desktop.otherApplicationsInput().installedMonitorCount(), 0u);
 }
 
-TEST_F(DropdownListTest, aClickOnARowChoosesIt)
+TEST_F(DropdownListTest, aClickOnARowChoosesItButNotOnTheDividerAboveIt)
 {
     open();
-    DropdownRowButton* brown = list.openPanel()->findChildren<DropdownRowButton*>().at(2);
-    QTest::mouseClick(listWindow(), Qt::LeftButton, {}, brown->mapTo(list.openPanel(), brown->rect().center()));
-    EXPECT_EQ(chosen, std::vector<int>{2});
+    DropdownRowButton* lime = list.openPanel()->findChildren<DropdownRowButton*>().at(3);
+    const auto at = [&](int y) { return lime->mapTo(list.openPanel(), QPoint(lime->width() / 2, y)); };
+    QTest::mouseClick(listWindow(), Qt::LeftButton, {}, at(4));
+    EXPECT_TRUE(chosen.empty()) << "the divider takes no click";
+    EXPECT_TRUE(list.isOpen());
+    QTest::mouseClick(listWindow(), Qt::LeftButton, {}, at(9 + 14));
+    EXPECT_EQ(chosen, std::vector<int>{3});
     EXPECT_FALSE(list.isOpen());
+}
+
+TEST_F(DropdownListTest, thePointerHighlightsTheEnabledRowItRestsOn)
+{
+    open();
+    const QList<DropdownRowButton*> rows = list.openPanel()->findChildren<DropdownRowButton*>();
+    for (const int index : {2, 1}) {
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QCoreApplication::sendEvent(rows.at(index), &enter);
+    }
+    EXPECT_EQ(highlight(), 2) << "the disabled row under the pointer is passed over";
 }
 
 TEST_F(DropdownListTest, aClickInAnotherOfOurWindowsClosesTheListAndGoesNoFurther)
