@@ -7,6 +7,8 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/video_probe.h"
+#include "platform/system_shortcuts.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 
@@ -28,9 +30,11 @@ public:
     Defaults& defaults() const { return *defaultsService; }
     InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
+    VideoProbe& videoProbe() const { return *videoProbeService; }
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
+    SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
     Platform() = default;
@@ -41,9 +45,11 @@ protected:
     std::unique_ptr<Defaults> defaultsService;
     std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
+    std::unique_ptr<VideoProbe> videoProbeService;
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
+    std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

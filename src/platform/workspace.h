@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     virtual RunningApplication currentApplication() const = 0;
 
     virtual QList<InstalledApplication> installedApplications() const = 0;
+    // The icon of the application at `path` (an installed application's path); a null
+    // icon when it has none. Reads it anew on every call.
+    virtual QIcon iconForFile(const QString& path) const = 0;
 
     // Asks for `application` to come to the front; the change, if any, is announced by
     // `didActivateApplication`. False when the request could not be made at all.

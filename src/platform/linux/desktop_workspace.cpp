@@ -15,29 +15,37 @@ namespace quorvel {
 
 namespace {
 
-// The "Name=" of the main group of a desktop entry; empty when the entry is hidden.
-QString desktopEntryName(const QString& path)
+// The keys of the main group of a desktop entry; the first of a repeated key counts.
+QHash<QString, QString> desktopEntryKeys(const QString& path)
 {
+    QHash<QString, QString> keys;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+        return keys;
     QTextStream stream(&file);
     bool inMainGroup = false;
-    QString name;
     while (!stream.atEnd()) {
         const QString line = stream.readLine().trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (!inMainGroup)
-            continue;
-        if (line == QLatin1String("NoDisplay=true") || line == QLatin1String("Hidden=true"))
-            return {};
-        if (line.startsWith(QLatin1String("Name=")) && name.isEmpty())
-            name = line.mid(5);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(equals).trimmed();
+        if (inMainGroup && equals > 0 && !keys.contains(key))
+            keys.insert(key, line.mid(equals + 1).trimmed());
     }
-    return name;
+    return keys;
+}
+
+// The "Name=" of a desktop entry; empty when the entry is hidden.
+QString desktopEntryName(const QString& path)
+{
+    const auto keys = desktopEntryKeys(path);
+    if (keys.value(QStringLiteral("NoDisplay")) == QLatin1String("true")
+        || keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+        return {};
+    return keys.value(QStringLiteral("Name"));
 }
 
 } // namespace
@@ -94,6 +102,17 @@ QList<InstalledApplication> DesktopWorkspace::installedApplications() const
     }
     installed = found;
     return found;
+}
+
+QIcon DesktopWorkspace::iconForFile(const QString& path) const
+{
+    // "Icon=" names a themed icon, or gives the path of a picture.
+    const QString icon = desktopEntryKeys(path).value(QStringLiteral("Icon"));
+    if (icon.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(icon))
+        return QFile::exists(icon) ? QIcon(icon) : QIcon();
+    return QIcon::fromTheme(icon);
 }
 
 bool DesktopWorkspace::activate(const RunningApplication& application)

@@ -17,6 +17,8 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     RunningApplication currentApplication() const override;
     QList<InstalledApplication> installedApplications() const override;
+    // From the desktop entry's "Icon=": a themed icon or a picture file.
+    QIcon iconForFile(const QString& path) const override;
     bool activate(const RunningApplication& application) override;
 
 private:

@@ -38,6 +38,7 @@ SimDesktop::SimDesktop(Clock clock)
     simWindows = place<SimWindowList>(windowListService);
     simPermissions = place<SimPermissions>(permissionsService);
     simAppearance = place<SimAppearance>(appearanceService);
+    simMovies = place<SimVideoProbe>(videoProbeService);
 
     // An application that quits takes its windows with it.
     QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
@@ -45,6 +46,7 @@ SimDesktop::SimDesktop(Clock clock)
                          list->closeWindowsOf(ended.processIdentifier);
                      });
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
+    simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
 }
 
 SimDesktop::~SimDesktop() = default;

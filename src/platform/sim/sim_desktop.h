@@ -6,6 +6,8 @@
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_video_probe.h"
+#include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
 #include "platform/sim/virtual_scheduler.h"
@@ -31,6 +33,8 @@ public:
     SimWindowList& windows() const { return *simWindows; }
     SimPermissions& privacy() const { return *simPermissions; }
     SimAppearance& theme() const { return *simAppearance; }
+    SimVideoProbe& movies() const { return *simMovies; }
+    SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -41,6 +45,8 @@ private:
     SimWindowList* simWindows;
     SimPermissions* simPermissions;
     SimAppearance* simAppearance;
+    SimVideoProbe* simMovies;
+    SimSystemShortcuts* simShortcuts;
 };
 
 } // namespace quorvel::sim

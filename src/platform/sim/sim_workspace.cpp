@@ -3,6 +3,9 @@
 #include "platform/application_identity.h"
 #include "platform/main_queue.h"
 
+#include <QColor>
+#include <QPixmap>
+
 #include <algorithm>
 
 namespace quorvel::sim {
@@ -36,6 +39,18 @@ std::optional<RunningApplication> SimWorkspace::frontmostApplication() const
 RunningApplication SimWorkspace::currentApplication() const
 {
     return running.first();
+}
+
+QIcon SimWorkspace::iconForFile(const QString& path) const
+{
+    iconPaths.append(path);
+    const bool isInstalled = std::any_of(installed.begin(), installed.end(),
+                                         [&](const auto& application) { return application.path == path; });
+    if (!isInstalled)
+        return {};
+    QPixmap square(64, 64);
+    square.fill(QColor::fromHsv(int(qHash(path) % 360), 160, 200));
+    return QIcon(square);
 }
 
 bool SimWorkspace::activate(const RunningApplication& application)

@@ -3,6 +3,8 @@
 #include "platform/scheduler.h"
 #include "platform/workspace.h"
 
+#include <QStringList>
+
 namespace quorvel::sim {
 
 // A small desktop's applications. Quorvel itself runs from the start, as an accessory
@@ -17,6 +19,8 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     RunningApplication currentApplication() const override;
     QList<InstalledApplication> installedApplications() const override { return installed; }
+    // A plain square of the application's own colour for every installed path.
+    QIcon iconForFile(const QString& path) const override;
     // Brings the application to the front after the activation delay.
     bool activate(const RunningApplication& application) override;
 
@@ -35,6 +39,8 @@ public:
     void setActivationDelay(Scheduler::Duration delay) { activationDelay = delay; }
     // Activation requests the applications made through `activate`, in order.
     QList<RunningApplication> activationRequests() const { return requests; }
+    // The paths whose icons were read, in order.
+    QStringList iconReads() const { return iconPaths; }
 
 private:
     RunningApplication* find(qint32 processIdentifier);
@@ -43,6 +49,7 @@ private:
     QList<InstalledApplication> installed;
     QList<RunningApplication> running;
     QList<RunningApplication> requests;
+    mutable QStringList iconPaths;
     qint32 frontmostPid = -1;
     qint32 nextPid = 501;
     Scheduler::Duration activationDelay{0};

@@ -1,0 +1,10 @@
+#include "system_version.h"
+
+namespace quorvel {
+
+SystemVersion runningSystemVersion()
+{
+    return firstVersionThatRecords;
+}
+
+} // namespace quorvel
