@@ -12,6 +12,7 @@
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/video_probe.h"
+#include "platform/system_shortcuts.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 
@@ -41,6 +42,7 @@ public:
     BrowserScripting& browserScripting() const { return *browserScriptingService; }
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
+    SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
     Platform() = default;
@@ -59,6 +61,7 @@ protected:
     std::unique_ptr<BrowserScripting> browserScriptingService;
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
+    std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

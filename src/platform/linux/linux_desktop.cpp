@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
+#include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
@@ -45,7 +46,9 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
-    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
+    auto keyboard = std::make_unique<XkbKeyboardLayout>();
+    systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
+    keyboardLayoutService = std::move(keyboard);
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
