@@ -11,6 +11,7 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/system_shortcuts.h"
 #include "platform/window_list.h"
 #include "platform/video_probe.h"
 #include "platform/workspace.h"
@@ -41,6 +42,7 @@ public:
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     VideoProbe& videoProbe() const { return *videoProbeService; }
+    SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
     Platform() = default;
@@ -59,6 +61,7 @@ protected:
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<VideoProbe> videoProbeService;
+    std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

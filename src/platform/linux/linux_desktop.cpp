@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
@@ -45,9 +46,11 @@ LinuxDesktop::LinuxDesktop()
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
     inputMonitorService = std::make_unique<DesktopInputMonitor>();
-    keyboardLayoutService = std::make_unique<XkbKeyboardLayout>();
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
+    auto keyboard = std::make_unique<XkbKeyboardLayout>();
+    systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
+    keyboardLayoutService = std::move(keyboard);
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();

@@ -63,4 +63,25 @@ std::optional<QString> XkbKeyboardLayout::displayText(quint32 keyCode) const
     return result;
 }
 
+std::optional<quint32> XkbKeyboardLayout::keyCodeForKeysym(quint32 keysym) const
+{
+    if (!keymap)
+        return std::nullopt;
+    const xkb_keycode_t first = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
+    // A key that gives the keysym unshifted wins over one that needs a shift level.
+    for (xkb_level_index_t level = 0; level < 4; ++level) {
+        for (xkb_keycode_t key = first; key <= last; ++key) {
+            const xkb_keysym_t* symbols = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap, key, 0, level, &symbols);
+            for (int i = 0; i < count; ++i) {
+                if (symbols[i] == keysym && key >= xKeycodeOffset)
+                    if (const auto code = keyCodeForEvdevCode(key - xKeycodeOffset))
+                        return code;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace quorvel

@@ -18,6 +18,8 @@ public:
     XkbKeyboardLayout& operator=(const XkbKeyboardLayout&) = delete;
 
     std::optional<QString> displayText(quint32 keyCode) const override;
+    // The key code of the key that gives this X keysym, at its lowest shift level.
+    std::optional<quint32> keyCodeForKeysym(quint32 keysym) const;
 
 private:
     xkb_context* context = nullptr;

@@ -52,6 +52,7 @@ SimDesktop::SimDesktop(Clock clock)
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
+    simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -10,6 +10,7 @@
 #include "platform/sim/sim_hot_keys.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_workspace.h"
@@ -41,6 +42,7 @@ public:
     SimEventTaps& inputTaps() const { return *simEventTaps; }
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
+    SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -56,6 +58,7 @@ private:
     SimEventTaps* simEventTaps;
     SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
+    SimSystemShortcuts* simShortcuts;
 };
 
 } // namespace quorvel::sim
