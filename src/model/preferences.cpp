@@ -448,6 +448,18 @@ void Preferences::setRoutes(const QList<Route>& value)
     assign(routesValue, value, QStringLiteral("routes"), &Preferences::routesChanged);
 }
 
+bool Preferences::previewOn(PreviewKind kind) const
+{
+    return previewFlagsValue.value(rawValue(kind), false);
+}
+
+void Preferences::setPreview(PreviewKind kind, bool on)
+{
+    previewFlagsValue.insert(rawValue(kind), on);
+    store.set(QStringLiteral("previewFlags"), storedForm(previewFlagsValue));
+    Q_EMIT previewFlagsChanged();
+}
+
 ColorScheme Preferences::colorScheme() const
 {
     switch (themeValue) {
