@@ -30,7 +30,9 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& data)
         return false;
     // Set before any byte is written, so the data is never readable by others.
     file.setPermissions(filePermissions);
-    if (file.write(data) != data.size()) {
+    // The data may sit in the file's buffer until flushed, and a failed flush inside
+    // commit() would go unnoticed: flush first, so a half-written file is never committed.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
