@@ -1,28 +1,9 @@
 #include "capture_choices.h"
 
 #include "model/choice_text.h"
-
-#include <QTextBoundaryFinder>
+#include "model/file_names.h"
 
 namespace quorvel {
-
-namespace {
-
-// The first `count` whole characters of `text`, or all of it when it has fewer.
-QString leadingCharacters(const QString& text, int count, int* total)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype cut = text.size();
-    *total = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++*total;
-        if (*total == count)
-            cut = finder.position();
-    }
-    return text.left(cut);
-}
-
-} // namespace
 
 QString title(RecordingSound sound)
 {
@@ -45,9 +26,9 @@ QString badge(RecordingSound sound, const std::optional<QString>& microphoneName
         if (!microphoneName || microphoneName->isEmpty())
             return localizedText(QStringLiteral("MIC ON"));
         // A badge shows at most 22 characters of the name.
-        int length = 0;
-        const QString head = leadingCharacters(*microphoneName, 21, &length);
-        const QString shown = length >= 23 ? head + QChar(0x2026) : *microphoneName;
+        const QString shown = characterCount(*microphoneName) >= 23
+                                  ? leftCharacters(*microphoneName, 21) + QChar(0x2026)
+                                  : *microphoneName;
         return localizedFormat(QStringLiteral("MIC · %@"), {shown});
     }
     case RecordingSound::computer:

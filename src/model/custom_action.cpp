@@ -1,10 +1,10 @@
 #include "custom_action.h"
 
 #include "model/choice_text.h"
+#include "model/file_names.h"
 #include "platform/workspace.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace quorvel {
 
@@ -27,15 +27,6 @@ const QString appValueKey = QStringLiteral("_0");
 bool takesNoPrompt(const Place& place)
 {
     return place.kind() == Place::Kind::clipboard || place.kind() == Place::Kind::folder;
-}
-
-int characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 CustomAction starter(const char* englishName, AppAction capture, bool voice, std::optional<QUuid> promptID, Place place,

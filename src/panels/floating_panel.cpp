@@ -23,7 +23,7 @@ FloatingPanel::FloatingPanel(Screens& screens, ColorScheme scheme, QWidget* cont
     setWindowLevel(this, WindowLevel::floatingPanel);
     setAppearance(this, scheme);
     hosted->setParent(this);
-    resize(hosted->sizeHint());
+    resize(fittingSize());
 }
 
 FloatingPanel::~FloatingPanel()
@@ -64,8 +64,13 @@ void FloatingPanel::refit()
     if (!screen)
         screen = screenUnderMouse(screens);
     const std::optional<QRectF> visible = screen ? std::optional(screen->visibleFrame) : std::nullopt;
-    if (const auto fitted = refittedFrame(current, QSizeF(hosted->sizeHint()), visible))
+    if (const auto fitted = refittedFrame(current, QSizeF(fittingSize()), visible))
         setFrame(*fitted);
+}
+
+QSize FloatingPanel::fittingSize() const
+{
+    return hosted->sizeHint().expandedTo(hosted->minimumSize()).boundedTo(hosted->maximumSize());
 }
 
 QRectF FloatingPanel::frame() const
@@ -80,11 +85,48 @@ void FloatingPanel::setFrame(const QRectF& newFrame)
 
 void FloatingPanel::orderFront(bool makeKey)
 {
-    if (QGuiApplication::focusWindow() != windowHandle() || !windowHandle())
-        focusBeforeShown = QGuiApplication::focusWindow();
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus != windowHandle())
+        focusBeforeShown = focus;
     orderFrontKeepingLevels(this);
     if (makeKey && canBecomeKey())
         activateWindow();
+}
+
+void FloatingPanel::centerOnScreen(bool makeKey)
+{
+    place(screenUnderMouse(screens), centeredOrigin, makeKey);
+}
+
+void FloatingPanel::placeAtCorner(PanelCorner corner, bool makeKey)
+{
+    place(
+        screenUnderMouse(screens),
+        [corner](QSizeF size, const QRectF& visible) { return cornerOrigin(corner, size, visible); }, makeKey);
+}
+
+void FloatingPanel::placeBelow(const QRectF& area, bool makeKey)
+{
+    place(
+        screenMeeting(area, screens),
+        [&area](QSizeF size, const QRectF& visible) { return belowAreaOrigin(area, size, visible); }, makeKey);
+}
+
+void FloatingPanel::placeAtRightEdge(PanelCorner preferred)
+{
+    place(
+        screenUnderMouse(screens),
+        [preferred](QSizeF size, const QRectF& visible) { return rightEdgeOrigin(preferred, size, visible); },
+        false);
+}
+
+void FloatingPanel::place(const std::optional<ScreenInfo>& screen,
+                          const std::function<QPointF(QSizeF size, const QRectF& visible)>& origin, bool makeKey)
+{
+    const QRectF visible = screen ? screen->visibleFrame : QRectF();
+    resize(fittingSize());
+    const QSizeF size(this->size());
+    setFrame(QRectF(origin(size, visible), size));
+    orderFront(makeKey);
 }
 
 bool FloatingPanel::event(QEvent* event)

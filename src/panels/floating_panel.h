@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/look_choices.h"
 #include "platform/color_scheme.h"
+#include "platform/screens.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -12,8 +14,6 @@
 class QWindow;
 
 namespace quorvel {
-
-class Screens;
 
 // The panel that carries every small surface over other applications: a frameless tool
 // window above ordinary windows that shows without taking the focus, hosts one content
@@ -53,6 +53,8 @@ public:
     bool fitPending() const { return pendingFit; }
     // Resizes to the content's size hint now, around the old top edge and centre.
     void refit();
+    // The content's size hint within its minimum and maximum sizes.
+    QSize fittingSize() const;
 
     // The frame in points, origin at the bottom left of the main screen.
     QRectF frame() const;
@@ -62,6 +64,17 @@ public:
     // unless it stays in the background.
     void orderFront(bool makeKey);
 
+    // Placement, on the screen where the user works: each sizes the panel to its content,
+    // sets its origin and shows it; with `makeKey` it also takes the focus.
+    void centerOnScreen(bool makeKey);
+    // At the preferred corner of the screen under the mouse.
+    void placeAtCorner(PanelCorner corner, bool makeKey);
+    // Under `area` (points, origin at the bottom left of the main screen).
+    void placeBelow(const QRectF& area, bool makeKey);
+    // At the right edge, away from where the preferred corner puts the other panels;
+    // never takes the focus.
+    void placeAtRightEdge(PanelCorner preferred);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +83,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void place(const std::optional<ScreenInfo>& screen,
+               const std::function<QPointF(QSizeF size, const QRectF& visible)>& origin, bool makeKey);
+
     Screens& screens;
     QWidget* hosted;
     ColorScheme scheme;

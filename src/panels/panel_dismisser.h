@@ -14,8 +14,8 @@ class FloatingPanel;
 
 // Dismisses a panel when the user clicks outside it (in another application or in another
 // of our windows) or presses Esc in another application. Clicks are never swallowed: they
-// still reach their target. Its owner removes it when the panel closes; destroying it
-// removes it too. `dismiss` may run more than once.
+// still reach their target. It removes itself when the panel closes, and its owner may
+// remove it earlier; destroying it removes it too. `dismiss` may run more than once.
 class PanelDismisser {
 public:
     PanelDismisser(InputMonitor& monitor, FloatingPanel& panel, std::function<void()> dismiss);

@@ -146,7 +146,8 @@ void TipCenter::present(const QString& text)
 {
     auto panel = std::make_unique<TipPanel>(localizedText(text), colorScheme());
     const QPointF pointer = screens.mouseLocation();
-    const QPointF origin = tipOrigin(pointer, QSizeF(panel->size()), visibleFrameAt(pointer, screens));
+    const auto screen = screenAt(pointer, screens);
+    const QPointF origin = tipOrigin(pointer, QSizeF(panel->size()), screen ? screen->visibleFrame : QRectF());
     // The window's frame is given by its top-left corner in Qt's coordinates.
     const QPointF topLeft = toQtGlobal(QPointF(origin.x(), origin.y() + panel->height()), screens);
     panel->move(topLeft.toPoint());

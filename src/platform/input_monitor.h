@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace quorvel {
@@ -32,6 +33,30 @@ public:
     virtual std::optional<MonitorId> addGlobalKeyDownMonitor(std::function<void(const KeyDown&)> handler) = 0;
     // Removing a monitor that is gone already does nothing.
     virtual void removeMonitor(MonitorId id) = 0;
+};
+
+// The handlers an input monitor service keeps, for its implementations to share.
+class InputMonitorHandlers {
+public:
+    using MonitorId = InputMonitor::MonitorId;
+
+    MonitorId addMouseDown(std::function<void(const InputMonitor::MouseDown&)> handler);
+    MonitorId addKeyDown(std::function<void(const InputMonitor::KeyDown&)> handler);
+    void remove(MonitorId id);
+
+    bool watchMouseDowns() const { return !mouseDowns.empty(); }
+    bool watchKeyDowns() const { return !keyDowns.empty(); }
+    std::size_t size() const { return mouseDowns.size() + keyDowns.size(); }
+
+    // Runs the handlers in the order they were added. A handler may remove monitors, its
+    // own included: a removed one is not run any more.
+    void deliver(const InputMonitor::MouseDown& event) const;
+    void deliver(const InputMonitor::KeyDown& event) const;
+
+private:
+    MonitorId nextId = 1;
+    std::map<MonitorId, std::function<void(const InputMonitor::MouseDown&)>> mouseDowns;
+    std::map<MonitorId, std::function<void(const InputMonitor::KeyDown&)>> keyDowns;
 };
 
 } // namespace quorvel

@@ -88,6 +88,16 @@ TEST_F(PanelDismisserTest, afterRemovalNothingDismissesAndNoMonitorIsLeft)
     EXPECT_EQ(dismissals, 0);
 }
 
+TEST_F(PanelDismisserTest, closingThePanelRemovesTheMonitors)
+{
+    PanelDismisser dismisser(desktop.inputMonitor(), panel, [this] { ++dismissals; });
+    panel.close();
+    EXPECT_EQ(elsewhere().installedMonitorCount(), 0u);
+    clickIn(otherButton);
+    elsewhere().pressKeyElsewhere(InputMonitor::escapeKeyCode);
+    EXPECT_EQ(dismissals, 0);
+}
+
 TEST_F(PanelDismisserTest, whenTheDesktopRefusesMonitorsClicksInOurWindowsStillDismiss)
 {
     elsewhere().setRefusesMonitors(true);

@@ -1,7 +1,6 @@
 #include "linux_desktop.h"
 
 #include "platform/linux/desktop_permissions.h"
-#include "platform/linux/desktop_input_monitor.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
@@ -12,6 +11,7 @@
 #include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
+#include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
@@ -45,7 +45,7 @@ LinuxDesktop::LinuxDesktop()
     workspaceService = std::make_unique<DesktopWorkspace>();
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    inputMonitorService = std::make_unique<DesktopInputMonitor>();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     auto keyboard = std::make_unique<XkbKeyboardLayout>();
