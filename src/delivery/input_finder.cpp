@@ -1,5 +1,6 @@
 #include "input_finder.h"
 
+#include "model/running_apps.h"
 #include "platform/background_queue.h"
 
 #include <chrono>
@@ -12,20 +13,12 @@ using namespace std::chrono_literals;
 
 constexpr auto preparationTimeout = 300ms;
 
-bool isThisApplication(const RunningApplication& application, const Workspace& workspace)
-{
-    const RunningApplication self = workspace.currentApplication();
-    if (application.processIdentifier > 0 && self.processIdentifier > 0)
-        return application.processIdentifier == self.processIdentifier;
-    return !application.bundleIdentifier.isEmpty() && application.bundleIdentifier == self.bundleIdentifier;
-}
-
 } // namespace
 
 void prepareApp(Accessibility& accessibility, const Workspace& workspace,
                 const RunningApplication& application)
 {
-    if (!accessibility.isProcessTrusted() || isThisApplication(application, workspace))
+    if (!accessibility.isProcessTrusted() || isSameApp(application, workspace.currentApplication()))
         return;
     const qint32 processIdentifier = application.processIdentifier;
     runInBackground(QualityOfService::utility, [&accessibility, processIdentifier] {

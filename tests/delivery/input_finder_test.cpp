@@ -1,5 +1,5 @@
 #include "delivery/input_finder.h"
-#include "support/sim_desktop_test.h"
+#include "delivery/trusted_desktop_test.h"
 
 #include <QThreadPool>
 
@@ -8,19 +8,11 @@ namespace {
 
 const QString manualAccessibility = QStringLiteral("AXManualAccessibility");
 
-class PrepareAppTest : public SimDesktopTest {
+class PrepareAppTest : public TrustedDesktopTest {
 protected:
-    sim::SimAccessibility& tree() { return desktop.axTree(); }
     RunningApplication chat =
         desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
 
-    void SetUp() override { trustAccessibility(true); }
-
-    void trustAccessibility(bool trusted)
-    {
-        desktop.privacy().setStatus(Permissions::Pane::accessibility,
-                                    trusted ? Permissions::Status::granted : Permissions::Status::denied);
-    }
     void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
 
     // Whether the application was asked to expose its tree, once the background work ran.

@@ -1,22 +1,13 @@
+#include "delivery/trusted_desktop_test.h"
 #include "delivery/window_listing.h"
-#include "support/sim_desktop_test.h"
 
 namespace quorvel::test {
 namespace {
 
-class WindowListingTest : public SimDesktopTest {
+class WindowListingTest : public TrustedDesktopTest {
 protected:
-    sim::SimAccessibility& tree() { return desktop.axTree(); }
     RunningApplication notes =
         desktop.apps().launch(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
-
-    void SetUp() override { trustAccessibility(true); }
-
-    void trustAccessibility(bool trusted)
-    {
-        desktop.privacy().setStatus(Permissions::Pane::accessibility,
-                                    trusted ? Permissions::Status::granted : Permissions::Status::denied);
-    }
 
     AXElement addWindow(const QString& title, const QRectF& frame = QRectF(10, 20, 300, 200))
     {

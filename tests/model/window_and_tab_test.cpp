@@ -15,6 +15,11 @@ struct SamenessCase {
     bool same;
 };
 
+void PrintTo(const SamenessCase& example, std::ostream* out)
+{
+    *out << example.what;
+}
+
 class WindowSamenessTest : public testing::TestWithParam<SamenessCase> {};
 
 TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle)

@@ -11,6 +11,11 @@ struct LabelCase {
     std::optional<QString> label;
 };
 
+void PrintTo(const LabelCase& example, std::ostream* out)
+{
+    *out << example.what;
+}
+
 class UsageAppLabelTest : public testing::TestWithParam<LabelCase> {
 protected:
     UsageLabelSources registry{
