@@ -9,15 +9,10 @@ namespace quorvel {
 HoldToDictate::HoldToDictate(EventTaps& taps, const Accessibility& accessibility, const Preferences& preferences,
                              QObject* parent)
     : QObject(parent)
-    , taps(taps)
     , accessibility(accessibility)
     , preferences(preferences)
+    , tap(taps)
 {
-}
-
-HoldToDictate::~HoldToDictate()
-{
-    stop();
 }
 
 void HoldToDictate::refresh()
@@ -26,13 +21,13 @@ void HoldToDictate::refresh()
     toggles = preferences.dictationKeyToggles();
     if (heldKey == 0)
         stop();
-    else if (!tap)
+    else if (!tap.isRunning())
         start();
 }
 
 void HoldToDictate::start()
 {
-    if (tap || !accessibility.isProcessTrusted())
+    if (!accessibility.isProcessTrusted())
         return;
     using Kind = EventTaps::EventKind;
     const EventTaps::Options options{
@@ -40,22 +35,16 @@ void HoldToDictate::start()
         EventTaps::Placement::tail,
         true,
     };
-    tap = taps.createTap(options, [this](const EventTaps::Event& event) {
+    tap.start(options, [this](const EventTaps::Event& event) {
         if (heldKey != 0)
             performOnMainRunLoop(this, [this, event] { Q_EMIT inputSeen(event); });
         return EventTaps::Verdict::pass;
     });
-    if (tap)
-        taps.setEnabled(*tap, true);
 }
 
 void HoldToDictate::stop()
 {
-    if (!tap)
-        return;
-    taps.setEnabled(*tap, false);
-    taps.removeTap(*tap);
-    tap.reset();
+    tap.stop();
 }
 
 } // namespace quorvel

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "input/session_tap.h"
 #include "platform/event_taps.h"
 
 #include <QObject>
-
-#include <optional>
 
 namespace quorvel {
 
@@ -19,13 +18,12 @@ class HoldToDictate : public QObject {
 public:
     HoldToDictate(EventTaps& taps, const Accessibility& accessibility, const Preferences& preferences,
                   QObject* parent = nullptr);
-    ~HoldToDictate() override;
 
     // The key code of the held key; 0 is off.
     int key() const { return heldKey; }
     // A tap of the key starts dictation and the next ends it, instead of holding.
     bool tapToToggle() const { return toggles; }
-    bool isRunning() const { return tap.has_value(); }
+    bool isRunning() const { return tap.isRunning(); }
 
     // Takes the key and its mode from the settings, at launch and after each change: key 0
     // stops the trigger, another starts it unless it runs, and a running trigger uses the
@@ -41,12 +39,11 @@ Q_SIGNALS:
     void inputSeen(const quorvel::EventTaps::Event& event);
 
 private:
-    EventTaps& taps;
     const Accessibility& accessibility;
     const Preferences& preferences;
     int heldKey = 0;
     bool toggles = false;
-    std::optional<EventTaps::TapId> tap;
+    SessionTap tap;
 };
 
 } // namespace quorvel

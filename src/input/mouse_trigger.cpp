@@ -7,37 +7,26 @@ namespace quorvel {
 
 MouseTrigger::MouseTrigger(EventTaps& taps, const Accessibility& accessibility, QObject* parent)
     : QObject(parent)
-    , taps(taps)
     , accessibility(accessibility)
+    , tap(taps)
 {
-}
-
-MouseTrigger::~MouseTrigger()
-{
-    stop();
 }
 
 void MouseTrigger::start()
 {
-    if (tap || !accessibility.isProcessTrusted())
+    if (!accessibility.isProcessTrusted())
         return;
     const EventTaps::Options options{
         {EventTaps::EventKind::otherMouseDown, EventTaps::EventKind::otherMouseUp, EventTaps::EventKind::otherMouseDragged},
         EventTaps::Placement::head,
         false,
     };
-    tap = taps.createTap(options, [this](const EventTaps::Event& event) { return filter(event); });
-    if (tap)
-        taps.setEnabled(*tap, true);
+    tap.start(options, [this](const EventTaps::Event& event) { return filter(event); });
 }
 
 void MouseTrigger::stop()
 {
-    if (!tap)
-        return;
-    taps.setEnabled(*tap, false);
-    taps.removeTap(*tap);
-    tap.reset();
+    tap.stop();
 }
 
 void MouseTrigger::useButton(int button)
@@ -45,7 +34,7 @@ void MouseTrigger::useButton(int button)
     setButton(button);
     if (button == 0)
         stop();
-    else if (!tap)
+    else if (!tap.isRunning())
         start();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "input/session_tap.h"
 #include "platform/event_taps.h"
 
 #include <QObject>
 #include <QPointF>
-
-#include <optional>
 
 namespace quorvel {
 
@@ -18,12 +17,11 @@ class MouseTrigger : public QObject {
     Q_OBJECT
 public:
     MouseTrigger(EventTaps& taps, const Accessibility& accessibility, QObject* parent = nullptr);
-    ~MouseTrigger() override;
 
     // The other mouse button it reacts to; 0 is none.
     int button() const { return chosenButton; }
     void setButton(int button) { chosenButton = button; }
-    bool isRunning() const { return tap.has_value(); }
+    bool isRunning() const { return tap.isRunning(); }
 
     // Makes the tap; nothing without the Accessibility permission or when the desktop
     // gives no tap. A running trigger keeps its tap.
@@ -41,10 +39,9 @@ Q_SIGNALS:
 private:
     EventTaps::Verdict filter(const EventTaps::Event& event);
 
-    EventTaps& taps;
     const Accessibility& accessibility;
     int chosenButton = 0;
-    std::optional<EventTaps::TapId> tap;
+    SessionTap tap;
 };
 
 } // namespace quorvel

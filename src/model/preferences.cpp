@@ -166,6 +166,19 @@ QList<Prompt> readPrompts(const StoredRecordList<Prompt>& stored, const Settings
 
 } // namespace
 
+std::optional<ColorScheme> schemeOf(Theme theme)
+{
+    switch (theme) {
+    case Theme::light:
+        return ColorScheme::light;
+    case Theme::dark:
+        return ColorScheme::dark;
+    case Theme::system:
+        break;
+    }
+    return std::nullopt;
+}
+
 QStringList rawValues(const FeatureSet& features)
 {
     QStringList raw;
@@ -462,15 +475,7 @@ void Preferences::setPreview(PreviewKind kind, bool on)
 
 ColorScheme Preferences::colorScheme() const
 {
-    switch (themeValue) {
-    case Theme::light:
-        return ColorScheme::light;
-    case Theme::dark:
-        return ColorScheme::dark;
-    case Theme::system:
-        break;
-    }
-    return appearance.effectiveScheme();
+    return schemeOf(themeValue).value_or(appearance.effectiveScheme());
 }
 
 } // namespace quorvel

@@ -23,6 +23,9 @@ class Defaults;
 using OptionalText = std::optional<QString>;
 using FeatureSet = QSet<Feature>;
 
+// The scheme a theme gives the application; none follows the desktop.
+std::optional<ColorScheme> schemeOf(Theme theme);
+
 // The raw values of the features, in the set's own order.
 QStringList rawValues(const FeatureSet& features);
 

@@ -28,19 +28,6 @@ const QSet<QString>& notedSettings()
     return keys;
 }
 
-std::optional<ColorScheme> applicationScheme(Theme theme)
-{
-    switch (theme) {
-    case Theme::light:
-        return ColorScheme::light;
-    case Theme::dark:
-        return ColorScheme::dark;
-    case Theme::system:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 SettingsEffects::SettingsEffects(Preferences& preferences, Appearance& appearance, QObject* parent)
@@ -88,7 +75,7 @@ void SettingsEffects::noteChange(const QString& key, const QVariant& value)
 
 void SettingsEffects::applyTheme()
 {
-    appearance.setApplicationScheme(applicationScheme(preferences.theme()));
+    appearance.setApplicationScheme(schemeOf(preferences.theme()));
 }
 
 void SettingsEffects::applyAppIcon()
