@@ -200,10 +200,13 @@ void History::pruneOld(const QDateTime& now)
 
 void History::remove(const HistoryEntry& entry)
 {
+    // The entry may be one of the list's own, which the change below frees.
+    const QUuid id = entry.id;
+    const std::optional<QString> path = entry.path;
     QList<HistoryEntry> entries = list;
-    entries.removeIf([&](const HistoryEntry& each) { return each.id == entry.id; });
+    entries.removeIf([&](const HistoryEntry& each) { return each.id == id; });
     setEntries(entries);
-    removeUnusedFile(entry.path);
+    removeUnusedFile(path);
     save();
 }
 
