@@ -1,6 +1,5 @@
 #include "key_codes.h"
 
-
 #include <utility>
 
 namespace quorvel {
@@ -44,6 +43,61 @@ std::optional<quint32> keyCodeForEvdevCode(quint32 evdevCode)
         if (evdev == evdevCode)
             return apple;
     return std::nullopt;
+}
+
+std::optional<quint32> keyCodeForQtKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+        return 0x24;
+    case Qt::Key_Enter:
+        return modifiers.testFlag(Qt::KeypadModifier) ? 0x4C : 0x24;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0x30;
+    case Qt::Key_Space:
+        return 0x31;
+    case Qt::Key_Backspace:
+        return 0x33;
+    case Qt::Key_Escape:
+        return 0x35;
+    case Qt::Key_Home:
+        return 0x73;
+    case Qt::Key_PageUp:
+        return 0x74;
+    case Qt::Key_Delete:
+        return 0x75;
+    case Qt::Key_End:
+        return 0x77;
+    case Qt::Key_PageDown:
+        return 0x79;
+    case Qt::Key_Left:
+        return 0x7B;
+    case Qt::Key_Right:
+        return 0x7C;
+    case Qt::Key_Down:
+        return 0x7D;
+    case Qt::Key_Up:
+        return 0x7E;
+    default:
+        return std::nullopt;
+    }
+}
+
+quint64 keyFlagsForQtModifiers(Qt::KeyboardModifiers modifiers)
+{
+    quint64 flags = 0;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        flags |= keyFlag::shift;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        flags |= keyFlag::command;
+    if (modifiers.testFlag(Qt::AltModifier))
+        flags |= keyFlag::option;
+    if (modifiers.testFlag(Qt::MetaModifier))
+        flags |= keyFlag::control;
+    if (modifiers.testFlag(Qt::KeypadModifier))
+        flags |= keyFlag::numericPad;
+    return flags;
 }
 
 } // namespace quorvel

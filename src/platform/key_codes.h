@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <QtGlobal>
 
 #include <optional>
@@ -23,6 +24,13 @@ inline constexpr quint64 function = 0x800000;
 // a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.
 std::optional<quint32> evdevCodeForKeyCode(quint32 keyCode);
 std::optional<quint32> keyCodeForEvdevCode(quint32 evdevCode);
+
+// The key code of a key pressed in one of our own windows, from Qt's key: the named keys
+// (Return, keypad Enter, Tab, Space, the delete keys, Escape, Home, End, the page keys and
+// the arrows); none for the keys that type characters.
+std::optional<quint32> keyCodeForQtKey(int qtKey, Qt::KeyboardModifiers modifiers);
+// The keyFlag bits of Qt's modifiers, with the same mapping as above.
+quint64 keyFlagsForQtModifiers(Qt::KeyboardModifiers modifiers);
 
 // One key press as the rest of the application sees it.
 struct KeyPress {

@@ -38,6 +38,21 @@ TEST(KeyCodesTest, keysMapByPositionBothWays)
     }
 }
 
+TEST(KeyCodesTest, namedQtKeysAndModifiersTakeTheStoredVocabulary)
+{
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_Return, Qt::NoModifier), 0x24u);
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_Enter, Qt::KeypadModifier), 0x4Cu);
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_Enter, Qt::NoModifier), 0x24u) << "Enter off the keypad is Return";
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_Backtab, Qt::ShiftModifier), 0x30u) << "Shift-Tab is still Tab";
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_PageDown, Qt::NoModifier), 0x79u);
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_Up, Qt::KeypadModifier), 0x7Eu);
+    EXPECT_EQ(keyCodeForQtKey(Qt::Key_A, Qt::NoModifier), std::nullopt) << "typing keys go by position";
+
+    EXPECT_EQ(keyFlagsForQtModifiers(Qt::ControlModifier), keyFlag::command);
+    EXPECT_EQ(keyFlagsForQtModifiers(Qt::MetaModifier), keyFlag::control);
+    EXPECT_EQ(keyFlagsForQtModifiers(Qt::AltModifier | Qt::ShiftModifier), keyFlag::option | keyFlag::shift);
+}
+
 TEST(XkbKeyboardLayoutTest, namesKeysByWhatTheLayoutTypes)
 {
     const XkbKeyboardLayout layout; // no X display in tests: the default US layout

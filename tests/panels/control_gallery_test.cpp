@@ -1,0 +1,181 @@
+// Lays out each family of controls in light and dark and saves a picture of it for a person
+// to look at; the pictures are not compared with anything.
+
+#include "panels/bundled_fonts.h"
+#include "panels/close_button.h"
+#include "panels/dropdown.h"
+#include "panels/dropdown_geometry.h"
+#include "panels/dropdown_list.h"
+#include "panels/dropdown_list_view.h"
+#include "panels/key_hints.h"
+#include "panels/paint.h"
+#include "panels/settings_group.h"
+#include "panels/settings_page.h"
+#include "panels/styled_button.h"
+#include "panels/switch_row.h"
+#include "panels/tip_center.h"
+#include "support/sim_desktop_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quorvel::test {
+namespace {
+
+// The hub's backdrop behind the controls, as they are seen in the application.
+class Board final : public QWidget {
+public:
+    explicit Board(ColorScheme scheme)
+    {
+        setAppearance(this, scheme);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(18);
+    }
+    void addRow(std::initializer_list<QWidget*> widgets)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(14);
+        for (QWidget* widget : widgets)
+            row->addWidget(widget, 0, Qt::AlignVCenter);
+        row->addStretch();
+        static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Paint::backdrop.in(this)); }
+};
+
+class ControlGalleryTest : public SimDesktopTest {
+protected:
+    ControlGalleryTest() { registerBundledFonts(); }
+
+    static void save(QWidget& board, const QString& family, ColorScheme scheme)
+    {
+        board.adjustSize();
+        board.show();
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        // What the window system shows, label widgets with their fading included.
+        board.repaint();
+        const QImage picture = board.screen()->grabWindow(board.winId()).toImage();
+        const QString name = family + (scheme == ColorScheme::light ? QStringLiteral("_light.png") : QStringLiteral("_dark.png"));
+        EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
+    }
+
+    static constexpr ColorScheme schemes[] = {ColorScheme::light, ColorScheme::dark};
+    TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
+    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(), [] { return ColorScheme::light; }};
+};
+
+TEST_F(ControlGalleryTest, buttons)
+{
+    for (const ColorScheme scheme : schemes) {
+        Board board(scheme);
+        auto* disabledAction = new StyledButton(ActionButton{}, QStringLiteral("Disabled"));
+        disabledAction->setEnabled(false);
+        auto* disabledQuiet = new StyledButton(QuietButton{}, QStringLiteral("Disabled"));
+        disabledQuiet->setEnabled(false);
+        board.addRow({new StyledButton(ActionButton{}, QStringLiteral("Send")),
+                      new StyledButton(ActionButton{.large = true}, QStringLiteral("Send now")), disabledAction,
+                      new StyledButton(ActionButton{.minWidth = 140}, QStringLiteral("Wide"))});
+        auto* focused = new StyledButton(QuietButton{}, QStringLiteral("Focused"));
+        board.addRow({new StyledButton(QuietButton{}, QStringLiteral("Cancel")),
+                      new StyledButton(QuietButton{.large = true}, QStringLiteral("Not now")), disabledQuiet, focused});
+        auto* washed = new QLabel(QStringLiteral("A row in a wash button"));
+        board.addRow({new StyledButton(TextOnlyButton{}, QStringLiteral("Skip for now")),
+                      new StyledButton(FlatButton{Paint::raised, Paint::highlight}, QStringLiteral("  Clipboard  ")),
+                      new StyledButton(WashButton{6}, washed),
+                      new CloseButton(QStringLiteral("Close the preview"), [] {}, tips)});
+        board.adjustSize();
+        board.show();
+        focused->setFocus(Qt::TabFocusReason);
+        save(board, QStringLiteral("buttons"), scheme);
+    }
+}
+
+TEST_F(ControlGalleryTest, dropdowns)
+{
+    enum class Language { english, polish, german };
+    for (const ColorScheme scheme : schemes) {
+        Board board(scheme);
+        const QList<DropdownItem<Language>> languages{
+            {Language::english, {QStringLiteral("English"), {}, QStringLiteral("checkmark")}},
+            {Language::polish, {QStringLiteral("Polski")}},
+            {Language::german, {QStringLiteral("Deutsch (not installed)"), {}, {}, true, false}}};
+        auto* languagePicker = new Dropdown<Language>(list, desktop.screens(), languages, Language::polish,
+                                                      {QStringLiteral("Language"), QStringLiteral("Pick one")});
+        auto* cut = new Dropdown<Language>(list, desktop.screens(), languages, Language::german,
+                                           {QStringLiteral("Language"), QStringLiteral("Pick one"), 120});
+        auto* none = new Dropdown<Language>(list, desktop.screens(), {}, Language::english,
+                                            {QStringLiteral("Language"), QStringLiteral("Nothing to pick")});
+        auto* menu = new DropdownMenuButton(list, desktop.screens(), QStringLiteral("Add a workflow"),
+                                            {{QStringLiteral("From scratch"), [] {}}});
+        board.addRow({languagePicker, cut, none, menu});
+
+        DropdownModel model({{QStringLiteral("Usual agent"), {}, QStringLiteral("checkmark")},
+                             {QStringLiteral("Clipboard"), {}, QStringLiteral("xmark")},
+                             {QStringLiteral("Folder (none chosen)"), {}, {}, false, false},
+                             {QStringLiteral("Choose each time"), {}, {}, true},
+                             {QStringLiteral("A title far too long to fit in the list's width"), {}, {}}},
+                            1);
+        model.move(+1);
+        const qreal height = dropdownListHeight(model.rows());
+        auto* open = new DropdownListView(model, {260, height}, false, [](int) {});
+        auto* shortList = new DropdownListView(model, {220, 140}, true, [](int) {});
+        board.addRow({open, shortList});
+        save(board, QStringLiteral("dropdowns"), scheme);
+    }
+}
+
+TEST_F(ControlGalleryTest, switchesKeysAndHints)
+{
+    for (const ColorScheme scheme : schemes) {
+        Board board(scheme);
+        auto* off = new SwitchRow(QStringLiteral("Press Return after pasting"));
+        auto* on = new SwitchRow(QStringLiteral("Hide private details"));
+        on->setChecked(true);
+        off->setMinimumWidth(320);
+        on->setMinimumWidth(320);
+        board.addRow({off});
+        board.addRow({on});
+        board.addRow({new Keycap({QStringLiteral("A")}), new Keycap({QStringLiteral("⌘⇧2"), true, 12}),
+                      new Keycap({QStringLiteral("esc"), false, 9}), new Keycap({QStringLiteral("Space"), false, 12, 30}),
+                      new Keycap({QStringLiteral("1"), true, 20})});
+        board.addRow({new KeyHints({{QStringLiteral("↩"), QStringLiteral("Send")},
+                                    {QStringLiteral("⇥"), QStringLiteral("Next place")},
+                                    {QStringLiteral("esc"), QStringLiteral("Cancel")}}),
+                      new CancelKey(QStringLiteral("Cancel"), [] {})});
+        save(board, QStringLiteral("switches_keys_hints"), scheme);
+    }
+}
+
+TEST_F(ControlGalleryTest, settingsCardsAndPage)
+{
+    for (const ColorScheme scheme : schemes) {
+        Board board(scheme);
+        auto* page = new SettingsPage(QStringLiteral("General"), 480);
+        auto* sending = new SettingsGroup(QStringLiteral("Sending"),
+                                          QStringLiteral("Quorvel presses Return only in agents that you trust with it."));
+        sending->addRow(new SwitchRow(QStringLiteral("Press Return after pasting")));
+        sending->addRow(new SwitchRow(QStringLiteral("Hide private details")));
+        sending->addRow(new QLabel(QStringLiteral("Pictures are sent at full size.")));
+        page->addContent(sending);
+        auto* plain = new SettingsGroup;
+        plain->addRow(new QLabel(QStringLiteral("A card without title or note")));
+        page->addContent(plain);
+        page->setFixedSize(600, 440);
+        board.addRow({page});
+        save(board, QStringLiteral("settings"), scheme);
+    }
+}
+
+} // namespace
+} // namespace quorvel::test

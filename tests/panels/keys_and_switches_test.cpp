@@ -1,0 +1,169 @@
+#include "color_printer.h"
+#include "panels/key_hints.h"
+#include "panels/switch_row.h"
+#include "support/translation_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+
+namespace quorvel {
+namespace {
+
+struct MetricsCase {
+    qreal size;
+    std::optional<qreal> height;
+    KeycapMetrics expected;
+};
+
+TEST(Keycap, everyMeasureFollowsItsSize)
+{
+    const MetricsCase cases[] = {
+        {9, std::nullopt, {6.3, 3.42, 4.5, 1.44, 0}},
+        {12, 30, {8.4, 4.56, 6, 1.92, 28.08}},
+        {20, std::nullopt, {14, 7.6, 10, 3.2, 0}},
+    };
+    for (const MetricsCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
+        const KeycapMetrics metrics = keycapMetrics(c.size, c.height);
+        EXPECT_NEAR(metrics.horizontalPadding, c.expected.horizontalPadding, 1e-9);
+        EXPECT_NEAR(metrics.verticalPadding, c.expected.verticalPadding, 1e-9);
+        EXPECT_NEAR(metrics.radius, c.expected.radius, 1e-9);
+        EXPECT_NEAR(metrics.lip, c.expected.lip, 1e-9);
+        EXPECT_NEAR(metrics.leastFaceHeight, c.expected.leastFaceHeight, 1e-9);
+    }
+}
+
+TEST(Keycap, aGivenHeightIsTheLeastOverallHeight)
+{
+    const KeycapFace tall{QStringLiteral("K"), false, 12, 30};
+    EXPECT_NEAR(tall.naturalSize().height(), 30, 1e-9) << "face 28.08 plus the 1.92 lip";
+    const KeycapFace natural{QStringLiteral("K"), false, 12};
+    EXPECT_LT(natural.naturalSize().height(), 30);
+    EXPECT_GT(tall.naturalSize().width(), 2 * 8.4);
+}
+
+TEST(Keycap, litAndUnlitCapsTakeTheirColours)
+{
+    const KeycapColors lit = keycapColors(true, ColorScheme::dark);
+    EXPECT_EQ(lit.text, QColor(251, 246, 233));
+    EXPECT_EQ(lit.face, QColor(200, 72, 31));
+    EXPECT_EQ(lit.border, QColor(200, 72, 31));
+    EXPECT_EQ(lit.lip, QColor(138, 46, 16)) << "a lit lip is fully opaque";
+
+    const KeycapColors unlit = keycapColors(false, ColorScheme::light);
+    EXPECT_EQ(unlit.text, QColor(43, 35, 27));
+    EXPECT_EQ(unlit.face, QColor(239, 232, 214));
+    EXPECT_EQ(unlit.border, QColor(214, 204, 181));
+    QColor mutedLip(101, 89, 74);
+    mutedLip.setAlphaF(0.55);
+    EXPECT_EQ(unlit.lip, mutedLip);
+    EXPECT_EQ(keycapColors(false, ColorScheme::dark).face, QColor(49, 41, 31));
+}
+
+TEST(KeyHints, translateTheirTextsButNeverTheKey)
+{
+    test::ScopedTranslations polish({{QStringLiteral("esc"), QStringLiteral("wyj")},
+                                     {QStringLiteral("Cancel a send"), QStringLiteral("Anuluj w chwili")}});
+    KeyHints hints({{QStringLiteral("esc"), QStringLiteral("Cancel a send")}});
+    const auto* hint = hints.findChild<KeyHint*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->accessibleName(), QStringLiteral("Anuluj w\u00A0chwili"));
+
+    Keycap cap({QStringLiteral("esc")});
+    EXPECT_EQ(cap.face().text, QStringLiteral("esc"));
+    EXPECT_EQ(cap.accessibleName(), QStringLiteral("esc"));
+}
+
+TEST(KeyHints, withoutPairsDrawAnEmptyRow)
+{
+    KeyHints hints({});
+    EXPECT_EQ(hints.findChild<KeyHint*>(), nullptr);
+    EXPECT_EQ(hints.sizeHint().width(), 0);
+}
+
+TEST(CancelKey, showsEscHighlightsOnHoverAndRunsItsActionOncePerClick)
+{
+    int runs = 0;
+    CancelKey cancel(QStringLiteral("Cancel"), [&] { ++runs; });
+    cancel.resize(cancel.sizeHint());
+    cancel.show();
+    const auto* hint = cancel.findChild<KeyHint*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->geometry().topLeft(), QPoint(6, 3)) << "padded 6 and 3";
+    EXPECT_EQ(cancel.sizeHint(), hint->sizeHint() + QSize(12, 6));
+    EXPECT_EQ(cancel.accessibleName(), QStringLiteral("Cancel"));
+
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(&cancel, &enter);
+    EXPECT_TRUE(cancel.isHovered());
+    QTest::mouseClick(&cancel, Qt::LeftButton, {}, hint->geometry().center());
+    EXPECT_EQ(runs, 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&cancel, &leave);
+    EXPECT_FALSE(cancel.isHovered());
+
+    QTest::keyClick(&cancel, Qt::Key_Escape);
+    EXPECT_EQ(runs, 1) << "the button binds no key";
+}
+
+class SwitchRowTest : public testing::Test {
+protected:
+    SwitchRowTest()
+    {
+        row.resize(360, row.sizeHint().height());
+        row.show();
+    }
+
+    SwitchRow row{QStringLiteral("Show the Send list at the pointer")};
+};
+
+TEST_F(SwitchRowTest, aClickAnywhereInTheRowToggles)
+{
+    const auto* label = row.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QPoint places[] = {
+        label->geometry().center(),                                       // the label
+        QPoint(label->geometry().right() + 30, row.height() / 2),         // the space
+        row.switchRect().center().toPoint(),                              // the switch
+    };
+    bool on = false;
+    for (const QPoint& place : places) {
+        QTest::mouseClick(&row, Qt::LeftButton, {}, place);
+        on = !on;
+        EXPECT_EQ(row.isChecked(), on) << place.x();
+        EXPECT_EQ(row.knobTarget(), on ? 1 : 0) << "the knob slides to the other end";
+    }
+}
+
+TEST_F(SwitchRowTest, drawsItsSwitchAtTheTrailingEdge)
+{
+    EXPECT_EQ(row.switchRect().size(), QSizeF(36, 21));
+    EXPECT_EQ(row.switchRect().right(), row.width());
+    const auto* label = row.findChild<QLabel*>();
+    EXPECT_GE(row.switchRect().left() - label->geometry().right(), 12) << "at least 12 points of space";
+}
+
+TEST_F(SwitchRowTest, hoveringAndValueFollowThePointerAndTheState)
+{
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(row.isHovered());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.isHovered());
+
+    test::ScopedTranslations polish({{QStringLiteral("On"), QStringLiteral("Wł.")}});
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Off"));
+    row.setChecked(true);
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Wł."));
+    EXPECT_TRUE(element->state().checked);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Show the Send list at the pointer"));
+}
+
+} // namespace
+} // namespace quorvel
