@@ -44,6 +44,19 @@ bool nameLess(const QString& first, const QString& second)
     return collator.compare(first, second) < 0;
 }
 
+// The list with the identifier added at its end, or with every copy of it taken out;
+// none when it is to be added and is there already, so that nothing is stored.
+std::optional<QStringList> switched(QStringList ids, const QString& id, bool add)
+{
+    if (add && ids.contains(id))
+        return std::nullopt;
+    if (add)
+        ids.append(id);
+    else
+        ids.removeAll(id);
+    return ids;
+}
+
 QStringList storedTexts(const Defaults& store, const QString& key)
 {
     QStringList texts;
@@ -196,25 +209,13 @@ bool AgentRegistry::isEnabled(const QString& bundleID) const
 
 void AgentRegistry::setEnabled(const QString& bundleID, bool on)
 {
+    // Found agents are switched on by name; the others are switched off by name.
     if (foundAgents.contains(bundleID)) {
-        QStringList enabled = preferences.enabledAgentIDs();
-        if (on && enabled.contains(bundleID))
-            return;
-        if (on)
-            enabled.append(bundleID);
-        else
-            enabled.removeAll(bundleID);
-        preferences.setEnabledAgentIDs(enabled);
-        return;
+        if (const auto enabled = switched(preferences.enabledAgentIDs(), bundleID, on))
+            preferences.setEnabledAgentIDs(*enabled);
+    } else if (const auto disabled = switched(preferences.disabledAgentIDs(), bundleID, !on)) {
+        preferences.setDisabledAgentIDs(*disabled);
     }
-    QStringList disabled = preferences.disabledAgentIDs();
-    if (!on && disabled.contains(bundleID))
-        return;
-    if (on)
-        disabled.removeAll(bundleID);
-    else
-        disabled.append(bundleID);
-    preferences.setDisabledAgentIDs(disabled);
 }
 
 void AgentRegistry::noteActiveApp(const RunningApplication& application)

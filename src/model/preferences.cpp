@@ -166,6 +166,19 @@ QList<Prompt> readPrompts(const StoredRecordList<Prompt>& stored, const Settings
 
 } // namespace
 
+std::optional<ColorScheme> schemeOf(Theme theme)
+{
+    switch (theme) {
+    case Theme::light:
+        return ColorScheme::light;
+    case Theme::dark:
+        return ColorScheme::dark;
+    case Theme::system:
+        break;
+    }
+    return std::nullopt;
+}
+
 QStringList rawValues(const FeatureSet& features)
 {
     QStringList raw;
@@ -448,17 +461,21 @@ void Preferences::setRoutes(const QList<Route>& value)
     assign(routesValue, value, QStringLiteral("routes"), &Preferences::routesChanged);
 }
 
+bool Preferences::previewOn(PreviewKind kind) const
+{
+    return previewFlagsValue.value(rawValue(kind), false);
+}
+
+void Preferences::setPreview(PreviewKind kind, bool on)
+{
+    previewFlagsValue.insert(rawValue(kind), on);
+    store.set(QStringLiteral("previewFlags"), storedForm(previewFlagsValue));
+    Q_EMIT previewFlagsChanged();
+}
+
 ColorScheme Preferences::colorScheme() const
 {
-    switch (themeValue) {
-    case Theme::light:
-        return ColorScheme::light;
-    case Theme::dark:
-        return ColorScheme::dark;
-    case Theme::system:
-        break;
-    }
-    return appearance.effectiveScheme();
+    return schemeOf(themeValue).value_or(appearance.effectiveScheme());
 }
 
 } // namespace quorvel

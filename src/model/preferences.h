@@ -4,6 +4,7 @@
 #include "model/custom_action.h"
 #include "model/look_choices.h"
 #include "model/preferences_values.h"
+#include "model/preview_kind.h"
 #include "model/prompt.h"
 #include "model/stored_record_list.h"
 #include "platform/appearance.h"
@@ -21,6 +22,9 @@ class Defaults;
 
 using OptionalText = std::optional<QString>;
 using FeatureSet = QSet<Feature>;
+
+// The scheme a theme gives the application; none follows the desktop.
+std::optional<ColorScheme> schemeOf(Theme theme);
 
 // The raw values of the features, in the set's own order.
 QStringList rawValues(const FeatureSet& features);
@@ -152,6 +156,19 @@ public:
     void setUsualPlace(UsualPlace value);
     // A stored list that did not read whole is kept aside before it is first replaced.
     void setRoutes(const QList<Route>& value);
+
+    // Whether a capture of this kind is previewed before it goes; false when not set.
+    bool previewOn(PreviewKind kind) const;
+    // Sets one kind's preview, keeping the others, and writes the whole dictionary without
+    // the effects of a change.
+    void setPreview(PreviewKind kind, bool on);
+
+    // Whether the ten look and behaviour settings the setup offers to customise are all
+    // at their defaults.
+    bool isAtDefaults() const;
+    // Assigns each of them that is not at its default its default, with the change's full
+    // effects; the ones already there are left alone.
+    void restoreDefaults();
 
     // What the application's views draw in: the theme's own scheme, or the application's
     // effective one when the theme follows the system.

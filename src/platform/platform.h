@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/accessibility.h"
-#include "platform/browser_scripting.h"
 #include "platform/appearance.h"
+#include "platform/browser_scripting.h"
 #include "platform/defaults.h"
 #include "platform/event_taps.h"
 #include "platform/hot_keys.h"
@@ -11,8 +11,8 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
-#include "platform/video_probe.h"
 #include "platform/system_shortcuts.h"
+#include "platform/video_probe.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
 
@@ -35,11 +35,11 @@ public:
     InputMonitor& inputMonitor() const { return *inputMonitorService; }
     KeyboardLayout& keyboardLayout() const { return *keyboardLayoutService; }
     VideoProbe& videoProbe() const { return *videoProbeService; }
+    Accessibility& accessibility() const { return *accessibilityService; }
+    BrowserScripting& browserScripting() const { return *browserScriptingService; }
     WindowList& windowList() const { return *windowListService; }
     Permissions& permissions() const { return *permissionsService; }
     Appearance& appearance() const { return *appearanceService; }
-    Accessibility& accessibility() const { return *accessibilityService; }
-    BrowserScripting& browserScripting() const { return *browserScriptingService; }
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
@@ -54,11 +54,11 @@ protected:
     std::unique_ptr<InputMonitor> inputMonitorService;
     std::unique_ptr<KeyboardLayout> keyboardLayoutService;
     std::unique_ptr<VideoProbe> videoProbeService;
+    std::unique_ptr<Accessibility> accessibilityService;
+    std::unique_ptr<BrowserScripting> browserScriptingService;
     std::unique_ptr<WindowList> windowListService;
     std::unique_ptr<Permissions> permissionsService;
     std::unique_ptr<Appearance> appearanceService;
-    std::unique_ptr<Accessibility> accessibilityService;
-    std::unique_ptr<BrowserScripting> browserScriptingService;
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;

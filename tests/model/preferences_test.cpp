@@ -89,6 +89,7 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
     };
     for (const auto& [property, expected] : defaults)
         EXPECT_EQ(preferences->property(property), expected) << property;
+    EXPECT_TRUE(preferences->isAtDefaults());
     EXPECT_TRUE(store().keys().isEmpty());
 }
 
@@ -324,6 +325,27 @@ TEST_F(PreferencesTest, theRegisteredDefaultsServeOtherReadersWithoutBeingStored
     EXPECT_EQ(store().boolean(QStringLiteral("keepHistory")), true);
     EXPECT_EQ(store().integer(QStringLiteral("maxRecordingMinutes")), 10);
     EXPECT_FALSE(store().keys().contains(QStringLiteral("keepHistory")));
+}
+
+TEST_F(PreferencesTest, previewsPerKindOfCapture)
+{
+    auto preferences = load();
+    const QList<bool> defaults{preferences->previewOn(PreviewKind::screenshot), preferences->previewOn(PreviewKind::video),
+                               preferences->previewOn(PreviewKind::file), preferences->previewOn(PreviewKind::dictation)};
+    EXPECT_EQ(defaults, (QList<bool>{false, true, true, false}));
+
+    QSignalSpy announced(preferences.get(), &Preferences::settingAssigned);
+    preferences->setPreview(PreviewKind::dictation, true);
+    preferences->setPreview(PreviewKind::video, false);
+    EXPECT_EQ(announced.count(), 0) << "switching one preview is no assignment of the setting";
+    EXPECT_EQ(store().dictionary(QStringLiteral("previewFlags")),
+              (QVariantMap{{QStringLiteral("video"), false}, {QStringLiteral("file"), true}, {QStringLiteral("dictation"), true}}));
+
+    seed(QStringLiteral("previewFlags"), QVariantMap{{QStringLiteral("screenshot"), true}});
+    preferences = load();
+    EXPECT_TRUE(preferences->previewOn(PreviewKind::screenshot));
+    EXPECT_FALSE(preferences->previewOn(PreviewKind::video));
+    EXPECT_FALSE(preferences->previewOn(PreviewKind::file));
 }
 
 TEST_F(PreferencesTest, theColorSchemeFollowsTheApplicationOnlyWhenTheThemeDoes)
