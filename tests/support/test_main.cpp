@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,10 +24,14 @@ void pointFoldersAt(const QString& root)
         {"XDG_DATA_HOME", "data"},
         {"XDG_STATE_HOME", "state"},
         {"TMPDIR", "tmp"},
+        {"XDG_RUNTIME_DIR", "runtime"},
     };
     for (const auto& [variable, folder] : folders) {
-        base.mkpath(QString::fromLatin1(folder));
-        qputenv(variable, base.filePath(QString::fromLatin1(folder)).toLocal8Bit());
+        const QString path = base.filePath(QString::fromLatin1(folder));
+        base.mkpath(path);
+        // Qt insists that the runtime folder is private; the others may as well be.
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variable, path.toLocal8Bit());
     }
     // The machine's language never decides a test's outcome.
     qputenv("LANG", "en_US.UTF-8");
