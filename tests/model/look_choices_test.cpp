@@ -99,7 +99,7 @@ TEST(LookChoicesTest, accentColoursAreOpaqueSrgb)
     };
     for (const auto& row : table) {
         const QColor colour = color(row.accent);
-        EXPECT_EQ(colour.spec(), QColor::Rgb) << rawValue(row.accent).toStdString();
+        EXPECT_EQ(colour, colour.toRgb()) << rawValue(row.accent).toStdString();
         EXPECT_NEAR(colour.redF(), row.red, 1e-4);
         EXPECT_NEAR(colour.greenF(), row.green, 1e-4);
         EXPECT_NEAR(colour.blueF(), row.blue, 1e-4);
