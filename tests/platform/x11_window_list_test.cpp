@@ -1,4 +1,5 @@
 #include "platform/linux/x11_window_list.h"
+#include "support/x11_test_client.h"
 
 #include <gtest/gtest.h>
 
@@ -44,64 +45,6 @@ private:
     QProcess server;
 };
 
-// Makes and dresses windows the way applications and a window manager would.
-class X11Client {
-public:
-    explicit X11Client(const QByteArray& display)
-        : connection(xcb_connect(display.constData(), nullptr))
-    {
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
-    ~X11Client() { xcb_disconnect(connection); }
-
-    xcb_window_t create(QRect geometry, bool overrideRedirect = false)
-    {
-        const xcb_window_t window = xcb_generate_id(connection);
-        const uint32_t values[] = {overrideRedirect ? 1u : 0u};
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, int16_t(geometry.x()),
-                          int16_t(geometry.y()), uint16_t(geometry.width()), uint16_t(geometry.height()), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
-        return window;
-    }
-    void map(xcb_window_t window) { xcb_map_window(connection, window); }
-    void raise(xcb_window_t window)
-    {
-        const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
-        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, above);
-    }
-    void setCardinals(xcb_window_t window, const char* name, const QList<quint32>& values,
-                      xcb_atom_t type = XCB_ATOM_CARDINAL)
-    {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(name), type, 32, uint32_t(values.size()),
-                            values.constData());
-    }
-    void setAtoms(xcb_window_t window, const char* name, const QList<const char*>& values)
-    {
-        QList<quint32> atoms;
-        for (const char* value : values)
-            atoms.append(atom(value));
-        setCardinals(window, name, atoms, XCB_ATOM_ATOM);
-    }
-    void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
-    {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()),
-                            text.constData());
-    }
-    xcb_atom_t atom(const char* name)
-    {
-        const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply->atom;
-        std::free(reply);
-        return atom;
-    }
-    // After one round trip the server has done everything asked before it.
-    void sync() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
-
-    xcb_connection_t* connection;
-    xcb_window_t root;
-};
-
 QList<quint32> numbersOf(const QList<WindowInfo>& windows)
 {
     QList<quint32> numbers;
@@ -120,12 +63,12 @@ protected:
     }
 
     Xvfb server;
-    std::optional<X11Client> client;
+    std::optional<test::X11TestClient> client;
 };
 
 TEST_F(X11WindowListTest, readsTheServersWindowsWhenNoWindowManagerRuns)
 {
-    X11Client& x = *client;
+    test::X11TestClient& x = *client;
     const auto wallpaper = x.create({0, 0, 1280, 800});
     x.setAtoms(wallpaper, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
     const auto notes = x.create({10, 20, 300, 200});
@@ -175,7 +118,7 @@ TEST_F(X11WindowListTest, readsTheServersWindowsWhenNoWindowManagerRuns)
 
 TEST_F(X11WindowListTest, followsTheWindowManagersStackingAndFrames)
 {
-    X11Client& x = *client;
+    test::X11TestClient& x = *client;
     const auto editor = x.create({10, 30, 300, 200});
     const auto hidden = x.create({400, 30, 300, 200});
     const auto frame = x.create({0, 0, 1280, 800}); // the manager's own window

@@ -1,0 +1,43 @@
+// The shared real desktop of the tests: real applications start in it and show windows
+// that the X11 window list reads, and typing through XTest reaches them.
+
+#include "platform/linux/x11_window_list.h"
+#include "support/real_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quorvel {
+namespace {
+
+using test::RealDesktop;
+
+bool hasWindowOf(const X11WindowList& list, qint64 pid)
+{
+    const auto windows = list.windows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [pid](const WindowInfo& window) { return window.ownerPid == pid; });
+}
+
+TEST(RealDesktopTest, startsRealApplicationsWhoseWindowsTheWindowManagerLists)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    RealDesktop& desktop = *RealDesktop::shared();
+    QProcess* terminal = desktop.launch(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("probe")});
+    ASSERT_NE(terminal, nullptr) << "xterm is not installed";
+
+    const X11WindowList list(desktop.display());
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return hasWindowOf(list, terminal->processId()); }));
+    const auto windows = list.windows();
+    const auto window = std::find_if(windows.begin(), windows.end(), [&](const WindowInfo& info) {
+        return info.ownerPid == terminal->processId();
+    });
+    EXPECT_EQ(window->title, QStringLiteral("probe"));
+
+    desktop.end(terminal);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return !hasWindowOf(list, terminal->processId()); }));
+}
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quorvel::test {
+
+// What a Linux session has, for tests that touch real applications: Xvfb (one 2560x1440
+// screen), a D-Bus session bus, the accessibility bus with its "enabled" status on, and
+// the openbox window manager. Started once per test process, on first use; this process's
+// DISPLAY and DBUS_SESSION_BUS_ADDRESS then point at it, so real backends that open the
+// display or the session bus reach it. Applications started through `launch` are ended
+// with the session.
+class RealDesktop {
+public:
+    // The running session, or null with `unavailableReason()` saying why it could not start.
+    static RealDesktop* shared();
+    static QString unavailableReason();
+
+    ~RealDesktop();
+    RealDesktop(const RealDesktop&) = delete;
+    RealDesktop& operator=(const RealDesktop&) = delete;
+
+    static constexpr int screenWidth = 2560;
+    static constexpr int screenHeight = 1440;
+
+    QByteArray display() const { return displayName; }
+    QByteArray sessionBusAddress() const { return busAddress; }
+    // The environment of an application of this session: display, bus, accessibility on,
+    // a private home so that no application reads the machine's own settings.
+    QProcessEnvironment applicationEnvironment() const;
+
+    // Starts a real application of this session; it is ended with the session. Null when
+    // the program is not installed.
+    QProcess* launch(const QString& program, const QStringList& arguments = {},
+                     const QProcessEnvironment& extra = {});
+    // Ends one application started by `launch`.
+    void end(QProcess* application);
+
+    // Runs the Qt event loop until `condition` holds or `timeout` passes.
+    static bool waitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    RealDesktop() = default;
+    bool start(QString& reason);
+    QProcess* startDaemon(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+
+    QByteArray displayName;
+    QByteArray busAddress;
+    QString home;
+    QList<QProcess*> daemons; // in start order; ended in reverse
+    QList<QProcess*> applications;
+};
+
+} // namespace quorvel::test
+
+// Skips the current test, with the reason, when no real desktop can start here.
+#define QUORVEL_REQUIRE_REAL_DESKTOP()                                                                    \
+    do {                                                                                                  \
+        if (!::quorvel::test::RealDesktop::shared())                                                      \
+            GTEST_SKIP() << "no real desktop: "                                                           \
+                         << ::quorvel::test::RealDesktop::unavailableReason().toStdString();              \
+    } while (false)
