@@ -35,8 +35,9 @@ TEST(RealDesktopTest, startsRealApplicationsWhoseWindowsTheWindowManagerLists)
     });
     EXPECT_EQ(window->title, QStringLiteral("probe"));
 
+    const qint64 pid = terminal->processId();
     desktop.end(terminal);
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return !hasWindowOf(list, terminal->processId()); }));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return !hasWindowOf(list, pid); }));
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+# quorvel_precompile_targets_in(DIR HEADER): gives every library and executable defined in DIR
+# and below it HEADER as its precompiled header, so a new target gets one without asking.
+function(quorvel_precompile_targets_in dir header)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+            target_precompile_headers(${target} PRIVATE ${header})
+            target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+        endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        quorvel_precompile_targets_in(${subdirectory} ${header})
+    endforeach()
+endfunction()
