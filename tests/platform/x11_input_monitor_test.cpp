@@ -107,6 +107,19 @@ TEST_F(X11InputMonitorTest, seesClicksElsewhereWithTheirButtonAndPlace)
     EXPECT_EQ(clicks.size(), 4);
 }
 
+TEST_F(X11InputMonitorTest, reportsClicksInPointsOnAScaledScreen)
+{
+    // Two device pixels per point: the 1024x768 pixels are 512x384 points.
+    screens.setScreens({{QStringLiteral("Xvfb"), {0, 0, 512, 384}, {0, 0, 512, 384}, 2}});
+    QList<QPointF> places;
+    ASSERT_TRUE(monitor->addGlobalMouseDownMonitor([&](const auto& click) { places.append(click.location); }));
+
+    click(1, 1000, 400);
+    click(1, 0, 767);
+
+    EXPECT_EQ(places, (QList<QPointF>{{500, 184}, {0, 0.5}}));
+}
+
 TEST_F(X11InputMonitorTest, seesKeysElsewhereAsVirtualKeyCodes)
 {
     QList<std::uint16_t> keys;
