@@ -188,6 +188,9 @@ QList<InstalledApplication> DesktopWorkspace::installedApplications() const
 
 QIcon DesktopWorkspace::iconForFile(const QString& path) const
 {
+    // Only a desktop entry names an icon; a program's file is not read through.
+    if (!path.endsWith(QLatin1String(".desktop")))
+        return {};
     // "Icon=" names a themed icon, or gives the path of a picture.
     const auto entry = readDesktopEntry(path, {}, QLocale().name());
     if (!entry || entry->icon.isEmpty())
