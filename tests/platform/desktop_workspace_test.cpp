@@ -1,5 +1,7 @@
 #include "platform/linux/desktop_workspace.h"
+#include "support/bare_x_server.h"
 #include "support/real_desktop.h"
+#include "support/x11_test_client.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,54 @@ TEST(DesktopWorkspaceOnARealDesktopTest, listsActivatesAndSeesTheEndOfRealApplic
     EXPECT_EQ(ended.last().first().value<RunningApplication>().bundleIdentifier, QStringLiteral("com.apple.Terminal"));
     EXPECT_FALSE(runningWithPid(workspace, terminalApp.processIdentifier));
     desktop.end(editor);
+}
+
+TEST(DesktopWorkspaceWithoutAWindowManagerTest, listsTheMappedWindowsAndActivatesByFocus)
+{
+    test::BareXServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    test::X11TestClient client(server.display());
+    DesktopWorkspace workspace(server.display());
+    QSignalSpy launched(&workspace, &Workspace::didLaunchApplication);
+    QSignalSpy activated(&workspace, &Workspace::didActivateApplication);
+    QSignalSpy ended(&workspace, &Workspace::didTerminateApplication);
+
+    // Process numbers above the kernel's highest: no such processes, only their windows.
+    constexpr quint32 terminalPid = 4194400, probePid = 4194401;
+    const auto window = [&](const QByteArray& wmClass, std::optional<quint32> pid) {
+        const xcb_window_t made = client.create({10, 10, 200, 100});
+        if (!wmClass.isEmpty())
+            client.setText(made, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+        if (pid)
+            client.setCardinals(made, "_NET_WM_PID", {*pid});
+        client.map(made);
+        return made;
+    };
+    window(QByteArray("kitty\0kitty\0", 12), terminalPid);
+    const xcb_window_t probe = window(QByteArray("probe\0Probe\0", 12), probePid);
+    window({}, std::nullopt); // a toolkit's helper window, no application
+    client.sync();
+
+    ASSERT_TRUE(test::RealDesktop::waitUntil([&] { return launched.size() == 2; }));
+    const auto terminalApp = runningWithPid(workspace, terminalPid);
+    const auto probeApp = runningWithPid(workspace, probePid);
+    ASSERT_TRUE(terminalApp && probeApp);
+    EXPECT_EQ(terminalApp->bundleIdentifier, QStringLiteral("com.apple.Terminal"));
+    EXPECT_EQ(terminalApp->localizedName, QStringLiteral("kitty"));
+    EXPECT_EQ(probeApp->bundleIdentifier, QString()) << "no desktop entry names it";
+    EXPECT_EQ(probeApp->localizedName, QStringLiteral("Probe"));
+    EXPECT_EQ(workspace.runningApplications().size(), 3) << "with this application";
+
+    ASSERT_TRUE(workspace.activate(*terminalApp));
+    ASSERT_TRUE(test::RealDesktop::waitUntil([&] { return workspace.frontmostApplication() == terminalApp; }));
+    letLateEventsArrive();
+    EXPECT_EQ(pidsOf(activated), QList<qint32>{qint32(terminalPid)});
+
+    xcb_destroy_window(client.connection, probe);
+    client.sync();
+    ASSERT_TRUE(test::RealDesktop::waitUntil([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(pidsOf(ended), QList<qint32>{qint32(probePid)});
 }
 
 TEST(DesktopWorkspaceOnARealDesktopTest, launchesAnApplicationFromItsDesktopEntry)
