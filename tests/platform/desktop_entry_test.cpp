@@ -74,6 +74,10 @@ TEST(DesktopEntryTest, readsTheMainGroupInTheUsersLanguageAndSkipsWhatIsNoApplic
     write(system, QStringLiteral("kde/konsole.desktop"), "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
     write(system, QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
     write(system, QStringLiteral("gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\n");
+    write(system, QStringLiteral("missing.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Missing\nExec=missing\nTryExec=/nowhere/missing\n");
+    write(system, QStringLiteral("present.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Present\nExec=sh\nTryExec=sh\n");
     // The user's own copy hides the system's entry of the same id.
     write(user, QStringLiteral("gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
 
@@ -82,7 +86,8 @@ TEST(DesktopEntryTest, readsTheMainGroupInTheUsersLanguageAndSkipsWhatIsNoApplic
     for (const DesktopEntry& entry : entries)
         ids.append(entry.id);
     ids.sort();
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("kde-konsole"), QStringLiteral("org.example.Notes")}));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("kde-konsole"), QStringLiteral("org.example.Notes"),
+                                QStringLiteral("present")}));
 
     const auto notes = readDesktopEntry(system.filePath(QStringLiteral("org.example.Notes.desktop")),
                                         QStringLiteral("org.example.Notes"), QStringLiteral("fr_BE"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -97,6 +98,10 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString&
     entry.startupWMClass = keys.value(QStringLiteral("StartupWMClass"));
     entry.workingDirectory = keys.value(QStringLiteral("Path"));
     entry.noDisplay = isTrue(keys, QStringLiteral("NoDisplay"));
+    // "TryExec=" names the program that must be there for the application to count as installed.
+    if (!entry.tryExec.isEmpty() && QStandardPaths::findExecutable(entry.tryExec).isEmpty()
+        && !(QDir::isAbsolutePath(entry.tryExec) && QFileInfo(entry.tryExec).isExecutable()))
+        return std::nullopt;
     return entry;
 }
 

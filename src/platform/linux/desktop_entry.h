@@ -24,8 +24,8 @@ struct DesktopEntry {
     bool operator==(const DesktopEntry&) const = default;
 };
 
-// The entry in this file; none when it is no application, is hidden (deleted) or
-// cannot be read. `language` is the user's, as in "fr_CA".
+// The entry in this file; none when it is no application, is hidden (deleted), its
+// "TryExec=" program is missing, or it cannot be read. `language` is the user's, as in "fr_CA".
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString& id,
                                              const QString& language);
 
