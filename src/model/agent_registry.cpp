@@ -19,18 +19,10 @@ const QString lastAppKey = QStringLiteral("lastAppID");
 const QString outsideSendsKey = QStringLiteral("outsideSends");
 const QString declinedSuggestionsKey = QStringLiteral("declinedSuggestions");
 
-const QString bundleSuffix = QStringLiteral(".app");
-
 // Sends to an outside application after which adding it is suggested.
 bool isSuggestionCount(qint64 count)
 {
     return count == 2 || count == 5;
-}
-
-// The Applications folders searched for agents, in order.
-QStringList applicationFolders()
-{
-    return {QStringLiteral("/Applications"), QDir::homePath() + QStringLiteral("/Applications")};
 }
 
 // Case-insensitive in the user's locale.
@@ -165,19 +157,21 @@ void AgentRegistry::refresh()
 
 QStringList AgentRegistry::discoverAgents() const
 {
-    // The workspace lists what is installed; only bundles at the top level of the two
-    // Applications folders count, as a search of those folders would find them.
+    // The workspace lists what is installed; only entries at the top level of the
+    // desktop's application folders count, as a search of those folders would find them
+    // (bundles on one desktop, desktop entries on another).
     const QList<InstalledApplication> installed = workspace.installedApplications();
+    const ApplicationFolders searched = workspace.applicationFolders();
     QStringList found;
-    for (const QString& folder : applicationFolders()) {
+    for (const QString& folder : searched.folders) {
         const QString cleanFolder = QDir::cleanPath(folder);
         for (const InstalledApplication& application : installed) {
             const QFileInfo entry(application.path);
-            if (QDir::cleanPath(entry.path()) != cleanFolder || !entry.fileName().endsWith(bundleSuffix))
+            if (QDir::cleanPath(entry.path()) != cleanFolder || !entry.fileName().endsWith(searched.entrySuffix))
                 continue;
             if (application.bundleIdentifier.isEmpty() || builtInAgentIDs().contains(application.bundleIdentifier))
                 continue;
-            const QStringList names{entry.fileName().chopped(bundleSuffix.size()), application.name};
+            const QStringList names{entry.fileName().chopped(searched.entrySuffix.size()), application.name};
             const bool known = std::any_of(names.begin(), names.end(),
                                            [](const QString& name) { return knownAgentNames().contains(name.toLower()); });
             if (known && !found.contains(application.bundleIdentifier))

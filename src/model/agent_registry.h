@@ -39,7 +39,7 @@ public:
     void start();
     // Finds the installed agents again and rebuilds the tracked and sendable sets.
     void refresh();
-    // The agents installed at the top of the two Applications folders, in the order found.
+    // The agents installed at the top of the desktop's application folders, in the order found.
     QStringList discoverAgents() const;
 
     // Agents found installed, in the order found.

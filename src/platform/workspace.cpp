@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace quorvel {
@@ -13,6 +15,12 @@ QList<RunningApplication> Workspace::runningApplications(const QString& bundleId
         if (application.bundleIdentifier == bundleIdentifier)
             matching.append(application);
     return matching;
+}
+
+ApplicationFolders Workspace::applicationFolders() const
+{
+    return {{QStringLiteral("/Applications"), QDir::homePath() + QStringLiteral("/Applications")},
+            QStringLiteral(".app")};
 }
 
 std::optional<QString> Workspace::applicationPath(const QString& bundleIdentifier) const

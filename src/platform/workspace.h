@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,13 @@ struct InstalledApplication {
     bool operator==(const InstalledApplication&) const = default;
 };
 
+// Where installed applications sit, as the agent search reads them: the folders whose
+// top level counts, in order, and the ending of an application's entry there.
+struct ApplicationFolders {
+    QStringList folders;
+    QString entrySuffix;
+};
+
 // The running and installed applications of the desktop, and which one is in front.
 // Notifications arrive on the main queue, in the order the events happened.
 class Workspace : public QObject {
@@ -54,6 +62,9 @@ public:
     // The icon of the application at `path` (an installed application's path); a null
     // icon when it has none. Reads it anew on every call.
     virtual QIcon iconForFile(const QString& path) const = 0;
+    // Unless the desktop says otherwise: the bundles at the top of the system's and the
+    // home folder's "Applications" folders.
+    virtual ApplicationFolders applicationFolders() const;
 
     // Asks for `application` to come to the front; the change, if any, is announced by
     // `didActivateApplication`. False when the request could not be made at all.

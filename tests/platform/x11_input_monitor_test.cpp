@@ -3,11 +3,10 @@
 
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/sim/sim_screens.h"
+#include "support/bare_x_server.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -24,22 +23,15 @@ class X11InputMonitorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            GTEST_SKIP() << "Xvfb is not installed";
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1024x768x24")});
-        // Xvfb writes its display number once it accepts clients.
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(server.waitForReadyRead(10000));
-        display = QStringLiteral(":") + QString::fromLatin1(server.readAllStandardOutput().trimmed());
-        injector = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        if (server.display().isEmpty())
+            GTEST_SKIP() << "no Xvfb to run an X server";
+        const QByteArray display = server.display();
+        injector = xcb_connect(display.constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(injector), 0);
         root = xcb_setup_roots_iterator(xcb_get_setup(injector)).data->root;
 
         screens.setScreens({{QStringLiteral("Xvfb"), {0, 0, 1024, 768}, {0, 0, 1024, 768}, 1}});
-        monitor = std::make_unique<X11InputMonitor>(screens, display.toLocal8Bit());
+        monitor = std::make_unique<X11InputMonitor>(screens, display);
     }
 
     void TearDown() override
@@ -47,8 +39,6 @@ protected:
         monitor.reset();
         if (injector)
             xcb_disconnect(injector);
-        server.kill();
-        server.waitForFinished(10000);
     }
 
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
@@ -75,8 +65,7 @@ protected:
         monitor->deliverPendingEvents();
     }
 
-    QProcess server;
-    QString display;
+    test::BareXServer server;
     xcb_connection_t* injector = nullptr;
     xcb_window_t root = 0;
     sim::SimScreens screens;
@@ -105,6 +94,19 @@ TEST_F(X11InputMonitorTest, seesClicksElsewhereWithTheirButtonAndPlace)
     monitor->removeMonitor(*id);
     click(1);
     EXPECT_EQ(clicks.size(), 4);
+}
+
+TEST_F(X11InputMonitorTest, reportsClicksInPointsOnAScaledScreen)
+{
+    // Two device pixels per point: the 1024x768 pixels are 512x384 points.
+    screens.setScreens({{QStringLiteral("Xvfb"), {0, 0, 512, 384}, {0, 0, 512, 384}, 2}});
+    QList<QPointF> places;
+    ASSERT_TRUE(monitor->addGlobalMouseDownMonitor([&](const auto& click) { places.append(click.location); }));
+
+    click(1, 1000, 400);
+    click(1, 0, 767);
+
+    EXPECT_EQ(places, (QList<QPointF>{{500, 184}, {0, 0.5}}));
 }
 
 TEST_F(X11InputMonitorTest, seesKeysElsewhereAsVirtualKeyCodes)

@@ -13,6 +13,7 @@
 #include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_input_monitor.h"
+#include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
@@ -22,15 +23,6 @@
 namespace quorvel {
 
 namespace {
-
-// The display Qt draws on, or none when the application runs on another platform
-// (offscreen in tests, Wayland).
-QByteArray x11DisplayName()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    return qgetenv("DISPLAY");
-}
 
 qreal pixelsPerPoint()
 {
@@ -42,18 +34,19 @@ qreal pixelsPerPoint()
 
 LinuxDesktop::LinuxDesktop()
 {
+    const QByteArray display = qtX11DisplayName();
     schedulerService = std::make_unique<QtScheduler>();
-    workspaceService = std::make_unique<DesktopWorkspace>();
+    workspaceService = std::make_unique<DesktopWorkspace>(display);
     screensService = std::make_unique<QtScreens>();
     defaultsService = Defaults::openApplicationDefaults();
-    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, x11DisplayName());
-    auto keyboard = std::make_unique<XkbKeyboardLayout>();
+    inputMonitorService = std::make_unique<X11InputMonitor>(*screensService, display);
+    auto keyboard = std::make_unique<XkbKeyboardLayout>(display);
     systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
     keyboardLayoutService = std::move(keyboard);
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
-    windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
-    permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
+    windowListService = std::make_unique<X11WindowList>(display, pixelsPerPoint());
+    permissionsService = std::make_unique<DesktopPermissions>(!display.isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();

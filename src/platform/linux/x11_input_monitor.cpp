@@ -1,6 +1,7 @@
 #include "x11_input_monitor.h"
 
 #include "platform/key_codes.h"
+#include "platform/linux/x11_display.h"
 #include "platform/screens.h"
 
 #include <QCursor>
@@ -47,8 +48,6 @@ X11InputMonitor::X11InputMonitor(const Screens& screens, QByteArray displayName)
 X11InputMonitor::~X11InputMonitor()
 {
     notifier.reset();
-    if (connection)
-        xcb_disconnect(connection);
 }
 
 bool X11InputMonitor::connectOnce()
@@ -56,28 +55,24 @@ bool X11InputMonitor::connectOnce()
     if (triedToConnect)
         return connection != nullptr;
     triedToConnect = true;
-    if (displayName.isEmpty())
+    auto opened = X11Connection::open(displayName);
+    if (!opened)
         return false;
-
-    xcb_connection_t* candidate = xcb_connect(displayName.constData(), nullptr);
-    const xcb_query_extension_reply_t* extension =
-        xcb_connection_has_error(candidate) ? nullptr : xcb_get_extension_data(candidate, &xcb_input_id);
-    if (!extension || !extension->present) {
-        xcb_disconnect(candidate);
+    xcb_connection_t* candidate = opened->xcb();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(candidate, &xcb_input_id);
+    if (!extension || !extension->present)
         return false;
-    }
     // Raw events reach every client only from version 2.1 of the extension on.
     auto* version = xcb_input_xi_query_version_reply(candidate, xcb_input_xi_query_version(candidate, 2, 2), nullptr);
     const bool recentEnough = version && (version->major_version > 2 || version->minor_version >= 1);
     std::free(version);
-    if (!recentEnough) {
-        xcb_disconnect(candidate);
+    if (!recentEnough)
         return false;
-    }
 
+    x11 = std::move(opened);
     connection = candidate;
     inputOpcode = extension->major_opcode;
-    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    root = x11->root();
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
@@ -149,7 +144,9 @@ std::optional<QPointF> X11InputMonitor::pointerLocation() const
     auto* pointer = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
     if (!pointer)
         return std::nullopt;
-    const QPointF location(pointer->root_x, pointer->root_y);
+    // The server counts device pixels; the screens and Qt count points.
+    const qreal scale = screens.mainScreen().scale > 0 ? screens.mainScreen().scale : 1.0;
+    const QPointF location(pointer->root_x / scale, pointer->root_y / scale);
     std::free(pointer);
     return fromQtGlobal(location, screens);
 }

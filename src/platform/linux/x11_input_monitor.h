@@ -12,6 +12,7 @@ struct xcb_connection_t;
 namespace quorvel {
 
 class Screens;
+class X11Connection;
 
 // Watches other applications' clicks and keys through the X server's raw input events,
 // which every client may observe and none can swallow. It has its own connection to the
@@ -44,7 +45,8 @@ private:
     const Screens& screens;
     QByteArray displayName;
     bool triedToConnect = false;
-    xcb_connection_t* connection = nullptr;
+    std::unique_ptr<X11Connection> x11;
+    xcb_connection_t* connection = nullptr; // x11's
     std::uint32_t root = 0;
     std::uint8_t inputOpcode = 0;
     std::unique_ptr<QSocketNotifier> notifier;

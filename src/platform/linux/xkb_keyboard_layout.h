@@ -2,17 +2,26 @@
 
 #include "platform/keyboard_layout.h"
 
+#include <QByteArray>
+
+#include <memory>
+
+class QSocketNotifier;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
 namespace quorvel {
 
-// The layout the X server uses (through xkbcommon); without an X display, the system's
-// default layout.
+class X11Connection;
+
+// The layout the X server uses (through xkbcommon), followed as the user changes it: a
+// new keymap ("setxkbmap fr") or another group of the same keymap is taken over when the
+// keyboard extension reports it. Without an X display, the system's default layout.
 class XkbKeyboardLayout final : public KeyboardLayout {
 public:
-    XkbKeyboardLayout();
+    // `displayName` empty: the application does not run on an X server.
+    explicit XkbKeyboardLayout(const QByteArray& displayName = {});
     ~XkbKeyboardLayout() override;
     XkbKeyboardLayout(const XkbKeyboardLayout&) = delete;
     XkbKeyboardLayout& operator=(const XkbKeyboardLayout&) = delete;
@@ -22,9 +31,18 @@ public:
     std::optional<quint32> keyCodeForKeysym(quint32 keysym) const;
 
 private:
+    bool followServer(const QByteArray& displayName);
+    void loadServerKeymap();
+    void readEvents();
+    void replace(xkb_keymap* newKeymap, xkb_state* newState);
+
     xkb_context* context = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* state = nullptr;
+    std::unique_ptr<X11Connection> connection;
+    std::int32_t device = -1;
+    std::uint8_t firstXkbEvent = 0;
+    std::unique_ptr<QSocketNotifier> notifier;
 };
 
 } // namespace quorvel
