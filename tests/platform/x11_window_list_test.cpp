@@ -1,11 +1,10 @@
 #include "platform/linux/x11_window_list.h"
+#include "support/bare_x_server.h"
 #include "support/x11_test_client.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -13,37 +12,6 @@
 
 namespace quorvel {
 namespace {
-
-// A private X server for one test, ready once it has written its display number.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return;
-        server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        while (server.waitForReadyRead(10000) && !server.canReadLine()) {
-        }
-        const QByteArray number = server.readLine().trimmed();
-        if (!number.isEmpty())
-            display = ':' + number;
-    }
-    ~Xvfb() { stop(); }
-
-    void stop()
-    {
-        server.terminate();
-        server.waitForFinished(10000);
-    }
-
-    QByteArray display;
-
-private:
-    QProcess server;
-};
 
 QList<quint32> numbersOf(const QList<WindowInfo>& windows)
 {
@@ -57,12 +25,12 @@ class X11WindowListTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display.isEmpty())
+        if (server.display().isEmpty())
             GTEST_SKIP() << "no Xvfb to run an X server";
-        client.emplace(server.display);
+        client.emplace(server.display());
     }
 
-    Xvfb server;
+    test::BareXServer server{QSize(1280, 800)};
     std::optional<test::X11TestClient> client;
 };
 
@@ -87,7 +55,7 @@ TEST_F(X11WindowListTest, readsTheServersWindowsWhenNoWindowManagerRuns)
         x.map(window);
     x.sync();
 
-    const X11WindowList list(server.display);
+    const X11WindowList list(server.display());
     EXPECT_EQ(numbersOf(list.windows()), (QList<quint32>{menu, notes, legacy}));
     EXPECT_EQ(numbersOf(list.windows({.onScreenOnly = false, .excludeDesktopElements = false})),
               (QList<quint32>{menu, notes, unmapped, legacy, wallpaper}));
@@ -112,7 +80,7 @@ TEST_F(X11WindowListTest, readsTheServersWindowsWhenNoWindowManagerRuns)
     EXPECT_FALSE(list.window(unmapped)->isOnScreen);
     EXPECT_EQ(list.window(unmapped)->title, std::nullopt);
 
-    const X11WindowList doubled(server.display, 2.0);
+    const X11WindowList doubled(server.display(), 2.0);
     EXPECT_EQ(doubled.window(notes)->bounds, QRectF(5, 10, 150, 100));
 }
 
@@ -132,7 +100,7 @@ TEST_F(X11WindowListTest, followsTheWindowManagersStackingAndFrames)
         x.map(window);
     x.sync();
 
-    const X11WindowList list(server.display);
+    const X11WindowList list(server.display());
     EXPECT_EQ(numbersOf(list.windows()), (QList<quint32>{menu, editor}));
     EXPECT_EQ(numbersOf(list.windows({.onScreenOnly = false})), (QList<quint32>{menu, editor, hidden}));
     EXPECT_EQ(list.window(editor)->bounds, QRectF(8, 6, 304, 226));
@@ -144,7 +112,7 @@ TEST_F(X11WindowListTest, isEmptyWithoutADisplayAndAfterTheServerWentAway)
     const auto window = client->create({0, 0, 100, 100});
     client->map(window);
     client->sync();
-    const X11WindowList list(server.display);
+    const X11WindowList list(server.display());
     ASSERT_EQ(list.windows().size(), 1);
 
     server.stop();

@@ -20,7 +20,9 @@ BareXServer::BareXServer(QSize screen)
         displayName = ':' + number;
 }
 
-BareXServer::~BareXServer()
+BareXServer::~BareXServer() { stop(); }
+
+void BareXServer::stop()
 {
     server.terminate();
     server.waitForFinished(10000);

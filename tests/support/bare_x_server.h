@@ -16,6 +16,8 @@ public:
     BareXServer& operator=(const BareXServer&) = delete;
 
     QByteArray display() const { return displayName; }
+    // Ends the server, as when the display goes away under a running client.
+    void stop();
 
 private:
     QProcess server;

@@ -1,5 +1,7 @@
 #include "x11_window_list.h"
 
+#include "x11_display.h"
+
 #include <QFile>
 #include <QMutexLocker>
 
@@ -109,14 +111,13 @@ QString processName(qint32 pid)
 } // namespace
 
 struct X11WindowList::Connection {
+    std::unique_ptr<X11Connection> server;
     xcb_connection_t* xcb = nullptr;
     xcb_window_t root = XCB_NONE;
     std::array<xcb_atom_t, atomCount> atoms{};
 
-    ~Connection() { xcb_disconnect(xcb); }
-
     static std::unique_ptr<Connection> open(const QByteArray& displayName);
-    bool isBroken() const { return xcb_connection_has_error(xcb) != 0; }
+    bool isBroken() const { return server->isBroken(); }
     QList<WindowInfo> read(qreal pixelsPerPoint) const;
 
 private:
@@ -161,25 +162,15 @@ private:
 
 std::unique_ptr<X11WindowList::Connection> X11WindowList::Connection::open(const QByteArray& displayName)
 {
+    auto server = X11Connection::open(displayName);
+    if (!server)
+        return nullptr;
     auto connection = std::make_unique<Connection>();
-    int screenNumber = 0;
-    connection->xcb = xcb_connect(displayName.constData(), &screenNumber);
-    if (connection->isBroken())
-        return nullptr;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection->xcb));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return nullptr;
-    connection->root = screens.data->root;
-
-    std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
-    for (std::size_t i = 0; i < atomCount; ++i)
-        cookies[i] = xcb_intern_atom(connection->xcb, 0, uint16_t(qstrlen(atomNames[i])), atomNames[i]);
-    for (std::size_t i = 0; i < atomCount; ++i) {
-        const auto interned = connection->reply(cookies[i], xcb_intern_atom_reply);
-        connection->atoms[i] = interned ? interned->atom : XCB_NONE;
-    }
+    connection->xcb = server->xcb();
+    connection->root = server->root();
+    const QList<xcb_atom_t> interned = server->atoms(QList<const char*>(atomNames.begin(), atomNames.end()));
+    std::copy(interned.begin(), interned.end(), connection->atoms.begin());
+    connection->server = std::move(server);
     return connection;
 }
 
