@@ -36,11 +36,11 @@ QString nameOf(const ModifierRow& row)
 const QHash<quint32, QString>& specialKeyNames()
 {
     static const QHash<quint32, QString> names{
-        {49, QStringLiteral("Space")},  {36, QStringLiteral("Return")}, {48, QStringLiteral("Tab")},
-        {51, QStringLiteral("Backspace")}, {117, QStringLiteral("Del")}, {53, QStringLiteral("Esc")},
-        {123, QStringLiteral("Left")},  {124, QStringLiteral("Right")}, {126, QStringLiteral("Up")},
-        {125, QStringLiteral("Down")},  {115, QStringLiteral("Home")},  {119, QStringLiteral("End")},
-        {116, QStringLiteral("PgUp")},  {121, QStringLiteral("PgDown")},
+        {49, QStringLiteral("Space")},     {36, QStringLiteral("Return")},  {48, QStringLiteral("Tab")},
+        {51, QStringLiteral("Backspace")}, {117, QStringLiteral("Del")},    {53, QStringLiteral("Esc")},
+        {123, QStringLiteral("Left")},     {124, QStringLiteral("Right")},  {126, QStringLiteral("Up")},
+        {125, QStringLiteral("Down")},     {115, QStringLiteral("Home")},   {119, QStringLiteral("End")},
+        {116, QStringLiteral("PgUp")},     {121, QStringLiteral("PgDown")},
     };
     return names;
 }
@@ -87,8 +87,9 @@ QString chordText(quint32 modifiers, const QString& key)
 
 bool holdsChord(const QString& text)
 {
-    return std::any_of(std::begin(modifierRows), std::end(modifierRows),
-                       [&text](const ModifierRow& row) { return text.contains(nameOf(row) + QLatin1Char('+')); });
+    return std::any_of(std::begin(modifierRows), std::end(modifierRows), [&text](const ModifierRow& row) {
+        return text.contains(nameOf(row) + QLatin1Char('+'));
+    });
 }
 
 QList<Shortcut::ModifierEntry> Shortcut::modifierEntries() const

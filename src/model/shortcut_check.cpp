@@ -14,7 +14,8 @@ QString ShortcutProblem::message() const
         return localizedFormat(QStringLiteral("Already used for “%@”."), {workflowName});
     case Kind::needsModifier:
         // A global grab of a key without Ctrl or Super takes it from every application on X11.
-        return localizedText(QStringLiteral("Add Ctrl or Super. Without one, this key would be taken from every app."));
+        return localizedText(
+            QStringLiteral("Add Ctrl or Super. Without one, this key would be taken from every app."));
     case Kind::usedBySystem:
         return localizedText(QStringLiteral("Your desktop already uses this shortcut."));
     case Kind::neededEverywhere:

@@ -32,14 +32,16 @@ TEST_F(ShortcutTest, showsKeysAsLinuxDoesInQtsOrder)
     };
     for (const auto& example : cases) {
         EXPECT_EQ(example.shortcut.displayText(layout()), QString::fromUtf8(example.text));
-        EXPECT_EQ(example.shortcut.keyNames(layout()).join(QLatin1Char('|')), QString::fromUtf8(example.keys)) << example.text;
+        EXPECT_EQ(example.shortcut.keyNames(layout()).join(QLatin1Char('|')), QString::fromUtf8(example.keys))
+            << example.text;
     }
 }
 
 TEST(ChordTextTest, aBareChordReadsAsOnLinuxAndIsFoundInText)
 {
     EXPECT_EQ(chordText(modifierMask::command, QStringLiteral("V")), QStringLiteral("Ctrl+V"));
-    EXPECT_EQ(chordText(modifierMask::command | modifierMask::shift, QStringLiteral("V")), QStringLiteral("Ctrl+Shift+V"));
+    EXPECT_EQ(chordText(modifierMask::command | modifierMask::shift, QStringLiteral("V")),
+              QStringLiteral("Ctrl+Shift+V"));
     EXPECT_EQ(chordText(0, QStringLiteral("Esc")), QStringLiteral("Esc"));
     EXPECT_EQ(modifierNames(modifierMask::shift), QStringList{QStringLiteral("Shift")});
     EXPECT_TRUE(modifierNames(0).isEmpty());

@@ -151,10 +151,12 @@ TEST_F(ControlGalleryTest, switchesKeysAndHints)
         const Shortcut screenshot{19, modifierMask::command | modifierMask::shift};
         board.addRow({new Keycap({QStringLiteral("A")}), new KeyChord({screenshot.keyNames(layout), true, 12}),
                       new Keycap({Shortcut::keyName(53, layout), false, 9}),
-                      new Keycap({Shortcut::keyName(49, layout), false, 12, 30}), new Keycap({QStringLiteral("1"), true, 20})});
+                      new Keycap({Shortcut::keyName(49, layout), false, 12, 30}),
+                      new Keycap({QStringLiteral("1"), true, 20})});
         board.addRow({new KeyHints({{{Shortcut::keyName(36, layout)}, QStringLiteral("Send")},
                                     {{Shortcut::keyName(48, layout)}, QStringLiteral("Next place")},
-                                    {Shortcut{36, modifierMask::command}.keyNames(layout), QStringLiteral("Paste and send")},
+                                    {Shortcut{36, modifierMask::command}.keyNames(layout),
+                                     QStringLiteral("Paste and send")},
                                     {{Shortcut::keyName(53, layout)}, QStringLiteral("Cancel")}}),
                       new CancelKey(QStringLiteral("Cancel"), [] {})});
         save(board, QStringLiteral("switches_keys_hints"), scheme);

@@ -94,7 +94,8 @@ TEST(HeadlineTest, drawsPlainWordsAKeyAndTheWordsAfter)
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&headline);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->childCount(), 0);
-    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Press Ctrl+Shift+2 to send to Agent with Ctrl+V"));
+    EXPECT_EQ(element->text(QAccessible::Name),
+              QStringLiteral("Press Ctrl+Shift+2 to send to Agent with Ctrl+V"));
 }
 
 TEST(HeadlineTest, anEmptySelectionShowsNoKeyEvenWithAnIcon)

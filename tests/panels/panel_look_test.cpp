@@ -53,8 +53,9 @@ QWidget* resultContent(ColorScheme scheme, const KeyboardLayout& layout)
     titleRow->addStretch();
     column->addLayout(titleRow);
 
-    auto* message = new QLabel(QStringLiteral("The screenshot is in the message box. Press %1 to take it back.")
-                                   .arg(chordText(modifierMask::command, QStringLiteral("Z"))));
+    const QString undo = chordText(modifierMask::command, QStringLiteral("Z"));
+    auto* message =
+        new QLabel(QStringLiteral("The screenshot is in the message box. Press %1 to take it back.").arg(undo));
     message->setFont(Typeface::noticeText());
     message->setWordWrap(true);
     column->addWidget(message);
