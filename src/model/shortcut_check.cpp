@@ -13,9 +13,11 @@ QString ShortcutProblem::message() const
     case Kind::usedByCustom:
         return localizedFormat(QStringLiteral("Already used for “%@”."), {workflowName});
     case Kind::needsModifier:
-        return localizedText(QStringLiteral("Add ⌘ or ⌃. Without one, macOS won't let an app use this key everywhere."));
+        // A global grab of a key without Ctrl or Super takes it from every application on X11.
+        return localizedText(
+            QStringLiteral("Add Ctrl or Super. Without one, this key would be taken from every app."));
     case Kind::usedBySystem:
-        return localizedText(QStringLiteral("macOS already uses this shortcut."));
+        return localizedText(QStringLiteral("Your desktop already uses this shortcut."));
     case Kind::neededEverywhere:
         return localizedText(
             QStringLiteral("Every app needs this one for copying, pasting or closing things. Choose another."));

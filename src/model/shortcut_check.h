@@ -35,7 +35,7 @@ struct ShortcutProblem {
     bool operator==(const ShortcutProblem&) const = default;
 };
 
-// The function keys, which may stand without Command or Control.
+// The function keys, which may stand without Command or Control (Ctrl or Super).
 const QSet<quint32>& keysWithoutModifier();
 // Shortcuts every application needs: copying, pasting, closing and the like.
 const QSet<Shortcut>& reservedShortcuts();

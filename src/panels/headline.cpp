@@ -1,5 +1,6 @@
 #include "headline.h"
 
+#include "model/shortcut.h"
 #include "panels/accessibility.h"
 #include "panels/agent_icon.h"
 #include "panels/pasted_key.h"
@@ -14,14 +15,6 @@
 namespace quorvel {
 
 namespace {
-
-const QString modifierSymbols = QStringLiteral("⌘⇧⌥⌃");
-
-bool holdsModifierSymbol(const QString& word)
-{
-    return std::any_of(modifierSymbols.begin(), modifierSymbols.end(),
-                       [&word](QChar symbol) { return word.contains(symbol); });
-}
 
 QLabel* wordLabel(const QString& word, const QFont& font, QWidget* parent)
 {
@@ -107,7 +100,7 @@ QStringList headlineWords(const QString& text)
 
 QFont headlineWordFont(const QString& word, qreal size)
 {
-    return holdsModifierSymbol(word) ? systemFont(0.86 * size, QFont::Medium) : serifFont(size);
+    return holdsChord(word) ? systemFont(0.86 * size, QFont::Medium) : serifFont(size);
 }
 
 WordFlow headlineFlow(qreal size)

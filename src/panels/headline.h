@@ -14,8 +14,8 @@ namespace quorvel {
 // words, and a no-break space keeps its two words together.
 QStringList headlineWords(const QString& text);
 
-// The font of one word of a headline's leading part: a word holding a modifier symbol
-// (⌘ ⇧ ⌥ ⌃) is a shortcut and is set in the system font; other words in the serif.
+// The font of one word of a headline's leading part: a word holding a chord ("Ctrl+Shift+2")
+// is a shortcut and is set in the system font; other words in the serif.
 QFont headlineWordFont(const QString& word, qreal size);
 
 // How a headline of `size` spaces its words and lines.

@@ -1,6 +1,7 @@
 #include "key_hints.h"
 
 #include "model/localized_text.h"
+#include "model/shortcut.h"
 #include "panels/accessibility.h"
 #include "panels/color_mix.h"
 #include "panels/points.h"
@@ -16,6 +17,7 @@ namespace quorvel {
 namespace {
 
 constexpr qreal hintCapSize = 9;
+constexpr quint32 escapeKeyCode = 53;
 constexpr qreal capToText = 4;
 
 QFont hintFont()
@@ -25,9 +27,9 @@ QFont hintFont()
 
 } // namespace
 
-KeyHint::KeyHint(const QString& key, const QString& englishText, QWidget* parent)
+KeyHint::KeyHint(const QStringList& keys, const QString& englishText, QWidget* parent)
     : QWidget(parent)
-    , cap{key, false, hintCapSize}
+    , cap{keys, false, hintCapSize}
     , text(localizedText(englishText))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -59,15 +61,15 @@ void KeyHint::paintEvent(QPaintEvent*)
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-KeyHints::KeyHints(const QList<QPair<QString, QString>>& hints, QWidget* parent)
+KeyHints::KeyHints(const QList<QPair<QStringList, QString>>& hints, QWidget* parent)
     : QWidget(parent)
 {
     setFont(hintFont());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    for (const auto& [key, englishText] : hints) {
-        auto* hint = new KeyHint(key, englishText, this);
+    for (const auto& [keys, englishText] : hints) {
+        auto* hint = new KeyHint(keys, englishText, this);
         hint->setTextColor(Paint::mutedInk);
         row->addWidget(hint, 0, Qt::AlignVCenter);
     }
@@ -75,7 +77,7 @@ KeyHints::KeyHints(const QList<QPair<QString, QString>>& hints, QWidget* parent)
 
 CancelKey::CancelKey(const QString& englishText, std::function<void()> action, QWidget* parent)
     : HoverButton(parent)
-    , hint(new KeyHint(QStringLiteral("esc"), englishText, this))
+    , hint(new KeyHint({*Shortcut::specialKeyName(escapeKeyCode)}, englishText, this))
 {
     setFont(hintFont());
     setFocusPolicy(Qt::NoFocus);

@@ -12,13 +12,15 @@
 
 namespace quorvel {
 
-// A small key cap with a short text beside it, as "⏎ Send". The text is given in
-// English and shown translated; it takes this widget's font and `textColor`.
+// Small key caps with a short text beside them, as "[Return] Send" or "[Ctrl] [Return] Send":
+// the keys arrive as the user reads them (each its own cap), the text in English and is
+// shown translated; it takes this widget's font and `textColor`.
 class KeyHint final : public QWidget {
     Q_OBJECT
 public:
-    KeyHint(const QString& key, const QString& englishText, QWidget* parent = nullptr);
+    KeyHint(const QStringList& keys, const QString& englishText, QWidget* parent = nullptr);
 
+    const KeycapRow& caps() const { return cap; }
     void setTextColor(const PaintColor& color);
     QSize sizeHint() const override;
 
@@ -26,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    KeycapFace cap;
+    KeycapRow cap;
     QString text;
     PaintColor textColor = Paint::ink;
 };
@@ -35,12 +37,12 @@ private:
 class KeyHints final : public QWidget {
     Q_OBJECT
 public:
-    // Pairs of (key, English text), in order.
-    explicit KeyHints(const QList<QPair<QString, QString>>& hints, QWidget* parent = nullptr);
+    // Pairs of (keys, English text), in order.
+    explicit KeyHints(const QList<QPair<QStringList, QString>>& hints, QWidget* parent = nullptr);
 };
 
-// The "esc" button that cancels a surface. It only shows the key: the surface handles the
-// Esc key itself.
+// The button that cancels a surface, showing the Esc key. It only shows the key: the
+// surface handles the Esc key itself.
 class CancelKey final : public HoverButton {
     Q_OBJECT
 public:

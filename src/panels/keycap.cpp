@@ -62,6 +62,37 @@ void KeycapFace::draw(QPainter& painter, const QPointF& topLeft, std::optional<C
     painter.restore();
 }
 
+QList<KeycapFace> KeycapRow::faces() const
+{
+    QList<KeycapFace> faces;
+    for (const QString& key : keys)
+        faces.append({key, lit, size, height});
+    return faces;
+}
+
+QSizeF KeycapRow::naturalSize() const
+{
+    qreal width = 0;
+    qreal tallest = 0;
+    for (const KeycapFace& face : faces()) {
+        const QSizeF cap = face.naturalSize();
+        width += cap.width();
+        tallest = std::max(tallest, cap.height());
+    }
+    return {width + gap() * std::max<qsizetype>(keys.size() - 1, 0), tallest};
+}
+
+void KeycapRow::draw(QPainter& painter, const QPointF& topLeft, std::optional<ColorScheme> appearance) const
+{
+    const qreal bottom = topLeft.y() + naturalSize().height();
+    qreal x = topLeft.x();
+    for (const KeycapFace& face : faces()) {
+        const QSizeF cap = face.naturalSize();
+        face.draw(painter, QPointF(x, bottom - cap.height()), appearance);
+        x += cap.width() + gap();
+    }
+}
+
 Keycap::Keycap(KeycapFace face, QWidget* parent)
     : QWidget(parent)
     , cap(std::move(face))
@@ -85,6 +116,31 @@ void Keycap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     cap.draw(painter, QPointF(0, 0), appearanceOf(this));
+}
+
+KeyChord::KeyChord(KeycapRow caps, QWidget* parent)
+    : QWidget(parent)
+    , row(std::move(caps))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(row.keys.join(QLatin1Char('+')));
+}
+
+void KeyChord::setLit(bool lit)
+{
+    row.lit = lit;
+    update();
+}
+
+QSize KeyChord::sizeHint() const
+{
+    return wholePoints(row.naturalSize());
+}
+
+void KeyChord::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    row.draw(painter, QPointF(0, 0), appearanceOf(this));
 }
 
 } // namespace quorvel

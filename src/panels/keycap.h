@@ -3,7 +3,9 @@
 #include "platform/color_scheme.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -45,6 +47,20 @@ struct KeycapFace {
     void draw(QPainter& painter, const QPointF& topLeft, std::optional<ColorScheme> appearance) const;
 };
 
+// Keys pressed together, each its own cap, side by side as on the keyboard: "Ctrl" "Shift" "2".
+// The caps share their look and stand on one line, bottoms aligned.
+struct KeycapRow {
+    QStringList keys;
+    bool lit = false;
+    qreal size = 12;
+    std::optional<qreal> height = {};
+
+    qreal gap() const { return 0.3 * size; }
+    QList<KeycapFace> faces() const;
+    QSizeF naturalSize() const;
+    void draw(QPainter& painter, const QPointF& topLeft, std::optional<ColorScheme> appearance) const;
+};
+
 class Keycap final : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +76,24 @@ protected:
 
 private:
     KeycapFace cap;
+};
+
+// A chord drawn as a row of caps, read by assistive technology as its text ("Ctrl+Shift+2").
+class KeyChord final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyChord(KeycapRow caps, QWidget* parent = nullptr);
+
+    const KeycapRow& caps() const { return row; }
+    void setLit(bool lit);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeycapRow row;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 // Lays out each family of controls in light and dark and saves a picture of it for a person
 // to look at; the pictures are not compared with anything.
 
+#include "model/shortcut.h"
 #include "panels/bundled_fonts.h"
 #include "panels/close_button.h"
 #include "panels/dropdown.h"
@@ -146,12 +147,17 @@ TEST_F(ControlGalleryTest, switchesKeysAndHints)
         on->setMinimumWidth(320);
         board.addRow({off});
         board.addRow({on});
-        board.addRow({new Keycap({QStringLiteral("A")}), new Keycap({QStringLiteral("⌘⇧2"), true, 12}),
-                      new Keycap({QStringLiteral("esc"), false, 9}), new Keycap({QStringLiteral("Space"), false, 12, 30}),
+        const KeyboardLayout& layout = desktop.keyboardLayout();
+        const Shortcut screenshot{19, modifierMask::command | modifierMask::shift};
+        board.addRow({new Keycap({QStringLiteral("A")}), new KeyChord({screenshot.keyNames(layout), true, 12}),
+                      new Keycap({Shortcut::keyName(53, layout), false, 9}),
+                      new Keycap({Shortcut::keyName(49, layout), false, 12, 30}),
                       new Keycap({QStringLiteral("1"), true, 20})});
-        board.addRow({new KeyHints({{QStringLiteral("↩"), QStringLiteral("Send")},
-                                    {QStringLiteral("⇥"), QStringLiteral("Next place")},
-                                    {QStringLiteral("esc"), QStringLiteral("Cancel")}}),
+        board.addRow({new KeyHints({{{Shortcut::keyName(36, layout)}, QStringLiteral("Send")},
+                                    {{Shortcut::keyName(48, layout)}, QStringLiteral("Next place")},
+                                    {Shortcut{36, modifierMask::command}.keyNames(layout),
+                                     QStringLiteral("Paste and send")},
+                                    {{Shortcut::keyName(53, layout)}, QStringLiteral("Cancel")}}),
                       new CancelKey(QStringLiteral("Cancel"), [] {})});
         save(board, QStringLiteral("switches_keys_hints"), scheme);
     }

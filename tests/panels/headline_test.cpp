@@ -39,8 +39,9 @@ TEST(HeadlineTest, shortcutWordsTakeTheSystemFontAndOthersTheSerif)
         bool shortcut;
     };
     const Case cases[] = {
-        {QStringLiteral("⌘⇧2"), true},   {QStringLiteral("⌥Space"), true}, {QStringLiteral("(⌃K)"), true},
-        {QStringLiteral("Press"), false}, {QStringLiteral("⌫"), false},
+        {QStringLiteral("Ctrl+Shift+2"), true}, {QStringLiteral("Alt+Space"), true},
+        {QStringLiteral("(Super+K)"), true},    {QStringLiteral("Press"), false},
+        {QStringLiteral("Backspace"), false},   {QStringLiteral("Ctrl"), false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.word.toStdString());
@@ -76,15 +77,15 @@ TEST(HeadlineTest, drawsPlainWordsAKeyAndTheWordsAfter)
 {
     QImage icon(8, 8, QImage::Format_ARGB32);
     icon.fill(Qt::blue);
-    Headline headline(QStringLiteral("Press ⌘⇧2 to send to"), QStringLiteral("Agent"), 30,
-                      QStringLiteral("with ⌘V"), QColor(200, 72, 31), icon);
+    Headline headline(QStringLiteral("Press Ctrl+Shift+2 to send to"), QStringLiteral("Agent"), 30,
+                      QStringLiteral("with Ctrl+V"), QColor(200, 72, 31), icon);
 
     const QList<QLabel*> words = wordsOf(headline);
     ASSERT_EQ(words.size(), 7);
-    EXPECT_EQ(words[1]->text(), QStringLiteral("⌘⇧2"));
+    EXPECT_EQ(words[1]->text(), QStringLiteral("Ctrl+Shift+2"));
     EXPECT_NE(words[1]->font().family(), QStringLiteral("Young Serif"));
     // After the key, a shortcut keeps the serif.
-    EXPECT_EQ(words[6]->text(), QStringLiteral("⌘V"));
+    EXPECT_EQ(words[6]->text(), QStringLiteral("Ctrl+V"));
     EXPECT_EQ(words[6]->font().family(), QStringLiteral("Young Serif"));
     // One more child: the key, which is never broken across lines.
     EXPECT_EQ(headline.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 8);
@@ -93,7 +94,8 @@ TEST(HeadlineTest, drawsPlainWordsAKeyAndTheWordsAfter)
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&headline);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->childCount(), 0);
-    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Press ⌘⇧2 to send to Agent with ⌘V"));
+    EXPECT_EQ(element->text(QAccessible::Name),
+              QStringLiteral("Press Ctrl+Shift+2 to send to Agent with Ctrl+V"));
 }
 
 TEST(HeadlineTest, anEmptySelectionShowsNoKeyEvenWithAnIcon)

@@ -63,18 +63,53 @@ TEST(Keycap, litAndUnlitCapsTakeTheirColours)
     EXPECT_EQ(keycapColors(false, ColorScheme::dark).face, QColor(49, 41, 31));
 }
 
-TEST(KeyHints, translateTheirTextsButNeverTheKey)
+TEST(KeyHints, translateTheirTextsButNeverTheKeys)
 {
-    test::ScopedTranslations polish({{QStringLiteral("esc"), QStringLiteral("wyj")},
+    test::ScopedTranslations polish({{QStringLiteral("Return"), QStringLiteral("wrong")},
                                      {QStringLiteral("Cancel a send"), QStringLiteral("Anuluj w chwili")}});
-    KeyHints hints({{QStringLiteral("esc"), QStringLiteral("Cancel a send")}});
+    KeyHints hints({{{QStringLiteral("Ctrl"), QStringLiteral("Return")}, QStringLiteral("Cancel a send")}});
     const auto* hint = hints.findChild<KeyHint*>();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->accessibleName(), QStringLiteral("Anuluj w\u00A0chwili"));
+    EXPECT_EQ(hint->caps().keys, (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Return")}));
 
-    Keycap cap({QStringLiteral("esc")});
-    EXPECT_EQ(cap.face().text, QStringLiteral("esc"));
-    EXPECT_EQ(cap.accessibleName(), QStringLiteral("esc"));
+    Keycap cap({QStringLiteral("Return")});
+    EXPECT_EQ(cap.face().text, QStringLiteral("Return"));
+    EXPECT_EQ(cap.accessibleName(), QStringLiteral("Return"));
+}
+
+TEST(KeyChord, drawsEachKeyOnItsOwnCapWithGapsBetween)
+{
+    const QStringList keys{QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("2")};
+    const KeycapRow row{keys, false, 12};
+    qreal capsWidth = 0;
+    for (const QString& key : keys)
+        capsWidth += KeycapFace{key, false, 12}.naturalSize().width();
+    EXPECT_NEAR(row.naturalSize().width(), capsWidth + 2 * 3.6, 1e-9);
+    const KeycapFace two{QStringLiteral("2"), false, 12};
+    EXPECT_NEAR(row.naturalSize().height(), two.naturalSize().height(), 1e-9);
+    EXPECT_EQ(KeycapRow{}.naturalSize(), QSizeF(0, 0));
+
+    KeyChord chord(row);
+    EXPECT_EQ(chord.accessibleName(), QStringLiteral("Ctrl+Shift+2"));
+    chord.resize(chord.sizeHint());
+    const QImage drawn = chord.grab().toImage();
+    // Across the middle of the caps: a face, then the background of the gap (as in the
+    // rounded-off corner), three times over.
+    const QRgb background = drawn.pixel(0, 0);
+    int caps = 0;
+    bool onCap = false;
+    for (int x = 0; x < drawn.width(); ++x) {
+        const bool face = drawn.pixel(x, drawn.height() / 2) != background;
+        caps += face && !onCap ? 1 : 0;
+        onCap = face;
+    }
+    EXPECT_EQ(caps, 3);
+
+    chord.setLit(true);
+    EXPECT_TRUE(chord.caps().lit);
+    for (const KeycapFace& face : chord.caps().faces())
+        EXPECT_TRUE(face.lit) << face.text.toStdString();
 }
 
 TEST(KeyHints, withoutPairsDrawAnEmptyRow)
@@ -95,6 +130,7 @@ TEST(CancelKey, showsEscHighlightsOnHoverAndRunsItsActionOncePerClick)
     EXPECT_EQ(hint->geometry().topLeft(), QPoint(6, 3)) << "padded 6 and 3";
     EXPECT_EQ(cancel.sizeHint(), hint->sizeHint() + QSize(12, 6));
     EXPECT_EQ(cancel.accessibleName(), QStringLiteral("Cancel"));
+    EXPECT_EQ(hint->caps().keys, QStringList{QStringLiteral("Esc")});
 
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QApplication::sendEvent(&cancel, &enter);

@@ -1,6 +1,7 @@
 // Builds a panel the way a result message looks and saves a picture of it for a person to
 // look at; the picture is not compared with anything.
 
+#include "model/shortcut.h"
 #include "panels/agent_icon.h"
 #include "panels/bundled_fonts.h"
 #include "panels/floating_panel.h"
@@ -36,7 +37,7 @@ QImage sampleIcon()
     return icon;
 }
 
-QWidget* resultContent(ColorScheme scheme)
+QWidget* resultContent(ColorScheme scheme, const KeyboardLayout& layout)
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -52,12 +53,16 @@ QWidget* resultContent(ColorScheme scheme)
     titleRow->addStretch();
     column->addLayout(titleRow);
 
-    auto* message = new QLabel(QStringLiteral("The screenshot is in the message box. Press ⌘Z to take it back."));
+    const QString undo = chordText(modifierMask::command, QStringLiteral("Z"));
+    auto* message =
+        new QLabel(QStringLiteral("The screenshot is in the message box. Press %1 to take it back.").arg(undo));
     message->setFont(Typeface::noticeText());
     message->setWordWrap(true);
     column->addWidget(message);
 
-    column->addWidget(new Headline(QStringLiteral("Press ⌘⇧2 to send to"), QStringLiteral("Agent"), 20,
+    const Shortcut screenshot{19, modifierMask::command | modifierMask::shift};
+    column->addWidget(new Headline(QStringLiteral("Press %1 to send to").arg(screenshot.displayText(layout)),
+                                   QStringLiteral("Agent"), 20,
                                    QStringLiteral("again"), Paint::lit.value(), sampleIcon()));
 
     auto* waveform = new VoiceWaveform(24, Paint::signal.in(scheme), 20);
@@ -80,7 +85,7 @@ TEST_F(PanelLookTest, savesAPictureOfAResultLikePanelInBothSchemes)
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
 
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        QWidget* chrome = resultContent(scheme);
+        QWidget* chrome = resultContent(scheme, desktop.keyboardLayout());
         FloatingPanel panel(desktop.screens(), scheme, chrome);
         panel.resize(chrome->sizeHint());
         panel.orderFront(false);
