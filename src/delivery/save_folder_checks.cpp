@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,8 +12,7 @@ namespace quorvel {
 
 namespace {
 
-bool isTrashPath(const QString& path)
-{
+bool isTrashPath(const QString& path) {
     static const QRegularExpression volumeTrash(QStringLiteral("/\\.Trash(-\\d+)?/"));
     // The closing slash lets the Trash folder itself match as well as what it holds.
     const QString folder = QDir::cleanPath(path) + QLatin1Char('/');
@@ -26,14 +24,12 @@ bool isTrashPath(const QString& path)
 
 } // namespace
 
-bool isInsideTrash(const QString& path)
-{
+bool isInsideTrash(const QString& path) {
     const QString real = QFileInfo(path).canonicalFilePath();
     return isTrashPath(path) || (!real.isEmpty() && isTrashPath(real));
 }
 
-bool isUsableSaveFolder(const QString& path)
-{
+bool isUsableSaveFolder(const QString& path) {
     if (!QFileInfo(path).isDir())
         return false;
     // Making a file takes writing and entering; asked for this process's own identity.

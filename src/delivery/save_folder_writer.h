@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 #include <variant>
 
@@ -23,8 +22,8 @@ struct SaveResult {
 // its own files. A text takes the name of the first picture, movie, file or link saved
 // before it ("… .png" then "… .txt"), so that a comment lands beside what it is about.
 // `appName` is the application the capture came from, `date` the capture's.
-SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder, const std::optional<QString>& appName,
-                        const QDateTime& date);
+SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder,
+                        const std::optional<QString>& appName, const QDateTime& date);
 
 // The files of one item, or why it failed. `baseName`, when given, names a text or a link
 // instead of the default name. Files of a files item that were copied before one failed
