@@ -12,19 +12,22 @@ namespace quorvel {
 SaveFolder::SaveFolder(Defaults& defaults, FolderPicker picker, QObject* parent)
     : QObject(parent)
     , defaults(defaults)
-    , picker(std::move(picker)) {
+    , picker(std::move(picker))
+{
     if (const auto opened = open())
         currentFolder = opened->url;
 }
 
-std::optional<SaveFolder::Opened> SaveFolder::open() const {
+std::optional<SaveFolder::Opened> SaveFolder::open() const
+{
     const std::optional<QString> path = defaults.text(key());
     if (!path || !QDir::isAbsolutePath(*path) || !isUsableSaveFolder(*path))
         return std::nullopt;
     return Opened{QUrl::fromLocalFile(*path)};
 }
 
-void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion) {
+void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion)
+{
     QPointer<SaveFolder> self(this);
     picker(pickerRequest(gone), [self, completion = std::move(completion)](std::optional<QString> chosen) {
         if (!self || !chosen || !QDir::isAbsolutePath(*chosen)) {
@@ -41,14 +44,16 @@ void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion) {
     });
 }
 
-FolderPickerRequest SaveFolder::pickerRequest(bool gone) {
+FolderPickerRequest SaveFolder::pickerRequest(bool gone)
+{
     return {
         gone ? localizedText(QStringLiteral("That folder isn't there anymore. Choose a folder to save in."))
              : localizedText(QStringLiteral("Choose the folder where Quorvel saves what you capture")),
         localizedText(QStringLiteral("Choose"))};
 }
 
-void SaveFolder::setCurrent(const std::optional<QUrl>& folder) {
+void SaveFolder::setCurrent(const std::optional<QUrl>& folder)
+{
     if (folder == currentFolder)
         return;
     currentFolder = folder;

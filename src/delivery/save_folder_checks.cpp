@@ -12,24 +12,27 @@ namespace quorvel {
 
 namespace {
 
-bool isTrashPath(const QString& path) {
+bool isTrashPath(const QString& path)
+{
     static const QRegularExpression volumeTrash(QStringLiteral("/\\.Trash(-\\d+)?/"));
     // The closing slash lets the Trash folder itself match as well as what it holds.
     const QString folder = QDir::cleanPath(path) + QLatin1Char('/');
     const QString homeTrash =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
-        QStringLiteral("/Trash/");
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        + QStringLiteral("/Trash/");
     return folder.contains(volumeTrash) || folder.startsWith(homeTrash);
 }
 
 } // namespace
 
-bool isInsideTrash(const QString& path) {
+bool isInsideTrash(const QString& path)
+{
     const QString real = QFileInfo(path).canonicalFilePath();
     return isTrashPath(path) || (!real.isEmpty() && isTrashPath(real));
 }
 
-bool isUsableSaveFolder(const QString& path) {
+bool isUsableSaveFolder(const QString& path)
+{
     if (!QFileInfo(path).isDir())
         return false;
     // Making a file takes writing and entering; asked for this process's own identity.

@@ -26,19 +26,23 @@ namespace fs = std::filesystem;
 constexpr mode_t newFileMode = 0644;
 constexpr mode_t copiedFolderMode = 0755;
 
-QString systemReason(int error) {
+QString systemReason(int error)
+{
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString systemReason(const std::error_code& error) {
+QString systemReason(const std::error_code& error)
+{
     return QString::fromStdString(error.message());
 }
 
-fs::path toPath(const QString& path) {
+fs::path toPath(const QString& path)
+{
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-bool isUnsupported(int error) {
+bool isUnsupported(int error)
+{
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
@@ -49,13 +53,15 @@ struct ClaimResult {
     int error = 0;
 };
 
-ClaimResult fromErrno() {
+ClaimResult fromErrno()
+{
     return {errno == EEXIST ? Claim::nameTaken : Claim::failed, errno};
 }
 
 // Where renaming without replacing is not supported, a file takes its name by a hard link,
 // which fails just the same when the name is taken.
-ClaimResult claimByLink(const char* staged, const char* target) {
+ClaimResult claimByLink(const char* staged, const char* target)
+{
     if (::link(staged, target) != 0)
         return fromErrno();
     ::unlink(staged);
@@ -64,7 +70,8 @@ ClaimResult claimByLink(const char* staged, const char* target) {
 
 // A folder claims its name as an empty folder first; renaming onto an empty folder is
 // allowed and atomic.
-ClaimResult claimByEmptyFolder(const char* staged, const char* target) {
+ClaimResult claimByEmptyFolder(const char* staged, const char* target)
+{
     if (::mkdir(target, copiedFolderMode) != 0)
         return fromErrno();
     if (::rename(staged, target) != 0) {
@@ -75,7 +82,8 @@ ClaimResult claimByEmptyFolder(const char* staged, const char* target) {
     return {Claim::claimed};
 }
 
-ClaimResult claimName(const QString& staged, const QString& target, bool isFolder) {
+ClaimResult claimName(const QString& staged, const QString& target, bool isFolder)
+{
     const QByteArray from = QFile::encodeName(staged);
     const QByteArray to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -90,7 +98,8 @@ ClaimResult claimName(const QString& staged, const QString& target, bool isFolde
 using ItemMaker = std::function<std::optional<SaveFailure>(const QString& stagedPath)>;
 
 SaveOutcome saveThroughStaging(const QString& folder, const QString& baseName, const QString& extension,
-                               bool isFolder, const ItemMaker& makeItem) {
+                               bool isFolder, const ItemMaker& makeItem)
+{
     const QString base = baseNameInside(baseName);
     const QString firstName = numberedFileName(base, 1, extension);
     // Hidden and in the same folder, so that the final step is a rename on one file system.
@@ -113,7 +122,8 @@ SaveOutcome saveThroughStaging(const QString& folder, const QString& baseName, c
     return SaveFailure{SaveFailure::Kind::nameTaken, firstName, QString()};
 }
 
-bool syncFile(const fs::path& path) {
+bool syncFile(const fs::path& path)
+{
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
@@ -124,7 +134,8 @@ bool syncFile(const fs::path& path) {
 
 // The copy reaches the disk before it gets its name, so a crash cannot leave an empty
 // file under a name that looks saved.
-std::optional<SaveFailure> syncCopy(const fs::path& copy, bool isFolder) {
+std::optional<SaveFailure> syncCopy(const fs::path& copy, bool isFolder)
+{
     std::error_code error;
     if (!isFolder)
         return syncFile(copy)
@@ -140,7 +151,8 @@ std::optional<SaveFailure> syncCopy(const fs::path& copy, bool isFolder) {
 }
 
 // Pipes and devices are no files to keep: reading one could wait for ever.
-std::optional<SaveFailure> unreadableSource(const fs::path& source, bool& isFolder) {
+std::optional<SaveFailure> unreadableSource(const fs::path& source, bool& isFolder)
+{
     const auto unreadable = [](const QString& reason) {
         return std::optional(SaveFailure{SaveFailure::Kind::unreadable, {}, reason});
     };
@@ -158,7 +170,8 @@ std::optional<SaveFailure> unreadableSource(const fs::path& source, bool& isFold
 
 } // namespace
 
-QString SaveFailure::message() const {
+QString SaveFailure::message() const
+{
     switch (kind) {
     case Kind::nameTaken:
         return localizedFormat(
@@ -174,21 +187,23 @@ QString SaveFailure::message() const {
 }
 
 SaveOutcome saveNewFile(const QString& folder, const QString& baseName, const QString& extension,
-                        const QByteArray& data) {
+                        const QByteArray& data)
+{
     return saveThroughStaging(folder, baseName, extension, false, [&](const QString& staged) {
         std::optional<SaveFailure> failure;
         QFile file(staged);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return std::optional(SaveFailure{SaveFailure::Kind::unwritable, {}, file.errorString()});
-        if (::fchmod(file.handle(), newFileMode) != 0 || file.write(data) != data.size() ||
-            ::fsync(file.handle()) != 0)
+        if (::fchmod(file.handle(), newFileMode) != 0 || file.write(data) != data.size()
+            || ::fsync(file.handle()) != 0)
             failure = SaveFailure{SaveFailure::Kind::unwritable, {}, systemReason(errno)};
         return failure;
     });
 }
 
 SaveOutcome copyAsNewFile(const QString& folder, const QString& baseName, const QString& extension,
-                          const QString& source) {
+                          const QString& source)
+{
     const fs::path from = toPath(source);
     bool isFolder = false;
     if (auto failure = unreadableSource(from, isFolder)) {

@@ -8,7 +8,8 @@ namespace {
 
 // The escapes that desktop entries define for string values; other control characters
 // have no place in one and go.
-QString entryValue(const QString& text) {
+QString entryValue(const QString& text)
+{
     QString value;
     for (const QChar c : text) {
         if (c == QLatin1Char('\\'))
@@ -29,7 +30,8 @@ QString entryValue(const QString& text) {
 
 } // namespace
 
-QByteArray webLinkEntry(const QString& title, const QString& address) {
+QByteArray webLinkEntry(const QString& title, const QString& address)
+{
     const QString name = singleLineText(title);
     const QString lines = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Link\n"

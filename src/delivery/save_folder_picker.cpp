@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-FolderPicker folderDialogPicker() {
+FolderPicker folderDialogPicker()
+{
     return [](const FolderPickerRequest& request, std::function<void(std::optional<QString>)> done) {
         auto* dialog = new QFileDialog(nullptr, request.message);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

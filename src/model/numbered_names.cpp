@@ -2,14 +2,16 @@
 
 namespace quorvel {
 
-QString numberedFileName(const QString& baseName, int number, const QString& extension) {
+QString numberedFileName(const QString& baseName, int number, const QString& extension)
+{
     QString name = number == 1 ? baseName : QStringLiteral("%1 %2").arg(baseName).arg(number);
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;
 }
 
-QString baseNameInside(QString name) {
+QString baseNameInside(QString name)
+{
     if (name.isEmpty())
         return QStringLiteral("Quorvel");
     name.replace(QLatin1Char('/'), QLatin1Char('_'));

@@ -26,26 +26,31 @@ const QDateTime captureDate(QDate(2026, 12, 15), QTime(10, 42, 7));
 const QString safari = QStringLiteral("Safari");
 const QString stamp = QStringLiteral("2026-12-15 10.42.07");
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
 }
 
-QByteArray contents(const QString& path) {
+QByteArray contents(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Payload picture(std::optional<QString> name = std::nullopt) {
+Payload picture(std::optional<QString> name = std::nullopt)
+{
     return Payload::Image{QByteArrayLiteral("picture bytes"), QSizeF(4, 3), std::move(name)};
 }
 
-Payload text(const QString& words = QStringLiteral("a comment")) {
+Payload text(const QString& words = QStringLiteral("a comment"))
+{
     return Payload::Text{words};
 }
 
-Payload link(const QString& address, const QString& title = QStringLiteral("A page")) {
+Payload link(const QString& address, const QString& title = QStringLiteral("A page"))
+{
     return Payload::Link{title, address};
 }
 
@@ -56,23 +61,27 @@ protected:
     QString target = QDir(root.path()).filePath(QStringLiteral("Saved"));
     QString sources = QDir(root.path()).filePath(QStringLiteral("Sources"));
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(QDir().mkpath(target));
         ASSERT_TRUE(QDir().mkpath(sources));
     }
 
-    QUrl source(const QString& name, const QByteArray& bytes = QByteArrayLiteral("source bytes")) {
+    QUrl source(const QString& name, const QByteArray& bytes = QByteArrayLiteral("source bytes"))
+    {
         const QString path = QDir(sources).filePath(name);
         writeFile(path, bytes);
         return QUrl::fromLocalFile(path);
     }
 
-    SaveResult save(const QList<Payload>& payloads, const std::optional<QString>& appName = safari) {
+    SaveResult save(const QList<Payload>& payloads, const std::optional<QString>& appName = safari)
+    {
         return savePayloads(payloads, QUrl::fromLocalFile(target), appName, captureDate);
     }
 
     // The names of the files written, in order; each must lie directly in the folder.
-    QStringList savedNames(const SaveResult& result) const {
+    QStringList savedNames(const SaveResult& result) const
+    {
         QStringList names;
         for (const QUrl& file : result.files) {
             EXPECT_EQ(QFileInfo(file.toLocalFile()).path(), target) << file.toString().toStdString();
@@ -82,7 +91,8 @@ protected:
     }
 
     // Everything in the folder, hidden items too, so that leftovers show.
-    QStringList everythingInFolder() const {
+    QStringList everythingInFolder() const
+    {
         return QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                       QDir::Name);
     }
@@ -90,7 +100,8 @@ protected:
     void emptyFolder() { ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target)); }
 };
 
-TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule) {
+TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule)
+{
     const QUrl recording = source(QStringLiteral("Recording-2026-12-15-A1B2C3.mp4"));
     const QUrl ownRecording = source(QStringLiteral("Quorvel clip.mp4"));
     const QUrl movie = source(QStringLiteral("holiday.mov"));
@@ -197,7 +208,8 @@ TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule) {
     }
 }
 
-TEST_F(SaveFolderWriterTest, aSecondSaveInTheSameSecondNeverReplacesTheFirst) {
+TEST_F(SaveFolderWriterTest, aSecondSaveInTheSameSecondNeverReplacesTheFirst)
+{
     const QString base = QStringLiteral("Quorvel Safari ") + stamp;
     ASSERT_EQ(savedNames(save({picture(), text(u"first"_s)})),
               QStringList({base + u".png"_s, base + u".txt"_s}));
@@ -208,7 +220,8 @@ TEST_F(SaveFolderWriterTest, aSecondSaveInTheSameSecondNeverReplacesTheFirst) {
     EXPECT_EQ(contents(QDir(target).filePath(base + u" 2.txt"_s)), "second");
 }
 
-TEST_F(SaveFolderWriterTest, whateverHoldsANameKeepsIt) {
+TEST_F(SaveFolderWriterTest, whateverHoldsANameKeepsIt)
+{
     const QString base = QStringLiteral("Quorvel Safari ") + stamp;
     writeFile(QDir(target).filePath(base + u".txt"_s), "the user's own");
     ASSERT_TRUE(QFile::link(u"/nonexistent/target"_s, QDir(target).filePath(base + u" 2.txt"_s)));
@@ -221,7 +234,8 @@ TEST_F(SaveFolderWriterTest, whateverHoldsANameKeepsIt) {
     EXPECT_TRUE(QFileInfo(QDir(target).filePath(base + u" 3.txt"_s)).isDir());
 }
 
-TEST_F(SaveFolderWriterTest, aNameTakenAThousandTimesFailsThatItemOnly) {
+TEST_F(SaveFolderWriterTest, aNameTakenAThousandTimesFailsThatItemOnly)
+{
     for (int number = 1; number <= 998; ++number) {
         const QString name =
             number == 1 ? QStringLiteral("Diagram.png") : QStringLiteral("Diagram %1.png").arg(number);
@@ -243,7 +257,8 @@ TEST_F(SaveFolderWriterTest, aNameTakenAThousandTimesFailsThatItemOnly) {
     EXPECT_EQ(everythingInFolder().size(), 1000) << "999 pictures and the text, and no leftovers";
 }
 
-TEST_F(SaveFolderWriterTest, aFailingItemCostsOnlyItsOwnFilesAndTheFirstFailureIsReported) {
+TEST_F(SaveFolderWriterTest, aFailingItemCostsOnlyItsOwnFilesAndTheFirstFailureIsReported)
+{
     const QUrl notes = source(QStringLiteral("notes.md"));
     const QUrl missing = QUrl::fromLocalFile(QDir(sources).filePath(QStringLiteral("missing.pdf")));
     const QUrl alsoMissing = QUrl::fromLocalFile(QDir(sources).filePath(QStringLiteral("gone.pdf")));
@@ -262,14 +277,16 @@ TEST_F(SaveFolderWriterTest, aFailingItemCostsOnlyItsOwnFilesAndTheFirstFailureI
               QStringLiteral("Couldn't read “missing.pdf”: No such file or directory"));
 }
 
-TEST_F(SaveFolderWriterTest, anEmptyListSavesNothing) {
+TEST_F(SaveFolderWriterTest, anEmptyListSavesNothing)
+{
     const SaveResult result = save({});
     EXPECT_TRUE(result.files.isEmpty());
     EXPECT_FALSE(result.firstFailure);
     EXPECT_TRUE(everythingInFolder().isEmpty());
 }
 
-TEST_F(SaveFolderWriterTest, unusableSourcesAndFoldersFailWithTheirReason) {
+TEST_F(SaveFolderWriterTest, unusableSourcesAndFoldersFailWithTheirReason)
+{
     const QString pipe = QDir(sources).filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Example {
@@ -309,7 +326,8 @@ TEST_F(SaveFolderWriterTest, unusableSourcesAndFoldersFailWithTheirReason) {
 }
 
 // A write that the system cuts short must not leave a file under the name.
-TEST_F(SaveFolderWriterTest, aCutShortWriteLeavesNothingBehind) {
+TEST_F(SaveFolderWriterTest, aCutShortWriteLeavesNothingBehind)
+{
     const QUrl big = source(QStringLiteral("big.bin"), QByteArray(64 * 1024, 'x'));
     rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -333,7 +351,8 @@ TEST_F(SaveFolderWriterTest, aCutShortWriteLeavesNothingBehind) {
 }
 
 // The values of a desktop entry's lines, read back as a file manager reads them.
-QMap<QString, QString> entryValues(const QByteArray& entry, QStringList* keys) {
+QMap<QString, QString> entryValues(const QByteArray& entry, QStringList* keys)
+{
     QMap<QString, QString> values;
     const QStringList lines = QString::fromUtf8(entry).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines.mid(1)) {
@@ -359,7 +378,8 @@ QMap<QString, QString> entryValues(const QByteArray& entry, QStringList* keys) {
     return values;
 }
 
-TEST_F(SaveFolderWriterTest, aLinkEntryHoldsOneValuePerKeyWhateverItsTitle) {
+TEST_F(SaveFolderWriterTest, aLinkEntryHoldsOneValuePerKeyWhateverItsTitle)
+{
     struct Example {
         QString title;
         QString address;
@@ -388,7 +408,8 @@ TEST_F(SaveFolderWriterTest, aLinkEntryHoldsOneValuePerKeyWhateverItsTitle) {
     }
 }
 
-TEST_F(SaveFolderWriterTest, everyKindIsSavedIntoARealFolderAndReadsBack) {
+TEST_F(SaveFolderWriterTest, everyKindIsSavedIntoARealFolderAndReadsBack)
+{
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray png;
