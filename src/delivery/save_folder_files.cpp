@@ -168,6 +168,18 @@ std::optional<SaveFailure> unreadableSource(const fs::path& source, bool& isFold
     return std::nullopt;
 }
 
+// Copying a folder into a folder it holds would copy its own copy, without end.
+bool holdsFolder(const QString& outer, const QString& inner)
+{
+    const QString outerPath = QFileInfo(outer).canonicalFilePath();
+    const QString innerPath = QFileInfo(inner).canonicalFilePath();
+    if (outerPath.isEmpty() || innerPath.isEmpty())
+        return false;
+    const QString outerPrefix =
+        outerPath.endsWith(QLatin1Char('/')) ? outerPath : outerPath + QLatin1Char('/');
+    return (innerPath + QLatin1Char('/')).startsWith(outerPrefix);
+}
+
 } // namespace
 
 QString SaveFailure::message() const
@@ -190,14 +202,19 @@ SaveOutcome saveNewFile(const QString& folder, const QString& baseName, const QS
                         const QByteArray& data)
 {
     return saveThroughStaging(folder, baseName, extension, false, [&](const QString& staged) {
-        std::optional<SaveFailure> failure;
+        const auto unwritable = [](const QString& reason) {
+            return std::optional(SaveFailure{SaveFailure::Kind::unwritable, {}, reason});
+        };
         QFile file(staged);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return std::optional(SaveFailure{SaveFailure::Kind::unwritable, {}, file.errorString()});
-        if (::fchmod(file.handle(), newFileMode) != 0 || file.write(data) != data.size()
-            || ::fsync(file.handle()) != 0)
-            failure = SaveFailure{SaveFailure::Kind::unwritable, {}, systemReason(errno)};
-        return failure;
+            return unwritable(file.errorString());
+        if (::fchmod(file.handle(), newFileMode) != 0)
+            return unwritable(systemReason(errno));
+        if (file.write(data) != data.size())
+            return unwritable(file.errorString());
+        if (::fsync(file.handle()) != 0)
+            return unwritable(systemReason(errno));
+        return std::optional<SaveFailure>();
     });
 }
 
@@ -210,6 +227,9 @@ SaveOutcome copyAsNewFile(const QString& folder, const QString& baseName, const 
         failure->name = QFileInfo(source).fileName();
         return *failure;
     }
+    if (isFolder && holdsFolder(source, folder))
+        return SaveFailure{SaveFailure::Kind::unwritable, QFileInfo(source).fileName(),
+                           localizedText(QStringLiteral("A folder can't be saved inside itself."))};
     return saveThroughStaging(folder, baseName, extension, isFolder, [&](const QString& staged) {
         const fs::path to = toPath(staged);
         std::error_code copyError;
