@@ -45,6 +45,7 @@ public:
 
     // The stored folder when captures can be saved there now: it exists, is a folder, can
     // be written and is not in a Trash. None otherwise (also when it moved or vanished).
+    // Any thread: it reads only the defaults store and the file system.
     std::optional<Opened> open() const;
 
     // Lets the user choose a folder and stores it. `gone` says that the folder chosen

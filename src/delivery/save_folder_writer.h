@@ -21,7 +21,8 @@ struct SaveResult {
 // Saves the items of one send into `folder`, each on its own: a failing item costs only
 // its own files. A text takes the name of the first picture, movie, file or link saved
 // before it ("… .png" then "… .txt"), so that a comment lands beside what it is about.
-// `appName` is the application the capture came from, `date` the capture's.
+// `appName` names the capture's source in the file names (the application it came from),
+// `date` is the capture's. Touches nothing shared, so it may run off the main thread.
 SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder,
                         const std::optional<QString>& appName, const QDateTime& date);
 
