@@ -1,5 +1,6 @@
 #include "handoffs_folder.h"
 
+#include "model/numbered_names.h"
 #include "platform/private_files.h"
 #include "platform/test_run.h"
 
@@ -25,26 +26,10 @@ QString folderPath()
         .filePath(QStringLiteral("Quorvel/Handoffs"));
 }
 
-// Base names come from outside (a picture's own name, a file's name): none may reach
-// beyond the folder or hide from pruning, and an empty one is no name at all.
-QString baseNameInside(QString name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("Quorvel");
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QChar(0), QLatin1Char('_'));
-    for (qsizetype i = 0; i < name.size() && name.at(i) == QLatin1Char('.'); ++i)
-        name[i] = QLatin1Char('_');
-    return name;
-}
-
-// "shot.png", "shot 2.png", "shot 3.png", …
+// "shot.png", "shot 2.png", "shot 3.png", … in the folder.
 QString numberedPath(const QString& folder, const QString& baseName, int number, const QString& extension)
 {
-    QString name = number == 1 ? baseName : QStringLiteral("%1 %2").arg(baseName).arg(number);
-    if (!extension.isEmpty())
-        name += QLatin1Char('.') + extension;
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(numberedFileName(baseName, number, extension));
 }
 
 bool itemExists(const QString& path)
