@@ -152,6 +152,9 @@ void X11EventConnection::readEvents()
         handler(*event);
         std::free(event);
     }
+    // A server that went away leaves the socket readable for good.
+    if (xcb_connection_has_error(open) && notifier)
+        notifier->setEnabled(false);
 }
 
 } // namespace quorvel
