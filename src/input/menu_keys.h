@@ -39,7 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QMenu> menu;
+    // Compared with what the filter sees, which may be a menu being destroyed.
+    QPointer<QObject> menu;
     std::function<bool(const MenuKey&)> handler;
 };
 
