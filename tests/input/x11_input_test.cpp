@@ -249,19 +249,51 @@ TEST_F(X11GrabTest, theListTakesTypedKeysAndClicksInItsPanel)
     EXPECT_EQ(clicked.count(), 1);
 }
 
-TEST_F(X11GrabTest, aGrabHeldByAnotherClientMeansNoTap)
+TEST_F(X11GrabTest, aGrabHeldByAnotherClientMeansNoTapAndLeavesNothingHeld)
 {
-    std::free(xcb_grab_pointer_reply(
-        person->connection,
-        xcb_grab_pointer(person->connection, 0, person->root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
-                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        nullptr));
-    SelectionTap tap(*grab, screens);
-    EXPECT_FALSE(tap.start({}));
+    xcb_connection_t* other = person->connection;
+    const auto grabPointer = [&] {
+        std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
+            xcb_grab_pointer_reply(other,
+                                   xcb_grab_pointer(other, 0, person->root, XCB_EVENT_MASK_BUTTON_PRESS,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                                    XCB_CURRENT_TIME),
+                                   nullptr),
+            &std::free);
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    };
+    const auto grabKeyboard = [&] {
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+            xcb_grab_keyboard_reply(other,
+                                    xcb_grab_keyboard(other, 0, person->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                      XCB_GRAB_MODE_ASYNC),
+                                    nullptr),
+            &std::free);
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    };
+    const auto releaseBoth = [&] {
+        xcb_ungrab_pointer(other, XCB_CURRENT_TIME);
+        xcb_ungrab_keyboard(other, XCB_CURRENT_TIME);
+        person->sync();
+    };
 
-    xcb_ungrab_pointer(person->connection, XCB_CURRENT_TIME);
-    person->sync();
+    SelectionTap tap(*grab, screens);
+    for (const bool pointerHeld : {true, false}) {
+        ASSERT_TRUE(pointerHeld ? grabPointer() : grabKeyboard());
+        EXPECT_FALSE(tap.start({})) << (pointerHeld ? "pointer" : "keyboard") << " held elsewhere";
+        grab->deliverPendingEvents(); // a round trip: the server has done what we asked
+        releaseBoth();
+        // What the refused grab took on its way is given back.
+        EXPECT_TRUE(grabPointer());
+        EXPECT_TRUE(grabKeyboard());
+        releaseBoth();
+    }
     EXPECT_TRUE(tap.start({}));
+    EXPECT_FALSE(grabPointer()) << "the tap holds the pointer";
+    tap.stop();
+    grab->deliverPendingEvents();
+    EXPECT_TRUE(grabPointer());
+    releaseBoth();
 }
 
 } // namespace
