@@ -54,12 +54,12 @@ void HotkeyCenter::load()
 {
     QSet<AppAction> stored;
     for (const AppAction action : allCases<AppAction>()) {
-        const std::optional<QByteArray> data = services.defaults.data(storedKey(action));
-        if (data) {
+        if (services.defaults.contains(storedKey(action))) {
             stored.insert(action);
-            // A stored null is a removed shortcut: like an unreadable entry it gives none,
-            // and the default does not come back.
-            const QJsonDocument json = QJsonDocument::fromJson(*data);
+            // A stored null is a removed shortcut: like an unreadable entry (one of another
+            // type included) it gives none, and the default does not come back.
+            const QByteArray data = services.defaults.data(storedKey(action)).value_or(QByteArray());
+            const QJsonDocument json = QJsonDocument::fromJson(data);
             if (const auto shortcut = json.isObject() ? Shortcut::fromJson(json.object()) : std::nullopt)
                 actionShortcuts.insert(action, *shortcut);
         } else if (const auto fallback = defaultShortcut(action)) {

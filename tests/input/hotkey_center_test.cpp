@@ -89,7 +89,7 @@ TEST_F(HotkeyCenterTest, loadsStoredShortcutsAndTheDefaultsThatNoStoredOneTakesO
 {
     struct Case {
         const char* name;
-        QMap<AppAction, QByteArray> stored;
+        QMap<AppAction, QVariant> stored;
         QMap<AppAction, Shortcut> expected;
     };
     const QList<Case> cases = {
@@ -99,6 +99,8 @@ TEST_F(HotkeyCenterTest, loadsStoredShortcutsAndTheDefaultsThatNoStoredOneTakesO
         {"a removed shortcut does not come back", {{AppAction::screenshot, json("null")}},
          {{AppAction::palette, cmdShift1}, {AppAction::screenshotMarkup, cmdShiftOption2}}},
         {"an unreadable entry gives none", {{AppAction::palette, json("{\"keyCode\":-1,\"modifiers\":768}")}},
+         {{AppAction::screenshot, cmdShift2}, {AppAction::screenshotMarkup, cmdShiftOption2}}},
+        {"an entry of another type gives none", {{AppAction::palette, QStringLiteral("{\"keyCode\":18,\"modifiers\":768}")}},
          {{AppAction::screenshot, cmdShift2}, {AppAction::screenshotMarkup, cmdShiftOption2}}},
         {"a stored shortcut takes a default's combination",
          {{AppAction::palette, json("{\"modifiers\":768,\"keyCode\":19}")}},
