@@ -38,9 +38,13 @@ protected:
 
     SelectionTap::Handlers recording()
     {
-        const auto note = [this](const char* name) { return [this, name] { calls.append(QString::fromLatin1(name)); }; };
+        const auto note = [this](const char* name) {
+            return [this, name] { calls.append(QString::fromLatin1(name)); };
+        };
         const auto noteAt = [this](const char* name) {
-            return [this, name](QPointF at) { calls.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(at.x()).arg(at.y())); };
+            return [this, name](QPointF at) {
+                calls.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(at.x()).arg(at.y()));
+            };
         };
         return {noteAt("moved"), noteAt("down"), noteAt("dragged"), note("up"),   note("cancel"),
                 note("spaceDown"), note("spaceUp"),
@@ -80,7 +84,8 @@ TEST_F(SelectionTapTest, eachEventReachesItsHandlerAndOnlyMovesReachTheApplicati
     };
     for (const Case& each : cases) {
         calls.clear();
-        EXPECT_EQ(grabs().post(each.posted), each.reachesApplication) << int(each.posted.kind) << " " << each.posted.keyCode;
+        EXPECT_EQ(grabs().post(each.posted), each.reachesApplication)
+            << int(each.posted.kind) << " " << each.posted.keyCode;
         EXPECT_EQ(calls, each.call.isEmpty() ? QStringList() : QStringList{each.call})
             << int(each.posted.kind) << " " << each.posted.keyCode;
     }

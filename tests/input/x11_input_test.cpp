@@ -199,7 +199,9 @@ TEST_F(X11GrabTest, theSelectorSeesThePointerAndKeysWhileItRuns)
     };
     ASSERT_TRUE(tap.start({noteAt("moved"), noteAt("down"), noteAt("dragged"), note("up"), note("cancel"),
                            note("spaceDown"), note("spaceUp"),
-                           [&](bool down) { calls.append(down ? QStringLiteral("option on") : QStringLiteral("option off")); }}));
+                           [&](bool down) {
+                               calls.append(down ? QStringLiteral("option on") : QStringLiteral("option off"));
+                           }}));
 
     person->movePointer({100, 140});
     person->drag({100, 140}, {300, 240}, 1);
