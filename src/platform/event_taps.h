@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,12 @@ public:
         otherMouseDown,
         otherMouseUp,
         otherMouseDragged,
+        mouseMoved,
+        leftMouseDragged,
+        leftMouseUp,
+        rightMouseUp,
+        rightMouseDragged,
+        scrollWheel,
     };
 
     // Where a new tap goes among the taps that already exist.
@@ -37,6 +44,8 @@ public:
         bool isRepeat = false;     // a key down repeated while the key is held
         int buttonNumber = 0;      // for mouse events: 0 left, 1 right, 2 and up the others
         QPointF location;          // points, origin at the top left of the main screen
+        // For key events, when known: what the key types with no modifier but Shift.
+        std::optional<QString> characters;
     };
 
     enum class Verdict { pass, swallow };

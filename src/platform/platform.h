@@ -6,6 +6,7 @@
 #include "platform/defaults.h"
 #include "platform/event_taps.h"
 #include "platform/hot_keys.h"
+#include "platform/input_grab.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
@@ -42,6 +43,7 @@ public:
     Appearance& appearance() const { return *appearanceService; }
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
+    InputGrab& inputGrab() const { return *inputGrabService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
 
 protected:
@@ -61,6 +63,7 @@ protected:
     std::unique_ptr<Appearance> appearanceService;
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
+    std::unique_ptr<InputGrab> inputGrabService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
 };
 

@@ -51,7 +51,8 @@ protected:
     SettingsEffects effects{preferences, desktop.appearance()};
     MouseTrigger mouseTrigger{desktop.eventTaps(), desktop.accessibility()};
     HoldToDictate holdToDictate{desktop.eventTaps(), desktop.accessibility(), preferences};
-    HotkeyCenter hotkeyCenter{desktop.hotKeys(), preferences};
+    HotkeyCenter hotkeyCenter{{desktop.hotKeys(), preferences, desktop.defaults(), desktop.systemShortcuts(),
+                               desktop.workspace(), desktop.scheduler()}};
 
     void SetUp() override
     {
@@ -152,11 +153,11 @@ TEST_F(InputTriggersTest, workflowHotkeysFollowTheListOnceTheHandlerIsInstalled)
     EXPECT_EQ(desktop.hotKeyRegistry().registered(),
               (Registered{{1000, {18, commandOption1.modifiers}}, {1002, {19, commandOption2.modifiers}}}));
 
-    QSignalSpy pressed(&hotkeyCenter, &HotkeyCenter::workflowPressed);
+    QList<QUuid> pressed;
+    hotkeyCenter.onCustom = [&](const CustomAction& workflow) { pressed.append(workflow.id); };
     desktop.hotKeyRegistry().press(19, commandOption2.modifiers);
     settle();
-    ASSERT_EQ(pressed.count(), 1);
-    EXPECT_EQ(pressed.first().first().value<CustomAction>().id, third.id);
+    EXPECT_EQ(pressed, QList<QUuid>{third.id});
 
     // Moving a workflow registers them all again under their new positions.
     preferences.setCustomActions({third, first, plain});

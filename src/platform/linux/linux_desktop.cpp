@@ -10,8 +10,9 @@
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/unavailable_event_taps.h"
-#include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
+#include "platform/linux/x11_hot_keys.h"
+#include "platform/linux/x11_input_grab.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window_list.h"
@@ -49,7 +50,8 @@ LinuxDesktop::LinuxDesktop()
     permissionsService = std::make_unique<DesktopPermissions>(!display.isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
-    hotKeysService = std::make_unique<UnavailableHotKeys>();
+    hotKeysService = std::make_unique<X11HotKeys>(x11DisplayName());
+    inputGrabService = std::make_unique<X11InputGrab>(x11DisplayName(), pixelsPerPoint());
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
 }
 

@@ -52,6 +52,7 @@ SimDesktop::SimDesktop(Clock clock)
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
+    simGrab = place<SimInputGrab>(inputGrabService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_event_taps.h"
 #include "platform/sim/sim_hot_keys.h"
+#include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
@@ -41,6 +42,7 @@ public:
     SimAppearance& theme() const { return *simAppearance; }
     SimEventTaps& inputTaps() const { return *simEventTaps; }
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
+    SimInputGrab& grabs() const { return *simGrab; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
 
@@ -57,6 +59,7 @@ private:
     SimAppearance* simAppearance;
     SimEventTaps* simEventTaps;
     SimHotKeys* simHotKeys;
+    SimInputGrab* simGrab;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
 };
