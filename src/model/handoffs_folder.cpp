@@ -41,7 +41,7 @@ QString baseNameInside(QString name)
 // "shot.png", "shot 2.png", "shot 3.png", …
 QString numberedPath(const QString& folder, const QString& baseName, int number, const QString& extension)
 {
-    QString name = number == 1 ? baseName : QStringLiteral("%1 %2").arg(baseName).arg(number);
+    QString name = number == 1 ? baseName : baseName + QLatin1Char(' ') + QString::number(number);
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return QDir(folder).filePath(name);

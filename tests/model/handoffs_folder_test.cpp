@@ -83,8 +83,11 @@ TEST_F(HandoffsFolderTest, savesPrivateFilesReusesIdenticalBytesAndNumbersClashi
     EXPECT_EQ(savedName("second", QStringLiteral("shot")), QStringLiteral("shot 2.png"));
     EXPECT_EQ(savedName("first", QStringLiteral("shot"), QStringLiteral("txt")), QStringLiteral("shot.txt"));
     EXPECT_EQ(savedName("plain", QStringLiteral("notes"), QString()), QStringLiteral("notes"));
+    EXPECT_EQ(savedName("a", QStringLiteral("100%1")), QStringLiteral("100%1.png"));
+    EXPECT_EQ(savedName("b", QStringLiteral("100%1")), QStringLiteral("100%1 2.png")) << "the name is never a format";
 
-    EXPECT_EQ(everythingInFolder(), (QStringList{QStringLiteral("notes"), QStringLiteral("shot 2.png"),
+    EXPECT_EQ(everythingInFolder(), (QStringList{QStringLiteral("100%1 2.png"), QStringLiteral("100%1.png"),
+                                                 QStringLiteral("notes"), QStringLiteral("shot 2.png"),
                                                  QStringLiteral("shot 3.png"), QStringLiteral("shot.png"),
                                                  QStringLiteral("shot.txt")}));
     EXPECT_EQ(contents(inFolder(QStringLiteral("shot 2.png"))), QByteArray("second"));
