@@ -1,4 +1,5 @@
 #include "model/handoffs_folder.h"
+#include "platform/log.h"
 #include "support/file_mode.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,22 @@ TEST_F(HandoffsFolderTest, neverReplacesWhatAlreadyHasTheName)
         EXPECT_TRUE(example.untouched(taken)) << example.occupant;
         EXPECT_EQ(contents(inFolder(QStringLiteral("shot 2.png"))), QByteArray("new picture")) << example.occupant;
     }
+}
+
+TEST_F(HandoffsFolderTest, aWriteThatFailsIsLoggedAndGivesNothing)
+{
+    // A file where the folder should be: neither the folder nor anything in it can be made.
+    const QString path = folder();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    writeFile(path, "in the way");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const auto saved = HandoffsFolder::save("picture", QStringLiteral("shot"), QStringLiteral("png"));
+    const auto logged = LogStore::process().entries(before, QStringLiteral("app.quorvel.handoff"));
+    QFile::remove(path);
+
+    EXPECT_EQ(saved, std::nullopt);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png"))) << logged.constLast().text.toStdString();
 }
 
 TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)
