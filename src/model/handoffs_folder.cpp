@@ -132,7 +132,8 @@ QUrl HandoffsFolder::rename(const QUrl& file, const QString& newBaseName)
     while (itemExists(candidate)) // the file itself included: its own name gives " 2"
         candidate = numberedPath(folder, base, ++number, extension);
     if (!QFile::rename(path, candidate)) {
-        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path), qUtf8Printable(candidate));
+        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path),
+                  qUtf8Printable(candidate));
         return file;
     }
     return QUrl::fromLocalFile(candidate);

@@ -207,7 +207,8 @@ bool Defaults::tryLoad()
         return true;
     const FileRead file = reader(path);
     if (file.status == FileRead::Status::failed) {
-        qCWarning(logStorage, "settings file %s could not be read; it is kept and read again before it is written",
+        qCWarning(logStorage,
+                  "settings file %s could not be read; it is kept and read again before it is written",
                   qUtf8Printable(path));
         return false;
     }
@@ -218,7 +219,9 @@ bool Defaults::tryLoad()
     DecodedFile decoded = decodeFile(file.bytes);
     if (decoded.damaged) {
         copyAsideBeforeWrite = true;
-        qCWarning(logStorage, "settings file %s did not read whole; what read is used, and the file is copied aside before it is next written",
+        qCWarning(logStorage,
+                  "settings file %s did not read whole; what read is used, and the file is copied aside "
+                  "before it is next written",
                   qUtf8Printable(path));
     }
     if (clearedBeforeLoad) {
@@ -435,7 +438,8 @@ void Defaults::reportWriteFailure()
 bool Defaults::save()
 {
     if (!tryLoad()) {
-        qCWarning(logStorage, "settings file %s was not written: it has not been read yet", qUtf8Printable(path));
+        qCWarning(logStorage, "settings file %s was not written: it has not been read yet",
+                  qUtf8Printable(path));
         return false;
     }
     if (copyAsideBeforeWrite) {

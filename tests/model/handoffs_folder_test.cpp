@@ -144,7 +144,8 @@ TEST_F(HandoffsFolderTest, aWriteThatFailsIsLoggedAndGivesNothing)
 
     EXPECT_EQ(saved, std::nullopt);
     ASSERT_FALSE(logged.isEmpty());
-    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png"))) << logged.constLast().text.toStdString();
+    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png")))
+        << logged.constLast().text.toStdString();
 }
 
 TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)

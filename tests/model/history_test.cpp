@@ -201,7 +201,8 @@ TEST_F(HistoryTest, aPictureThatCannotBeKeptIsReported)
     writeFile(handoffs, "not a folder");
     const auto history = open();
     QSignalSpy reported(history.get(), &History::keepingFailed);
-    history->add(Payload::Image{QByteArray("picture"), QSizeF(2, 2), std::nullopt}, std::nullopt, QStringLiteral("Pasted"));
+    history->add(Payload::Image{QByteArray("picture"), QSizeF(2, 2), std::nullopt}, std::nullopt,
+                 QStringLiteral("Pasted"));
     QFile::remove(handoffs);
 
     EXPECT_EQ(history->entries().constFirst().path, std::nullopt);

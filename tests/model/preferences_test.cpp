@@ -90,7 +90,8 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
     for (const auto& [property, expected] : defaults)
         EXPECT_EQ(preferences->property(property), expected) << property;
     // The default each setting declares is the one its reading falls back to.
-#define EXPECT_DECLARED_DEFAULT(Type, name, Name, ...) EXPECT_TRUE(preferences->name() == Preferences::default##Name()) << #name;
+#define EXPECT_DECLARED_DEFAULT(Type, name, Name, ...) \
+    EXPECT_TRUE(preferences->name() == Preferences::default##Name()) << #name;
     QUORVEL_PREFERENCES(EXPECT_DECLARED_DEFAULT)
 #undef EXPECT_DECLARED_DEFAULT
     EXPECT_TRUE(preferences->isAtDefaults());

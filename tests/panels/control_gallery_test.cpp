@@ -73,7 +73,12 @@ QString described(const QWidget* widget)
 
 std::string rectText(const QRect& rect)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
 }
 
 bool insideScrollingContent(const QWidget* widget)
@@ -117,7 +122,8 @@ void expectLaidOutWhole(const Board& board)
     for (qsizetype first = 0; first < controls.size(); ++first)
         for (qsizetype second = first + 1; second < controls.size(); ++second)
             EXPECT_FALSE(controls[first]->geometry().intersects(controls[second]->geometry()))
-                << described(controls[first]).toStdString() << " overlaps " << described(controls[second]).toStdString();
+                << described(controls[first]).toStdString() << " overlaps "
+                << described(controls[second]).toStdString();
 }
 
 class ControlGalleryTest : public SimDesktopTest {
