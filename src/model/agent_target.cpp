@@ -24,12 +24,14 @@ QString wholeNumber(qreal value)
 QString AgentTarget::id() const
 {
     if (webTab)
-        return QStringLiteral("web:%1:%2:%3").arg(bundleID).arg(webTab->window).arg(webTab->tab);
+        return QStringLiteral("web:") + bundleID + QLatin1Char(':') + QString::number(webTab->window) +
+               QLatin1Char(':') + QString::number(webTab->tab);
     if (window) {
         const QRectF frame = window->frame.normalized();
-        return QStringLiteral("win:%1:%2,%3,%4,%5")
-            .arg(bundleID, wholeNumber(frame.x()), wholeNumber(frame.y()), wholeNumber(frame.width()),
-                 wholeNumber(frame.height()));
+        return QStringLiteral("win:") + bundleID + QLatin1Char(':') +
+               QStringList{wholeNumber(frame.x()), wholeNumber(frame.y()), wholeNumber(frame.width()),
+                           wholeNumber(frame.height())}
+                   .join(QLatin1Char(','));
     }
     return bundleID;
 }

@@ -19,6 +19,11 @@ qint64 fileSize(const QUrl& file)
     return info.isFile() ? info.size() : 0;
 }
 
+QString lastPathComponent(const QUrl& file)
+{
+    return file.adjusted(QUrl::StripTrailingSlash).fileName();
+}
+
 QString byteCountText(qint64 bytes)
 {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);

@@ -11,6 +11,9 @@ namespace quorvel {
 // The size of a file in bytes; 0 when it cannot be read or is no file.
 qint64 fileSize(const QUrl& file);
 
+// The name of the file or folder an address points at, also when it ends in "/".
+QString lastPathComponent(const QUrl& file);
+
 // A byte count as file managers write it, e.g. "12.3 MB".
 QString byteCountText(qint64 bytes);
 

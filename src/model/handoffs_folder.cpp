@@ -1,6 +1,7 @@
 #include "handoffs_folder.h"
 
 #include "model/numbered_names.h"
+#include "platform/log.h"
 #include "platform/private_files.h"
 #include "platform/test_run.h"
 
@@ -76,7 +77,9 @@ void removeItem(const QString& path)
 QUrl HandoffsFolder::url()
 {
     const QString path = folderPath();
-    makePrivateFolder(path); // 0700; when it cannot be made, the writes that follow fail
+    // 0700; when it cannot be made, the writes that follow fail and say so.
+    if (!makePrivateFolder(path))
+        qCWarning(logHandoff, "the handoffs folder %s could not be made", qUtf8Printable(path));
     return QUrl::fromLocalFile(path);
 }
 
@@ -95,6 +98,7 @@ std::optional<QUrl> HandoffsFolder::save(const QByteArray& data, const QString& 
         case Creation::nameTaken:
             continue;
         case Creation::failed:
+            qCWarning(logHandoff, "%s could not be written in the handoffs folder", qUtf8Printable(path));
             return std::nullopt;
         }
     }
@@ -112,7 +116,12 @@ QUrl HandoffsFolder::rename(const QUrl& file, const QString& newBaseName)
     QString candidate = numberedPath(folder, base, number, extension);
     while (itemExists(candidate)) // the file itself included: its own name gives " 2"
         candidate = numberedPath(folder, base, ++number, extension);
-    return QFile::rename(path, candidate) ? QUrl::fromLocalFile(candidate) : file;
+    if (!QFile::rename(path, candidate)) {
+        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path),
+                  qUtf8Printable(candidate));
+        return file;
+    }
+    return QUrl::fromLocalFile(candidate);
 }
 
 void HandoffsFolder::removeFile(const QString& path)

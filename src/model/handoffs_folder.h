@@ -12,7 +12,8 @@ namespace quorvel {
 // The private folder of files the application makes to hand on (pictures for terminals,
 // recordings, the pictures the history keeps): "Quorvel/Handoffs" in the user's caches
 // folder, 0700, its files 0600. Nothing in it is meant to last. Every operation works on
-// the file system directly; errors are swallowed and show only as a missing result.
+// the file system directly; a failed write is logged (category "handoff") and shows to
+// the caller as a missing result.
 class HandoffsFolder {
 public:
     HandoffsFolder() = delete;

@@ -131,7 +131,7 @@ void History::add(const Payload& payload, const std::optional<QString>& target, 
     change(std::move(kept));
 }
 
-HistoryEntry History::entryFor(const Payload& payload) const
+HistoryEntry History::entryFor(const Payload& payload)
 {
     HistoryEntry entry;
     entry.date = scheduler.currentDateTime();
@@ -142,6 +142,8 @@ HistoryEntry History::entryFor(const Payload& payload) const
         const auto saved = HandoffsFolder::save(image->png, payload.fileBaseName(entry.date), QStringLiteral("png"));
         if (saved)
             entry.path = saved->toLocalFile();
+        else
+            Q_EMIT keepingFailed();
     } else if (const auto* video = std::get_if<Payload::Video>(&value)) {
         entry.path = video->url.toLocalFile();
     } else if (const auto* oneFile = std::get_if<Payload::File>(&value)) {
@@ -186,7 +188,8 @@ void History::pruneOld(const QDateTime& now)
 
 void History::save()
 {
-    file.write(list);
+    if (!file.write(list))
+        Q_EMIT keepingFailed();
 }
 
 void History::remove(const HistoryEntry& entry)

@@ -81,9 +81,13 @@ public:
 
 Q_SIGNALS:
     void entriesChanged();
+    // The file could not be written, or a sent picture could not be kept: what the
+    // history shows now will not all be there at the next start. The application tells
+    // the user.
+    void keepingFailed();
 
 private:
-    HistoryEntry entryFor(const Payload& payload) const;
+    HistoryEntry entryFor(const Payload& payload);
     void change(QList<HistoryEntry> entries);
 
     HistoryFile file;

@@ -1,6 +1,7 @@
 #include "history_file.h"
 
 #include "model/handoffs_folder.h"
+#include "platform/log.h"
 #include "platform/private_files.h"
 
 #include <QFile>
@@ -23,6 +24,9 @@ QList<HistoryEntry> HistoryFile::read()
     if (!file.open(QIODevice::ReadOnly)) {
         // A file that is there but cannot be read is kept, not written over.
         damagedOnDisk = QFileInfo(filePath).isFile();
+        if (damagedOnDisk)
+            qCWarning(logStorage, "history %s could not be read; it is set aside before it is replaced",
+                      qUtf8Printable(filePath));
         return entries;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -42,15 +46,21 @@ QList<HistoryEntry> HistoryFile::read()
 bool HistoryFile::write(const QList<HistoryEntry>& entries)
 {
     if (damagedOnDisk) {
-        if (setDamagedFileAside(filePath).isEmpty() && QFileInfo::exists(filePath))
+        if (setDamagedFileAside(filePath).isEmpty() && QFileInfo::exists(filePath)) {
+            qCWarning(logStorage,
+                      "history %s was not written: the file that did not read could not be set aside",
+                      qUtf8Printable(filePath));
             return false;
+        }
         damagedOnDisk = false;
     }
     QJsonArray array;
     for (const HistoryEntry& entry : entries)
         array.append(entry.toJson());
-    if (!writePrivateFileAtomically(filePath, QJsonDocument(array).toJson(QJsonDocument::Compact)))
+    if (!writePrivateFileAtomically(filePath, QJsonDocument(array).toJson(QJsonDocument::Compact))) {
+        qCWarning(logStorage, "history %s could not be written", qUtf8Printable(filePath));
         return false;
+    }
     setPrivateAttributes(QUrl::fromLocalFile(filePath), 0600);
     return true;
 }

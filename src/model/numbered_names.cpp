@@ -4,7 +4,8 @@ namespace quorvel {
 
 QString numberedFileName(const QString& baseName, int number, const QString& extension)
 {
-    QString name = number == 1 ? baseName : QStringLiteral("%1 %2").arg(baseName).arg(number);
+    // Joined, not formatted: a "%1" in the name must stay as it is.
+    QString name = number == 1 ? baseName : baseName + QLatin1Char(' ') + QString::number(number);
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;

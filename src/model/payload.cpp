@@ -59,7 +59,7 @@ QString Payload::summary(const VideoProbe& videoProbe) const
             [&](const Video& video) { return videoSummary(videoProbe, video.url); },
             [&](const File& file) {
                 return localizedFormat(QStringLiteral("%@, %@"),
-                                       {file.url.fileName(), videoSummary(videoProbe, file.url)});
+                                       {lastPathComponent(file.url), videoSummary(videoProbe, file.url)});
             },
             [](const Files& files) {
                 qint64 total = 0;

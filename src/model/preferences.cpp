@@ -10,25 +10,11 @@ namespace quorvel {
 
 namespace {
 
-const QString maxRecordingMinutesKey = QStringLiteral("maxRecordingMinutes");
-const QString playSoundsKey = QStringLiteral("playSounds");
-const QString dimScreenKey = QStringLiteral("dimScreen");
-const QString keepHistoryKey = QStringLiteral("keepHistory");
-
-constexpr int defaultHoldToDictateKey = 54; // right Command
-constexpr double defaultHoldToDictateDelay = 0.3;
-
-FeatureSet allFeatures()
-{
-    const auto cases = allCases<Feature>();
-    return FeatureSet(cases.begin(), cases.end());
-}
-
 // The store's reads with the fallbacks of each kind of setting. A value of another type
 // reads as the kind's zero, as the store's own typed reads would give.
 class SettingsReader {
 public:
-    explicit SettingsReader(const Defaults& store)
+    explicit SettingsReader(Defaults& store)
         : store(store)
     {
     }
@@ -36,6 +22,14 @@ public:
     bool flag(const QString& key) const { return store.boolean(key).value_or(false); }
     // `absent` only when the key holds nothing at all.
     bool flag(const QString& key, bool absent) const { return store.contains(key) ? flag(key) : absent; }
+    // `fallback` unless the key holds a Bool.
+    bool flagOr(const QString& key, bool fallback) const { return store.boolean(key).value_or(fallback); }
+    // The default is registered with the store first, so every reader of the store sees it.
+    bool registeredFlag(const QString& key, bool registered) const
+    {
+        store.registerDefaults({{key, registered}});
+        return flag(key);
+    }
 
     int whole(const QString& key) const
     {
@@ -43,6 +37,11 @@ public:
         return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     int whole(const QString& key, int absent) const { return store.contains(key) ? whole(key) : absent; }
+    int registeredWhole(const QString& key, int registered) const
+    {
+        store.registerDefaults({{key, registered}});
+        return whole(key);
+    }
 
     double number(const QString& key, double absent) const
     {
@@ -79,11 +78,11 @@ public:
     }
 
     // Entries that name no feature are skipped, so an empty list stays empty.
-    FeatureSet features(const QString& key) const
+    FeatureSet features(const QString& key, const FeatureSet& fallback) const
     {
         const auto raw = texts(key);
         if (!raw)
-            return allFeatures();
+            return fallback;
         FeatureSet features;
         for (const QString& entry : *raw)
             if (const auto feature = fromRawValue<Feature>(entry))
@@ -98,10 +97,8 @@ public:
     }
 
 private:
-    const Defaults& store;
+    Defaults& store;
 };
-
-const BoolDictionary defaultPreviewFlags{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}};
 
 QVariant storedForm(bool value)
 {
@@ -179,6 +176,12 @@ std::optional<ColorScheme> schemeOf(Theme theme)
     return std::nullopt;
 }
 
+FeatureSet allFeatures()
+{
+    const auto cases = allCases<Feature>();
+    return FeatureSet(cases.begin(), cases.end());
+}
+
 QStringList rawValues(const FeatureSet& features)
 {
     QStringList raw;
@@ -195,51 +198,15 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     , storedCustomActions(store, QStringLiteral("customActions"))
     , storedRoutes(store, QStringLiteral("routes"))
 {
-    store.registerDefaults({
-        {maxRecordingMinutesKey, 10},
-        {playSoundsKey, true},
-        {dimScreenKey, true},
-        {keepHistoryKey, true},
-    });
-
     const SettingsReader read(store);
-    recordingSoundValue = readRecordingSound(store);
-    includeTerminalsValue = read.flag(QStringLiteral("includeTerminals"));
-    extraAppIDsValue = read.texts(QStringLiteral("extraAppIDs")).value_or(QStringList());
-    customAgentIDsValue = read.texts(QStringLiteral("customAgentIDs")).value_or(QStringList());
-    disabledAgentIDsValue = read.texts(QStringLiteral("disabledAgentIDs")).value_or(QStringList());
-    enabledAgentIDsValue = read.texts(QStringLiteral("enabledAgentIDs")).value_or(QStringList());
-    pinnedTargetIDValue = read.text(QStringLiteral("pinnedTargetID"));
-    clipboardOnlyValue = read.flag(QStringLiteral("clipboardOnly"));
-    speechLocaleIDValue = read.text(QStringLiteral("speechLocaleID"));
-    maxRecordingMinutesValue = read.whole(maxRecordingMinutesKey);
-    themeValue = read.choice(QStringLiteral("theme"), Theme::light);
-    accentValue = read.choice(QStringLiteral("accent"), AccentChoice::ruby);
-    askInOtherAgentValue = store.boolean(QStringLiteral("askInOtherAgent")).value_or(true);
-    askWhereToSendValue = read.flag(QStringLiteral("askWhereToSend"));
-    afterPasteValue = read.choice(QStringLiteral("afterPaste"), AfterPaste::pasteOnly);
-    panelCornerValue = read.choice(QStringLiteral("panelCorner"), PanelCorner::bottomRight);
-    imageQualityValue = read.choice(QStringLiteral("imageQuality"), ImageQuality::full);
-    videoQualityValue = read.choice(QStringLiteral("videoQuality"), VideoQuality::balanced);
-    menuBarStyleValue = read.choice(QStringLiteral("menuBarStyle"), MenuBarStyle::mark);
-    playSoundsValue = read.flag(playSoundsKey);
-    dimScreenValue = read.flag(dimScreenKey);
-    appIconValue = read.choice(QStringLiteral("appIcon"), AppIcon::classic);
-    showInDockValue = read.flag(QStringLiteral("showInDock"));
-    keepHistoryValue = read.flag(keepHistoryKey);
-    allowLinksValue = read.flag(QStringLiteral("allowLinks"), true);
-    promptsValue = readPrompts(storedPrompts, read);
-    customActionsValue = storedCustomActions.read().records;
-    hidePrivateDetailsValue = read.flag(QStringLiteral("hidePrivateDetails"));
-    mouseButtonValue = read.whole(QStringLiteral("mouseButton"));
-    holdToDictateKeyValue = read.whole(QStringLiteral("holdToDictateKey"), defaultHoldToDictateKey);
-    holdToDictateDelayValue = read.number(QStringLiteral("holdToDictateDelay"), defaultHoldToDictateDelay);
-    dictationKeyTogglesValue = read.flag(QStringLiteral("dictationKeyToggles"));
-    shareUsageValue = read.flag(QStringLiteral("shareUsage"), true);
-    featuresValue = read.features(QStringLiteral("features"));
-    previewFlagsValue = read.flags(QStringLiteral("previewFlags")).value_or(defaultPreviewFlags);
-    usualPlaceValue = read.choice(QStringLiteral("usualPlace"), UsualPlace::lastAI);
-    routesValue = storedRoutes.read().records;
+#define QUORVEL_READ_SETTING(Type, name, Name, defaultValue, reading) \
+    {                                                                     \
+        [[maybe_unused]] const QString key = QStringLiteral(#name);        \
+        [[maybe_unused]] const Type fallback = default##Name();           \
+        name##Value = reading;                                            \
+    }
+    QUORVEL_PREFERENCES(QUORVEL_READ_SETTING)
+#undef QUORVEL_READ_SETTING
 }
 
 template <typename T>
@@ -273,193 +240,17 @@ void Preferences::write(const QString&, const QList<Route>& value)
     storedRoutes.write(value);
 }
 
-void Preferences::setRecordingSound(RecordingSound value)
-{
-    assign(recordingSoundValue, value, QStringLiteral("recordingSound"), &Preferences::recordingSoundChanged);
-}
-
-void Preferences::setIncludeTerminals(bool value)
-{
-    assign(includeTerminalsValue, value, QStringLiteral("includeTerminals"), &Preferences::includeTerminalsChanged);
-}
-
-void Preferences::setExtraAppIDs(const QStringList& value)
-{
-    assign(extraAppIDsValue, value, QStringLiteral("extraAppIDs"), &Preferences::extraAppIDsChanged);
-}
-
-void Preferences::setCustomAgentIDs(const QStringList& value)
-{
-    assign(customAgentIDsValue, value, QStringLiteral("customAgentIDs"), &Preferences::customAgentIDsChanged);
-}
-
-void Preferences::setDisabledAgentIDs(const QStringList& value)
-{
-    assign(disabledAgentIDsValue, value, QStringLiteral("disabledAgentIDs"), &Preferences::disabledAgentIDsChanged);
-}
-
-void Preferences::setEnabledAgentIDs(const QStringList& value)
-{
-    assign(enabledAgentIDsValue, value, QStringLiteral("enabledAgentIDs"), &Preferences::enabledAgentIDsChanged);
-}
-
-void Preferences::setPinnedTargetID(const OptionalText& value)
-{
-    assign(pinnedTargetIDValue, value, QStringLiteral("pinnedTargetID"), &Preferences::pinnedTargetIDChanged);
-}
-
-void Preferences::setClipboardOnly(bool value)
-{
-    assign(clipboardOnlyValue, value, QStringLiteral("clipboardOnly"), &Preferences::clipboardOnlyChanged);
-}
-
-void Preferences::setSpeechLocaleID(const OptionalText& value)
-{
-    assign(speechLocaleIDValue, value, QStringLiteral("speechLocaleID"), &Preferences::speechLocaleIDChanged);
-}
-
-void Preferences::setMaxRecordingMinutes(int value)
-{
-    assign(maxRecordingMinutesValue, value, maxRecordingMinutesKey, &Preferences::maxRecordingMinutesChanged);
-}
-
-void Preferences::setTheme(Theme value)
-{
-    assign(themeValue, value, QStringLiteral("theme"), &Preferences::themeChanged);
-}
-
-void Preferences::setAccent(AccentChoice value)
-{
-    assign(accentValue, value, QStringLiteral("accent"), &Preferences::accentChanged);
-}
-
-void Preferences::setAskInOtherAgent(bool value)
-{
-    assign(askInOtherAgentValue, value, QStringLiteral("askInOtherAgent"), &Preferences::askInOtherAgentChanged);
-}
-
-void Preferences::setAskWhereToSend(bool value)
-{
-    assign(askWhereToSendValue, value, QStringLiteral("askWhereToSend"), &Preferences::askWhereToSendChanged);
-}
-
-void Preferences::setAfterPaste(AfterPaste value)
-{
-    assign(afterPasteValue, value, QStringLiteral("afterPaste"), &Preferences::afterPasteChanged);
-}
-
-void Preferences::setPanelCorner(PanelCorner value)
-{
-    assign(panelCornerValue, value, QStringLiteral("panelCorner"), &Preferences::panelCornerChanged);
-}
-
-void Preferences::setImageQuality(ImageQuality value)
-{
-    assign(imageQualityValue, value, QStringLiteral("imageQuality"), &Preferences::imageQualityChanged);
-}
-
-void Preferences::setVideoQuality(VideoQuality value)
-{
-    assign(videoQualityValue, value, QStringLiteral("videoQuality"), &Preferences::videoQualityChanged);
-}
-
-void Preferences::setMenuBarStyle(MenuBarStyle value)
-{
-    assign(menuBarStyleValue, value, QStringLiteral("menuBarStyle"), &Preferences::menuBarStyleChanged);
-}
-
-void Preferences::setPlaySounds(bool value)
-{
-    assign(playSoundsValue, value, playSoundsKey, &Preferences::playSoundsChanged);
-}
-
-void Preferences::setDimScreen(bool value)
-{
-    assign(dimScreenValue, value, dimScreenKey, &Preferences::dimScreenChanged);
-}
-
-void Preferences::setAppIcon(AppIcon value)
-{
-    assign(appIconValue, value, QStringLiteral("appIcon"), &Preferences::appIconChanged);
-}
-
-void Preferences::setShowInDock(bool value)
-{
-    assign(showInDockValue, value, QStringLiteral("showInDock"), &Preferences::showInDockChanged);
-}
-
-void Preferences::setKeepHistory(bool value)
-{
-    assign(keepHistoryValue, value, keepHistoryKey, &Preferences::keepHistoryChanged);
-}
-
-void Preferences::setAllowLinks(bool value)
-{
-    assign(allowLinksValue, value, QStringLiteral("allowLinks"), &Preferences::allowLinksChanged);
-}
-
-void Preferences::setPrompts(const QList<Prompt>& value)
-{
-    assign(promptsValue, value, QStringLiteral("prompts"), &Preferences::promptsChanged);
-}
-
-void Preferences::setCustomActions(const QList<CustomAction>& value)
-{
-    assign(customActionsValue, value, QStringLiteral("customActions"), &Preferences::customActionsChanged);
-}
-
-void Preferences::setHidePrivateDetails(bool value)
-{
-    assign(hidePrivateDetailsValue, value, QStringLiteral("hidePrivateDetails"),
-           &Preferences::hidePrivateDetailsChanged);
-}
-
-void Preferences::setMouseButton(int value)
-{
-    assign(mouseButtonValue, value, QStringLiteral("mouseButton"), &Preferences::mouseButtonChanged);
-}
-
-void Preferences::setHoldToDictateKey(int value)
-{
-    assign(holdToDictateKeyValue, value, QStringLiteral("holdToDictateKey"), &Preferences::holdToDictateKeyChanged);
-}
-
-void Preferences::setHoldToDictateDelay(double value)
-{
-    assign(holdToDictateDelayValue, value, QStringLiteral("holdToDictateDelay"),
-           &Preferences::holdToDictateDelayChanged);
-}
-
-void Preferences::setDictationKeyToggles(bool value)
-{
-    assign(dictationKeyTogglesValue, value, QStringLiteral("dictationKeyToggles"),
-           &Preferences::dictationKeyTogglesChanged);
-}
-
-void Preferences::setShareUsage(bool value)
-{
-    assign(shareUsageValue, value, QStringLiteral("shareUsage"), &Preferences::shareUsageChanged);
-}
-
-void Preferences::setFeatures(const FeatureSet& value)
-{
-    assign(featuresValue, value, QStringLiteral("features"), &Preferences::featuresChanged);
-}
-
-void Preferences::setPreviewFlags(const BoolDictionary& value)
-{
-    assign(previewFlagsValue, value, QStringLiteral("previewFlags"), &Preferences::previewFlagsChanged);
-}
-
-void Preferences::setUsualPlace(UsualPlace value)
-{
-    assign(usualPlaceValue, value, QStringLiteral("usualPlace"), &Preferences::usualPlaceChanged);
-}
-
-void Preferences::setRoutes(const QList<Route>& value)
-{
-    assign(routesValue, value, QStringLiteral("routes"), &Preferences::routesChanged);
-}
+#define QUORVEL_DEFINE_SETTING(Type, name, Name, defaultValue, reading)                  \
+    void Preferences::set##Name(const Type& value)                                       \
+    {                                                                                    \
+        assign(name##Value, value, QStringLiteral(#name), &Preferences::name##Changed); \
+    }                                                                                    \
+    Type Preferences::default##Name()                                                    \
+    {                                                                                    \
+        return defaultValue;                                                             \
+    }
+QUORVEL_PREFERENCES(QUORVEL_DEFINE_SETTING)
+#undef QUORVEL_DEFINE_SETTING
 
 bool Preferences::previewOn(PreviewKind kind) const
 {

@@ -29,133 +29,81 @@ std::optional<ColorScheme> schemeOf(Theme theme);
 // The raw values of the features, in the set's own order.
 QStringList rawValues(const FeatureSet& features);
 
+// Every feature.
+FeatureSet allFeatures();
+
+// The settings, one line each: type, name (also the stored key), Name (for set<Name>),
+// default, and how the stored value is read. The reading is an expression over `read`
+// (a SettingsReader), `key` and `fallback` (the default); it runs once, in the
+// constructor. Adding a setting is adding a line here.
+// Optional texts: none removes the key. Lists of records: a stored list that did not read
+// whole is kept aside before it is first replaced.
+// clang-format off
+#define QUORVEL_PREFERENCES(X) \
+    X(quorvel::RecordingSound, recordingSound, RecordingSound, RecordingSound::off, readRecordingSound(store)) \
+    X(bool, includeTerminals, IncludeTerminals, false, read.flag(key)) \
+    X(QStringList, extraAppIDs, ExtraAppIDs, QStringList(), read.texts(key).value_or(fallback)) \
+    X(QStringList, customAgentIDs, CustomAgentIDs, QStringList(), read.texts(key).value_or(fallback)) \
+    X(QStringList, disabledAgentIDs, DisabledAgentIDs, QStringList(), read.texts(key).value_or(fallback)) \
+    X(QStringList, enabledAgentIDs, EnabledAgentIDs, QStringList(), read.texts(key).value_or(fallback)) \
+    X(quorvel::OptionalText, pinnedTargetID, PinnedTargetID, std::nullopt, read.text(key)) \
+    X(bool, clipboardOnly, ClipboardOnly, false, read.flag(key)) \
+    X(quorvel::OptionalText, speechLocaleID, SpeechLocaleID, std::nullopt, read.text(key)) \
+    X(int, maxRecordingMinutes, MaxRecordingMinutes, 10, read.registeredWhole(key, fallback)) \
+    X(quorvel::Theme, theme, Theme, Theme::light, read.choice(key, fallback)) \
+    X(quorvel::AccentChoice, accent, Accent, AccentChoice::ruby, read.choice(key, fallback)) \
+    X(bool, askInOtherAgent, AskInOtherAgent, true, read.flagOr(key, fallback)) \
+    X(bool, askWhereToSend, AskWhereToSend, false, read.flag(key)) \
+    X(quorvel::AfterPaste, afterPaste, AfterPaste, AfterPaste::pasteOnly, read.choice(key, fallback)) \
+    X(quorvel::PanelCorner, panelCorner, PanelCorner, PanelCorner::bottomRight, read.choice(key, fallback)) \
+    X(quorvel::ImageQuality, imageQuality, ImageQuality, ImageQuality::full, read.choice(key, fallback)) \
+    X(quorvel::VideoQuality, videoQuality, VideoQuality, VideoQuality::balanced, read.choice(key, fallback)) \
+    X(quorvel::MenuBarStyle, menuBarStyle, MenuBarStyle, MenuBarStyle::mark, read.choice(key, fallback)) \
+    X(bool, playSounds, PlaySounds, true, read.registeredFlag(key, fallback)) \
+    X(bool, dimScreen, DimScreen, true, read.registeredFlag(key, fallback)) \
+    X(quorvel::AppIcon, appIcon, AppIcon, AppIcon::classic, read.choice(key, fallback)) \
+    X(bool, showInDock, ShowInDock, false, read.flag(key)) \
+    X(bool, keepHistory, KeepHistory, true, read.registeredFlag(key, fallback)) \
+    X(bool, allowLinks, AllowLinks, true, read.flag(key, fallback)) \
+    X(QList<quorvel::Prompt>, prompts, Prompts, Prompt::builtIns(), readPrompts(storedPrompts, read)) \
+    X(QList<quorvel::CustomAction>, customActions, CustomActions, {}, storedCustomActions.read().records) \
+    X(bool, hidePrivateDetails, HidePrivateDetails, false, read.flag(key)) \
+    X(int, mouseButton, MouseButton, 0, read.whole(key)) \
+    X(int, holdToDictateKey, HoldToDictateKey, 54 /* right Command */, read.whole(key, fallback)) \
+    X(double, holdToDictateDelay, HoldToDictateDelay, 0.3, read.number(key, fallback)) \
+    X(bool, dictationKeyToggles, DictationKeyToggles, false, read.flag(key)) \
+    X(bool, shareUsage, ShareUsage, true, read.flag(key, fallback)) \
+    X(quorvel::FeatureSet, features, Features, allFeatures(), read.features(key, fallback)) \
+    X(quorvel::BoolDictionary, previewFlags, PreviewFlags, \
+      (BoolDictionary{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}}), \
+      read.flags(key).value_or(fallback)) \
+    X(quorvel::UsualPlace, usualPlace, UsualPlace, UsualPlace::lastAI, read.choice(key, fallback)) \
+    X(QList<quorvel::Route>, routes, Routes, {}, storedRoutes.read().records)
+
+#define QUORVEL_SETTING_PROPERTY(Type, name, Name, ...) \
+    Q_PROPERTY(Type name READ name WRITE set##Name NOTIFY name##Changed)
+#define QUORVEL_SETTING_ACCESSORS(Type, name, Name, ...) \
+    Type name() const { return name##Value; } \
+    void set##Name(const Type& value); \
+    static Type default##Name();
+#define QUORVEL_SETTING_SIGNAL(Type, name, ...) void name##Changed();
+#define QUORVEL_SETTING_FIELD(Type, name, ...) Type name##Value;
+// clang-format on
+
 // The settings of the application over the defaults store: every key is read once when
 // the store is made, every read comes from memory, and every assignment writes its key
 // at once, also when the value did not change. Unusable stored values fall back to the
 // setting's default; nothing is written while the store is made.
 class Preferences : public QObject {
     Q_OBJECT
-    Q_PROPERTY(quorvel::RecordingSound recordingSound READ recordingSound WRITE setRecordingSound NOTIFY recordingSoundChanged)
-    Q_PROPERTY(bool includeTerminals READ includeTerminals WRITE setIncludeTerminals NOTIFY includeTerminalsChanged)
-    Q_PROPERTY(QStringList extraAppIDs READ extraAppIDs WRITE setExtraAppIDs NOTIFY extraAppIDsChanged)
-    Q_PROPERTY(QStringList customAgentIDs READ customAgentIDs WRITE setCustomAgentIDs NOTIFY customAgentIDsChanged)
-    Q_PROPERTY(QStringList disabledAgentIDs READ disabledAgentIDs WRITE setDisabledAgentIDs NOTIFY disabledAgentIDsChanged)
-    Q_PROPERTY(QStringList enabledAgentIDs READ enabledAgentIDs WRITE setEnabledAgentIDs NOTIFY enabledAgentIDsChanged)
-    Q_PROPERTY(quorvel::OptionalText pinnedTargetID READ pinnedTargetID WRITE setPinnedTargetID NOTIFY pinnedTargetIDChanged)
-    Q_PROPERTY(bool clipboardOnly READ clipboardOnly WRITE setClipboardOnly NOTIFY clipboardOnlyChanged)
-    Q_PROPERTY(quorvel::OptionalText speechLocaleID READ speechLocaleID WRITE setSpeechLocaleID NOTIFY speechLocaleIDChanged)
-    Q_PROPERTY(int maxRecordingMinutes READ maxRecordingMinutes WRITE setMaxRecordingMinutes NOTIFY maxRecordingMinutesChanged)
-    Q_PROPERTY(quorvel::Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
-    Q_PROPERTY(quorvel::AccentChoice accent READ accent WRITE setAccent NOTIFY accentChanged)
-    Q_PROPERTY(bool askInOtherAgent READ askInOtherAgent WRITE setAskInOtherAgent NOTIFY askInOtherAgentChanged)
-    Q_PROPERTY(bool askWhereToSend READ askWhereToSend WRITE setAskWhereToSend NOTIFY askWhereToSendChanged)
-    Q_PROPERTY(quorvel::AfterPaste afterPaste READ afterPaste WRITE setAfterPaste NOTIFY afterPasteChanged)
-    Q_PROPERTY(quorvel::PanelCorner panelCorner READ panelCorner WRITE setPanelCorner NOTIFY panelCornerChanged)
-    Q_PROPERTY(quorvel::ImageQuality imageQuality READ imageQuality WRITE setImageQuality NOTIFY imageQualityChanged)
-    Q_PROPERTY(quorvel::VideoQuality videoQuality READ videoQuality WRITE setVideoQuality NOTIFY videoQualityChanged)
-    Q_PROPERTY(quorvel::MenuBarStyle menuBarStyle READ menuBarStyle WRITE setMenuBarStyle NOTIFY menuBarStyleChanged)
-    Q_PROPERTY(bool playSounds READ playSounds WRITE setPlaySounds NOTIFY playSoundsChanged)
-    Q_PROPERTY(bool dimScreen READ dimScreen WRITE setDimScreen NOTIFY dimScreenChanged)
-    Q_PROPERTY(quorvel::AppIcon appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
-    Q_PROPERTY(bool showInDock READ showInDock WRITE setShowInDock NOTIFY showInDockChanged)
-    Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
-    Q_PROPERTY(bool allowLinks READ allowLinks WRITE setAllowLinks NOTIFY allowLinksChanged)
-    Q_PROPERTY(QList<quorvel::Prompt> prompts READ prompts WRITE setPrompts NOTIFY promptsChanged)
-    Q_PROPERTY(QList<quorvel::CustomAction> customActions READ customActions WRITE setCustomActions NOTIFY customActionsChanged)
-    Q_PROPERTY(bool hidePrivateDetails READ hidePrivateDetails WRITE setHidePrivateDetails NOTIFY hidePrivateDetailsChanged)
-    Q_PROPERTY(int mouseButton READ mouseButton WRITE setMouseButton NOTIFY mouseButtonChanged)
-    Q_PROPERTY(int holdToDictateKey READ holdToDictateKey WRITE setHoldToDictateKey NOTIFY holdToDictateKeyChanged)
-    Q_PROPERTY(double holdToDictateDelay READ holdToDictateDelay WRITE setHoldToDictateDelay NOTIFY holdToDictateDelayChanged)
-    Q_PROPERTY(bool dictationKeyToggles READ dictationKeyToggles WRITE setDictationKeyToggles NOTIFY dictationKeyTogglesChanged)
-    Q_PROPERTY(bool shareUsage READ shareUsage WRITE setShareUsage NOTIFY shareUsageChanged)
-    Q_PROPERTY(quorvel::FeatureSet features READ features WRITE setFeatures NOTIFY featuresChanged)
-    Q_PROPERTY(quorvel::BoolDictionary previewFlags READ previewFlags WRITE setPreviewFlags NOTIFY previewFlagsChanged)
-    Q_PROPERTY(quorvel::UsualPlace usualPlace READ usualPlace WRITE setUsualPlace NOTIFY usualPlaceChanged)
-    Q_PROPERTY(QList<quorvel::Route> routes READ routes WRITE setRoutes NOTIFY routesChanged)
+    QUORVEL_PREFERENCES(QUORVEL_SETTING_PROPERTY)
 
 public:
     // Registers the store's four defaults and reads every setting.
     Preferences(Defaults& store, const Appearance& appearance, QObject* parent = nullptr);
 
-    RecordingSound recordingSound() const { return recordingSoundValue; }
-    bool includeTerminals() const { return includeTerminalsValue; }
-    QStringList extraAppIDs() const { return extraAppIDsValue; }
-    QStringList customAgentIDs() const { return customAgentIDsValue; }
-    QStringList disabledAgentIDs() const { return disabledAgentIDsValue; }
-    QStringList enabledAgentIDs() const { return enabledAgentIDsValue; }
-    OptionalText pinnedTargetID() const { return pinnedTargetIDValue; }
-    bool clipboardOnly() const { return clipboardOnlyValue; }
-    OptionalText speechLocaleID() const { return speechLocaleIDValue; }
-    int maxRecordingMinutes() const { return maxRecordingMinutesValue; }
-    Theme theme() const { return themeValue; }
-    AccentChoice accent() const { return accentValue; }
-    bool askInOtherAgent() const { return askInOtherAgentValue; }
-    bool askWhereToSend() const { return askWhereToSendValue; }
-    AfterPaste afterPaste() const { return afterPasteValue; }
-    PanelCorner panelCorner() const { return panelCornerValue; }
-    ImageQuality imageQuality() const { return imageQualityValue; }
-    VideoQuality videoQuality() const { return videoQualityValue; }
-    MenuBarStyle menuBarStyle() const { return menuBarStyleValue; }
-    bool playSounds() const { return playSoundsValue; }
-    bool dimScreen() const { return dimScreenValue; }
-    AppIcon appIcon() const { return appIconValue; }
-    bool showInDock() const { return showInDockValue; }
-    bool keepHistory() const { return keepHistoryValue; }
-    bool allowLinks() const { return allowLinksValue; }
-    QList<Prompt> prompts() const { return promptsValue; }
-    QList<CustomAction> customActions() const { return customActionsValue; }
-    bool hidePrivateDetails() const { return hidePrivateDetailsValue; }
-    int mouseButton() const { return mouseButtonValue; }
-    int holdToDictateKey() const { return holdToDictateKeyValue; }
-    double holdToDictateDelay() const { return holdToDictateDelayValue; }
-    bool dictationKeyToggles() const { return dictationKeyTogglesValue; }
-    bool shareUsage() const { return shareUsageValue; }
-    FeatureSet features() const { return featuresValue; }
-    BoolDictionary previewFlags() const { return previewFlagsValue; }
-    UsualPlace usualPlace() const { return usualPlaceValue; }
-    QList<Route> routes() const { return routesValue; }
-
-    void setRecordingSound(RecordingSound value);
-    void setIncludeTerminals(bool value);
-    void setExtraAppIDs(const QStringList& value);
-    void setCustomAgentIDs(const QStringList& value);
-    void setDisabledAgentIDs(const QStringList& value);
-    void setEnabledAgentIDs(const QStringList& value);
-    // None removes the key.
-    void setPinnedTargetID(const OptionalText& value);
-    void setClipboardOnly(bool value);
-    // None removes the key.
-    void setSpeechLocaleID(const OptionalText& value);
-    void setMaxRecordingMinutes(int value);
-    void setTheme(Theme value);
-    void setAccent(AccentChoice value);
-    void setAskInOtherAgent(bool value);
-    void setAskWhereToSend(bool value);
-    void setAfterPaste(AfterPaste value);
-    void setPanelCorner(PanelCorner value);
-    void setImageQuality(ImageQuality value);
-    void setVideoQuality(VideoQuality value);
-    void setMenuBarStyle(MenuBarStyle value);
-    void setPlaySounds(bool value);
-    void setDimScreen(bool value);
-    void setAppIcon(AppIcon value);
-    void setShowInDock(bool value);
-    void setKeepHistory(bool value);
-    void setAllowLinks(bool value);
-    // A stored list that did not read whole is kept aside before it is first replaced.
-    void setPrompts(const QList<Prompt>& value);
-    void setCustomActions(const QList<CustomAction>& value);
-    void setHidePrivateDetails(bool value);
-    void setMouseButton(int value);
-    void setHoldToDictateKey(int value);
-    void setHoldToDictateDelay(double value);
-    void setDictationKeyToggles(bool value);
-    void setShareUsage(bool value);
-    void setFeatures(const FeatureSet& value);
-    void setPreviewFlags(const BoolDictionary& value);
-    void setUsualPlace(UsualPlace value);
-    // A stored list that did not read whole is kept aside before it is first replaced.
-    void setRoutes(const QList<Route>& value);
+    // For each setting: its getter, its setter and its default.
+    QUORVEL_PREFERENCES(QUORVEL_SETTING_ACCESSORS)
 
     // Whether a capture of this kind is previewed before it goes; false when not set.
     bool previewOn(PreviewKind kind) const;
@@ -185,43 +133,7 @@ Q_SIGNALS:
     // of records the records themselves.
     void settingAssigned(const QString& key, const QVariant& storedValue);
 
-    void recordingSoundChanged();
-    void includeTerminalsChanged();
-    void extraAppIDsChanged();
-    void customAgentIDsChanged();
-    void disabledAgentIDsChanged();
-    void enabledAgentIDsChanged();
-    void pinnedTargetIDChanged();
-    void clipboardOnlyChanged();
-    void speechLocaleIDChanged();
-    void maxRecordingMinutesChanged();
-    void themeChanged();
-    void accentChanged();
-    void askInOtherAgentChanged();
-    void askWhereToSendChanged();
-    void afterPasteChanged();
-    void panelCornerChanged();
-    void imageQualityChanged();
-    void videoQualityChanged();
-    void menuBarStyleChanged();
-    void playSoundsChanged();
-    void dimScreenChanged();
-    void appIconChanged();
-    void showInDockChanged();
-    void keepHistoryChanged();
-    void allowLinksChanged();
-    void promptsChanged();
-    void customActionsChanged();
-    void hidePrivateDetailsChanged();
-    void mouseButtonChanged();
-    void holdToDictateKeyChanged();
-    void holdToDictateDelayChanged();
-    void dictationKeyTogglesChanged();
-    void shareUsageChanged();
-    void featuresChanged();
-    void previewFlagsChanged();
-    void usualPlaceChanged();
-    void routesChanged();
+    QUORVEL_PREFERENCES(QUORVEL_SETTING_SIGNAL)
 
 private:
     template <typename T>
@@ -237,44 +149,13 @@ private:
     StoredRecordList<Prompt> storedPrompts;
     StoredRecordList<CustomAction> storedCustomActions;
     StoredRecordList<Route> storedRoutes;
-    RecordingSound recordingSoundValue;
-    bool includeTerminalsValue;
-    QStringList extraAppIDsValue;
-    QStringList customAgentIDsValue;
-    QStringList disabledAgentIDsValue;
-    QStringList enabledAgentIDsValue;
-    OptionalText pinnedTargetIDValue;
-    bool clipboardOnlyValue;
-    OptionalText speechLocaleIDValue;
-    int maxRecordingMinutesValue;
-    Theme themeValue;
-    AccentChoice accentValue;
-    bool askInOtherAgentValue;
-    bool askWhereToSendValue;
-    AfterPaste afterPasteValue;
-    PanelCorner panelCornerValue;
-    ImageQuality imageQualityValue;
-    VideoQuality videoQualityValue;
-    MenuBarStyle menuBarStyleValue;
-    bool playSoundsValue;
-    bool dimScreenValue;
-    AppIcon appIconValue;
-    bool showInDockValue;
-    bool keepHistoryValue;
-    bool allowLinksValue;
-    QList<Prompt> promptsValue;
-    QList<CustomAction> customActionsValue;
-    bool hidePrivateDetailsValue;
-    int mouseButtonValue;
-    int holdToDictateKeyValue;
-    double holdToDictateDelayValue;
-    bool dictationKeyTogglesValue;
-    bool shareUsageValue;
-    FeatureSet featuresValue;
-    BoolDictionary previewFlagsValue;
-    UsualPlace usualPlaceValue;
-    QList<Route> routesValue;
+    QUORVEL_PREFERENCES(QUORVEL_SETTING_FIELD)
     std::function<void()> lookChangeAction;
 };
+
+#undef QUORVEL_SETTING_PROPERTY
+#undef QUORVEL_SETTING_ACCESSORS
+#undef QUORVEL_SETTING_SIGNAL
+#undef QUORVEL_SETTING_FIELD
 
 } // namespace quorvel

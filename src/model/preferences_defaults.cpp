@@ -13,27 +13,33 @@ struct LookDefault {
     void (*restore)(Preferences&);
 };
 
-template <auto getter, auto setter, auto value>
+template <auto getter, auto setter, auto defaultValue>
 constexpr LookDefault lookDefault()
 {
-    return {[](const Preferences& preferences) { return (preferences.*getter)() == value; },
-            [](Preferences& preferences) { (preferences.*setter)(value); }};
+    return {[](const Preferences& preferences) { return (preferences.*getter)() == defaultValue(); },
+            [](Preferences& preferences) { (preferences.*setter)(defaultValue()); }};
 }
+
+#define QUORVEL_LOOK_DEFAULT(name, Name) \
+    lookDefault<&Preferences::name, &Preferences::set##Name, &Preferences::default##Name>()
 
 // In the order they are tested and restored.
 constexpr LookDefault lookDefaults[] = {
-    lookDefault<&Preferences::theme, &Preferences::setTheme, Theme::light>(),
-    lookDefault<&Preferences::accent, &Preferences::setAccent, AccentChoice::ruby>(),
-    lookDefault<&Preferences::dimScreen, &Preferences::setDimScreen, true>(),
-    lookDefault<&Preferences::panelCorner, &Preferences::setPanelCorner, PanelCorner::bottomRight>(),
-    lookDefault<&Preferences::menuBarStyle, &Preferences::setMenuBarStyle, MenuBarStyle::mark>(),
-    lookDefault<&Preferences::playSounds, &Preferences::setPlaySounds, true>(),
-    lookDefault<&Preferences::appIcon, &Preferences::setAppIcon, AppIcon::classic>(),
+    QUORVEL_LOOK_DEFAULT(theme, Theme),
+    QUORVEL_LOOK_DEFAULT(accent, Accent),
+    QUORVEL_LOOK_DEFAULT(dimScreen, DimScreen),
+    QUORVEL_LOOK_DEFAULT(panelCorner, PanelCorner),
+    QUORVEL_LOOK_DEFAULT(menuBarStyle, MenuBarStyle),
+    QUORVEL_LOOK_DEFAULT(playSounds, PlaySounds),
+    QUORVEL_LOOK_DEFAULT(appIcon, AppIcon),
+    // The screenshot's preview alone, whatever the other kinds'.
     {[](const Preferences& preferences) { return !preferences.previewOn(PreviewKind::screenshot); },
      [](Preferences& preferences) { preferences.setPreview(PreviewKind::screenshot, false); }},
-    lookDefault<&Preferences::recordingSound, &Preferences::setRecordingSound, RecordingSound::off>(),
-    lookDefault<&Preferences::showInDock, &Preferences::setShowInDock, false>(),
+    QUORVEL_LOOK_DEFAULT(recordingSound, RecordingSound),
+    QUORVEL_LOOK_DEFAULT(showInDock, ShowInDock),
 };
+
+#undef QUORVEL_LOOK_DEFAULT
 
 } // namespace
 

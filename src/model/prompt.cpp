@@ -105,7 +105,7 @@ QList<Prompt> Prompt::fromOldQuestions(const std::optional<QStringList>& questio
             continue;
         // A question kept twice still gives two prompts with ids of their own.
         const int repeat = seen[entry]++;
-        const QString idText = repeat == 0 ? entry : QStringLiteral("%1\n%2").arg(entry).arg(repeat + 1);
+        const QString idText = repeat == 0 ? entry : entry + QLatin1Char('\n') + QString::number(repeat + 1);
         prompts.append(promptForSentence(entry, idForText(idText)));
     }
     return prompts;

@@ -1,5 +1,6 @@
 #include "stored_record_list.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 
 namespace quorvel {
@@ -13,6 +14,30 @@ StoredJsonArray::StoredJsonArray(Defaults& store, QString key)
 QString StoredJsonArray::backupKey() const
 {
     return key + QStringLiteral(".unreadable");
+}
+
+QStringList StoredJsonArray::keptAsideKeys() const
+{
+    QStringList kept;
+    const QString timedPrefix = backupKey() + QLatin1Char('.');
+    for (const QString& stored : store.keys())
+        if (stored == backupKey() || stored.startsWith(timedPrefix))
+            kept.append(stored);
+    // The first backup key sorts first, and the times in the others sort as they happened.
+    kept.sort();
+    return kept;
+}
+
+QString StoredJsonArray::freeBackupKey() const
+{
+    if (!store.contains(backupKey()))
+        return backupKey();
+    const QString timed =
+        backupKey() + QLatin1Char('.') + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QString free = timed;
+    for (int number = 2; store.contains(free); ++number)
+        free = timed + QLatin1Char('-') + QString::number(number);
+    return free;
 }
 
 bool StoredJsonArray::found() const
@@ -35,7 +60,7 @@ std::optional<QJsonArray> StoredJsonArray::array() const
 void StoredJsonArray::write(const QJsonArray& array, bool keepCurrentAside)
 {
     if (keepCurrentAside && found())
-        store.set(backupKey(), store.object(key));
+        store.set(freeBackupKey(), store.object(key));
     store.set(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 

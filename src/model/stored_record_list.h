@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
@@ -23,8 +24,11 @@ class StoredJsonArray {
 public:
     StoredJsonArray(Defaults& store, QString key);
 
-    // The key that keeps a value that did not read whole.
+    // The key that keeps the first value that did not read whole; a later one, when that
+    // key is taken, goes to this key followed by "." and the time it was kept aside.
     QString backupKey() const;
+    // The stored keys that keep such values, oldest first.
+    QStringList keptAsideKeys() const;
     bool found() const;
     // None when the key holds no data or data that is no JSON array.
     std::optional<QJsonArray> array() const;
@@ -33,13 +37,16 @@ public:
     void write(const QJsonArray& array, bool keepCurrentAside);
 
 private:
+    QString freeBackupKey() const;
+
     Defaults& store;
     QString key;
 };
 
 // A list of records stored as a JSON array, read record by record: one record that
 // does not decode is left out and the others stay usable. Before a value that did not
-// read whole is first overwritten, it is kept under the backup key. `Record` has
+// read whole is first overwritten, it is kept under a backup key of its own, so a list
+// damaged again later never replaces what was kept before. `Record` has
 // `static Decoded<Record> fromJson(const QJsonValue&)` and `QJsonObject toJson() const`.
 template <typename Record>
 class StoredRecordList {
@@ -50,6 +57,7 @@ public:
     }
 
     QString backupKey() const { return raw.backupKey(); }
+    QStringList keptAsideKeys() const { return raw.keptAsideKeys(); }
 
     StoredListReading<Record> read() const
     {

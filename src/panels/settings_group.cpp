@@ -65,7 +65,10 @@ void RowsWithLines::addRow(QWidget* row)
 {
     auto* frame = new QWidget(this);
     auto* padding = new QHBoxLayout(frame);
-    padding->addWidget(row, 0, Qt::AlignVCenter);
+    // The row takes all the width it can; what a fixed-size control leaves goes after it,
+    // so it stands at the leading edge instead of in the middle.
+    padding->addWidget(row, 1, Qt::AlignVCenter);
+    padding->addStretch(0);
     shape(frame);
     frames.append(frame);
     layout()->addWidget(frame);

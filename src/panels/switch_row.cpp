@@ -19,6 +19,8 @@ namespace {
 constexpr QSize trackSize(36, 21);
 constexpr qreal knobDiameter = 17;
 constexpr qreal knobInset = 2;
+constexpr int itemSpacing = 8;
+constexpr int leastSpace = 12;
 
 } // namespace
 
@@ -44,9 +46,13 @@ SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(itemSpacing);
     row->addWidget(label, 0, Qt::AlignVCenter);
-    row->addItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // A layout puts no spacing beside a spacer, so the space holds the spacing on both of
+    // its sides itself; it grows but never shrinks below that, so a narrow row cannot run
+    // the label into the switch.
+    row->addItem(new QSpacerItem(leastSpace + 2 * itemSpacing, 0, QSizePolicy::MinimumExpanding,
+                                 QSizePolicy::Minimum));
     row->addItem(switchItem);
 
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {

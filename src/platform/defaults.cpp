@@ -1,10 +1,12 @@
 #include "defaults.h"
 
+#include "log.h"
 #include "private_files.h"
 #include "test_run.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,7 +77,8 @@ std::optional<QJsonValue> encode(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<QVariant> decode(const QJsonValue& json)
+// A list or dictionary keeps the elements that decode; `damaged` notes any it left out.
+std::optional<QVariant> decode(const QJsonValue& json, bool& damaged)
 {
     const QJsonObject object = json.toObject();
     if (object.size() != 1)
@@ -102,10 +105,10 @@ std::optional<QVariant> decode(const QJsonValue& json)
     if (tag == listTag && payload.isArray()) {
         QVariantList list;
         for (const auto& element : payload.toArray()) {
-            const auto decoded = decode(element);
-            if (!decoded)
-                return std::nullopt;
-            list.append(*decoded);
+            if (const auto decoded = decode(element, damaged))
+                list.append(*decoded);
+            else
+                damaged = true;
         }
         return QVariant(list);
     }
@@ -113,14 +116,42 @@ std::optional<QVariant> decode(const QJsonValue& json)
         QVariantMap map;
         const auto members = payload.toObject();
         for (auto it = members.begin(); it != members.end(); ++it) {
-            const auto decoded = decode(it.value());
-            if (!decoded)
-                return std::nullopt;
-            map.insert(it.key(), *decoded);
+            if (const auto decoded = decode(it.value(), damaged))
+                map.insert(it.key(), *decoded);
+            else
+                damaged = true;
         }
         return QVariant(map);
     }
     return std::nullopt;
+}
+
+// What a settings file holds, value by value.
+struct DecodedFile {
+    QVariantMap values;
+    QJsonObject unreadable; // the top-level values that did not decode, as they were
+    bool damaged = false;   // anything at all did not read
+};
+
+DecodedFile decodeFile(const QByteArray& bytes)
+{
+    DecodedFile file;
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        file.damaged = true;
+        return file;
+    }
+    const QJsonObject root = document.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (const auto decoded = decode(it.value(), file.damaged)) {
+            file.values.insert(it.key(), *decoded);
+        } else {
+            file.unreadable.insert(it.key(), it.value());
+            file.damaged = true;
+        }
+    }
+    return file;
 }
 
 // One representation per type, so that a value reads back as it was written.
@@ -148,22 +179,68 @@ std::optional<T> typed(const QVariant& value, Defaults::Type wanted)
 
 } // namespace
 
-Defaults::Defaults(QString filePath)
-    : path(std::move(filePath))
+Defaults::FileRead Defaults::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return {QFileInfo::exists(path) ? FileRead::Status::failed : FileRead::Status::absent, {}};
     const QByteArray bytes = file.readAll();
-    file.close();
-    const auto document = QJsonDocument::fromJson(bytes);
-    const auto decoded = decode(QJsonObject{{dictTag, document.object()}});
-    if (!document.isObject() || !decoded) {
-        // Keep what cannot be read for the user; never overwrite it.
-        setDamagedFileAside(path);
-        return;
+    if (file.error() != QFileDevice::NoError)
+        return {FileRead::Status::failed, {}};
+    return {FileRead::Status::read, bytes};
+}
+
+Defaults::Defaults(QString filePath, FileReader reader)
+    : path(std::move(filePath))
+    , reader(std::move(reader))
+{
+    QMutexLocker lock(&mutex);
+    // A passing error may be gone a moment later; if not, each write tries again.
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts && !tryLoad(); ++attempt) {
     }
-    values = decoded->toMap();
+}
+
+bool Defaults::tryLoad()
+{
+    if (loaded)
+        return true;
+    const FileRead file = reader(path);
+    if (file.status == FileRead::Status::failed) {
+        qCWarning(logStorage,
+                  "settings file %s could not be read; it is kept and read again before it is written",
+                  qUtf8Printable(path));
+        return false;
+    }
+    loaded = true;
+    if (file.status == FileRead::Status::absent)
+        return true;
+
+    DecodedFile decoded = decodeFile(file.bytes);
+    if (decoded.damaged) {
+        copyAsideBeforeWrite = true;
+        qCWarning(logStorage,
+                  "settings file %s did not read whole; what read is used, and the file is copied aside "
+                  "before it is next written",
+                  qUtf8Printable(path));
+    }
+    if (clearedBeforeLoad) {
+        // Emptied on purpose while the file could not be read: what it held is not wanted.
+        copyAsideBeforeWrite = false;
+    } else {
+        // Changes made while the file could not be read win over what it holds.
+        for (const QString& key : std::as_const(changedBeforeLoad)) {
+            decoded.unreadable.remove(key);
+            if (values.contains(key))
+                decoded.values.insert(key, values.value(key));
+            else
+                decoded.values.remove(key);
+        }
+        values = decoded.values;
+        unreadable = decoded.unreadable;
+    }
+    changedBeforeLoad.clear();
+    return true;
 }
 
 QString Defaults::suitePath(const QString& suiteName)
@@ -287,23 +364,52 @@ bool Defaults::set(const QString& key, const QVariant& value)
     }
     if (!encode(value))
         return false;
-    QMutexLocker lock(&mutex);
-    values.insert(key, normalized(value));
-    return save();
+    bool saved = false;
+    {
+        QMutexLocker lock(&mutex);
+        values.insert(key, normalized(value));
+        unreadable.remove(key);
+        if (!loaded)
+            changedBeforeLoad.insert(key);
+        saved = save();
+    }
+    if (!saved)
+        reportWriteFailure();
+    return saved;
 }
 
 void Defaults::remove(const QString& key)
 {
-    QMutexLocker lock(&mutex);
-    if (values.remove(key) > 0)
-        save();
+    bool saved = true;
+    {
+        QMutexLocker lock(&mutex);
+        const bool held = values.remove(key) > 0 || unreadable.contains(key);
+        unreadable.remove(key);
+        if (!loaded)
+            changedBeforeLoad.insert(key);
+        // Before the file is read, the key may be in it.
+        if (held || !loaded)
+            saved = save();
+    }
+    if (!saved)
+        reportWriteFailure();
 }
 
 void Defaults::clear()
 {
-    QMutexLocker lock(&mutex);
-    values.clear();
-    save();
+    bool saved = false;
+    {
+        QMutexLocker lock(&mutex);
+        values.clear();
+        unreadable = QJsonObject();
+        if (!loaded) {
+            clearedBeforeLoad = true;
+            changedBeforeLoad.clear();
+        }
+        saved = save();
+    }
+    if (!saved)
+        reportWriteFailure();
 }
 
 QStringList Defaults::keys() const
@@ -312,11 +418,46 @@ QStringList Defaults::keys() const
     return values.keys();
 }
 
+void Defaults::setOnWriteFailure(std::function<void()> action)
+{
+    QMutexLocker lock(&mutex);
+    writeFailureAction = std::move(action);
+}
+
+void Defaults::reportWriteFailure()
+{
+    std::function<void()> action;
+    {
+        QMutexLocker lock(&mutex);
+        action = writeFailureAction;
+    }
+    if (action)
+        action();
+}
+
 bool Defaults::save()
 {
-    const auto encoded = encode(QVariant(values));
-    const QJsonObject root = encoded->toObject().value(dictTag).toObject();
-    return writePrivateFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (!tryLoad()) {
+        qCWarning(logStorage, "settings file %s was not written: it has not been read yet",
+                  qUtf8Printable(path));
+        return false;
+    }
+    if (copyAsideBeforeWrite) {
+        if (keepCopyAside(path).isEmpty() && QFileInfo::exists(path)) {
+            qCWarning(logStorage, "settings file %s was not written: it could not be copied aside first",
+                      qUtf8Printable(path));
+            return false;
+        }
+        copyAsideBeforeWrite = false;
+    }
+    QJsonObject root = unreadable;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        root.insert(it.key(), *encode(it.value()));
+    if (!writePrivateFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Indented))) {
+        qCWarning(logStorage, "settings file %s could not be written", qUtf8Printable(path));
+        return false;
+    }
+    return true;
 }
 
 } // namespace quorvel

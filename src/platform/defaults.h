@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,8 +25,22 @@ class Defaults {
 public:
     enum class Type { none, boolean, integer, real, text, data, date, list, dictionary };
 
-    // Loads the file; a damaged file is set aside and the store starts empty.
-    explicit Defaults(QString filePath);
+    // What reading the file gave: its bytes, that it does not exist, or that it exists
+    // but could not be read (a passing error such as too many open files).
+    struct FileRead {
+        enum class Status { read, absent, failed };
+        Status status = Status::absent;
+        QByteArray bytes;
+    };
+    using FileReader = std::function<FileRead(const QString& path)>;
+    static FileRead readFile(const QString& path);
+
+    // Loads the file value by value: every value that decodes is kept, one that does not
+    // is left out of the reads but written back as it was, and a file with any damage is
+    // copied aside before it is first overwritten. Only an absent file starts the store
+    // empty; one that exists but cannot be read is read again before each write, and
+    // never replaced until it has been read. `reader` is a seam for tests.
+    explicit Defaults(QString filePath, FileReader reader = &Defaults::readFile);
 
     // The file of a named suite in the configuration folder; the standard suite of the
     // application is "app.quorvel".
@@ -56,22 +73,40 @@ public:
 
     // Stores a value of one of the types above (other integer types are kept as
     // integers); an invalid variant removes the key. False when the value's type cannot
-    // be stored or the file could not be written.
+    // be stored or the file could not be written; the value then holds for this run.
     bool set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     void clear();
+
+    // Run, on the writing thread and outside the store's lock, each time a change could not
+    // be written to the file: it holds until the process ends but would be gone at the
+    // next start. The failure is logged as well.
+    void setOnWriteFailure(std::function<void()> action);
     // The keys of stored values; registered ones are not listed.
     QStringList keys() const;
 
     static Type typeOf(const QVariant& value);
 
 private:
-    bool save(); // with the lock held
+    // Both with the lock held.
+    bool tryLoad();
+    bool save();
+    void reportWriteFailure();
 
     QString path;
+    FileReader reader;
     mutable QMutex mutex;
     QVariantMap values;
     QVariantMap registeredValues;
+    // Stored values that did not decode, kept as they were for the file's next write.
+    QJsonObject unreadable;
+    // The file held something that did not read: a copy goes aside before it is replaced.
+    bool copyAsideBeforeWrite = false;
+    // The file exists but has not been read yet; changes are kept by key until it is.
+    bool loaded = false;
+    QSet<QString> changedBeforeLoad;
+    bool clearedBeforeLoad = false;
+    std::function<void()> writeFailureAction;
 };
 
 } // namespace quorvel

@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(logHandoff, "app.quorvel.handoff")
 Q_LOGGING_CATEGORY(logInput, "app.quorvel.input")
 Q_LOGGING_CATEGORY(logTiming, "app.quorvel.timing")
 Q_LOGGING_CATEGORY(logUpdates, "app.quorvel.updates")
+Q_LOGGING_CATEGORY(logStorage, "app.quorvel.storage")
 
 LogStore::LogStore(qsizetype capacity)
     : capacity(capacity)

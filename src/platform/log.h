@@ -14,6 +14,8 @@ Q_DECLARE_LOGGING_CATEGORY(logHandoff)
 Q_DECLARE_LOGGING_CATEGORY(logInput)
 Q_DECLARE_LOGGING_CATEGORY(logTiming)
 Q_DECLARE_LOGGING_CATEGORY(logUpdates)
+// The application's own files: settings, history and the handoffs folder.
+Q_DECLARE_LOGGING_CATEGORY(logStorage)
 
 struct LogEntry {
     QDateTime time;   // UTC

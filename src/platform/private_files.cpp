@@ -40,13 +40,33 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& data)
     return file.commit();
 }
 
+namespace {
+
+QString asidePath(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    return path + QStringLiteral(".damaged-") + stamp;
+}
+
+} // namespace
+
 QString setDamagedFileAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return {};
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    const QString aside = path + QStringLiteral(".damaged-") + stamp;
+    const QString aside = asidePath(path);
     return QFile::rename(path, aside) ? aside : QString();
+}
+
+QString keepCopyAside(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString aside = asidePath(path);
+    if (!QFile::copy(path, aside))
+        return {};
+    QFile::setPermissions(aside, filePermissions);
+    return aside;
 }
 
 } // namespace quorvel

@@ -19,4 +19,8 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& data);
 // what the user had. Gives the new path, or an empty text when nothing was moved.
 QString setDamagedFileAside(const QString& path);
 
+// Copies a damaged file beside itself, private, leaving it in place until something better
+// replaces it. Gives the copy's path, or an empty text when nothing was copied.
+QString keepCopyAside(const QString& path);
+
 } // namespace quorvel

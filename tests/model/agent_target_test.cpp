@@ -29,6 +29,12 @@ TEST(AgentTargetTest, identifiersForApplicationsTabsAndWindows)
         {{safari, QStringLiteral("Safari"), false, tab, AppWindow{QStringLiteral("Chat"), QRectF(1, 2, 3, 4)}},
          "web:com.apple.Safari:1:3"},
         {windowTarget(QRectF(notANumber, 0, 1e300, 10)), "win:com.apple.Safari:0,0,1000000000000000,10"},
+        // Markers in the identifier are its own text, never places to fill.
+        {{QStringLiteral("org.odd%1%2app"), QStringLiteral("Odd"), false, tab, std::nullopt},
+         "web:org.odd%1%2app:1:3"},
+        {{QStringLiteral("org.odd%2app"), QStringLiteral("Odd"), false, std::nullopt,
+          AppWindow{QString(), QRectF(1, 2, 3, 4)}},
+         "win:org.odd%2app:1,2,3,4"},
     };
     for (const auto& example : cases)
         EXPECT_EQ(example.target.id(), QString::fromUtf8(example.id));

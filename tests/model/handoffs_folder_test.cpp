@@ -1,4 +1,5 @@
 #include "model/handoffs_folder.h"
+#include "platform/log.h"
 #include "support/file_mode.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,11 @@ TEST_F(HandoffsFolderTest, savesPrivateFilesReusesIdenticalBytesAndNumbersClashi
     EXPECT_EQ(savedName("second", QStringLiteral("shot")), QStringLiteral("shot 2.png"));
     EXPECT_EQ(savedName("first", QStringLiteral("shot"), QStringLiteral("txt")), QStringLiteral("shot.txt"));
     EXPECT_EQ(savedName("plain", QStringLiteral("notes"), QString()), QStringLiteral("notes"));
+    EXPECT_EQ(savedName("a", QStringLiteral("100%1")), QStringLiteral("100%1.png"));
+    EXPECT_EQ(savedName("b", QStringLiteral("100%1")), QStringLiteral("100%1 2.png")) << "the name is never a format";
 
-    EXPECT_EQ(everythingInFolder(), (QStringList{QStringLiteral("notes"), QStringLiteral("shot 2.png"),
+    EXPECT_EQ(everythingInFolder(), (QStringList{QStringLiteral("100%1 2.png"), QStringLiteral("100%1.png"),
+                                                 QStringLiteral("notes"), QStringLiteral("shot 2.png"),
                                                  QStringLiteral("shot 3.png"), QStringLiteral("shot.png"),
                                                  QStringLiteral("shot.txt")}));
     EXPECT_EQ(contents(inFolder(QStringLiteral("shot 2.png"))), QByteArray("second"));
@@ -125,6 +129,23 @@ TEST_F(HandoffsFolderTest, neverReplacesWhatAlreadyHasTheName)
         EXPECT_TRUE(example.untouched(taken)) << example.occupant;
         EXPECT_EQ(contents(inFolder(QStringLiteral("shot 2.png"))), QByteArray("new picture")) << example.occupant;
     }
+}
+
+TEST_F(HandoffsFolderTest, aWriteThatFailsIsLoggedAndGivesNothing)
+{
+    // A file where the folder should be: neither the folder nor anything in it can be made.
+    const QString path = folder();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    writeFile(path, "in the way");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const auto saved = HandoffsFolder::save("picture", QStringLiteral("shot"), QStringLiteral("png"));
+    const auto logged = LogStore::process().entries(before, QStringLiteral("app.quorvel.handoff"));
+    QFile::remove(path);
+
+    EXPECT_EQ(saved, std::nullopt);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png")))
+        << logged.constLast().text.toStdString();
 }
 
 TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)

@@ -2,6 +2,7 @@
 #include "model/file_names.h"
 #include "model/history.h"
 #include "model/preferences.h"
+#include "platform/log.h"
 #include "platform/test_run.h"
 #include "support/file_mode.h"
 #include "support/sim_desktop_test.h"
@@ -174,6 +175,8 @@ TEST_F(HistoryTest, aWriteThatStopsHalfWayNeverReplacesTheFile)
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;
     small.rlim_cur = rlim_t(good.size() / 2);
+    QSignalSpy reported(history.get(), &History::keepingFailed);
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     history->remove(history->entries().constLast());
     ::setrlimit(RLIMIT_FSIZE, &previous);
@@ -182,9 +185,28 @@ TEST_F(HistoryTest, aWriteThatStopsHalfWayNeverReplacesTheFile)
     EXPECT_EQ(contents(filePath), good);
     EXPECT_EQ(filesBesideHistory(), QStringList{QStringLiteral("history.json")}) << "no partial file stays behind";
     EXPECT_EQ(history->entries().size(), 39) << "the list keeps the change";
+    EXPECT_EQ(reported.size(), 1) << "the user is told the change may not last";
+    EXPECT_FALSE(LogStore::process().entries(before, QStringLiteral("app.quorvel.storage")).isEmpty());
 
     history->save();
     EXPECT_EQ(open()->entries(), history->entries());
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(HistoryTest, aPictureThatCannotBeKeptIsReported)
+{
+    // Something else took the handoffs folder's place, so no picture can be written there.
+    const QString handoffs = HandoffsFolder::url().toLocalFile();
+    ASSERT_TRUE(QDir(handoffs).removeRecursively());
+    writeFile(handoffs, "not a folder");
+    const auto history = open();
+    QSignalSpy reported(history.get(), &History::keepingFailed);
+    history->add(Payload::Image{QByteArray("picture"), QSizeF(2, 2), std::nullopt}, std::nullopt,
+                 QStringLiteral("Pasted"));
+    QFile::remove(handoffs);
+
+    EXPECT_EQ(history->entries().constFirst().path, std::nullopt);
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(HistoryTest, theFileIsOneCompactPrivateListNewestFirst)

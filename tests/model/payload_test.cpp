@@ -3,6 +3,7 @@
 #include "support/sim_desktop_test.h"
 #include "support/translation_table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -111,6 +112,15 @@ TEST_F(PayloadSummaryTest, aFileShowsItsNameSizeAndLengthWhenItHasOne)
     EXPECT_EQ(summaryOf(Payload::File{clip}),
               QStringLiteral("clip.mp4, ") + byteCountText(3000) + QStringLiteral(", 1:05"));
     EXPECT_EQ(summaryOf(Payload::Video{clip, false}), byteCountText(3000) + QStringLiteral(", 1:05"));
+}
+
+TEST_F(PayloadSummaryTest, aFolderIsNamedByItsLastComponentWhateverTheTrailingSlash)
+{
+    const QString path = folder.filePath(QStringLiteral("Reports"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QString named = QStringLiteral("Reports, ") + byteCountText(0);
+    EXPECT_EQ(summaryOf(Payload::File{QUrl::fromLocalFile(path)}), named);
+    EXPECT_EQ(summaryOf(Payload::File{QUrl::fromLocalFile(path + QLatin1Char('/'))}), named);
 }
 
 TEST_F(PayloadSummaryTest, summariesAreLocalised)

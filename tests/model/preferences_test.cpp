@@ -1,9 +1,12 @@
 #include "model/preferences.h"
 #include "support/sim_desktop_test.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace quorvel {
 namespace {
@@ -89,6 +92,11 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
     };
     for (const auto& [property, expected] : defaults)
         EXPECT_EQ(preferences->property(property), expected) << property;
+    // The default each setting declares is the one its reading falls back to.
+#define EXPECT_DECLARED_DEFAULT(Type, name, Name, ...) \
+    EXPECT_TRUE(preferences->name() == Preferences::default##Name()) << #name;
+    QUORVEL_PREFERENCES(EXPECT_DECLARED_DEFAULT)
+#undef EXPECT_DECLARED_DEFAULT
     EXPECT_TRUE(preferences->isAtDefaults());
     EXPECT_TRUE(store().keys().isEmpty());
 }
@@ -361,6 +369,37 @@ TEST_F(PreferencesTest, theColorSchemeFollowsTheApplicationOnlyWhenTheThemeDoes)
 
     preferences->setTheme(Theme::dark);
     EXPECT_EQ(preferences->colorScheme(), ColorScheme::dark);
+}
+
+TEST_F(PreferencesTest, oneDamagedValueInTheSettingsFileCostsOnlyThatSetting)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("app.quorvel.json"));
+    const QList<Route> routes{{QStringLiteral("com.apple.Safari"), QStringLiteral("com.openai.chat")}};
+    {
+        Defaults file(path);
+        Preferences before(file, desktop.appearance());
+        before.setTheme(Theme::dark);
+        before.setPrompts({askWhy});
+        before.setRoutes(routes);
+        before.setMaxRecordingMinutes(5);
+    }
+    // The value an older version or a bad disk left behind.
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(stored.readAll()).object();
+    stored.close();
+    root.insert(QStringLiteral("maxRecordingMinutes"), QJsonObject{{QStringLiteral("int"), QStringLiteral("5x")}});
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(QJsonDocument(root).toJson());
+    stored.close();
+
+    Defaults file(path);
+    Preferences after(file, desktop.appearance());
+    EXPECT_EQ(after.theme(), Theme::dark);
+    EXPECT_EQ(after.prompts(), QList<Prompt>{askWhy});
+    EXPECT_EQ(after.routes(), routes);
+    EXPECT_EQ(after.maxRecordingMinutes(), 10) << "the damaged one falls back to its default";
 }
 
 TEST(PreferencesValuesTest, typedDictionariesRefuseOneValueOfAnotherType)

@@ -50,6 +50,26 @@ TEST_F(StoredRecordListTest, oneBadRecordLeavesTheOthersUsableAndItsListIsKeptBe
     EXPECT_EQ(reopened(), QList<Route>{safariToChat});
 }
 
+TEST_F(StoredRecordListTest, aListDamagedAgainKeepsEachDamagedValue)
+{
+    const QByteArray firstDamage = R"([{"from":"com.apple.Notes"}])";
+    const QByteArray secondDamage = R"([{"from":"com.apple.mail","to":)";
+    const QByteArray thirdDamage = R"({"not":"a list"})";
+    for (const QByteArray& damaged : {firstDamage, secondDamage, thirdDamage}) {
+        store.set(key, damaged); // as a later launch finds it
+        StoredRecordList<Route>(store, key).write({safariToChat});
+    }
+
+    const QStringList kept = routes.keptAsideKeys();
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept.first(), routes.backupKey());
+    QList<QVariant> keptValues;
+    for (const QString& each : kept)
+        keptValues.append(store.object(each));
+    EXPECT_EQ(keptValues, (QList<QVariant>{firstDamage, secondDamage, thirdDamage})) << "oldest first, none replaced";
+    EXPECT_EQ(reopened(), QList<Route>{safariToChat});
+}
+
 TEST_F(StoredRecordListTest, whatIsKeptAsideDependsOnWhatWasStored)
 {
     const struct {

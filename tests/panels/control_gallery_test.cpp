@@ -1,5 +1,6 @@
-// Lays out each family of controls in light and dark and saves a picture of it for a person
-// to look at; the pictures are not compared with anything.
+// Lays out each family of controls in light and dark as the application shows them and
+// checks what a person would see at a glance: every control whole, at its size, none on
+// top of another, no text cut off. A picture of each is saved for a person to look at too.
 
 #include "model/shortcut.h"
 #include "panels/bundled_fonts.h"
@@ -17,6 +18,7 @@
 #include "panels/tip_center.h"
 #include "support/sim_desktop_test.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -43,25 +45,99 @@ public:
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(14);
-        for (QWidget* widget : widgets)
+        for (QWidget* widget : widgets) {
             row->addWidget(widget, 0, Qt::AlignVCenter);
+            placed.append(widget);
+        }
         row->addStretch();
         static_cast<QVBoxLayout*>(layout())->addLayout(row);
     }
+    // The controls as they were added, row by row.
+    const QList<QWidget*>& controls() const { return placed; }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Paint::backdrop.in(this)); }
+
+private:
+    QList<QWidget*> placed;
 };
+
+QString described(const QWidget* widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text += QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+    else if (!widget->accessibleName().isEmpty())
+        text += QStringLiteral(" \"") + widget->accessibleName() + QLatin1Char('"');
+    return text;
+}
+
+std::string rectText(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
+}
+
+bool insideScrollingContent(const QWidget* widget)
+{
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return true;
+    return false;
+}
+
+// What a person would notice first: a control squeezed below the size it asks for, one
+// reaching past the edge of what holds it, controls on top of each other, a text cut off.
+void expectLaidOutWhole(const Board& board)
+{
+    for (const QWidget* widget : board.findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisibleTo(&board))
+            continue;
+        SCOPED_TRACE(described(widget).toStdString());
+        const QSizePolicy policy = widget->sizePolicy();
+        if (policy.horizontalPolicy() == QSizePolicy::Fixed && policy.verticalPolicy() == QSizePolicy::Fixed &&
+            widget->sizeHint().isValid()) {
+            EXPECT_EQ(widget->size(), widget->sizeHint()) << "a control of fixed size at another size";
+        }
+        const QSize least = widget->minimumSizeHint();
+        if (least.isValid()) {
+            EXPECT_GE(widget->width(), least.width()) << "squeezed";
+            EXPECT_GE(widget->height(), least.height()) << "squeezed";
+        }
+        // A scroll area's content may run past its viewport: it scrolls.
+        if (!insideScrollingContent(widget)) {
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+                << "reaches past its holder: " << rectText(widget->geometry()) << " in "
+                << rectText(widget->parentWidget()->rect());
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->wordWrap()) {
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << "text cut off";
+        }
+    }
+    const QList<QWidget*>& controls = board.controls();
+    for (qsizetype first = 0; first < controls.size(); ++first)
+        for (qsizetype second = first + 1; second < controls.size(); ++second)
+            EXPECT_FALSE(controls[first]->geometry().intersects(controls[second]->geometry()))
+                << described(controls[first]).toStdString() << " overlaps "
+                << described(controls[second]).toStdString();
+}
 
 class ControlGalleryTest : public SimDesktopTest {
 protected:
     ControlGalleryTest() { registerBundledFonts(); }
 
-    static void save(QWidget& board, const QString& family, ColorScheme scheme)
+    // Lays the board out, checks it and keeps a picture of it.
+    static void check(Board& board, const QString& family, ColorScheme scheme)
     {
         board.adjustSize();
         board.show();
         QApplication::processEvents();
+        expectLaidOutWhole(board);
         const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         // What the window system shows, label widgets with their fading included.
@@ -84,9 +160,10 @@ TEST_F(ControlGalleryTest, buttons)
         disabledAction->setEnabled(false);
         auto* disabledQuiet = new StyledButton(QuietButton{}, QStringLiteral("Disabled"));
         disabledQuiet->setEnabled(false);
-        board.addRow({new StyledButton(ActionButton{}, QStringLiteral("Send")),
-                      new StyledButton(ActionButton{.large = true}, QStringLiteral("Send now")), disabledAction,
-                      new StyledButton(ActionButton{.minWidth = 140}, QStringLiteral("Wide"))});
+        auto* send = new StyledButton(ActionButton{}, QStringLiteral("Send"));
+        auto* large = new StyledButton(ActionButton{.large = true}, QStringLiteral("Send now"));
+        auto* wide = new StyledButton(ActionButton{.minWidth = 140}, QStringLiteral("Wide"));
+        board.addRow({send, large, disabledAction, wide});
         auto* focused = new StyledButton(QuietButton{}, QStringLiteral("Focused"));
         board.addRow({new StyledButton(QuietButton{}, QStringLiteral("Cancel")),
                       new StyledButton(QuietButton{.large = true}, QStringLiteral("Not now")), disabledQuiet, focused});
@@ -98,7 +175,9 @@ TEST_F(ControlGalleryTest, buttons)
         board.adjustSize();
         board.show();
         focused->setFocus(Qt::TabFocusReason);
-        save(board, QStringLiteral("buttons"), scheme);
+        check(board, QStringLiteral("buttons"), scheme);
+        EXPECT_GE(wide->width(), 140);
+        EXPECT_GT(large->height(), send->height()) << "a large button stands taller";
     }
 }
 
@@ -132,7 +211,7 @@ TEST_F(ControlGalleryTest, dropdowns)
         auto* open = new DropdownListView(model, {260, height}, false, [](int) {});
         auto* shortList = new DropdownListView(model, {220, 140}, true, [](int) {});
         board.addRow({open, shortList});
-        save(board, QStringLiteral("dropdowns"), scheme);
+        check(board, QStringLiteral("dropdowns"), scheme);
     }
 }
 
@@ -159,7 +238,11 @@ TEST_F(ControlGalleryTest, switchesKeysAndHints)
                                      QStringLiteral("Paste and send")},
                                     {{Shortcut::keyName(53, layout)}, QStringLiteral("Cancel")}}),
                       new CancelKey(QStringLiteral("Cancel"), [] {})});
-        save(board, QStringLiteral("switches_keys_hints"), scheme);
+        check(board, QStringLiteral("switches_keys_hints"), scheme);
+        for (const SwitchRow* row : {off, on}) {
+            EXPECT_EQ(row->switchRect().size(), QSizeF(36, 21));
+            EXPECT_EQ(row->switchRect().right(), row->width()) << "the switch stands at the trailing edge";
+        }
     }
 }
 
@@ -179,7 +262,8 @@ TEST_F(ControlGalleryTest, settingsCardsAndPage)
         page->addContent(plain);
         page->setFixedSize(600, 440);
         board.addRow({page});
-        save(board, QStringLiteral("settings"), scheme);
+        check(board, QStringLiteral("settings"), scheme);
+        EXPECT_EQ(page->column()->width(), 480) << "the column keeps its greatest width where there is room";
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 namespace quorvel {
@@ -179,7 +180,15 @@ TEST_F(SwitchRowTest, drawsItsSwitchAtTheTrailingEdge)
     EXPECT_EQ(row.switchRect().size(), QSizeF(36, 21));
     EXPECT_EQ(row.switchRect().right(), row.width());
     const auto* label = row.findChild<QLabel*>();
-    EXPECT_GE(row.switchRect().left() - label->geometry().right(), 12) << "at least 12 points of space";
+    const int leastGap = 12 + 2 * row.layout()->spacing(); // the spacing on each side of the space
+    EXPECT_GE(row.switchRect().left() - label->geometry().right(), leastGap) << "at least 12 points of space";
+
+    // At its narrowest the space keeps its 12 points: the label never runs into the switch.
+    row.resize(row.minimumSizeHint().width(), row.height());
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(row.switchRect().right(), row.width());
+    EXPECT_EQ(label->width(), label->sizeHint().width()) << "the label is not cut either";
+    EXPECT_GE(row.switchRect().left() - (label->geometry().right() + 1), leastGap);
 }
 
 TEST_F(SwitchRowTest, hoveringAndValueFollowThePointerAndTheState)

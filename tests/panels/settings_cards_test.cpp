@@ -72,6 +72,31 @@ TEST(SettingsGroup, rowsArePaddedByTheMetrics)
     EXPECT_EQ(settingsGroupMetrics(nullptr), (SettingsGroupMetrics{0, 8, 16}));
 }
 
+TEST(SettingsGroup, aFixedSizeControlStandsAtTheRowsLeadingEdgeAndOtherRowsFillTheRow)
+{
+    SettingsGroup group;
+    auto* button = new QWidget;
+    button->setFixedSize(90, 24);
+    auto* label = new QLabel(QStringLiteral("A row that fills"));
+    auto* expanding = new QWidget;
+    expanding->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    group.addRow(button);
+    group.addRow(label);
+    group.addRow(expanding);
+    layOut(group, 320);
+
+    EXPECT_EQ(button->mapTo(group.card(), QPoint(0, 0)).x(), 16);
+    EXPECT_EQ(button->size(), QSize(90, 24));
+    EXPECT_EQ(label->mapTo(group.card(), QPoint(0, 0)).x(), 16);
+    EXPECT_EQ(label->width(), group.card()->width() - 32);
+    EXPECT_EQ(expanding->width(), group.card()->width() - 32);
+
+    group.setLayoutDirection(Qt::RightToLeft);
+    layOut(group, 320);
+    EXPECT_EQ(button->mapTo(group.card(), QPoint(0, 0)).x() + button->width(), group.card()->width() - 16)
+        << "leading is on the right in a right-to-left layout";
+}
+
 TEST(SettingsGroup, titleAndNoteStandEightPointsFromTheCardAndTheNoteWraps)
 {
     std::unique_ptr<SettingsGroup> bare(cardOf(1));

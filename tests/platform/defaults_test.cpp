@@ -1,4 +1,5 @@
 #include "platform/defaults.h"
+#include "platform/log.h"
 #include "platform/test_run.h"
 #include "support/file_mode.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointF>
 #include <QTemporaryDir>
 
@@ -120,6 +123,170 @@ TEST_F(DefaultsTest, aDamagedFileIsSetAsideNotOverwritten)
     QFile kept(QFileInfo(path()).absolutePath() + QLatin1Char('/') + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{\"half\": {\"int\": \"4"));
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList copiesAside(const QString& path)
+{
+    return QDir(QFileInfo(path).absolutePath())
+        .entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+bool loggedUnder(const QString& category, const QDateTime& since)
+{
+    return !LogStore::process().entries(since, category).isEmpty();
+}
+
+TEST_F(DefaultsTest, oneValueThatDoesNotDecodeLeavesEveryOtherAndIsKept)
+{
+    const struct {
+        const char* what;
+        const char* damaged; // the stored form of "odd"
+        QVariant reads;      // what "odd" reads as; invalid when it does not read at all
+    } cases[] = {
+        {"an integer that is no number", R"({"int":"4x"})", QVariant()},
+        {"an unknown tag", R"({"decimal":"4.5"})", QVariant()},
+        {"a bad date", R"({"date":"yesterday"})", QVariant()},
+        {"two tags", R"({"int":"1","bool":true})", QVariant()},
+        {"one untagged element in a list", R"({"list":[{"text":"a"},"b",{"text":"c"}]})",
+         QVariantList{QStringLiteral("a"), QStringLiteral("c")}},
+        {"one bad member of a dictionary", R"({"dict":{"on":{"bool":true},"off":{"bool":"no"}}})",
+         QVariantMap{{QStringLiteral("on"), true}}},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        const QByteArray original = QByteArray(R"({"count":{"int":"3"},"odd":)") + example.damaged +
+                                    R"(,"name":{"text":"Ada"}})";
+        writeRaw(path(), original);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+
+        Defaults defaults(path());
+        EXPECT_EQ(defaults.integer(QStringLiteral("count")), 3);
+        EXPECT_EQ(defaults.text(QStringLiteral("name")), QStringLiteral("Ada"));
+        EXPECT_EQ(defaults.object(QStringLiteral("odd")), example.reads);
+        EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
+        EXPECT_TRUE(copiesAside(path()).isEmpty()) << "reading alone changes nothing";
+        EXPECT_EQ(contentsOf(path()), original);
+
+        ASSERT_TRUE(defaults.set(QStringLiteral("fresh"), true));
+        const QStringList aside = copiesAside(path());
+        ASSERT_EQ(aside.size(), 1) << "set aside before the first overwrite";
+        EXPECT_EQ(contentsOf(QFileInfo(path()).absolutePath() + QLatin1Char('/') + aside.first()), original);
+        EXPECT_EQ(test::posixMode(QFileInfo(path()).absolutePath() + QLatin1Char('/') + aside.first()), 0600);
+        defaults.set(QStringLiteral("fresh"), false);
+        EXPECT_EQ(copiesAside(path()).size(), 1) << "only once";
+
+        Defaults reopened(path());
+        EXPECT_EQ(reopened.integer(QStringLiteral("count")), 3);
+        EXPECT_EQ(reopened.text(QStringLiteral("name")), QStringLiteral("Ada"));
+        EXPECT_EQ(reopened.boolean(QStringLiteral("fresh")), false);
+        EXPECT_EQ(reopened.object(QStringLiteral("odd")), example.reads);
+        if (!example.reads.isValid()) {
+            EXPECT_EQ(QJsonDocument::fromJson(contentsOf(path())).object().value(QStringLiteral("odd")),
+                      QJsonDocument::fromJson(example.damaged).object())
+                << "a value that did not read is written back as it was";
+            reopened.set(QStringLiteral("odd"), 1);
+            EXPECT_EQ(Defaults(path()).integer(QStringLiteral("odd")), 1) << "until it is given a new one";
+        }
+    }
+}
+
+TEST_F(DefaultsTest, aFileThatCouldNotBeReadIsNeverReplacedUntilItIs)
+{
+    Defaults(path()).set(QStringLiteral("kept"), QStringLiteral("yes"));
+    Defaults(path()).set(QStringLiteral("changed"), 1);
+    const QByteArray original = contentsOf(path());
+
+    int failuresLeft = 4; // more than the opening's own retries
+    const auto flakyReader = [&failuresLeft](const QString& file) {
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            return Defaults::FileRead{Defaults::FileRead::Status::failed, {}};
+        }
+        return Defaults::readFile(file);
+    };
+    Defaults defaults(path(), flakyReader);
+    int reported = 0;
+    defaults.setOnWriteFailure([&reported] { ++reported; });
+    EXPECT_TRUE(defaults.keys().isEmpty());
+
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    EXPECT_FALSE(defaults.set(QStringLiteral("changed"), 2)) << "the next read fails too";
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
+    EXPECT_EQ(contentsOf(path()), original) << "not replaced while unread";
+    EXPECT_EQ(defaults.integer(QStringLiteral("changed")), 2) << "the change holds for this run";
+
+    defaults.set(QStringLiteral("added"), true); // the file reads now
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(defaults.text(QStringLiteral("kept")), QStringLiteral("yes"));
+    Defaults reopened(path());
+    EXPECT_EQ(reopened.text(QStringLiteral("kept")), QStringLiteral("yes"));
+    EXPECT_EQ(reopened.integer(QStringLiteral("changed")), 2) << "changes made meanwhile win";
+    EXPECT_EQ(reopened.boolean(QStringLiteral("added")), true);
+}
+
+TEST_F(DefaultsTest, aRemovalOrClearWhileTheFileCouldNotBeReadHoldsOnceItIs)
+{
+    Defaults seeded(path());
+    seeded.set(QStringLiteral("a"), 1);
+    seeded.set(QStringLiteral("b"), 2);
+    for (const bool clearAll : {false, true}) {
+        SCOPED_TRACE(clearAll);
+        int failuresLeft = 3;
+        Defaults defaults(path(), [&failuresLeft](const QString& file) {
+            return failuresLeft-- > 0 ? Defaults::FileRead{Defaults::FileRead::Status::failed, {}}
+                                      : Defaults::readFile(file);
+        });
+        if (clearAll)
+            defaults.clear();
+        else
+            defaults.remove(QStringLiteral("a"));
+        Defaults reopened(path());
+        EXPECT_FALSE(reopened.contains(QStringLiteral("a")));
+        EXPECT_EQ(reopened.contains(QStringLiteral("b")), !clearAll);
+    }
+}
+
+TEST_F(DefaultsTest, onlyAnAbsentFileStartsEmpty)
+{
+    int reads = 0;
+    Defaults defaults(path(), [&reads](const QString& file) {
+        ++reads;
+        return Defaults::readFile(file);
+    });
+    EXPECT_EQ(reads, 1) << "an absent file is not retried";
+    EXPECT_TRUE(defaults.set(QStringLiteral("first"), 1));
+    EXPECT_EQ(Defaults(path()).integer(QStringLiteral("first")), 1);
+}
+
+TEST_F(DefaultsTest, aFailedWriteIsLoggedAndReported)
+{
+    Defaults defaults(path());
+    ASSERT_TRUE(defaults.set(QStringLiteral("before"), 1));
+    int reported = 0;
+    defaults.setOnWriteFailure([&reported] { ++reported; });
+    // A folder where the file's temporary copy would go makes every atomic write fail.
+    QFile::remove(path());
+    ASSERT_TRUE(QDir().mkpath(path()));
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    EXPECT_FALSE(defaults.set(QStringLiteral("after"), 2));
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
 }
 
 TEST(ApplicationDefaultsTest, aTestRunGetsItsOwnEmptiedSuite)
