@@ -13,6 +13,7 @@
 #include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_input_monitor.h"
+#include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
@@ -58,6 +59,7 @@ LinuxDesktop::LinuxDesktop()
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
+    screenCaptureService = std::make_unique<X11ScreenCapture>(x11DisplayName(), *windowListService, pixelsPerPoint());
 }
 
 } // namespace quorvel

@@ -53,6 +53,9 @@ SimDesktop::SimDesktop(Clock clock)
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    auto screenCapture = std::make_unique<SimScreenCapture>(*simScreens, *simWindows);
+    simScreenCapture = screenCapture.get();
+    screenCaptureService = std::move(screenCapture);
 }
 
 SimDesktop::~SimDesktop() = default;
