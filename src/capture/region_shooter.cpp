@@ -36,18 +36,15 @@ CaptureResult<RegionShooter> displayShooter(const ScreenInfo& screen, const QRec
     return RegionShooter([capture, shot] { return pictureOf(capture->capture(shot)); });
 }
 
-} // namespace
-
-std::optional<ShareableWindow> findCaptureWindow(qint32 processID, const QRectF& frame, const CaptureContext& context)
+std::optional<ShareableWindow> windowWithFrame(const ShareableContent& content, qint32 processID, const QRectF& frame,
+                                               const CaptureContext& context)
 {
-    CaptureResult<ShareableContent> content = context.shareableContent.read();
-    if (failureOf(content))
-        return std::nullopt;
     const QList<ScreenInfo> screens = readOnMainThread([&] { return context.screens.screens(); });
+    // The desktop gives window frames with y down from the top of the main screen.
     const qreal mainTop = screens.isEmpty() ? 0 : screens.first().frame.bottom();
     const qreal top = mainTop - frame.bottom();
     const auto near = [](qreal a, qreal b) { return std::abs(a - b) < frameTolerance; };
-    for (const ShareableWindow& window : std::get<ShareableContent>(content).windows)
+    for (const ShareableWindow& window : content.windows)
         if (window.owningProcessID == processID && window.windowLayer == 0 && near(window.frame.x(), frame.x()) &&
             near(window.frame.y(), top) && near(window.frame.width(), frame.width()) &&
             near(window.frame.height(), frame.height()))
@@ -55,16 +52,30 @@ std::optional<ShareableWindow> findCaptureWindow(qint32 processID, const QRectF&
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<ShareableWindow> findCaptureWindow(qint32 processID, const QRectF& frame, const CaptureContext& context)
+{
+    CaptureResult<ShareableContent> content = context.shareableContent.read();
+    if (failureOf(content))
+        return std::nullopt;
+    return windowWithFrame(std::get<ShareableContent>(content), processID, frame, context);
+}
+
 CaptureResult<RegionShooter> makeRegionShooter(const ScreenInfo& screen, const std::optional<PageWindow>& window,
                                                const QRectF& region, const CaptureContext& context)
 {
-    if (window)
-        if (const std::optional<ShareableWindow> found = findCaptureWindow(window->processID, window->frame, context)) {
-            const WindowShot shot{found->windowID, capturePixelSize(region.size(), screen.scale),
-                                  topLeftRectIn(region, window->frame)};
-            const ScreenCapture* capture = &context.screenCapture;
-            return RegionShooter([capture, shot] { return pictureOf(capture->capture(shot)); });
-        }
+    if (window) {
+        CaptureResult<ShareableContent> content = context.shareableContent.read();
+        if (const auto* shareable = std::get_if<ShareableContent>(&content))
+            if (const std::optional<ShareableWindow> found =
+                    windowWithFrame(*shareable, window->processID, window->frame, context)) {
+                const WindowShot shot{found->windowID, capturePixelSize(region.size(), screen.scale),
+                                      topLeftRectIn(region, window->frame), ownWindowsLeftOut(*shareable, context)};
+                const ScreenCapture* capture = &context.screenCapture;
+                return RegionShooter([capture, shot] { return pictureOf(capture->capture(shot)); });
+            }
+    }
     return displayShooter(screen, region, context);
 }
 

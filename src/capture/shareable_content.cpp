@@ -69,10 +69,13 @@ CaptureResult<DisplayFilter> displayFilter(const ScreenInfo& screen, const Share
                                        [&](const ShareableDisplay& display) { return display.displayID == *number; });
     if (!shareable)
         return CaptureError::displayUnavailable;
+    return DisplayFilter{*number, ownWindowsLeftOut(content, context)};
+}
+
+QList<quint32> ownWindowsLeftOut(const ShareableContent& content, const CaptureContext& context)
+{
     const QSet<quint32> ownWindows = readOnMainThread(context.notCapturedWindowIDs);
-    if (context.isPractising())
-        return DisplayFilter{*number, {}};
-    return DisplayFilter{*number, windowsAmong(content, ownWindows)};
+    return context.isPractising() ? QList<quint32>() : windowsAmong(content, ownWindows);
 }
 
 } // namespace quorvel

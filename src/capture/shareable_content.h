@@ -60,6 +60,9 @@ struct DisplayFilter {
 CaptureResult<DisplayFilter> displayFilter(const ScreenInfo& screen, const ShareableContent& content,
                                            const CaptureContext& context);
 
+// The application's not-captured windows among `content`, or none while practising.
+QList<quint32> ownWindowsLeftOut(const ShareableContent& content, const CaptureContext& context);
+
 // The windows of `content` whose numbers are in `ids`, in the content's order.
 QList<quint32> windowsAmong(const ShareableContent& content, const QSet<quint32>& ids);
 

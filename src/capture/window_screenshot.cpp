@@ -44,7 +44,8 @@ CaptureResult<Payload> findShareableWindow(quint32 windowNumber, ImageQuality qu
 
     const QList<ScreenInfo> screens = readOnMainThread([&] { return context.screens.screens(); });
     const QSize size = windowShotSize(window->frame, screens, quality);
-    const ScreenCaptureResult<QImage> picture = context.screenCapture.capture(WindowShot{windowNumber, size, std::nullopt});
+    const ScreenCaptureResult<QImage> picture = context.screenCapture.capture(
+        WindowShot{windowNumber, size, std::nullopt, ownWindowsLeftOut(std::get<ShareableContent>(content), context)});
     if (const auto* error = std::get_if<ScreenCaptureError>(&picture))
         return *error;
     const QImage& image = std::get<QImage>(picture);

@@ -67,12 +67,15 @@ struct DisplayShot {
     std::optional<QRectF> sourceRect;
 };
 
-// One picture of a single window, whatever lies above it where the desktop can tell.
-// `sourceRect` is in the window's own points (origin at its top left); none takes it whole.
+// One picture of a single window, without what lies above it where the desktop can tell
+// the window apart. Where it cannot, the picture is what the screen shows, and at least the
+// excluded windows are left out. `sourceRect` is in the window's own points (origin at its
+// top left); none takes it whole.
 struct WindowShot {
     quint32 windowID = 0;
     QSize outputSize;
     std::optional<QRectF> sourceRect;
+    QList<quint32> excludedWindowIDs;
 };
 
 // Pictures of the screen. Every call may block while the desktop answers; safe on any

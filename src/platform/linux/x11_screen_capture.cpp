@@ -397,7 +397,13 @@ ScreenCaptureResult<QImage> X11ScreenCapture::capture(const WindowShot& shot) co
     } else {
         const QRect screen(0, 0, x11->screen->width_in_pixels, x11->screen->height_in_pixels);
         area = area.intersected(screen);
+        QList<quint32> others = shot.excludedWindowIDs;
+        others.removeAll(shot.windowID);
+        const QList<xcb_window_t> hidden = x11->hide(others, area);
+        if (!hidden.isEmpty())
+            std::this_thread::sleep_for(redrawWait);
         picture = x11->grab(x11->screen->root, area);
+        x11->show(hidden);
     }
     if (picture.isNull())
         return failure("The X server refused to give the window's pixels.");
