@@ -31,17 +31,21 @@ ScreenCaptureError failure(const char* text)
     return {QString::fromUtf8(text)};
 }
 
-// A shared-memory segment that lives as long as the picture made over it.
-struct SharedPixels {
+// A shared-memory segment the server writes pictures into. Pictures made over it keep it
+// alive; once none is left, the next picture reuses it.
+struct SharedSegment {
     int id = -1;
     uchar* memory = nullptr;
+    size_t size = 0;
+    xcb_shm_seg_t segment = 0;
 
-    static void release(void* info)
+    ~SharedSegment()
     {
-        auto* pixels = static_cast<SharedPixels*>(info);
-        shmdt(pixels->memory);
-        delete pixels;
+        if (memory)
+            shmdt(memory);
     }
+
+    static void release(void* holder) { delete static_cast<std::shared_ptr<SharedSegment>*>(holder); }
 };
 
 QImage::Format formatOfDepth(uint8_t depth)
@@ -55,7 +59,8 @@ struct X11ScreenCapture::Connection {
     xcb_connection_t* xcb = nullptr;
     xcb_screen_t* screen = nullptr;
     int screenNumber = 0;
-    bool sharedMemory = false;
+    mutable bool sharedMemory = false;
+    mutable std::shared_ptr<SharedSegment> kept;
     bool composite = false;
     bool monitors = false;
     xcb_atom_t compositingManagerSelection = XCB_NONE;
@@ -82,6 +87,8 @@ struct X11ScreenCapture::Connection {
 
 private:
     QImage grabShared(xcb_drawable_t drawable, const QRect& area) const;
+    // A segment of at least `size` bytes attached on both sides, or null.
+    std::shared_ptr<SharedSegment> segmentFor(size_t size) const;
     QImage grabPlain(xcb_drawable_t drawable, const QRect& area) const;
     QString atomName(xcb_atom_t atom) const;
 };
@@ -173,37 +180,53 @@ QImage X11ScreenCapture::Connection::grab(xcb_drawable_t drawable, const QRect& 
     return grabPlain(drawable, area);
 }
 
+std::shared_ptr<SharedSegment> X11ScreenCapture::Connection::segmentFor(size_t size) const
+{
+    if (kept && kept.use_count() == 1 && kept->size >= size)
+        return kept;
+    // The server lets go of a segment that is too small or still read; its pictures stay.
+    if (kept)
+        xcb_shm_detach(xcb, kept->segment);
+    kept.reset();
+    auto made = std::make_shared<SharedSegment>();
+    made->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (made->id < 0)
+        return nullptr;
+    void* memory = shmat(made->id, nullptr, 0);
+    if (memory != reinterpret_cast<void*>(-1)) {
+        made->memory = static_cast<uchar*>(memory);
+        made->size = size;
+        made->segment = xcb_generate_id(xcb);
+    }
+    const auto attached = made->memory ? xcb_shm_attach_checked(xcb, made->segment, uint32_t(made->id), 0)
+                                       : xcb_void_cookie_t{};
+    const auto refused = made->memory ? Reply<xcb_generic_error_t>(xcb_request_check(xcb, attached)) : nullptr;
+    // Marked for removal at once, so it goes with the last detach whatever happens.
+    shmctl(made->id, IPC_RMID, nullptr);
+    if (!made->memory || refused) {
+        sharedMemory = false; // a server that cannot reach this memory never will
+        return nullptr;
+    }
+    kept = made;
+    return made;
+}
+
 QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const QRect& area) const
 {
     const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
-    auto* pixels = new SharedPixels;
-    pixels->id = shmget(IPC_PRIVATE, size_t(bytesPerLine * area.height()), IPC_CREAT | 0600);
-    if (pixels->id < 0) {
-        delete pixels;
+    std::shared_ptr<SharedSegment> shared = segmentFor(size_t(bytesPerLine) * size_t(area.height()));
+    if (!shared)
         return {};
-    }
-    void* memory = shmat(pixels->id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(pixels->id, IPC_RMID, nullptr);
-        delete pixels;
+    const auto reply = Reply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(
+        xcb,
+        xcb_shm_get_image(xcb, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
+                          uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared->segment, 0),
+        nullptr));
+    if (!reply)
         return {};
-    }
-    pixels->memory = static_cast<uchar*>(memory);
-    const xcb_shm_seg_t segment = xcb_generate_id(xcb);
-    const auto attached = xcb_shm_attach_checked(xcb, segment, uint32_t(pixels->id), 0);
-    const auto image = xcb_shm_get_image(xcb, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
-                                         uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
-    const auto attachError = Reply<xcb_generic_error_t>(xcb_request_check(xcb, attached));
-    const auto reply = Reply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(xcb, image, nullptr));
-    xcb_shm_detach(xcb, segment);
-    // Marked for removal now, so the segment goes with the last detach whatever happens.
-    shmctl(pixels->id, IPC_RMID, nullptr);
-    if (attachError || !reply) {
-        SharedPixels::release(pixels);
-        return {};
-    }
-    return QImage(pixels->memory, area.width(), area.height(), bytesPerLine, formatOfDepth(reply->depth),
-                  &SharedPixels::release, pixels);
+    uchar* memory = shared->memory;
+    return QImage(memory, area.width(), area.height(), bytesPerLine, formatOfDepth(reply->depth),
+                  &SharedSegment::release, new std::shared_ptr<SharedSegment>(std::move(shared)));
 }
 
 QImage X11ScreenCapture::Connection::grabPlain(xcb_drawable_t drawable, const QRect& area) const
