@@ -13,6 +13,14 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length)
     out->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
+// How rows of a 32-bit QImage lie in memory: blue, green, red and then alpha or padding
+// on a little-endian machine, which libpng reads as they are.
+bool isNative32Bit(QImage::Format format)
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian &&
+           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
+}
+
 // libpng reports errors by longjmp; this frame holds no objects with destructors.
 bool encodeRows(const QImage& pixels, bool withAlpha, QByteArray& out)
 {
@@ -31,6 +39,11 @@ bool encodeRows(const QImage& pixels, bool withAlpha, QByteArray& out)
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
+    if (isNative32Bit(pixels.format())) {
+        png_set_bgr(png);
+        if (!withAlpha)
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
     for (int y = 0; y < pixels.height(); ++y)
         png_write_row(png, pixels.constScanLine(y));
     png_write_end(png, info);
@@ -45,7 +58,11 @@ std::optional<QByteArray> encodePNG(const QImage& image)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return std::nullopt;
     const bool withAlpha = image.hasAlphaChannel();
-    const QImage pixels = image.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // Screen pictures come as 32-bit pixels: libpng takes those without a converted copy.
+    const QImage pixels =
+        isNative32Bit(image.format()) && (image.format() == QImage::Format_ARGB32) == withAlpha
+            ? image
+            : image.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     if (pixels.isNull())
         return std::nullopt;
     QByteArray out;

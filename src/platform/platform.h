@@ -11,6 +11,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
+#include "platform/screen_capture.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
 #include "platform/video_probe.h"
@@ -45,6 +46,7 @@ public:
     HotKeys& hotKeys() const { return *hotKeysService; }
     InputGrab& inputGrab() const { return *inputGrabService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    ScreenCapture& screenCapture() const { return *screenCaptureService; }
 
 protected:
     Platform() = default;
@@ -65,6 +67,7 @@ protected:
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<InputGrab> inputGrabService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<ScreenCapture> screenCaptureService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

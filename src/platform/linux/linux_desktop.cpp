@@ -5,7 +5,6 @@
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
-#include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
@@ -15,6 +14,7 @@
 #include "platform/linux/x11_input_grab.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 
@@ -50,9 +50,10 @@ LinuxDesktop::LinuxDesktop()
     permissionsService = std::make_unique<DesktopPermissions>(!display.isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
-    hotKeysService = std::make_unique<X11HotKeys>(x11DisplayName());
-    inputGrabService = std::make_unique<X11InputGrab>(x11DisplayName(), pixelsPerPoint());
+    hotKeysService = std::make_unique<X11HotKeys>(display);
+    inputGrabService = std::make_unique<X11InputGrab>(display, pixelsPerPoint());
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
+    screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
 }
 
 } // namespace quorvel

@@ -54,6 +54,9 @@ SimDesktop::SimDesktop(Clock clock)
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simGrab = place<SimInputGrab>(inputGrabService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    auto screenCapture = std::make_unique<SimScreenCapture>(*simScreens, *simWindows);
+    simScreenCapture = screenCapture.get();
+    screenCaptureService = std::move(screenCapture);
 }
 
 SimDesktop::~SimDesktop() = default;

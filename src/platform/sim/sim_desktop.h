@@ -10,6 +10,7 @@
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_video_probe.h"
@@ -45,6 +46,7 @@ public:
     SimInputGrab& grabs() const { return *simGrab; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
+    SimScreenCapture& screenPictures() const { return *simScreenCapture; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -62,6 +64,7 @@ private:
     SimInputGrab* simGrab;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
+    SimScreenCapture* simScreenCapture;
 };
 
 } // namespace quorvel::sim
