@@ -12,6 +12,7 @@
 #include "platform/scheduler.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
+#include "platform/text_recognizer.h"
 #include "platform/video_probe.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -43,6 +44,7 @@ public:
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    TextRecognizer& textRecognizer() const { return *textRecognizerService; }
 
 protected:
     Platform() = default;
@@ -62,6 +64,7 @@ protected:
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<TextRecognizer> textRecognizerService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

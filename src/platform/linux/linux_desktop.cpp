@@ -8,6 +8,7 @@
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/unavailable_hot_keys.h"
@@ -58,6 +59,7 @@ LinuxDesktop::LinuxDesktop()
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
+    textRecognizerService = std::make_unique<TesseractTextRecognizer>(pixelsPerPoint());
 }
 
 } // namespace quorvel

@@ -53,6 +53,7 @@ SimDesktop::SimDesktop(Clock clock)
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    simTextRecognizer = place<SimTextRecognizer>(textRecognizerService);
 }
 
 SimDesktop::~SimDesktop() = default;

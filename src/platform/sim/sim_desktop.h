@@ -11,6 +11,7 @@
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
+#include "platform/sim/sim_text_recognizer.h"
 #include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
@@ -43,6 +44,7 @@ public:
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
+    SimTextRecognizer& textReader() const { return *simTextRecognizer; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -59,6 +61,7 @@ private:
     SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
+    SimTextRecognizer* simTextRecognizer;
 };
 
 } // namespace quorvel::sim
