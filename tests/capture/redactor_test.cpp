@@ -188,7 +188,8 @@ TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
     QFuture<PictureCovering> future = redactor.coverPage(picture);
     future.waitForFinished();
 
-    const auto& covered = std::get<CoveredPicture>(future.result());
+    const PictureCovering result = future.result();
+    const auto& covered = std::get<CoveredPicture>(result);
     EXPECT_EQ(covered.covers, 3);
     EXPECT_EQ(future.progressMaximum(), 3);
     EXPECT_EQ(future.progressValue(), 3);
