@@ -173,14 +173,18 @@ TEST_F(RedactorTest, reportsAPictureThatCouldNotBeCheckedInsteadOfPassingItOn)
 
 TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
 {
-    // A page taller than the recogniser reads at once is read in overlapping strips; the
-    // simulated recogniser reads the same line near the top of both full-height strips.
+    // A page taller than the recogniser reads at once is read in overlapping strips. The
+    // simulated recogniser reads the same lines in both full-height strips: one near the top
+    // of a strip, and one so near the top that in the second strip it lies in the rows the
+    // first strip already reported, where it is left out.
     const QSize page(300, 9000);
     const QList<PictureBand> bands = pictureBands(page);
     ASSERT_EQ(bands.size(), 3);
     ASSERT_EQ(bands[0].rect.size(), bands[1].rect.size());
+    ASSERT_LT(bands[1].rect.top() + 60, bands[1].ownTop);
     const QSize strip = bands[0].rect.size();
-    desktop.textReader().setLines(strip, {monospacedLine(QStringLiteral("a@b.co"), {10, 200}, 8, 14, strip)});
+    desktop.textReader().setLines(strip, {monospacedLine(QStringLiteral("a@b.co"), {10, 200}, 8, 14, strip),
+                                          monospacedLine(QStringLiteral("e@f.co"), {10, 60}, 8, 14, strip)});
     const QSize last = bands[2].rect.size();
     desktop.textReader().setLines(last, {monospacedLine(QStringLiteral("c@d.co"), {10, last.height() - 30}, 8, 14, last)});
     const QImage picture = patternedPicture(page);
@@ -190,14 +194,13 @@ TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
 
     const PictureCovering result = future.result();
     const auto& covered = std::get<CoveredPicture>(result);
-    EXPECT_EQ(covered.covers, 3);
+    EXPECT_EQ(covered.covers, 4);
     EXPECT_EQ(future.progressMaximum(), 3);
     EXPECT_EQ(future.progressValue(), 3);
-    const double margin = coverMargin(page.height());
     expectCoveredExactly(picture, covered.picture,
-                         {QRectF(10, 200, 48, 14), QRectF(10, bands[1].rect.top() + 200, 48, 14),
+                         {QRectF(10, 60, 48, 14), QRectF(10, 200, 48, 14), QRectF(10, bands[1].rect.top() + 200, 48, 14),
                           QRectF(10, page.height() - 30, 48, 14)},
-                         margin);
+                         coverMargin(page.height()));
 }
 
 TEST(PictureBandsTest, stripsOverlapAndShareOutEveryRowOnce)
