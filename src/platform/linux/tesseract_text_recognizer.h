@@ -23,9 +23,6 @@ public:
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
 
-    // How much pictures are enlarged before they are read.
-    int enlargement() const { return enlargementFactor; }
-
 private:
     class Engine;
 
