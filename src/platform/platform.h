@@ -14,6 +14,7 @@
 #include "platform/screen_capture.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
+#include "platform/text_recognizer.h"
 #include "platform/video_probe.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -47,6 +48,7 @@ public:
     InputGrab& inputGrab() const { return *inputGrabService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
     ScreenCapture& screenCapture() const { return *screenCaptureService; }
+    TextRecognizer& textRecognizer() const { return *textRecognizerService; }
 
 protected:
     Platform() = default;
@@ -68,6 +70,7 @@ protected:
     std::unique_ptr<InputGrab> inputGrabService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
     std::unique_ptr<ScreenCapture> screenCaptureService;
+    std::unique_ptr<TextRecognizer> textRecognizerService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

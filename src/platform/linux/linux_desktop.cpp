@@ -7,6 +7,7 @@
 #include "platform/linux/qt_appearance.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/untrusted_accessibility.h"
@@ -54,6 +55,7 @@ LinuxDesktop::LinuxDesktop()
     inputGrabService = std::make_unique<X11InputGrab>(display, pixelsPerPoint());
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
     screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
+    textRecognizerService = std::make_unique<TesseractTextRecognizer>(pixelsPerPoint());
 }
 
 } // namespace quorvel

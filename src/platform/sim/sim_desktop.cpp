@@ -57,6 +57,7 @@ SimDesktop::SimDesktop(Clock clock)
     auto screenCapture = std::make_unique<SimScreenCapture>(*simScreens, *simWindows);
     simScreenCapture = screenCapture.get();
     screenCaptureService = std::move(screenCapture);
+    simTextRecognizer = place<SimTextRecognizer>(textRecognizerService);
 }
 
 SimDesktop::~SimDesktop() = default;

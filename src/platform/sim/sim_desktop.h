@@ -13,6 +13,7 @@
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
+#include "platform/sim/sim_text_recognizer.h"
 #include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
@@ -47,6 +48,7 @@ public:
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
     SimScreenCapture& screenPictures() const { return *simScreenCapture; }
+    SimTextRecognizer& textReader() const { return *simTextRecognizer; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -65,6 +67,7 @@ private:
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
     SimScreenCapture* simScreenCapture;
+    SimTextRecognizer* simTextRecognizer;
 };
 
 } // namespace quorvel::sim

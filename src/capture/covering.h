@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/text_recognizer.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRectF>
+
+namespace quorvel {
+
+// The colour of hidden areas: the markup's hide marks and the covers of private details.
+QColor hideMarkColor();
+
+// The boxes to cover in a picture's recognised lines: one per private detail of a line,
+// normalised as the lines' boxes are. A detail whose own box cannot be had gets the box of
+// its whole line, so that nothing that was found is left showing. Pure; any thread.
+QList<QRectF> privateDetailBoxes(const QList<RecognizedLine>& lines);
+
+// How far a cover reaches beyond its box, in pixels, and its corner radius.
+double coverMargin(int pictureHeight);
+
+// The picture as 8-bit RGB(A) with an opaque rounded cover of `hideMarkColor` over every
+// box (normalised, origin bottom left) grown by `coverMargin` on each side; overlapping
+// covers merge. Any input format works (grey-scale, indexed, deep colours). Pure.
+QImage paintCovers(const QImage& picture, const QList<QRectF>& boxes);
+
+// A horizontal strip of a tall picture, read on its own. Strips overlap, so that a line cut
+// by one strip's edge is whole in its neighbour; every line belongs to the strip whose own
+// rows hold its middle. Rows are in pixels from the top.
+struct PictureBand {
+    QRect rect;   // the strip within the picture
+    int ownTop;    // the rows whose lines this strip reports
+    int ownBottom; // one past them
+};
+
+// The strips to read a picture of `size` in: one for ordinary pictures, several for a
+// stitched page taller than the recogniser can take at once.
+QList<PictureBand> pictureBands(QSize size);
+
+// The lines read in one strip, moved into the whole picture's normalised coordinates;
+// lines whose middle lies outside the strip's own rows are left to its neighbour.
+QList<RecognizedLine> placeBandLines(const QList<RecognizedLine>& lines, const PictureBand& band, QSize picture);
+
+} // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/text_recognizer.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <variant>
+
+namespace quorvel {
+
+// Why the text of a picture could not be had.
+struct TextReadingFailure {
+    enum class Reason {
+        encodingFailed,    // the bytes are no picture
+        recognitionFailed, // the recogniser failed; `message` is its own
+    };
+    Reason reason;
+    QString message; // what the user reads
+
+    static TextReadingFailure encodingFailed();
+    static TextReadingFailure recognitionFailed(const TextRecognitionError& error);
+};
+
+using TextReading = std::variant<QString, TextReadingFailure>;
+
+// The text of a picture (PNG or any image), laid out as lines, cells and columns; the
+// empty text when it holds none. Runs in the background; the future may be waited on, or
+// watched, from any thread.
+QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray& pictureBytes);
+
+// The same, synchronously on the calling thread (never the main thread).
+TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes);
+
+// Loads the recogniser's models on a background thread of utility priority, so that the
+// first text capture does not wait for them.
+QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer);
+
+} // namespace quorvel

@@ -1,0 +1,168 @@
+#include "tesseract_text_recognizer.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <QMutexLocker>
+
+#include <omp.h>
+
+namespace quorvel {
+
+namespace {
+
+// Both models are loaded, so that a picture in either language reads well.
+constexpr const char* languages = "eng+pol";
+// The resolution of a screen at one pixel per point; the engine sizes its expectations of
+// glyphs by it.
+constexpr double pointsPerInch = 96;
+
+// Pixel box (top-left origin) → normalised box with the origin at the bottom left.
+QRectF normalised(int left, int top, int right, int bottom, QSize picture)
+{
+    const double width = picture.width();
+    const double height = picture.height();
+    return {left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height};
+}
+
+} // namespace
+
+class TesseractTextRecognizer::Engine {
+public:
+    explicit Engine(bool languageCorrection)
+        : correction(languageCorrection)
+    {
+        // The dictionaries are what corrects words; they can only be left out at load time.
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+        if (!languageCorrection) {
+            names = {"load_system_dawg", "load_freq_dawg"};
+            values = {"0", "0"};
+        }
+        loaded = api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
+        if (loaded) {
+            api.SetPageSegMode(tesseract::PSM_AUTO);
+            // Tesseract prints its guesses about the picture to the terminal otherwise.
+            api.SetVariable("debug_file", "/dev/null");
+        }
+    }
+
+    bool languageCorrection() const { return correction; }
+    bool isLoaded() const { return loaded; }
+
+    TextRecognitionResult read(const QImage& grey, int dotsPerInch)
+    {
+        // Tesseract's line recogniser asks OpenMP for four threads that spin while they
+        // wait; on a busy machine they crowd each other out and a read takes twenty times
+        // as long. Dynamic teams take only the cores that are idle (per calling thread).
+        omp_set_dynamic(1);
+        api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+        api.SetSourceResolution(dotsPerInch);
+        if (api.Recognize(nullptr) != 0) {
+            api.Clear();
+            return TextRecognitionError{QStringLiteral("The text in the picture could not be read.")};
+        }
+        QList<RecognizedLine> lines = collectLines(grey.size());
+        api.Clear();
+        return lines;
+    }
+
+private:
+    // Lines are built from their symbols, so that every character of a line's text has the
+    // box of the symbol it came from; words are separated by one space without a box.
+    QList<RecognizedLine> collectLines(QSize picture)
+    {
+        QList<RecognizedLine> lines;
+        std::unique_ptr<tesseract::ResultIterator> at(api.GetIterator());
+        if (!at)
+            return lines;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        do {
+            if (at->Empty(tesseract::RIL_SYMBOL))
+                continue;
+            if (lines.isEmpty() || at->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                RecognizedLine line;
+                line.confidence = at->Confidence(tesseract::RIL_TEXTLINE) / 100.0f;
+                if (at->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    line.box = normalised(left, top, right, bottom, picture);
+                lines.append(line);
+            } else if (at->IsAtBeginningOf(tesseract::RIL_WORD)) {
+                lines.last().text += QLatin1Char(' ');
+                lines.last().characterBoxes.append(QRectF());
+            }
+            const std::unique_ptr<char[]> symbol(at->GetUTF8Text(tesseract::RIL_SYMBOL));
+            const QString text = symbol ? QString::fromUtf8(symbol.get()) : QString();
+            QRectF box;
+            if (at->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
+                box = normalised(left, top, right, bottom, picture);
+            lines.last().text += text;
+            for (qsizetype unit = 0; unit < text.size(); ++unit)
+                lines.last().characterBoxes.append(box);
+        } while (at->Next(tesseract::RIL_SYMBOL));
+        lines.removeIf([](const RecognizedLine& line) { return line.text.trimmed().isEmpty(); });
+        return lines;
+    }
+
+    tesseract::TessBaseAPI api;
+    bool correction;
+    bool loaded = false;
+};
+
+TesseractTextRecognizer::TesseractTextRecognizer(double screenScale)
+    : enlargementFactor(screenScale < 1.5 ? 2 : 1)
+    , pixelsPerPoint(screenScale)
+{
+}
+
+TesseractTextRecognizer::~TesseractTextRecognizer() = default;
+
+TextRecognitionResult TesseractTextRecognizer::recognize(const QImage& image, const TextRecognitionOptions& options)
+{
+    if (image.isNull())
+        return QList<RecognizedLine>();
+    std::unique_ptr<Engine> engine = borrow(options.languageCorrection);
+    if (!engine->isLoaded())
+        return TextRecognitionError{
+            QStringLiteral("Text recognition is not available: the English and Polish language data "
+                           "for Tesseract could not be loaded.")};
+    QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    if (enlargementFactor > 1)
+        grey = grey.scaled(grey.size() * enlargementFactor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    TextRecognitionResult result = engine->read(grey, int(pointsPerInch * pixelsPerPoint * enlargementFactor));
+    giveBack(std::move(engine));
+    return result;
+}
+
+void TesseractTextRecognizer::warmUp()
+{
+    // Text from an area reads with correction, covering without: load one engine of each.
+    for (const bool correction : {true, false})
+        giveBack(borrow(correction));
+}
+
+std::unique_ptr<TesseractTextRecognizer::Engine> TesseractTextRecognizer::borrow(bool languageCorrection)
+{
+    {
+        const QMutexLocker locker(&poolMutex);
+        for (auto idle = idleEngines.begin(); idle != idleEngines.end(); ++idle) {
+            if ((*idle)->languageCorrection() == languageCorrection) {
+                std::unique_ptr<Engine> engine = std::move(*idle);
+                idleEngines.erase(idle);
+                return engine;
+            }
+        }
+    }
+    // Loading takes a while; other threads keep recognising meanwhile.
+    return std::make_unique<Engine>(languageCorrection);
+}
+
+void TesseractTextRecognizer::giveBack(std::unique_ptr<Engine> engine)
+{
+    // An engine whose models did not load is dropped, so that a later recognition tries again.
+    if (!engine->isLoaded())
+        return;
+    const QMutexLocker locker(&poolMutex);
+    idleEngines.push_back(std::move(engine));
+}
+
+} // namespace quorvel

@@ -1,0 +1,222 @@
+// Text recognition and covering with the real engine, on pictures drawn here with real
+// fonts at the sizes screens show them.
+
+#include "capture/covering.h"
+#include "capture/png_encoding.h"
+#include "capture/redactor.h"
+#include "capture/text_recognition.h"
+#include "platform/linux/tesseract_text_recognizer.h"
+#include "text_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <numeric>
+
+namespace quorvel {
+namespace {
+
+// Edit distance from what was read to what was drawn, per drawn character.
+double characterErrorRate(const QString& read, const QString& drawn)
+{
+    QList<qsizetype> previous(read.size() + 1);
+    std::iota(previous.begin(), previous.end(), 0);
+    for (qsizetype i = 1; i <= drawn.size(); ++i) {
+        QList<qsizetype> current(read.size() + 1);
+        current[0] = i;
+        for (qsizetype j = 1; j <= read.size(); ++j) {
+            const qsizetype substitution = previous[j - 1] + (drawn.at(i - 1) == read.at(j - 1) ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        previous = current;
+    }
+    return double(previous.last()) / double(std::max<qsizetype>(drawn.size(), 1));
+}
+
+// A picture of text as a 1x screen shows it, drawn line by line; remembers where the ink of
+// chosen words went.
+class TextPicture {
+public:
+    TextPicture(QSize size, QColor paper, QColor ink, const QString& family, int pixelSize)
+        : picture(size, QImage::Format_RGB32)
+        , inkColour(ink)
+    {
+        picture.fill(paper);
+        font.setFamily(family);
+        font.setPixelSize(pixelSize);
+        font.setHintingPreference(QFont::PreferFullHinting);
+    }
+
+    // Draws `text` with its baseline at `baseline`; returns the ink box of `marked` within it.
+    QRectF write(const QString& text, QPoint baseline, const QString& marked = {})
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(inkColour);
+        painter.drawText(baseline, text);
+        if (marked.isEmpty())
+            return {};
+        const QFontMetricsF metrics(font);
+        const qreal before = metrics.horizontalAdvance(text.left(text.indexOf(marked)));
+        return metrics.tightBoundingRect(marked).translated(baseline.x() + before, baseline.y());
+    }
+
+    int lineHeight() const { return QFontMetrics(font).lineSpacing() + 4; }
+    QByteArray png() const { return encodePNG(picture).value(); }
+
+    QImage picture;
+
+private:
+    QFont font;
+    QColor inkColour;
+};
+
+class TesseractRecognitionTest : public testing::Test {
+protected:
+    // The pictures come from a 1x screen, which is what the test desktop has.
+    TesseractTextRecognizer recognizer{1.0};
+
+    QString readText(const TextPicture& picture)
+    {
+        QFuture<TextReading> reading = recognizeText(recognizer, picture.png());
+        reading.waitForFinished();
+        const TextReading result = reading.result();
+        if (const auto* failure = std::get_if<TextReadingFailure>(&result)) {
+            ADD_FAILURE() << failure->message.toStdString();
+            return {};
+        }
+        return std::get<QString>(result);
+    }
+
+    void expectCloseTo(const QString& read, const QString& drawn, double mostErrors)
+    {
+        const double rate = characterErrorRate(read, drawn);
+        RecordProperty("characterErrorRate", QString::number(rate, 'f', 4).toStdString());
+        EXPECT_LE(rate, mostErrors) << "read:\n" << read.toStdString() << "\ndrawn:\n" << drawn.toStdString();
+    }
+};
+
+const QStringList paragraph = {
+    QStringLiteral("Text recognition turns a picture of an area into plain text that can be"),
+    QStringLiteral("pasted anywhere. The recognised lines are laid out again, so that a table"),
+    QStringLiteral("keeps its rows and two blocks side by side are given one after the other."),
+    QString::fromUtf8("Zażółć gęślą jaźń: Polish letters are read as well as English ones."),
+    QStringLiteral("Numbers such as 1234, 56.78 and 2026-12-16 stay exactly as they were."),
+};
+
+TEST_F(TesseractRecognitionTest, readsAParagraphInReadingOrder)
+{
+    TextPicture picture(QSize(1200, 400), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
+    int baseline = 40;
+    for (const QString& line : paragraph) {
+        picture.write(line, {24, baseline});
+        baseline += picture.lineHeight();
+    }
+    expectCloseTo(readText(picture), paragraph.join(QLatin1Char('\n')), 0.02);
+}
+
+TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)
+{
+    const QStringList left = {QStringLiteral("The left column starts here"), QStringLiteral("and runs on for a few"),
+                              QStringLiteral("lines of ordinary prose.")};
+    const QStringList right = {QStringLiteral("The right column is set"), QStringLiteral("half a line lower, so its"),
+                               QStringLiteral("lines never line up.")};
+    TextPicture picture(QSize(1200, 400), Qt::white, Qt::black, QStringLiteral("DejaVu Serif"), 14);
+    for (qsizetype at = 0; at < left.size(); ++at) {
+        const int baseline = 60 + int(at) * 2 * picture.lineHeight();
+        picture.write(left.at(at), {30, baseline});
+        picture.write(right.at(at), {700, baseline + picture.lineHeight()});
+    }
+    expectCloseTo(readText(picture), left.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + right.join(QLatin1Char('\n')),
+                  0.03);
+}
+
+TEST_F(TesseractRecognitionTest, readsACodeBlockOnADarkBackground)
+{
+    const QStringList code = {
+        QStringLiteral("for (int index = 0; index < count; ++index) {"),
+        QStringLiteral("total += prices[index] * 2;"),
+        QStringLiteral("}"),
+        QStringLiteral("return total; // the sum"),
+    };
+    TextPicture picture(QSize(800, 200), QColor(30, 30, 36), QColor(220, 220, 210), QStringLiteral("DejaVu Sans Mono"),
+                        13);
+    int baseline = 30;
+    for (const QString& line : code) {
+        // The engine reads no indentation, so none is drawn.
+        picture.write(line, {16, baseline});
+        baseline += picture.lineHeight();
+    }
+    expectCloseTo(readText(picture), code.join(QLatin1Char('\n')), 0.05);
+}
+
+TEST_F(TesseractRecognitionTest, findsNoTextInABlankPicture)
+{
+    TextPicture blank(QSize(640, 360), Qt::white, Qt::black, QStringLiteral("DejaVu Sans"), 13);
+    EXPECT_EQ(readText(blank), QString());
+}
+
+TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
+{
+    struct Line {
+        QString label;
+        QString detail; // empty: nothing private
+    };
+    const QList<Line> lines = {
+        {QStringLiteral("Write to me at"), QStringLiteral("jan.kowalski@example.com")},
+        {QStringLiteral("Card number"), QStringLiteral("4111 1111 1111 1111")},
+        {QStringLiteral("Account"), QStringLiteral("PL61 1090 1014 0000 0712 1981 2874")},
+        {QStringLiteral("export"), QStringLiteral("OPENAI_API_KEY=sk-proj-7fG3kLm9QxR2vT8wZ1bN4cY6")},
+        {QStringLiteral("Nothing private in this line, only words."), {}},
+    };
+    TextPicture picture(QSize(1200, 400), Qt::white, QColor(20, 20, 20), QStringLiteral("DejaVu Sans"), 14);
+    QList<QRectF> detailInk;
+    QList<QRectF> labelInk;
+    int baseline = 50;
+    for (const Line& line : lines) {
+        const QString text = line.detail.isEmpty() ? line.label : line.label + QLatin1Char(' ') + line.detail;
+        labelInk.append(picture.write(text, {40, baseline}, line.label));
+        if (!line.detail.isEmpty())
+            detailInk.append(picture.write(text, {40, baseline}, line.detail));
+        baseline += 2 * picture.lineHeight();
+    }
+
+    Redactor redactor(recognizer, [] { return true; });
+    const PngCovering covering = redactor.hide(picture.png());
+    ASSERT_TRUE(std::holds_alternative<CoveredPng>(covering));
+    const CoveredPng& covered = std::get<CoveredPng>(covering);
+    EXPECT_EQ(covered.covers, 4);
+    const QImage after = QImage::fromData(covered.png).convertToFormat(QImage::Format_RGB32);
+
+    // Exactly the grown boxes of the details the engine found are painted, nothing else.
+    const auto read = std::get<QList<RecognizedLine>>(recognizer.recognize(picture.picture, {.languageCorrection = false}));
+    QList<QRectF> coverBoxes;
+    for (const QRectF& box : privateDetailBoxes(read)) {
+        const QSizeF size = picture.picture.size();
+        coverBoxes.append(QRectF(box.x() * size.width(), (1 - box.y() - box.height()) * size.height(),
+                                 box.width() * size.width(), box.height() * size.height()));
+    }
+    test::expectCoveredExactly(picture.picture, after, coverBoxes, coverMargin(after.height()));
+
+    // Every inked pixel of each detail is under a cover; the labels beside them are untouched.
+    const QRgb paper = picture.picture.pixel(0, 0);
+    const auto inkCovered = [&](const QRectF& ink) {
+        const QRect pixels = ink.toAlignedRect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (picture.picture.pixel(x, y) != paper && after.pixel(x, y) != test::coverColour)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const QRectF& ink : detailInk)
+        EXPECT_TRUE(inkCovered(ink)) << "ink at " << ink.x() << "," << ink.y();
+    for (const QRectF& ink : labelInk)
+        EXPECT_EQ(after.copy(ink.toAlignedRect()), picture.picture.copy(ink.toAlignedRect())) << ink.x() << "," << ink.y();
+}
+
+} // namespace
+} // namespace quorvel
