@@ -1,7 +1,7 @@
 #include "text_recognition.h"
 
+#include "capture/capture_error.h"
 #include "capture/text_layout.h"
-#include "model/localized_text.h"
 #include "platform/background_queue.h"
 
 #include <QImage>
@@ -11,7 +11,7 @@ namespace quorvel {
 
 TextReadingFailure TextReadingFailure::encodingFailed()
 {
-    return {Reason::encodingFailed, localizedText(QStringLiteral("The capture could not be saved as an image."))};
+    return {Reason::encodingFailed, quorvel::message(CaptureError::encodingFailed)};
 }
 
 TextReadingFailure TextReadingFailure::recognitionFailed(const TextRecognitionError& error)
