@@ -20,6 +20,24 @@ std::optional<T> axTypedAttribute(Accessibility& accessibility, const AXElement&
     return std::nullopt;
 }
 
+inline std::optional<AXElement> axElementAttribute(Accessibility& accessibility, const AXElement& element,
+                                                   const QString& name)
+{
+    return axTypedAttribute<AXElement>(accessibility, element, name);
+}
+
+inline std::optional<QList<AXElement>> axElementsAttribute(Accessibility& accessibility, const AXElement& element,
+                                                           const QString& name)
+{
+    return axTypedAttribute<QList<AXElement>>(accessibility, element, name);
+}
+
+inline std::optional<QString> axStringAttribute(Accessibility& accessibility, const AXElement& element,
+                                                const QString& name)
+{
+    return axTypedAttribute<QString>(accessibility, element, name);
+}
+
 // The element's frame from its position and size, in accessibility coordinates (origin
 // at the top left of the main display, y down); nothing unless both read as such.
 std::optional<QRectF> axFrame(Accessibility& accessibility, const AXElement& element);

@@ -4,10 +4,12 @@
 #include "platform/appearance.h"
 #include "platform/browser_scripting.h"
 #include "platform/defaults.h"
+#include "platform/event_poster.h"
 #include "platform/event_taps.h"
 #include "platform/hot_keys.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
@@ -43,6 +45,8 @@ public:
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    EventPoster& eventPoster() const { return *eventPosterService; }
+    Pasteboard& pasteboard() const { return *pasteboardService; }
 
 protected:
     Platform() = default;
@@ -62,6 +66,8 @@ protected:
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<EventPoster> eventPosterService;
+    std::unique_ptr<Pasteboard> pasteboardService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -1,20 +1,22 @@
 #include "linux_desktop.h"
 
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
+#include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/unavailable_hot_keys.h"
-#include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
+#include "platform/linux/xtest_event_poster.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,9 +52,11 @@ LinuxDesktop::LinuxDesktop()
     auto keyboard = std::make_unique<XkbKeyboardLayout>();
     systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
     keyboardLayoutService = std::move(keyboard);
-    accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
+    accessibilityService = std::make_unique<AtspiAccessibility>(*windowListService, pixelsPerPoint());
+    eventPosterService = std::make_unique<XTestEventPoster>(x11DisplayName(), pixelsPerPoint());
+    pasteboardService = std::make_unique<QtPasteboard>();
     permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();

@@ -53,6 +53,10 @@ SimDesktop::SimDesktop(Clock clock)
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    auto poster = std::make_unique<SimEventPoster>(*simAccessibility);
+    simEventPoster = poster.get();
+    eventPosterService = std::move(poster);
+    simPasteboard = place<SimPasteboard>(pasteboardService);
 }
 
 SimDesktop::~SimDesktop() = default;

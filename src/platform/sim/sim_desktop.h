@@ -4,7 +4,9 @@
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_browser_scripting.h"
+#include "platform/sim/sim_event_poster.h"
 #include "platform/sim/sim_event_taps.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_hot_keys.h"
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
@@ -43,6 +45,8 @@ public:
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
+    SimEventPoster& syntheticInput() const { return *simEventPoster; }
+    SimPasteboard& clipboard() const { return *simPasteboard; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -59,6 +63,8 @@ private:
     SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
+    SimEventPoster* simEventPoster;
+    SimPasteboard* simPasteboard;
 };
 
 } // namespace quorvel::sim
