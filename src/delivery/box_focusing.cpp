@@ -28,6 +28,10 @@ constexpr auto searchPause = 250ms;
 constexpr auto focusSettling = 120ms;
 constexpr auto clickHalf = 30ms;
 constexpr auto clickSettling = 150ms;
+// Browsers move their focus in another process and report it a little later; the check
+// after a focus request or a click looks again this many times, this far apart.
+constexpr int lateFocusChecks = 4;
+constexpr auto lateFocusPoll = 100ms;
 constexpr quint32 downArrowKey = 125;
 // Enough for any real nesting of a box's pieces; a cycle in a broken tree ends here.
 constexpr int deepestBoxPiece = 40;
@@ -147,7 +151,17 @@ private:
             return;
         }
         accessibility.setAttribute(box->element, QStringLiteral("AXFocused"), true);
+        lateChecksLeft = lateFocusChecks;
         pauseThen(focusSettling, &Search::checkFocusSetting);
+    }
+
+    // Whether the focus is still worth waiting for after a check that found it elsewhere.
+    bool waitsLonger(Step again)
+    {
+        if (lateChecksLeft-- <= 0)
+            return false;
+        pauseThen(lateFocusPoll, again);
+        return true;
     }
 
     bool focusLanded()
@@ -167,6 +181,8 @@ private:
             finish(Result::messageBox, howFor("set_focus"));
             return;
         }
+        if (waitsLonger(&Search::checkFocusSetting))
+            return;
         qCInfo(logInput) << "clicking the box";
         // Which application is in front is known on the main thread.
         onMain([self = shared_from_this()] {
@@ -221,13 +237,15 @@ private:
     {
         if (pointerBefore)
             services.eventPoster.warpPointer(*pointerBefore);
+        lateChecksLeft = lateFocusChecks;
         pauseThen(clickSettling, &Search::checkClick);
     }
 
     void checkClick()
     {
         if (!focusLanded()) {
-            clickNotPosted();
+            if (!waitsLonger(&Search::checkClick))
+                clickNotPosted();
             return;
         }
         // The caret goes to the end, after anything the user had typed.
@@ -277,6 +295,7 @@ private:
     Scheduler::Duration searchDeadline{};
     int tries = 1;
     std::optional<FoundBox> box;
+    int lateChecksLeft = 0;
     QPointF clickPoint;
     std::optional<QPointF> pointerBefore;
 };

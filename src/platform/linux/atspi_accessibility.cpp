@@ -62,6 +62,8 @@ constexpr int deepestNesting = 40;
 // The focused element is looked for in at most this many elements when an application
 // cannot be asked for it directly.
 constexpr int mostFocusSearched = 1500;
+// A hit test looks through at most this many children of one element by their extents.
+constexpr qsizetype mostChildrenScanned = 256;
 
 using StateSet = std::array<quint32, 2>;
 
@@ -308,6 +310,11 @@ QString roleNameFor(uint atspiRole, const StateSet& states)
     return QStringLiteral("AXGroup");
 }
 
+bool isTextRole(uint atspiRole)
+{
+    return atspiRole == role::text || atspiRole == role::entry || atspiRole == role::comboBox;
+}
+
 bool isWindowRole(uint atspiRole)
 {
     return atspiRole == role::frame || atspiRole == role::window || atspiRole == role::dialog;
@@ -458,20 +465,26 @@ QList<AXElement> elementsFrom(const QVariant& value, const AXElement& reachedFro
 
 } // namespace
 
+std::optional<uint> AtspiAccessibility::roleOf(const AXElement& element)
+{
+    auto* handle = static_cast<Handle*>(element.handle());
+    if (const auto known = handle->knownRole())
+        return known;
+    const auto atspiRole = call(element).role();
+    if (atspiRole)
+        handle->rememberRole(*atspiRole);
+    return atspiRole;
+}
+
 std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element)
 {
-    const AtspiCall target = call(element);
-    auto* handle = static_cast<Handle*>(element.handle());
-    auto atspiRole = handle->knownRole();
-    if (!atspiRole) {
-        atspiRole = target.role();
-        if (!atspiRole)
-            return std::nullopt;
-        handle->rememberRole(*atspiRole);
-    }
-    if (*atspiRole == role::application || isWindowRole(*atspiRole) || *atspiRole == role::documentWeb)
+    const auto atspiRole = roleOf(element);
+    if (!atspiRole)
+        return std::nullopt;
+    // Only the text roles depend on the state; the others need no second message.
+    if (!isTextRole(*atspiRole))
         return AXValue(roleNameFor(*atspiRole, {}));
-    const auto states = target.states();
+    const auto states = call(element).states();
     if (!states)
         return std::nullopt;
     return AXValue(roleNameFor(*atspiRole, *states));
@@ -484,7 +497,7 @@ QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application)
     if (!children)
         return found;
     for (const AXElement& child : elementsFrom(*children, application)) {
-        const auto atspiRole = call(child).role();
+        const auto atspiRole = roleOf(child);
         if (atspiRole && isWindowRole(*atspiRole))
             found.append(child);
     }
@@ -554,7 +567,7 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
     if (name == QLatin1String("AXRole"))
         return roleName(element);
     if (name == QLatin1String("AXSubrole")) {
-        const auto atspiRole = target.role();
+        const auto atspiRole = roleOf(element);
         if (!atspiRole)
             return std::nullopt;
         if (*atspiRole == role::frame || *atspiRole == role::window)
@@ -623,7 +636,7 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         std::optional<AXElement> current = element;
         for (int level = 0; current && level < deepestNesting; ++level) {
             Accessibility::setMessagingTimeout(*current, messagingTimeout(element));
-            const auto atspiRole = call(*current).role();
+            const auto atspiRole = roleOf(*current);
             if (!atspiRole || *atspiRole == role::application)
                 return std::nullopt;
             if (isWindowRole(*atspiRole))
@@ -744,23 +757,38 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
     return done && done->toBool();
 }
 
+std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, QPointF point)
+{
+    const AtspiCall target = call(element);
+    const auto child = target.first(componentInterface, QStringLiteral("GetAccessibleAtPoint"),
+                                    {int(std::lround(point.x() * pixelsPerPoint)),
+                                     int(std::lround(point.y() * pixelsPerPoint)), screenCoordinates});
+    if (const auto reference = child ? referenceFrom(*child) : std::nullopt)
+        return objectElement(*reference, element);
+    // Some toolkits answer nothing for a moment while they lay out; the children's own
+    // extents then tell, the last drawn over the earlier ones.
+    const auto children = target.first(accessibleInterface, QStringLiteral("GetChildren"));
+    if (!children)
+        return std::nullopt;
+    const QList<AXElement> elements = elementsFrom(*children, element);
+    for (qsizetype index = std::min<qsizetype>(elements.size(), mostChildrenScanned) - 1; index >= 0; --index) {
+        const AtspiCall each = call(elements[index]);
+        const auto states = each.states();
+        const auto frame = each.extents(pixelsPerPoint);
+        if (states && has(*states, state::showing) && frame && boundsContain(*frame, point))
+            return elements[index];
+    }
+    return std::nullopt;
+}
+
 std::optional<AXElement> AtspiAccessibility::deepestAt(const AXElement& start, QPointF point)
 {
-    const auto timeout = messagingTimeout(start);
-    const int x = int(std::lround(point.x() * pixelsPerPoint));
-    const int y = int(std::lround(point.y() * pixelsPerPoint));
     AXElement current = start;
     for (int level = 0; level < deepestNesting; ++level) {
-        Accessibility::setMessagingTimeout(current, timeout);
-        const auto child = call(current).first(componentInterface, QStringLiteral("GetAccessibleAtPoint"),
-                                               {x, y, screenCoordinates});
-        const auto reference = child ? referenceFrom(*child) : std::nullopt;
-        if (!reference)
+        const auto next = childAt(current, point);
+        if (!next || *next == current)
             break;
-        const AXElement next = objectElement(*reference, current);
-        if (next == current)
-            break;
-        current = next;
+        current = *next;
     }
     return current;
 }
@@ -784,14 +812,26 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
             return std::nullopt;
         return deepestAt(root, point);
     }
+    // The window under the point: the one the window list names there, else the first
+    // showing one that holds it.
+    std::optional<AXElement> under;
+    const auto listed = windows.windowAt(point);
     for (const AXElement& window : windowsOf(application)) {
         Accessibility::setMessagingTimeout(window, messagingTimeout(application));
-        const auto states = call(window).states();
-        const auto frame = call(window).extents(pixelsPerPoint);
-        if (states && has(*states, state::showing) && frame && boundsContain(*frame, point))
+        const AtspiCall target = call(window);
+        const auto states = target.states();
+        const auto frame = target.extents(pixelsPerPoint);
+        if (!states || !has(*states, state::showing) || !frame || !boundsContain(*frame, point))
+            continue;
+        const auto name = target.property(accessibleInterface, QStringLiteral("Name"));
+        if (listed && listed->title && name && name->toString() == *listed->title)
             return deepestAt(window, point);
+        if (!under)
+            under = window;
     }
-    return std::nullopt;
+    if (!under)
+        return std::nullopt;
+    return deepestAt(*under, point);
 }
 
 std::optional<qint32> AtspiAccessibility::processIdentifier(const AXElement& element)

@@ -49,7 +49,9 @@ private:
     std::optional<AXElement> focusedElement(const AXElement& application);
     QList<AXElement> windowsOf(const AXElement& application);
     std::optional<AXElement> activeWindow(const AXElement& application);
+    std::optional<AXElement> childAt(const AXElement& element, QPointF point);
     std::optional<AXElement> deepestAt(const AXElement& start, QPointF point);
+    std::optional<uint> roleOf(const AXElement& element);
     std::optional<AXValue> roleName(const AXElement& element);
 
     const WindowList& windows;
