@@ -4,11 +4,13 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11_window_raiser.h"
 #include "platform/linux/xtest_event_poster.h"
 #include "platform/sim/sim_workspace.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +36,9 @@ protected:
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
         windowList = std::make_unique<X11WindowList>(desktop->display());
-        accessibility = std::make_unique<AtspiAccessibility>(*windowList);
+        raiser = std::make_unique<X11WindowRaiser>(desktop->display());
+        accessibility = std::make_unique<AtspiAccessibility>(
+            *windowList, [this](quint32 window) { return raiser->raise(window); });
         poster = std::make_unique<XTestEventPoster>(desktop->display());
         ASSERT_TRUE(accessibility->isProcessTrusted()) << "the accessibility bus is reachable";
     }
@@ -106,6 +110,7 @@ protected:
     QtScheduler scheduler;
     sim::SimWorkspace workspace{scheduler};
     std::unique_ptr<X11WindowList> windowList;
+    std::unique_ptr<X11WindowRaiser> raiser;
     std::unique_ptr<AtspiAccessibility> accessibility;
     std::unique_ptr<XTestEventPoster> poster;
     InputFinder::RememberedBoxes remembered;
@@ -122,6 +127,28 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     ASSERT_TRUE(window) << "the window list names the editor's window";
     EXPECT_GT(window->frame.width(), 100);
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
+
+    // Another window over the editor; raising the editor's window brings it back.
+    X11TestClient other(desktop->display());
+    const QPointF middle = window->frame.center();
+    const QRect coverFrame = window->frame.toRect().adjusted(-20, -20, 20, 20);
+    const xcb_window_t cover = other.create(coverFrame);
+    other.setCardinals(cover, "_NET_WM_PID", {quint32(QCoreApplication::applicationPid())});
+    // Placed where asked, as the user would have put it (user position and size).
+    other.setCardinals(cover, "WM_NORMAL_HINTS",
+                       {1 | 2, quint32(coverFrame.x()), quint32(coverFrame.y()), quint32(coverFrame.width()),
+                        quint32(coverFrame.height()), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                       XCB_ATOM_WM_SIZE_HINTS);
+    other.map(cover);
+    other.sync();
+    const auto frontOwner = [&] {
+        const auto front = windowList->windowAt(middle);
+        return front ? front->ownerPid : std::nullopt;
+    };
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() != editor.processIdentifier; }, 3s));
+    const AppWindow moved{window->title, window->frame.translated(2, -2)};
+    EXPECT_TRUE(raiseWindow(*accessibility, moved, editor)) << "found again after moving by 2 points";
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() == editor.processIdentifier; }, 3s));
 
     QRectF boxFrame;
     EXPECT_EQ(findBox(editor, &boxFrame).result, Result::messageBox);

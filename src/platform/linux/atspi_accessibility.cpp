@@ -328,8 +328,9 @@ bool isSearchField(const QMap<QString, QString>& attributes)
 
 } // namespace
 
-AtspiAccessibility::AtspiAccessibility(const WindowList& windows, qreal pixelsPerPoint)
+AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser raiseWindow, qreal pixelsPerPoint)
     : windows(windows)
+    , raiseWindow(std::move(raiseWindow))
     , pixelsPerPoint(pixelsPerPoint)
     , connectionName(QStringLiteral("quorvel-atspi-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -726,11 +727,8 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
     if (!isProcessTrusted())
         return false;
     const AtspiCall target = call(element);
-    if (action == QLatin1String("AXRaise")) {
-        // A window comes forward by taking the focus; its toolkit presents it.
-        const auto grabbed = target.first(componentInterface, QStringLiteral("GrabFocus"));
-        return grabbed && grabbed->toBool();
-    }
+    if (action == QLatin1String("AXRaise"))
+        return raise(element);
     if (action != QLatin1String("AXPress"))
         return false;
     const auto actions = target.first(actionInterface, QStringLiteral("GetActions"));
@@ -755,6 +753,26 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
         return false;
     const auto done = target.first(actionInterface, QStringLiteral("DoAction"), {pressIndex});
     return done && done->toBool();
+}
+
+bool AtspiAccessibility::raise(const AXElement& window)
+{
+    const auto atspiRole = roleOf(window);
+    const auto owner = processIdentifier(window);
+    const auto frame = call(window).extents(pixelsPerPoint);
+    const auto name = call(window).property(accessibleInterface, QStringLiteral("Name"));
+    if (!atspiRole || !isWindowRole(*atspiRole) || !owner || !frame || !name || !raiseWindow)
+        return false;
+    // The X window of the same process with the same title; of several, the one whose
+    // frame holds the window's contents.
+    std::optional<WindowInfo> chosen;
+    for (const WindowInfo& each : windows.windows({false, true})) {
+        if (each.ownerPid != owner || each.title != name->toString())
+            continue;
+        if (!chosen || each.bounds.contains(frame->center()))
+            chosen = each;
+    }
+    return chosen && raiseWindow(chosen->number);
 }
 
 std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, QPointF point)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 
 namespace quorvel {
@@ -21,9 +22,13 @@ class AtspiCall;
 // Every message waits at most the element's messaging time-out.
 class AtspiAccessibility final : public Accessibility {
 public:
-    // `windows` finds the application under a point for the desktop-wide hit test;
-    // `pixelsPerPoint` turns the applications' pixels into points.
-    explicit AtspiAccessibility(const WindowList& windows, qreal pixelsPerPoint = 1.0);
+    // Brings the window of this number to the front; false when it could not.
+    using WindowRaiser = std::function<bool(quint32 windowNumber)>;
+
+    // `windows` finds the application under a point for the desktop-wide hit test and the
+    // window that "AXRaise" raises; `pixelsPerPoint` turns the applications' pixels into
+    // points.
+    AtspiAccessibility(const WindowList& windows, WindowRaiser raiseWindow, qreal pixelsPerPoint = 1.0);
     ~AtspiAccessibility() override;
 
     bool isProcessTrusted() const override;
@@ -54,7 +59,10 @@ private:
     std::optional<uint> roleOf(const AXElement& element);
     std::optional<AXValue> roleName(const AXElement& element);
 
+    bool raise(const AXElement& window);
+
     const WindowList& windows;
+    const WindowRaiser raiseWindow;
     const qreal pixelsPerPoint;
     mutable QMutex mutex;
     QString connectionName;

@@ -15,6 +15,7 @@
 #include "platform/linux/unavailable_hot_keys.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11_window_raiser.h"
 #include "platform/linux/xkb_keyboard_layout.h"
 #include "platform/linux/xtest_event_poster.h"
 
@@ -54,10 +55,14 @@ LinuxDesktop::LinuxDesktop()
     keyboardLayoutService = std::move(keyboard);
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(x11DisplayName(), pixelsPerPoint());
-    accessibilityService = std::make_unique<AtspiAccessibility>(*windowListService, pixelsPerPoint());
+    accessibilityService = std::make_unique<AtspiAccessibility>(
+        *windowListService,
+        [raiser = std::make_shared<X11WindowRaiser>(x11DisplayName())](quint32 window) { return raiser->raise(window); },
+        pixelsPerPoint());
     eventPosterService = std::make_unique<XTestEventPoster>(x11DisplayName(), pixelsPerPoint());
     pasteboardService = std::make_unique<QtPasteboard>();
-    permissionsService = std::make_unique<DesktopPermissions>(!x11DisplayName().isEmpty());
+    permissionsService = std::make_unique<DesktopPermissions>(
+        !x11DisplayName().isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); });
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();
