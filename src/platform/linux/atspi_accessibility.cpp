@@ -135,8 +135,8 @@ public:
     Handle(Kind kind, qint32 processIdentifier, QString service = {}, QString path = {})
         : kind(kind)
         , processIdentifier(processIdentifier)
-        , resolvedService(std::move(service))
         , path(path.isEmpty() ? rootPath : std::move(path))
+        , resolvedService(std::move(service))
     {
     }
 
@@ -175,15 +175,13 @@ public:
     }
 
     const Kind kind;
-    const qint32 processIdentifier;
+    const qint32 processIdentifier; // of an application element
+    const QString path;
 
 private:
     mutable QMutex mutex;
-    QString resolvedService;
+    QString resolvedService; // an application's is asked of the registry on first use
     std::optional<uint> cachedRole;
-
-public:
-    const QString path;
 };
 
 // One element's messages over the bus, each waiting at most the element's time-out.
@@ -427,7 +425,7 @@ std::optional<qint32> AtspiAccessibility::processOf(const QString& service, std:
     return processIdentifier;
 }
 
-AtspiCall AtspiAccessibility::call(const AXElement& element) const
+AtspiCall AtspiAccessibility::call(const AXElement& element)
 {
     auto* handle = dynamic_cast<Handle*>(element.handle());
     const auto timeout = messagingTimeout(element);
@@ -435,7 +433,7 @@ AtspiCall AtspiAccessibility::call(const AXElement& element) const
         return AtspiCall(std::nullopt, {}, {}, timeout);
     QString service = handle->service();
     if (service.isEmpty() && handle->kind == Handle::Kind::application) {
-        service = const_cast<AtspiAccessibility*>(this)->serviceOf(handle->processIdentifier, timeout);
+        service = serviceOf(handle->processIdentifier, timeout);
         if (!service.isEmpty())
             handle->resolve(service);
     }

@@ -50,7 +50,7 @@ private:
     QString serviceOf(qint32 processIdentifier, std::chrono::milliseconds timeout);
     std::optional<qint32> processOf(const QString& service, std::chrono::milliseconds timeout);
 
-    AtspiCall call(const AXElement& element) const;
+    AtspiCall call(const AXElement& element);
     std::optional<AXElement> focusedElement(const AXElement& application);
     QList<AXElement> windowsOf(const AXElement& application);
     std::optional<AXElement> activeWindow(const AXElement& application);
