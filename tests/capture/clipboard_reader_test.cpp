@@ -54,7 +54,8 @@ TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText)
     copy({{Pasteboard::fileListType, "file:///home/ada/a.txt\r\nfile:///home/ada/b%20c.png\r\n"},
           {Pasteboard::pngType, png},
           {Pasteboard::textType, "a.txt"}});
-    const auto* files = as<Payload::Files>(read());
+    const auto filesPayload = read();
+    const auto* files = as<Payload::Files>(filesPayload);
     ASSERT_TRUE(files);
     EXPECT_EQ(files->urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ada/a.txt")),
                                         QUrl::fromLocalFile(QStringLiteral("/home/ada/b c.png"))}));
@@ -66,14 +67,16 @@ TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText)
 
     // Web addresses are no files: the picture is next.
     copy({{Pasteboard::fileListType, "https://example.org/a.png\n"}, {Pasteboard::pngType, png}});
-    const auto* image = as<Payload::Image>(read());
+    const auto imagePayload = read();
+    const auto* image = as<Payload::Image>(imagePayload);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->png, png);
     EXPECT_EQ(image->pixelSize, QSizeF(4, 3));
     EXPECT_FALSE(image->name);
 
     copy({{Pasteboard::pngType, "not a picture"}, {Pasteboard::textType, "  hello\n"}});
-    const auto* text = as<Payload::Text>(read());
+    const auto textPayload = read();
+    const auto* text = as<Payload::Text>(textPayload);
     ASSERT_TRUE(text) << "undecodable picture bytes fall through to the text";
     EXPECT_EQ(text->text, QStringLiteral("hello"));
 
@@ -89,7 +92,8 @@ TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng)
     if (tiff.isEmpty())
         GTEST_SKIP() << "this Qt has no TIFF image plugin";
     copy({{Pasteboard::tiffType, tiff}});
-    const auto* image = as<Payload::Image>(read());
+    const auto imagePayload = read();
+    const auto* image = as<Payload::Image>(imagePayload);
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->png.startsWith("\x89PNG"));
     EXPECT_EQ(image->pixelSize, QSizeF(5, 2));
@@ -124,7 +128,8 @@ TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText)
         }
     }
     copy({{Pasteboard::textType, "  https://example.org/  "}});
-    const auto* link = as<Payload::Link>(read());
+    const auto linkPayload = read();
+    const auto* link = as<Payload::Link>(linkPayload);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->url, QStringLiteral("https://example.org/"));
 }
