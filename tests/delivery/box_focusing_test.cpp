@@ -98,6 +98,11 @@ struct ClickCase {
     QPointF clicked;
 };
 
+void PrintTo(const ClickCase& example, std::ostream* out)
+{
+    *out << example.name;
+}
+
 class BoxClickTest : public BoxFocusingTest, public testing::WithParamInterface<ClickCase> {};
 
 TEST_P(BoxClickTest, clicksTheFirstPointWhereTheBoxShowsAndPutsThePointerBack)

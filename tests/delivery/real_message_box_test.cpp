@@ -158,6 +158,9 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     type("hello");
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
         << "typing lands in the box";
+    const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
+    ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
+    EXPECT_TRUE(boxFrame.contains(caret->center()));
     desktop->end(process);
 }
 
