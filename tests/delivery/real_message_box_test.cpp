@@ -1,6 +1,7 @@
 #include "delivery/box_focusing.h"
 #include "delivery/window_listing.h"
 #include "platform/background_queue.h"
+#include "platform/key_codes.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/x11_window_list.h"
@@ -161,6 +162,22 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
     ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
     EXPECT_TRUE(boxFrame.contains(caret->center()));
+
+    // Ctrl+Home from the key codes of the application's own vocabulary moves the caret home.
+    const auto caretOffset = [&] {
+        const AXElement application = accessibility->applicationElement(editor.processIdentifier);
+        Accessibility::setMessagingTimeout(application, 300ms);
+        const auto focused = accessibility->attribute(application, QStringLiteral("AXFocusedUIElement"));
+        const auto range = focused ? accessibility->attribute(std::get<AXElement>(*focused),
+                                                              QStringLiteral("AXSelectedTextRange"))
+                                   : std::nullopt;
+        return range ? std::get<AXTextRange>(*range).location : qint64(-1);
+    };
+    EXPECT_EQ(caretOffset(), 5);
+    constexpr quint32 homeKey = 115;
+    ASSERT_TRUE(poster->postKeyEvent(homeKey, true, keyFlag::command));
+    ASSERT_TRUE(poster->postKeyEvent(homeKey, false, keyFlag::command));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return caretOffset() == 0; }, 3s));
     desktop->end(process);
 }
 
