@@ -1,6 +1,9 @@
 #include "delivery/window_listing.h"
 
+#include "model/file_names.h"
+
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QStringList>
 
 namespace quorvel {
@@ -37,6 +40,20 @@ QString cleanPiece(const QString& piece)
     return trimSpacesAndTabs(text);
 }
 
+// The first `count` characters as the user counts them, so no emoji is cut in half.
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
 } // namespace
 
 QString displayTitle(const QString& title, const QString& applicationName)
@@ -54,9 +71,9 @@ QString displayTitle(const QString& title, const QString& applicationName)
     if (pieces.isEmpty())
         pieces.append(cleanPiece(title));
     const QString joined = pieces.join(QStringLiteral(" \u00b7 "));
-    if (joined.size() < longestTitle + 1)
+    if (characterCount(joined) < longestTitle + 1)
         return joined;
-    return trimSpacesAndTabs(joined.left(cutTitle)) + QStringLiteral("\u2026");
+    return trimSpacesAndTabs(firstCharacters(joined, cutTitle)) + QStringLiteral("\u2026");
 }
 
 } // namespace quorvel

@@ -154,6 +154,11 @@ TEST(DisplayTitleTest, shortensWindowTitlesForLabels)
         {"abcdefghijklmnopqrstuvwxyz012345", "App", "abcdefghijklmnopqrstuvwxyz012345"},
         {"abcdefghijklmnopqrstuvwxyz0123456", "App", "abcdefghijklmnopqrstuvwxyz01234\u2026"},
         {"abcdefghijklmnopqrstuvwxyz1234 - x", "App", "abcdefghijklmnopqrstuvwxyz1234\u2026"},
+        // Characters as the user counts them: each emoji is one.
+        {"abcdefghijklmnopqrstuvwxyz\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "App",
+         "abcdefghijklmnopqrstuvwxyz\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
+        {"abcdefghijklmnopqrstuvwxyz\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "App",
+         "abcdefghijklmnopqrstuvwxyz\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\u2026"},
     };
     for (const auto& example : cases)
         EXPECT_EQ(displayTitle(QString::fromUtf8(example.title), QString::fromUtf8(example.application)),
