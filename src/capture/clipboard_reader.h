@@ -5,7 +5,6 @@
 #include "platform/video_probe.h"
 
 #include <QUrl>
-
 #include <functional>
 #include <optional>
 

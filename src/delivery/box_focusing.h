@@ -9,7 +9,6 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
-
 #include <functional>
 #include <optional>
 

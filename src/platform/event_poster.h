@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <QtGlobal>
-
 #include <optional>
 
 namespace quorvel {

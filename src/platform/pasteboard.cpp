@@ -2,8 +2,7 @@
 
 namespace quorvel {
 
-std::optional<QString> Pasteboard::string() const
-{
+std::optional<QString> Pasteboard::string() const {
     auto text = data(textType);
     if (!text)
         text = data(QStringLiteral("text/plain"));

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -14,15 +13,13 @@ namespace {
 
 const QString hidden = QStringLiteral("Hidden, it looks private");
 
-Payload handOver(const QUrl& file)
-{
+Payload handOver(const QUrl& file) {
     if (file.fileName().endsWith(QLatin1String(".mp4")))
         return Payload::Video{file, false};
     return Payload::File{file};
 }
 
-QByteArray picture(const char* format, QSize size = QSize(4, 3))
-{
+QByteArray picture(const char* format, QSize size = QSize(4, 3)) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
@@ -42,14 +39,11 @@ protected:
     std::optional<QString> summary() { return clipboardSummary(pasteboard, videoProbe, handOver); }
 };
 
-template <typename Case>
-const Case* as(const std::optional<Payload>& payload)
-{
+template <typename Case> const Case* as(const std::optional<Payload>& payload) {
     return payload ? std::get_if<Case>(&payload->value()) : nullptr;
 }
 
-TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText)
-{
+TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText) {
     const QByteArray png = picture("PNG");
     copy({{Pasteboard::fileListType, "file:///home/ada/a.txt\r\nfile:///home/ada/b%20c.png\r\n"},
           {Pasteboard::pngType, png},
@@ -86,8 +80,7 @@ TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText)
     EXPECT_FALSE(read());
 }
 
-TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng)
-{
+TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng) {
     const QByteArray tiff = picture("TIFF", QSize(5, 2));
     if (tiff.isEmpty())
         GTEST_SKIP() << "this Qt has no TIFF image plugin";
@@ -100,8 +93,7 @@ TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng)
     EXPECT_EQ(summary(), QStringLiteral("5 \u00d7 2 px"));
 }
 
-TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText)
-{
+TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText) {
     const struct {
         const char* text;
         bool link;
@@ -134,8 +126,7 @@ TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText)
     EXPECT_EQ(link->url, QStringLiteral("https://example.org/"));
 }
 
-TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate)
-{
+TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate) {
     const QByteArray png = picture("PNG", QSize(1280, 720));
     const struct {
         const char* name;
@@ -143,20 +134,27 @@ TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate)
         std::optional<QString> summary;
     } cases[] = {
         {"marked private by a password manager",
-         {{Pasteboard::textType, "hunter2"}, {QStringLiteral("org.nspasteboard.ConcealedType"), {}}}, hidden},
+         {{Pasteboard::textType, "hunter2"}, {QStringLiteral("org.nspasteboard.ConcealedType"), {}}},
+         hidden},
         {"the other password manager's marker",
-         {{Pasteboard::pngType, png}, {QStringLiteral("com.agilebits.onepassword"), {}}}, hidden},
-        {"the Linux marker", {{Pasteboard::textType, "hunter2"}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}},
+         {{Pasteboard::pngType, png}, {QStringLiteral("com.agilebits.onepassword"), {}}},
+         hidden},
+        {"the Linux marker",
+         {{Pasteboard::textType, "hunter2"}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}},
          hidden},
         {"the Linux marker saying otherwise",
          {{Pasteboard::textType, "hunter2"}, {QStringLiteral("x-kde-passwordManagerHint"), "none"}},
          QStringLiteral("hunter2")},
-        {"a picture with its byte count", {{Pasteboard::pngType, png}, {Pasteboard::textType, "x"}},
+        {"a picture with its byte count",
+         {{Pasteboard::pngType, png}, {Pasteboard::textType, "x"}},
          QStringLiteral("1280 \u00d7 720 px, ") + byteCountText(png.size())},
-        {"undecodable picture: nothing, not the text", {{Pasteboard::pngType, "junk"}, {Pasteboard::textType, "x"}},
+        {"undecodable picture: nothing, not the text",
+         {{Pasteboard::pngType, "junk"}, {Pasteboard::textType, "x"}},
          std::nullopt},
         {"a token", {{Pasteboard::textType, "  ghp_0123456789abcdef \n"}}, hidden},
-        {"a text, trimmed, not shortened", {{Pasteboard::textType, "  Lunch at noon?\n"}}, QStringLiteral("Lunch at noon?")},
+        {"a text, trimmed, not shortened",
+         {{Pasteboard::textType, "  Lunch at noon?\n"}},
+         QStringLiteral("Lunch at noon?")},
         {"nothing", {}, std::nullopt},
     };
     for (const auto& example : cases) {
@@ -165,8 +163,7 @@ TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate)
     }
 }
 
-TEST_F(ClipboardReaderTest, aConcealedClipboardIsToldByItsMarkers)
-{
+TEST_F(ClipboardReaderTest, aConcealedClipboardIsToldByItsMarkers) {
     copy({{Pasteboard::textType, "x"}});
     EXPECT_FALSE(pasteboardIsConcealed(pasteboard));
     copy({{Pasteboard::textType, "x"}, {QStringLiteral("org.nspasteboard.ConcealedType"), {}}});

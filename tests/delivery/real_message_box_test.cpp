@@ -16,9 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
-
 #include <gtest/gtest.h>
-
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace quorvel::test {
@@ -32,8 +30,7 @@ using InputFinder::Result;
 // server only, as the application does on a desktop.
 class RealMessageBoxTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
         windowList = std::make_unique<X11WindowList>(desktop->display());
@@ -45,8 +42,7 @@ protected:
     }
 
     // The started application as the workspace would list it, in front.
-    RunningApplication inFront(QProcess* process, const QString& identifier)
-    {
+    RunningApplication inFront(QProcess* process, const QString& identifier) {
         RunningApplication started;
         started.bundleIdentifier = identifier;
         started.localizedName = identifier;
@@ -57,8 +53,7 @@ protected:
     }
 
     // Waits until the application shows a window whose title holds `title`.
-    std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title)
-    {
+    std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title) {
         std::optional<AppWindow> found;
         RealDesktop::waitUntil(
             [&] {
@@ -71,15 +66,16 @@ protected:
         return found;
     }
 
-    FindOutcome findBox(const RunningApplication& application, QRectF* frame = nullptr)
-    {
+    FindOutcome findBox(const RunningApplication& application, QRectF* frame = nullptr) {
         std::optional<FindOutcome> outcome;
         std::optional<QRectF> reported;
         const InputFinder::FinderServices services{
-            *accessibility, *poster, workspace, scheduler, remembered,
-            [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }};
-        InputFinder::find(services, application, [&](QRectF boxFrame) { reported = boxFrame; },
-                          [&](FindOutcome found) { outcome = found; });
+            *accessibility, *poster, workspace, scheduler, remembered, [](std::function<void()> work) {
+                runInBackground(QualityOfService::userInitiated, std::move(work));
+            }};
+        InputFinder::find(
+            services, application, [&](QRectF boxFrame) { reported = boxFrame; },
+            [&](FindOutcome found) { outcome = found; });
         EXPECT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 8s));
         if (frame && reported)
             *frame = *reported;
@@ -87,8 +83,7 @@ protected:
     }
 
     // An attribute of the application's focused element, read back through the bus.
-    QString ofFocused(const RunningApplication& application, const QString& name)
-    {
+    QString ofFocused(const RunningApplication& application, const QString& name) {
         const AXElement element = accessibility->applicationElement(application.processIdentifier);
         Accessibility::setMessagingTimeout(element, 300ms);
         const auto focused = accessibility->attribute(element, QStringLiteral("AXFocusedUIElement"));
@@ -97,10 +92,11 @@ protected:
         const auto value = accessibility->attribute(std::get<AXElement>(*focused), name);
         return value ? std::get<QString>(*value) : QString();
     }
-    QString focusedText(const RunningApplication& application) { return ofFocused(application, QStringLiteral("AXValue")); }
+    QString focusedText(const RunningApplication& application) {
+        return ofFocused(application, QStringLiteral("AXValue"));
+    }
 
-    void type(const QByteArray& letters)
-    {
+    void type(const QByteArray& letters) {
         X11TestClient keyboard(desktop->display());
         for (const char letter : letters)
             keyboard.tapChord({}, keyboard.keycodeOf(XKB_KEY_a + (letter - 'a')));
@@ -117,8 +113,7 @@ protected:
     InputFinder::RememberedBoxes remembered;
 };
 
-TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
-{
+TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
     QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
     if (!process)
         GTEST_SKIP() << "mousepad is not installed";
@@ -127,7 +122,8 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     const auto window = waitForWindow(editor, QStringLiteral("Mousepad"));
     ASSERT_TRUE(window) << "the window list names the editor's window";
     EXPECT_GT(window->frame.width(), 100);
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
+    EXPECT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
 
     // Another window over the editor; raising the editor's window brings it back.
     X11TestClient other(desktop->display());
@@ -157,7 +153,8 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     EXPECT_EQ(findBox(editor).how, QStringLiteral("remembered"));
 
     type("hello");
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
+    EXPECT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
         << "typing lands in the box";
     const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
     ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
@@ -181,8 +178,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     desktop->end(process);
 }
 
-TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
-{
+TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString profile = folder.filePath(QStringLiteral("profile"));
@@ -209,15 +205,15 @@ TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
                "</body></html>");
     page.close();
 
-    QProcess* process = desktop->launch(
-        QStringLiteral("firefox-esr"),
-        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile,
-         QUrl::fromLocalFile(page.fileName()).toString()},
-        [] {
-            QProcessEnvironment extra;
-            extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-            return extra;
-        }());
+    QProcess* process =
+        desktop->launch(QStringLiteral("firefox-esr"),
+                        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile,
+                         QUrl::fromLocalFile(page.fileName()).toString()},
+                        [] {
+                            QProcessEnvironment extra;
+                            extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+                            return extra;
+                        }());
     if (!process)
         GTEST_SKIP() << "Firefox ESR is not installed";
     const RunningApplication browser = inFront(process, QStringLiteral("org.mozilla.firefox"));

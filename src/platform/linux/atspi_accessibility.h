@@ -6,7 +6,6 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QMutex>
-
 #include <functional>
 #include <memory>
 

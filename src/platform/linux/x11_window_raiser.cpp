@@ -1,7 +1,6 @@
 #include "x11_window_raiser.h"
 
 #include <QMutexLocker>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -15,8 +14,7 @@ constexpr quint32 sourceIsPager = 2;
 
 } // namespace
 
-X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName)
-{
+X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName) {
     if (displayName.isEmpty())
         return;
     int screenNumber = 0;
@@ -29,20 +27,19 @@ X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName)
     if (screens.rem)
         root = screens.data->root;
     const char name[] = "_NET_ACTIVE_WINDOW";
-    if (auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr)) {
+    if (auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr)) {
         activeWindow = reply->atom;
         std::free(reply);
     }
 }
 
-X11WindowRaiser::~X11WindowRaiser()
-{
+X11WindowRaiser::~X11WindowRaiser() {
     if (connection)
         xcb_disconnect(connection);
 }
 
-bool X11WindowRaiser::raise(quint32 window)
-{
+bool X11WindowRaiser::raise(quint32 window) {
     QMutexLocker locker(&mutex);
     if (!connection || xcb_connection_has_error(connection) || root == XCB_NONE)
         return false;

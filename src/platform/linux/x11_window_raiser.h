@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QMutex>
-
 #include <xcb/xcb.h>
 
 namespace quorvel {

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QMutex>
-
 #include <xcb/xcb.h>
 
 namespace quorvel {

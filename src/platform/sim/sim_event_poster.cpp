@@ -7,18 +7,14 @@
 namespace quorvel::sim {
 
 SimEventPoster::SimEventPoster(SimAccessibility& accessibility)
-    : accessibility(accessibility)
-{
-}
+    : accessibility(accessibility) {}
 
-std::optional<QPointF> SimEventPoster::pointerLocation()
-{
+std::optional<QPointF> SimEventPoster::pointerLocation() {
     QMutexLocker locker(&mutex);
     return pointer;
 }
 
-bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point)
-{
+bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
     const bool down = event == MouseEvent::leftMouseDown;
     {
         QMutexLocker locker(&mutex);
@@ -30,29 +26,25 @@ bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point)
     return true;
 }
 
-bool SimEventPoster::warpPointer(QPointF point)
-{
+bool SimEventPoster::warpPointer(QPointF point) {
     QMutexLocker locker(&mutex);
     pointer = point;
     events.append({Posted::Kind::warp, point});
     return true;
 }
 
-bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
-{
+bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
     QMutexLocker locker(&mutex);
     events.append({down ? Posted::Kind::keyDown : Posted::Kind::keyUp, {}, keyCode, flags});
     return true;
 }
 
-void SimEventPoster::movePointer(QPointF point)
-{
+void SimEventPoster::movePointer(QPointF point) {
     QMutexLocker locker(&mutex);
     pointer = point;
 }
 
-QList<SimEventPoster::Posted> SimEventPoster::posted() const
-{
+QList<SimEventPoster::Posted> SimEventPoster::posted() const {
     QMutexLocker locker(&mutex);
     return events;
 }
