@@ -12,7 +12,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr qsizetype longestSearchedText = 8192;
+// Every line of a text is searched, however long, so a pasted configuration file with a
+// key in it is found; past this size the search would cost too much, and the text counts
+// as private rather than as safe.
+constexpr qsizetype longestSearchedText = 1 << 18;
 constexpr qsizetype shortestToken = 16;
 constexpr qsizetype shortestUnprefixedToken = 24;
 constexpr qsizetype fewestDistinctCharacters = 12;
@@ -132,7 +135,7 @@ bool looksPrivate(const QString& text)
     if (trimmed.contains(QLatin1String("PRIVATE KEY-----")))
         return true;
     if (hasMoreCharactersThan(trimmed, longestSearchedText))
-        return false;
+        return true;
     for (const QString& line : nonEmptyLines(trimmed)) {
         if (looksLikeSecretToken(line))
             return true;

@@ -4,9 +4,9 @@
 
 namespace quorvel {
 
-// Whether a text looks like a secret: it holds the armour line of a private key, or, in a
-// text of at most 8192 characters, a line, or the value of a name=value line, passes
-// looksLikeSecretToken. Pure; safe on any thread.
+// Whether a text looks like a secret: it holds the armour line of a private key, a line,
+// or the value of a name=value line, passes looksLikeSecretToken, or it is too large to
+// search (over 2^18 characters). Pure; safe on any thread.
 bool looksPrivate(const QString& text);
 
 // Whether one word looks like a password-bearing address or an access token: a known

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <atomic>
@@ -42,9 +43,17 @@ private:
     std::shared_ptr<Handle> shared;
 };
 
-// An attribute's value: a flag, a number, a text, a position, a size, one element or a
-// list of elements.
-using AXValue = std::variant<bool, double, QString, QPointF, QSizeF, AXElement, QList<AXElement>>;
+// A run of characters of a text: where it starts and how many it holds.
+struct AXTextRange {
+    qint64 location = 0;
+    qint64 length = 0;
+    bool operator==(const AXTextRange&) const = default;
+};
+
+// An attribute's value: a flag, a number, a text, a position, a size, a rectangle, a text
+// range, one element or a list of elements.
+using AXValue = std::variant<bool, double, QString, QPointF, QSizeF, QRectF, AXTextRange, AXElement,
+                             QList<AXElement>>;
 
 // The accessibility interface of other applications. Every message waits for the
 // application's answer at most the element's messaging time-out; a message that is not
@@ -65,6 +74,20 @@ public:
     virtual std::optional<AXValue> attribute(const AXElement& element, const QString& name) = 0;
     // False when the application refused the value or did not answer.
     virtual bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) = 0;
+    // An attribute that needs an argument ("AXBoundsForRange" of an AXTextRange gives a
+    // QRectF); nothing on any failure.
+    virtual std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
+                                                          const AXValue& parameter) = 0;
+    // Performs a named action ("AXRaise", "AXPress"); false when refused or unanswered.
+    virtual bool performAction(const AXElement& element, const QString& action) = 0;
+
+    // The element that stands for the whole desktop: its hit test reaches every application.
+    virtual AXElement systemWideElement() = 0;
+    // The deepest element under `point` (accessibility coordinates) within `root`'s reach;
+    // nothing when none is there or the application did not answer.
+    virtual std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) = 0;
+    // The process that owns the element; nothing for the system-wide element or a gone one.
+    virtual std::optional<qint32> processIdentifier(const AXElement& element) = 0;
 
     // Applies to this element (and its copies) only, not to elements reached from it.
     static void setMessagingTimeout(const AXElement& element, std::chrono::milliseconds timeout);

@@ -4,11 +4,13 @@
 #include "platform/appearance.h"
 #include "platform/browser_scripting.h"
 #include "platform/defaults.h"
+#include "platform/event_poster.h"
 #include "platform/event_taps.h"
 #include "platform/hot_keys.h"
 #include "platform/input_grab.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
+#include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screen_capture.h"
@@ -49,6 +51,8 @@ public:
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
     ScreenCapture& screenCapture() const { return *screenCaptureService; }
     TextRecognizer& textRecognizer() const { return *textRecognizerService; }
+    EventPoster& eventPoster() const { return *eventPosterService; }
+    Pasteboard& pasteboard() const { return *pasteboardService; }
 
 protected:
     Platform() = default;
@@ -71,6 +75,8 @@ protected:
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
     std::unique_ptr<ScreenCapture> screenCaptureService;
     std::unique_ptr<TextRecognizer> textRecognizerService;
+    std::unique_ptr<EventPoster> eventPosterService;
+    std::unique_ptr<Pasteboard> pasteboardService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -47,16 +47,19 @@ TEST(LooksPrivateTest, findsKeysTokensAndPasswordsInTexts)
         EXPECT_EQ(looksPrivate(example.text), example.isPrivate) << example.text.toStdString();
 }
 
-TEST(LooksPrivateTest, onlyTheKeyMarkerIsSoughtInTextsOver8192Characters)
+TEST(LooksPrivateTest, longTextsAreSearchedLineByLineAndHugeOnesCountAsPrivate)
 {
-    const QString tokenLine = prefixedToken + QLatin1Char('\n');
-    const QString atLimit = tokenLine + QString(8192 - tokenLine.size(), QLatin1Char('x'));
-    const QString overLimit = atLimit + QLatin1Char('x');
-    EXPECT_TRUE(looksPrivate(atLimit));
-    EXPECT_FALSE(looksPrivate(overLimit));
-    EXPECT_TRUE(looksPrivate(overLimit + QStringLiteral("\n-----END PRIVATE KEY-----")));
+    // A configuration file of many lines with one key far down in it.
+    const QString harmlessLines = QStringLiteral("setting = value\n").repeated(2000);
+    EXPECT_FALSE(looksPrivate(harmlessLines));
+    EXPECT_TRUE(looksPrivate(harmlessLines + QStringLiteral("api_key=") + prefixedToken));
+
+    const qsizetype limit = qsizetype(1) << 18;
+    const QString atLimit = QString(limit, QLatin1Char('x'));
+    EXPECT_FALSE(looksPrivate(atLimit));
+    EXPECT_TRUE(looksPrivate(atLimit + QLatin1Char('x'))) << "too large to search, so not shown as safe";
     // Surrounding white space is not counted.
-    EXPECT_TRUE(looksPrivate(QStringLiteral("\n  ") + atLimit + QStringLiteral("  \n")));
+    EXPECT_FALSE(looksPrivate(QStringLiteral("\n  ") + atLimit + QStringLiteral("  \n")));
 }
 
 } // namespace

@@ -29,5 +29,15 @@ TEST(DesktopPermissionsTest, grantsOnlyScreenReadingAndOnlyOnAnX11Display)
     EXPECT_FALSE(DesktopPermissions(true).hasSpeechPermission());
 }
 
+TEST(DesktopPermissionsTest, accessibilityIsGrantedWhileTheAccessibilityBusIsReachable)
+{
+    bool reachable = true;
+    const DesktopPermissions permissions(true, [&] { return reachable; });
+    EXPECT_EQ(permissions.status(Pane::accessibility), Status::granted);
+    reachable = false;
+    EXPECT_EQ(permissions.status(Pane::accessibility), Status::denied);
+    EXPECT_EQ(permissions.status(Pane::microphone), Status::denied);
+}
+
 } // namespace
 } // namespace quorvel

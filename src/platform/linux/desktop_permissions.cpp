@@ -2,14 +2,17 @@
 
 namespace quorvel {
 
-DesktopPermissions::DesktopPermissions(bool onX11Display)
+DesktopPermissions::DesktopPermissions(bool onX11Display, std::function<bool()> accessibilityReachable)
     : onX11Display(onX11Display)
+    , accessibilityReachable(std::move(accessibilityReachable))
 {
 }
 
 Permissions::Status DesktopPermissions::status(Pane permission) const
 {
     if (permission == Pane::screen && onX11Display)
+        return Status::granted;
+    if (permission == Pane::accessibility && accessibilityReachable && accessibilityReachable())
         return Status::granted;
     return Status::denied;
 }

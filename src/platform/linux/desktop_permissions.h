@@ -2,16 +2,19 @@
 
 #include "platform/permissions.h"
 
+#include <functional>
+
 namespace quorvel {
 
 // What a Linux desktop grants this build. X11 lets every client read the screen, so screen
-// recording is granted on an X11 display. Nothing else can be granted: this build cannot
-// yet read or drive other applications, listen to the microphone, recognise speech or
-// script other applications, and the desktop has no privacy panes to open. Those report
-// as denied, so that every feature shows its own permission path.
+// recording is granted on an X11 display; other applications can be read and driven
+// while the accessibility bus is reachable. Nothing else can be granted: this build cannot
+// yet listen to the microphone, recognise speech or script other applications, and the
+// desktop has no privacy panes to open. Those report as denied, so that every feature
+// shows its own permission path.
 class DesktopPermissions final : public Permissions {
 public:
-    explicit DesktopPermissions(bool onX11Display);
+    explicit DesktopPermissions(bool onX11Display, std::function<bool()> accessibilityReachable = {});
 
     Status status(Pane permission) const override;
     bool hasSpeechPermission() const override { return false; }
@@ -20,6 +23,7 @@ public:
 
 private:
     bool onX11Display;
+    std::function<bool()> accessibilityReachable;
 };
 
 } // namespace quorvel

@@ -1,23 +1,26 @@
 #include "linux_desktop.h"
 
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
+#include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/unavailable_event_taps.h"
-#include "platform/linux/untrusted_accessibility.h"
 #include "platform/linux/x11_hot_keys.h"
 #include "platform/linux/x11_input_grab.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11_window_raiser.h"
 #include "platform/linux/xkb_keyboard_layout.h"
+#include "platform/linux/xtest_event_poster.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,10 +48,16 @@ LinuxDesktop::LinuxDesktop()
     auto keyboard = std::make_unique<XkbKeyboardLayout>(display);
     systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
     keyboardLayoutService = std::move(keyboard);
-    accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(display, pixelsPerPoint());
-    permissionsService = std::make_unique<DesktopPermissions>(!display.isEmpty());
+    accessibilityService = std::make_unique<AtspiAccessibility>(
+        *windowListService,
+        [raiser = std::make_shared<X11WindowRaiser>(display)](quint32 window) { return raiser->raise(window); },
+        pixelsPerPoint());
+    eventPosterService = std::make_unique<XTestEventPoster>(display, pixelsPerPoint());
+    pasteboardService = std::make_unique<QtPasteboard>();
+    permissionsService = std::make_unique<DesktopPermissions>(
+        !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); });
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<X11HotKeys>(display);

@@ -1,5 +1,7 @@
 #include "sim_accessibility.h"
 
+#include "platform/window_list.h"
+
 #include <QMutexLocker>
 
 namespace quorvel::sim {
@@ -62,7 +64,130 @@ bool SimAccessibility::setAttribute(const AXElement& element, const QString& nam
     if (!converted)
         return false;
     nodes[node].attributes.insert(name, *converted);
+    if (name == QLatin1String("AXFocused") && value == AXValue(true) && !ignoringFocus.contains(node))
+        focus(node);
     return true;
+}
+
+std::optional<AXValue> SimAccessibility::parameterizedAttribute(const AXElement& element, const QString& name,
+                                                                const AXValue& parameter)
+{
+    if (!isProcessTrusted() || name != QLatin1String("AXBoundsForRange"))
+        return std::nullopt;
+    const auto* range = std::get_if<AXTextRange>(&parameter);
+    QMutexLocker locker(&mutex);
+    const int node = nodeOf(element);
+    if (!range || node < 0 || !answersInTime(element, node))
+        return std::nullopt;
+    for (const auto& [scripted, bounds] : rangeBounds.value(node))
+        if (scripted == *range)
+            return AXValue(bounds);
+    return std::nullopt;
+}
+
+bool SimAccessibility::performAction(const AXElement& element, const QString& action)
+{
+    if (!isProcessTrusted())
+        return false;
+    QMutexLocker locker(&mutex);
+    const int node = nodeOf(element);
+    if (node < 0 || !answersInTime(element, node) || action != QLatin1String("AXRaise")
+        || !windowOrder.contains(node))
+        return false;
+    windowOrder.removeOne(node);
+    windowOrder.prepend(node);
+    return true;
+}
+
+AXElement SimAccessibility::systemWideElement()
+{
+    QMutexLocker locker(&mutex);
+    if (systemWideNode < 0) {
+        nodes.append(Node{});
+        systemWideNode = int(nodes.size()) - 1;
+    }
+    return elementFor(systemWideNode);
+}
+
+std::optional<AXElement> SimAccessibility::elementAtPosition(const AXElement& root, QPointF point)
+{
+    if (!isProcessTrusted())
+        return std::nullopt;
+    QMutexLocker locker(&mutex);
+    const int node = nodeOf(root);
+    if (node < 0 || !answersInTime(root, node))
+        return std::nullopt;
+    int start = node;
+    if (node == systemWideNode)
+        start = windowAt(point, std::nullopt);
+    else if (applicationNodes.value(nodes[node].processIdentifier, -1) == node)
+        start = windowAt(point, nodes[node].processIdentifier);
+    else if (const auto frame = frameOf(node); !frame || !boundsContain(*frame, point))
+        start = -1;
+    if (start < 0)
+        return std::nullopt;
+    return elementFor(deepestAt(start, point));
+}
+
+std::optional<qint32> SimAccessibility::processIdentifier(const AXElement& element)
+{
+    QMutexLocker locker(&mutex);
+    const int node = nodeOf(element);
+    if (node < 0 || node == systemWideNode)
+        return std::nullopt;
+    return nodes[node].processIdentifier;
+}
+
+AXElement SimAccessibility::addChild(const AXElement& parent, const QString& role, const QRectF& frame)
+{
+    QMutexLocker locker(&mutex);
+    const int parentNode = nodeOf(parent);
+    Q_ASSERT_X(parentNode >= 0, "SimAccessibility::addChild", "not an element of this desktop");
+    Node child;
+    child.processIdentifier = nodes[parentNode].processIdentifier;
+    child.attributes = {
+        {QStringLiteral("AXRole"), role},
+        {QStringLiteral("AXParent"), NodeRef{parentNode}},
+        {QStringLiteral("AXWindow"), windowOrder.contains(parentNode)
+                                         ? StoredValue(NodeRef{parentNode})
+                                         : nodes[parentNode].attributes.value(QStringLiteral("AXWindow"))},
+    };
+    if (!frame.isNull()) {
+        child.attributes.insert(QStringLiteral("AXPosition"), frame.topLeft());
+        child.attributes.insert(QStringLiteral("AXSize"), frame.size());
+    }
+    nodes.append(child);
+    const int id = int(nodes.size()) - 1;
+    auto& attributes = nodes[parentNode].attributes;
+    auto children = std::get<QList<NodeRef>>(attributes.value(QStringLiteral("AXChildren"), QList<NodeRef>{}));
+    children.append(NodeRef{id});
+    attributes.insert(QStringLiteral("AXChildren"), children);
+    return elementFor(id);
+}
+
+void SimAccessibility::ignoreFocusRequests(const AXElement& element)
+{
+    QMutexLocker locker(&mutex);
+    ignoringFocus.insert(nodeOf(element));
+}
+
+void SimAccessibility::scriptBoundsForRange(const AXElement& element, AXTextRange range, const QRectF& bounds)
+{
+    QMutexLocker locker(&mutex);
+    auto& scripted = rangeBounds[nodeOf(element)];
+    scripted.removeIf([&](const auto& entry) { return entry.first == range; });
+    scripted.append({range, bounds});
+}
+
+void SimAccessibility::click(QPointF point)
+{
+    QMutexLocker locker(&mutex);
+    const int window = windowAt(point, std::nullopt);
+    if (window < 0)
+        return;
+    nodes[applicationNode(nodes[window].processIdentifier)].attributes.insert(QStringLiteral("AXFocusedWindow"),
+                                                                             NodeRef{window});
+    focus(deepestAt(window, point));
 }
 
 void SimAccessibility::setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime)
@@ -88,6 +213,7 @@ AXElement SimAccessibility::addWindow(qint32 processIdentifier, const QString& t
         {QStringLiteral("AXParent"), NodeRef{application}},
     };
     nodes.append(node);
+    windowOrder.prepend(window);
     auto& attributes = nodes[application].attributes;
     auto windows = std::get<QList<NodeRef>>(attributes.value(QStringLiteral("AXWindows"), QList<NodeRef>{}));
     windows.append(NodeRef{window});
@@ -199,6 +325,59 @@ std::optional<AXValue> SimAccessibility::storedLocked(const AXElement& element, 
     if (found == nodes[node].attributes.cend())
         return std::nullopt;
     return toValue(*found);
+}
+
+std::optional<QRectF> SimAccessibility::frameOf(int node) const
+{
+    const auto& attributes = nodes[node].attributes;
+    const auto position = attributes.value(QStringLiteral("AXPosition"));
+    const auto size = attributes.value(QStringLiteral("AXSize"));
+    const auto* topLeft = std::get_if<QPointF>(&position);
+    const auto* extent = std::get_if<QSizeF>(&size);
+    if (!topLeft || !extent)
+        return std::nullopt;
+    return QRectF(*topLeft, *extent);
+}
+
+QList<int> SimAccessibility::childrenOf(int node) const
+{
+    QList<int> children;
+    const auto stored = nodes[node].attributes.value(QStringLiteral("AXChildren"));
+    if (const auto* refs = std::get_if<QList<NodeRef>>(&stored))
+        for (const NodeRef& ref : *refs)
+            children.append(ref.id);
+    return children;
+}
+
+int SimAccessibility::deepestAt(int node, QPointF point) const
+{
+    const QList<int> children = childrenOf(node);
+    // Later children are drawn over earlier ones.
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        const auto frame = frameOf(*child);
+        if (frame && boundsContain(*frame, point))
+            return deepestAt(*child, point);
+    }
+    return node;
+}
+
+int SimAccessibility::windowAt(QPointF point, std::optional<qint32> processIdentifier) const
+{
+    for (const int window : windowOrder) {
+        if (processIdentifier && nodes[window].processIdentifier != *processIdentifier)
+            continue;
+        if (nodes[window].attributes.value(QStringLiteral("AXMinimized")) == StoredValue(true))
+            continue;
+        if (const auto frame = frameOf(window); frame && boundsContain(*frame, point))
+            return window;
+    }
+    return -1;
+}
+
+void SimAccessibility::focus(int node)
+{
+    nodes[applicationNode(nodes[node].processIdentifier)].attributes.insert(QStringLiteral("AXFocusedUIElement"),
+                                                                           NodeRef{node});
 }
 
 } // namespace quorvel::sim

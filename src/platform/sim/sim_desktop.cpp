@@ -58,6 +58,10 @@ SimDesktop::SimDesktop(Clock clock)
     simScreenCapture = screenCapture.get();
     screenCaptureService = std::move(screenCapture);
     simTextRecognizer = place<SimTextRecognizer>(textRecognizerService);
+    auto poster = std::make_unique<SimEventPoster>(*simAccessibility);
+    simEventPoster = poster.get();
+    eventPosterService = std::move(poster);
+    simPasteboard = place<SimPasteboard>(pasteboardService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -4,7 +4,9 @@
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_browser_scripting.h"
+#include "platform/sim/sim_event_poster.h"
 #include "platform/sim/sim_event_taps.h"
+#include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_hot_keys.h"
 #include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_input_monitor.h"
@@ -49,6 +51,8 @@ public:
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
     SimScreenCapture& screenPictures() const { return *simScreenCapture; }
     SimTextRecognizer& textReader() const { return *simTextRecognizer; }
+    SimEventPoster& syntheticInput() const { return *simEventPoster; }
+    SimPasteboard& clipboard() const { return *simPasteboard; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -68,6 +72,8 @@ private:
     SimSystemShortcuts* simShortcuts;
     SimScreenCapture* simScreenCapture;
     SimTextRecognizer* simTextRecognizer;
+    SimEventPoster* simEventPoster;
+    SimPasteboard* simPasteboard;
 };
 
 } // namespace quorvel::sim

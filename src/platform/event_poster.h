@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointF>
+#include <QtGlobal>
+#include <optional>
+
+namespace quorvel {
+
+// Synthetic input posted into other applications, as if the user typed or clicked. Points
+// are in accessibility coordinates (origin at the top left of the main display, y down);
+// keys are the key codes and keyFlag bits of key_codes.h. Safe to call from any thread.
+class EventPoster {
+public:
+    enum class MouseEvent { leftMouseDown, leftMouseUp };
+
+    virtual ~EventPoster() = default;
+
+    // Where the pointer is now; nothing when it cannot be read.
+    virtual std::optional<QPointF> pointerLocation() = 0;
+    virtual bool postMouseEvent(MouseEvent event, QPointF point) = 0;
+    // Moves the pointer without a click.
+    virtual bool warpPointer(QPointF point) = 0;
+    // One key going down or up with exactly the modifiers of `flags` held.
+    virtual bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/accessibility.h"
+#include "platform/window_list.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QMutex>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+class AtspiCall;
+
+// Other applications' accessibility through the desktop's accessibility bus (AT-SPI).
+// Switches the bus's "enabled" status on when made, as assistive tools do, so that
+// applications expose their trees. Elements are known by their bus name and object path;
+// the AT-SPI roles, states and interfaces are read in the interface's own terms ("AXRole",
+// "AXTitle", "AXPosition", "AXFocusedUIElement", …). Trusted while the bus is reachable.
+// Every message waits at most the element's messaging time-out.
+class AtspiAccessibility final : public Accessibility {
+public:
+    // Brings the window of this number to the front; false when it could not.
+    using WindowRaiser = std::function<bool(quint32 windowNumber)>;
+
+    // `windows` finds the application under a point for the desktop-wide hit test and the
+    // window that "AXRaise" raises; `pixelsPerPoint` turns the applications' pixels into
+    // points.
+    AtspiAccessibility(const WindowList& windows, WindowRaiser raiseWindow, qreal pixelsPerPoint = 1.0);
+    ~AtspiAccessibility() override;
+
+    bool isProcessTrusted() const override;
+    AXElement applicationElement(qint32 processIdentifier) override;
+    std::optional<AXValue> attribute(const AXElement& element, const QString& name) override;
+    bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
+    std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
+                                                  const AXValue& parameter) override;
+    bool performAction(const AXElement& element, const QString& action) override;
+    AXElement systemWideElement() override;
+    std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) override;
+    std::optional<qint32> processIdentifier(const AXElement& element) override;
+
+    class Handle;
+
+private:
+    std::optional<QDBusConnection> bus() const;
+    // The bus name of the application with this process, asked of the registry when unknown.
+    QString serviceOf(qint32 processIdentifier, std::chrono::milliseconds timeout);
+    std::optional<qint32> processOf(const QString& service, std::chrono::milliseconds timeout);
+
+    AtspiCall call(const AXElement& element);
+    std::optional<AXElement> focusedElement(const AXElement& application);
+    QList<AXElement> windowsOf(const AXElement& application);
+    std::optional<AXElement> activeWindow(const AXElement& application);
+    std::optional<AXElement> childAt(const AXElement& element, QPointF point);
+    std::optional<AXElement> deepestAt(const AXElement& start, QPointF point);
+    std::optional<uint> roleOf(const AXElement& element);
+    std::optional<AXValue> roleName(const AXElement& element);
+
+    bool raise(const AXElement& window);
+
+    const WindowList& windows;
+    const WindowRaiser raiseWindow;
+    const qreal pixelsPerPoint;
+    mutable QMutex mutex;
+    QString connectionName;
+    bool connected = false;
+    QHash<qint32, QString> services;
+    QHash<QString, qint32> processes;
+};
+
+} // namespace quorvel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/event_poster.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <xcb/xcb.h>
+
+namespace quorvel {
+
+// Synthetic input through the X server's test extension, as if from the real keyboard and
+// mouse. Without a display every post fails and the pointer cannot be read.
+class XTestEventPoster final : public EventPoster {
+public:
+    // `pixelsPerPoint` turns points into the server's pixels.
+    explicit XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint = 1.0);
+    ~XTestEventPoster() override;
+    XTestEventPoster(const XTestEventPoster&) = delete;
+    XTestEventPoster& operator=(const XTestEventPoster&) = delete;
+
+    std::optional<QPointF> pointerLocation() override;
+    bool postMouseEvent(MouseEvent event, QPointF point) override;
+    bool warpPointer(QPointF point) override;
+    bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
+
+private:
+    bool isConnected() const;
+    void fake(quint8 type, quint8 detail, QPointF point = {});
+    bool flush();
+
+    QMutex mutex;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    qreal pixelsPerPoint;
+};
+
+} // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/event_poster.h"
+
+#include <QList>
+#include <QMutex>
+
+namespace quorvel::sim {
+
+class SimAccessibility;
+
+// Synthetic input on the simulated desktop: every event is kept for tests to read back,
+// and a left click focuses what the accessibility trees show under the pointer.
+class SimEventPoster final : public EventPoster {
+public:
+    struct Posted {
+        enum class Kind { mouseDown, mouseUp, warp, keyDown, keyUp } kind;
+        QPointF point;
+        quint32 keyCode = 0;
+        quint64 flags = 0;
+        bool operator==(const Posted&) const = default;
+    };
+
+    explicit SimEventPoster(SimAccessibility& accessibility);
+
+    std::optional<QPointF> pointerLocation() override;
+    bool postMouseEvent(MouseEvent event, QPointF point) override;
+    bool warpPointer(QPointF point) override;
+    bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
+
+    // Scripting.
+    void movePointer(QPointF point);
+    QList<Posted> posted() const;
+
+private:
+    SimAccessibility& accessibility;
+    mutable QMutex mutex;
+    QPointF pointer;
+    QList<Posted> events;
+};
+
+} // namespace quorvel::sim

@@ -1,0 +1,263 @@
+#include "delivery/box_focusing.h"
+#include "delivery/window_listing.h"
+#include "platform/background_queue.h"
+#include "platform/key_codes.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/qt_scheduler.h"
+#include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11_window_raiser.h"
+#include "platform/linux/xtest_event_poster.h"
+#include "platform/sim/sim_workspace.h"
+#include "support/real_desktop.h"
+#include "support/x11_test_client.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+using InputFinder::FindOutcome;
+using InputFinder::Result;
+
+// Real applications under Xvfb, read and driven through the accessibility bus and the X
+// server only, as the application does on a desktop.
+class RealMessageBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QUORVEL_REQUIRE_REAL_DESKTOP();
+        desktop = RealDesktop::shared();
+        windowList = std::make_unique<X11WindowList>(desktop->display());
+        raiser = std::make_unique<X11WindowRaiser>(desktop->display());
+        accessibility = std::make_unique<AtspiAccessibility>(
+            *windowList, [this](quint32 window) { return raiser->raise(window); });
+        poster = std::make_unique<XTestEventPoster>(desktop->display());
+        ASSERT_TRUE(accessibility->isProcessTrusted()) << "the accessibility bus is reachable";
+    }
+
+    // The started application as the workspace would list it, in front.
+    RunningApplication inFront(QProcess* process, const QString& identifier) {
+        RunningApplication started;
+        started.bundleIdentifier = identifier;
+        started.localizedName = identifier;
+        started.processIdentifier = qint32(process->processId());
+        const RunningApplication application = workspace.launch(started);
+        workspace.bringToFront(application.processIdentifier);
+        return application;
+    }
+
+    // Waits until the application shows a window whose title holds `title`.
+    std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title) {
+        std::optional<AppWindow> found;
+        RealDesktop::waitUntil(
+            [&] {
+                for (const AppWindow& window : listWindows(*accessibility, application))
+                    if (window.title.contains(title))
+                        found = window;
+                return found.has_value();
+            },
+            20s);
+        return found;
+    }
+
+    FindOutcome findBox(const RunningApplication& application, QRectF* frame = nullptr) {
+        std::optional<FindOutcome> outcome;
+        std::optional<QRectF> reported;
+        const InputFinder::FinderServices services{
+            *accessibility, *poster, workspace, scheduler, remembered, [](std::function<void()> work) {
+                runInBackground(QualityOfService::userInitiated, std::move(work));
+            }};
+        InputFinder::find(
+            services, application, [&](QRectF boxFrame) { reported = boxFrame; },
+            [&](FindOutcome found) { outcome = found; });
+        EXPECT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 8s));
+        if (frame && reported)
+            *frame = *reported;
+        return outcome.value_or(FindOutcome{});
+    }
+
+    // An attribute of the application's focused element, read back through the bus.
+    QString ofFocused(const RunningApplication& application, const QString& name) {
+        const AXElement element = accessibility->applicationElement(application.processIdentifier);
+        Accessibility::setMessagingTimeout(element, 300ms);
+        const auto focused = accessibility->attribute(element, QStringLiteral("AXFocusedUIElement"));
+        if (!focused)
+            return {};
+        const auto value = accessibility->attribute(std::get<AXElement>(*focused), name);
+        return value ? std::get<QString>(*value) : QString();
+    }
+    QString focusedText(const RunningApplication& application) {
+        return ofFocused(application, QStringLiteral("AXValue"));
+    }
+
+    void type(const QByteArray& letters) {
+        X11TestClient keyboard(desktop->display());
+        for (const char letter : letters)
+            keyboard.tapChord({}, keyboard.keycodeOf(XKB_KEY_a + (letter - 'a')));
+        keyboard.sync();
+    }
+
+    RealDesktop* desktop = nullptr;
+    QtScheduler scheduler;
+    sim::SimWorkspace workspace{scheduler};
+    std::unique_ptr<X11WindowList> windowList;
+    std::unique_ptr<X11WindowRaiser> raiser;
+    std::unique_ptr<AtspiAccessibility> accessibility;
+    std::unique_ptr<XTestEventPoster> poster;
+    InputFinder::RememberedBoxes remembered;
+};
+
+TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
+    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
+    if (!process)
+        GTEST_SKIP() << "mousepad is not installed";
+    const RunningApplication editor = inFront(process, QStringLiteral("org.xfce.mousepad"));
+
+    const auto window = waitForWindow(editor, QStringLiteral("Mousepad"));
+    ASSERT_TRUE(window) << "the window list names the editor's window";
+    EXPECT_GT(window->frame.width(), 100);
+    EXPECT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
+
+    // Another window over the editor; raising the editor's window brings it back.
+    X11TestClient other(desktop->display());
+    const QPointF middle = window->frame.center();
+    const QRect coverFrame = window->frame.toRect().adjusted(-20, -20, 20, 20);
+    const xcb_window_t cover = other.create(coverFrame);
+    other.setCardinals(cover, "_NET_WM_PID", {quint32(QCoreApplication::applicationPid())});
+    // Placed where asked, as the user would have put it (user position and size).
+    other.setCardinals(cover, "WM_NORMAL_HINTS",
+                       {1 | 2, quint32(coverFrame.x()), quint32(coverFrame.y()), quint32(coverFrame.width()),
+                        quint32(coverFrame.height()), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                       XCB_ATOM_WM_SIZE_HINTS);
+    other.map(cover);
+    other.sync();
+    const auto frontOwner = [&] {
+        const auto front = windowList->windowAt(middle);
+        return front ? front->ownerPid : std::nullopt;
+    };
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() != editor.processIdentifier; }, 3s));
+    const AppWindow moved{window->title, window->frame.translated(2, -2)};
+    EXPECT_TRUE(raiseWindow(*accessibility, moved, editor)) << "found again after moving by 2 points";
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() == editor.processIdentifier; }, 3s));
+
+    QRectF boxFrame;
+    EXPECT_EQ(findBox(editor, &boxFrame).result, Result::messageBox);
+    EXPECT_TRUE(window->frame.contains(boxFrame)) << "the text lies inside its window";
+    EXPECT_EQ(findBox(editor).how, QStringLiteral("remembered"));
+
+    type("hello");
+    EXPECT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
+        << "typing lands in the box";
+    const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
+    ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
+    EXPECT_TRUE(boxFrame.contains(caret->center()));
+
+    // Ctrl+Home from the key codes of the application's own vocabulary moves the caret home.
+    const auto caretOffset = [&] {
+        const AXElement application = accessibility->applicationElement(editor.processIdentifier);
+        Accessibility::setMessagingTimeout(application, 300ms);
+        const auto focused = accessibility->attribute(application, QStringLiteral("AXFocusedUIElement"));
+        const auto range = focused ? accessibility->attribute(std::get<AXElement>(*focused),
+                                                              QStringLiteral("AXSelectedTextRange"))
+                                   : std::nullopt;
+        return range ? std::get<AXTextRange>(*range).location : qint64(-1);
+    };
+    EXPECT_EQ(caretOffset(), 5);
+    constexpr quint32 homeKey = 115;
+    ASSERT_TRUE(poster->postKeyEvent(homeKey, true, keyFlag::command));
+    ASSERT_TRUE(poster->postKeyEvent(homeKey, false, keyFlag::command));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return caretOffset() == 0; }, 3s));
+    desktop->end(process);
+}
+
+TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString profile = folder.filePath(QStringLiteral("profile"));
+    QDir().mkpath(profile);
+    QFile prefs(QDir(profile).filePath(QStringLiteral("user.js")));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                "user_pref(\"datareporting.healthreport.uploadEnabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.enabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                "user_pref(\"app.update.enabled\", false);\n");
+    prefs.close();
+    QFile page(folder.filePath(QStringLiteral("chat.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    // A chat page: a search field with the focus at the top, the transcript, the box below.
+    page.write("<!doctype html><html><head><title>Team chat</title></head>"
+               "<body style='margin:0;height:96vh;display:flex;flex-direction:column'>"
+               "<input type='search' placeholder='Search conversations' autofocus style='width:300px'>"
+               "<div style='flex:1'>Earlier messages</div>"
+               "<textarea placeholder='Message the assistant' rows='3' style='width:90%'></textarea>"
+               "</body></html>");
+    page.close();
+
+    QProcess* process =
+        desktop->launch(QStringLiteral("firefox-esr"),
+                        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile,
+                         QUrl::fromLocalFile(page.fileName()).toString()},
+                        [] {
+                            QProcessEnvironment extra;
+                            extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+                            return extra;
+                        }());
+    if (!process)
+        GTEST_SKIP() << "Firefox ESR is not installed";
+    const RunningApplication browser = inFront(process, QStringLiteral("org.mozilla.firefox"));
+
+    const auto window = waitForWindow(browser, QStringLiteral("Team chat"));
+    ASSERT_TRUE(window) << "the window list names the page's window";
+    // The page is laid out once one search finds the box.
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            InputFinder::RememberedBoxes scratch;
+            const AXElement application = accessibility->applicationElement(browser.processIdentifier);
+            Accessibility::setMessagingTimeout(application, 300ms);
+            return InputFinder::findBox(*accessibility, scratch, application, [&] { return scheduler.now(); })
+                .has_value();
+        },
+        10s));
+
+    poster->warpPointer(QPointF(5, 5));
+    QRectF boxFrame;
+    const FindOutcome outcome = findBox(browser, &boxFrame);
+    EXPECT_EQ(outcome.result, Result::messageBox) << "the search field had the focus; the box took it";
+    // The browser moves its focus a moment after it is asked, so a click may come first.
+    EXPECT_TRUE(outcome.how == QLatin1String("set_focus") || outcome.how == QLatin1String("click"))
+        << outcome.how.toStdString();
+    EXPECT_EQ(poster->pointerLocation(), QPointF(5, 5)) << "the pointer is back where it was";
+    EXPECT_GT(boxFrame.top(), window->frame.center().y()) << "the box low in the page, not the search field";
+
+    // What a click there would hit is the box or a piece of it.
+    const AXElement systemWide = accessibility->systemWideElement();
+    Accessibility::setMessagingTimeout(systemWide, 300ms);
+    auto hit = accessibility->elementAtPosition(systemWide, boxFrame.center());
+    const auto box = remembered.box(browser.processIdentifier);
+    ASSERT_TRUE(box);
+    for (int level = 0; hit && *hit != *box && level < 5; ++level) {
+        const auto parent = accessibility->attribute(*hit, QStringLiteral("AXParent"));
+        hit = parent ? std::optional(std::get<AXElement>(*parent)) : std::nullopt;
+    }
+    EXPECT_TRUE(hit) << "the hit test reaches the box";
+
+    type("hi");
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(browser) == QStringLiteral("hi"); }, 3s))
+        << "typing lands in the chat box";
+    desktop->end(process);
+}
+
+} // namespace
+} // namespace quorvel::test
