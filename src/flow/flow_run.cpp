@@ -10,8 +10,6 @@
 #include "platform/platform.h"
 #include "services/usage_notes.h"
 
-#include <QLoggingCategory>
-
 namespace quorvel {
 
 namespace {

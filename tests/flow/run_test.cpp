@@ -1,4 +1,7 @@
 #include "flow_fixture.h"
+#include "platform/sim/sim_accessibility.h"
+
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -356,6 +359,23 @@ TEST_F(RunTest, takeSendFlagAnswersFromTheOverrideElseTheSettingAndResets) {
         EXPECT_EQ(flow.routing().sendOverride, std::nullopt);
         EXPECT_EQ(flow.takeSendFlag(), example.setting == AfterPaste::pasteAndSend) << "the setting alone";
     }
+}
+
+TEST_F(RunTest, everyRunPreparesTheUsualAgentWhateverTheDestination) {
+    desktop.privacy().setStatus(Permissions::Pane::accessibility, Permissions::Status::granted);
+    const RunningApplication chat =
+        desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    preferences.setPinnedTargetID(QStringLiteral("com.openai.chat"));
+    const auto prepared = [&] {
+        QThreadPool::globalInstance()->waitForDone();
+        return desktop.axTree().stored(desktop.axTree().applicationElement(chat.processIdentifier),
+                                       QStringLiteral("AXManualAccessibility")) ==
+               std::optional<AXValue>(true);
+    };
+    ASSERT_FALSE(prepared());
+
+    runAction(AppAction::palette, SendChoice{SendChoice::Clipboard{}});
+    EXPECT_TRUE(prepared());
 }
 
 } // namespace
