@@ -227,6 +227,14 @@ TEST_F(ResultViewTest, savesPicturesOfASuccessAndAProblem) {
             const auto panel = show(fields, scheme);
             advance(1s); // the bar has shrunk by a quarter
             const QImage picture = panel->grab().toImage();
+            if (fields.lifetime) {
+                // A quarter of the time has run: the bar covers the left three quarters only.
+                const int y = picture.height() - 2;
+                EXPECT_NE(picture.pixelColor(picture.width() / 10, y),
+                          picture.pixelColor(picture.width() * 9 / 10, y));
+                EXPECT_EQ(picture.pixelColor(picture.width() / 10, y),
+                          picture.pixelColor(picture.width() * 6 / 10, y));
+            }
             EXPECT_TRUE(picture.save(folder.filePath(name + suffix + QStringLiteral(".png"))));
         }
     }
