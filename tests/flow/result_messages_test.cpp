@@ -1,6 +1,7 @@
 #include "flow_fixture.h"
 #include "panels/styled_button.h"
 #include "review/countdown_bar.h"
+#include "review/result_title.h"
 
 #include <QTest>
 
@@ -105,6 +106,17 @@ TEST_F(ResultMessagesTest, aButtonThatClosesItsOwnMessageIsSafe) {
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(flow.panels().result.isShown());
     advance(5s);
+}
+
+TEST_F(ResultMessagesTest, theIconBeforeAnApplicationsNameIsThatRunningApplicationsOwn) {
+    desktop.apps().launch(QStringLiteral("com.example.writer"), QStringLiteral("Writer"));
+    for (const auto& [name, found] : {std::pair{"Writer", true}, std::pair{"Nobody", false}}) {
+        ResultView::Fields fields;
+        fields.title = QStringLiteral("Pasted into %1").arg(QString::fromUtf8(name));
+        fields.app = QString::fromUtf8(name);
+        flow.presentResult(std::move(fields));
+        EXPECT_EQ(flow.panels().result.panel()->findChild<ResultTitle*>()->showsIcon(), found) << name;
+    }
 }
 
 } // namespace
