@@ -1,15 +1,15 @@
 #include "flow.h"
 
-#include <QMimeDatabase>
+#include "model/preferences.h"
 
+#include <QMimeDatabase>
 #include <algorithm>
 
 namespace quorvel {
 
 namespace {
 
-bool namesMovie(const QString& fileName)
-{
+bool namesMovie(const QString& fileName) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     const auto isVideo = [](const QString& name) { return name.startsWith(QLatin1String("video/")); };
     const QStringList ancestors = type.allAncestors();
@@ -18,11 +18,46 @@ bool namesMovie(const QString& fileName)
 
 } // namespace
 
-Payload Flow::handOverFiles(const QUrl& file)
-{
+Flow::Flow(const FlowServices& services, QObject* parent)
+    : QObject(parent)
+    , services(services) {}
+
+Flow::~Flow() = default;
+
+Payload Flow::handOverFiles(const QUrl& file) {
     if (namesMovie(file.fileName()))
         return Payload::Video{file, false};
     return Payload::File{file};
+}
+
+bool Flow::takeSendFlag() {
+    bool sends = false;
+    if (send.sendOverride) {
+        sends = *send.sendOverride;
+    } else {
+        switch (services.preferences.afterPaste()) {
+        case AfterPaste::pasteOnly:
+            sends = false;
+            break;
+        case AfterPaste::pasteAndSend:
+            sends = !send.sendFlipped;
+            break;
+        case AfterPaste::choose:
+            sends = send.sendFlipped;
+            break;
+        }
+    }
+    send.sendFlipped = false;
+    send.sendOverride.reset();
+    return sends;
+}
+
+void Flow::sendToClipboard() {
+    send.sendChoice = SendChoice{SendChoice::Clipboard{}};
+    send.voiceNext = false;
+    send.questionNext.reset();
+    send.stackNext = false;
+    send.pendingFollowUps.clear();
 }
 
 } // namespace quorvel

@@ -1,34 +1,173 @@
 #pragma once
 
+#include "capture/capture_error.h"
+#include "flow/panel_slot.h"
+#include "flow/starters.h"
+#include "model/app_action.h"
 #include "model/payload.h"
+#include "model/send_choice.h"
+#include "platform/permissions.h"
+#include "review/result_view.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QUrl>
-
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
+class AgentRegistry;
+class AgentTargets;
 class AreaRecorder;
+class PaletteModel;
+class Platform;
+class Preferences;
+class TipCenter;
+class UsageNotes;
 
-// The coordinator of sends. The application keeps one.
+// What the flow works with; all of it outlives the flow.
+struct FlowServices {
+    Platform& platform;
+    Preferences& preferences;
+    UsageNotes& usage;
+    TipCenter& tips;
+    AgentRegistry& registry;
+    AgentTargets& targets;
+};
+
+// Where the send in progress goes and what comes with it. A run sets it afresh; the steps
+// after the capture consume it.
+struct SendRouting {
+    SendChoice sendChoice;                    // taken and reset to usual when the capture is routed
+    SendChoice lastChoice;                    // the destination of the last run, for repeating it
+    bool placeWasShown = false;               // the destination was picked in the Send list already
+    bool voiceNext = false;                   // the capture gets a spoken follow-up
+    QList<Payload> pendingFollowUps;          // pasted right after the main item, in order
+    bool stackNext = false;                   // the capture waits on the stack instead of going
+    std::optional<QString> questionNext;      // goes in under the capture
+    std::shared_ptr<PaletteModel> afterModel; // the after-capture bar follows the capture
+    std::optional<QRectF> afterRect;
+    bool skipPreviewOnce = false;
+    bool sendFlipped = false;         // the user flipped the send mode for this capture
+    std::optional<bool> sendOverride; // a fixed answer to whether Return follows the paste
+    bool markupNext = false;
+};
+
+// One run of an action, as a trigger asks for it.
+struct RunRequest {
+    AppAction action = AppAction::screenshot;
+    SendChoice choice;
+    bool voice = false;
+    bool stack = false;
+    std::optional<QString> prompt;
+    QString source; // the word naming the trigger: "shortcut", "menu", "list", "action", …
+    std::shared_ptr<PaletteModel> after;
+    bool markup = false;
+    std::optional<bool> send;
+};
+
+// The panels that ask for a permission; each has one button that leads to it.
+enum class PermissionPanel {
+    screenRecording,
+    accessibilityForSelection,
+    accessibilityForScrolling,
+    automation,
+    microphoneNotAllowed,
+    noMicrophone,
+};
+
+// The panels the flow shows over other applications, one of each kind.
+struct FlowPanels {
+    PanelSlot result;
+    PanelSlot preview;
+    PanelSlot afterBar;
+    PanelSlot markup;
+    PanelSlot session;
+    PanelSlot stack;
+    PanelSlot sendList;
+};
+
+// The coordinator of sends: every trigger ends in one of its operations, it owns the send
+// in progress and the panels a send shows, and it calls the subsystems that do the work.
+// Main thread only; callbacks hold it weakly.
 class Flow : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    static constexpr double resultLifetime = 4.0;
+
+    Flow(const FlowServices& services, QObject* parent = nullptr);
+    ~Flow() override;
 
     // The payload that hands one file over as it is: a movie, by the type its name's
     // extension names, as a video the user owns; any other file as a file. The file is
     // neither opened nor read.
     static Payload handOverFiles(const QUrl& file);
 
+    void setStarters(Starters connected) { starters = std::move(connected); }
+    // Opens the main window on its General page; connected by the application shell.
+    void setOpenGeneralSettings(std::function<void()> open) { openGeneralSettings = std::move(open); }
+
     // The recorder of the screen recording in progress; none while no recording runs.
     const std::shared_ptr<AreaRecorder>& recorder() const { return currentRecorder; }
     void setRecorder(std::shared_ptr<AreaRecorder> recorder) { currentRecorder = std::move(recorder); }
+    // `dictate` or `voiceCommand` while a listening session of that kind runs.
+    std::optional<AppAction> listeningKind() const { return listening; }
+    void setListeningKind(std::optional<AppAction> kind) { listening = kind; }
+
+    SendRouting& routing() { return send; }
+    const SendRouting& routing() const { return send; }
+    // The items waiting to be sent together, oldest first.
+    QList<Payload>& stack() { return waiting; }
+    FlowPanels& panels() { return shown; }
+
+    // Running an action (flow_run.cpp).
+    void run(const RunRequest& request);
+    // Routes the send in progress to the clipboard alone; the last destination stays.
+    void sendToClipboard();
+    // Whether Return follows the paste of this send; resets the send's two flags.
+    bool takeSendFlag();
+
+    // Result messages (result_messages.cpp). Texts are English; the view translates them.
+    // A plain message that closes itself after `resultLifetime` seconds.
+    void showResult(const QString& title, const QString& message);
+    // Any other message: replaces the shown one. Its dismissal is the flow's own.
+    void presentResult(ResultView::Fields fields);
+    void closeResult();
+    // Closes what a previous send left: the preview, the result and the after-capture bar.
+    void closeTransientPanels();
+    void closePreview();
+    void closeAfterCaptureBar();
+
+    // Capture failures and permissions (capture_failures.cpp).
+    void showCaptureFailed(CaptureError error);
+    // A failure that is not one of the capture errors, with its own description.
+    void showCaptureFailed(const QString& otherError);
+    // The check every starter that reads the screen runs first: asks once when needed and
+    // shows the Screen Recording panel when the permission is still missing.
+    bool screenRecordingAllowed();
+    void showPermissionPanel(PermissionPanel panel);
+    void showScreenRecordingNeeded() { showPermissionPanel(PermissionPanel::screenRecording); }
+    void openPrivacyFromResult(Permissions::Pane pane);
+    void allowAccessibility();
 
 private:
+    std::function<void()> dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel);
+    QImage appIcon(const QString& appName) const;
+    void startAction(AppAction action);
+    void noteRun(const RunRequest& request);
+    void setRoutingFor(const RunRequest& request);
+    void prepareUsualAgent();
+
+    FlowServices services;
+    Starters starters;
+    std::function<void()> openGeneralSettings;
+    SendRouting send;
+    QList<Payload> waiting;
+    FlowPanels shown;
     std::shared_ptr<AreaRecorder> currentRecorder;
+    std::optional<AppAction> listening;
 };
 
 } // namespace quorvel

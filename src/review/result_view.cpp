@@ -1,0 +1,203 @@
+#include "result_view.h"
+
+#include "model/localized_text.h"
+#include "panels/agent_icon.h"
+#include "panels/close_button.h"
+#include "panels/paint.h"
+#include "panels/panel_chrome.h"
+#include "panels/styled_button.h"
+#include "panels/typeface.h"
+#include "review/countdown_bar.h"
+#include "review/result_title.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+constexpr qreal thumbnailWidth = 40;
+constexpr qreal thumbnailHeight = 30;
+constexpr qreal moveIconSize = 16;
+constexpr int rowSpacing = 8;
+
+// A picture filling its frame, with rounded corners.
+class Thumbnail final : public QWidget {
+public:
+    explicit Thumbnail(QImage image)
+        : image(std::move(image)) {
+        setFixedSize(int(thumbnailWidth), int(thumbnailHeight));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 5, 5);
+        painter.setClipPath(clip);
+        painter.drawImage(QRectF(rect()), image);
+    }
+
+private:
+    QImage image;
+};
+
+QLabel* plainLabel(const QString& text, const QFont& font, QColor colour) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+ButtonStyle styleOf(ResultButtons::Style style) {
+    if (style == ResultButtons::Style::primary)
+        return ActionButton{};
+    return QuietButton{};
+}
+
+} // namespace
+
+ResultView::ResultView(Fields fields, const Services& services, QWidget* parent)
+    : QWidget(parent)
+    , data(std::move(fields))
+    , scheme(services.scheme) {
+    QList<QString> titles;
+    for (const ResultAction& action : data.actions)
+        titles.append(action.title);
+    placed = resultButtons(data.isProblem, titles);
+
+    auto* content = new QWidget;
+    content->setFixedWidth(contentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(makeHeader(services));
+    if (!data.moves.isEmpty())
+        column->addWidget(makeMoveRow());
+    if (placed.dismiss || !placed.row.isEmpty())
+        column->addWidget(makeButtonRow());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new PanelChrome(content));
+
+    if (data.lifetime)
+        bar = new CountdownBar(services.scheduler, *data.lifetime, data.shownFor, data.onDismiss, this);
+}
+
+QWidget* ResultView::makeHeader(const Services& services) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    if (!data.thumbnail.isNull())
+        row->addWidget(new Thumbnail(data.thumbnail));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString title = localizedText(data.title);
+    const QString appName = data.app.value_or(QString());
+    const QImage icon = appName.isEmpty() || !services.appIcon ? QImage() : services.appIcon(appName);
+    texts->addWidget(new ResultTitle(title, appName, icon, Paint::ink.in(scheme)));
+    if (data.message) {
+        QLabel* message =
+            plainLabel(localizedText(*data.message), systemFont(12), Paint::mutedInk.in(scheme));
+        message->setWordWrap(true);
+        message->setMaximumHeight(3 * message->fontMetrics().lineSpacing());
+        texts->addWidget(message);
+    }
+    row->addLayout(texts, 1);
+
+    if (placed.header)
+        row->addWidget(actionButton(*placed.header));
+    row->addWidget(new CloseButton(QStringLiteral("Close this message."), data.onDismiss, services.tips));
+    return header;
+}
+
+QWidget* ResultView::makeMoveRow() {
+    const auto moveButton = [this](const MoveChoice& move, bool withName) {
+        auto* label = new QWidget;
+        auto* row = new QHBoxLayout(label);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        if (!move.icon.isNull())
+            row->addWidget(new AgentIcon(move.icon, moveIconSize));
+        if (withName)
+            row->addWidget(plainLabel(move.name, systemFont(12), Paint::ink.in(scheme)));
+        auto* button = new StyledButton(QuietButton{}, label);
+        button->setAccessibleName(localizedFormat(QStringLiteral("Move to %@"), {move.name}));
+        connect(button, &QAbstractButton::clicked, this, [run = move.run] {
+            if (run)
+                run();
+        });
+        return button;
+    };
+
+    QLabel* label = plainLabel(Translations::lookup(QStringLiteral("Move to")), systemFont(12),
+                               Paint::mutedInk.in(scheme));
+    QList<StyledButton*> named;
+    QList<StyledButton*> icons;
+    MoveRowWidths widths{qreal(label->sizeHint().width()), {}, {}};
+    for (const MoveChoice& move : data.moves) {
+        named.append(moveButton(move, true));
+        icons.append(moveButton(move, false));
+        widths.named.append(named.back()->sizeHint().width());
+        widths.iconOnly.append(icons.back()->sizeHint().width());
+    }
+    arrangement = quorvel::moveArrangement(widths, contentWidth, rowSpacing);
+
+    auto* moves = new QWidget;
+    auto* row = new QHBoxLayout(moves);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(rowSpacing);
+    if (*arrangement == MoveArrangement::iconsOnly)
+        delete label;
+    else
+        row->addWidget(label);
+    const bool withNames = *arrangement == MoveArrangement::labelAndNames;
+    for (StyledButton* button : withNames ? named : icons)
+        row->addWidget(button);
+    qDeleteAll(withNames ? icons : named);
+    row->addStretch();
+    return moves;
+}
+
+QWidget* ResultView::makeButtonRow() {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(rowSpacing);
+    row->addStretch();
+    if (placed.dismiss) {
+        auto* dismiss = new StyledButton(QuietButton{}, Translations::lookup(QStringLiteral("Dismiss")));
+        connect(dismiss, &QAbstractButton::clicked, this, [onDismiss = data.onDismiss] {
+            if (onDismiss)
+                onDismiss();
+        });
+        row->addWidget(dismiss);
+    }
+    for (const ResultButtons::Placed& button : placed.row)
+        row->addWidget(actionButton(button));
+    return buttons;
+}
+
+QWidget* ResultView::actionButton(const ResultButtons::Placed& button) {
+    const ResultAction& action = data.actions[button.action];
+    auto* widget = new StyledButton(styleOf(button.style), localizedText(action.title));
+    connect(widget, &QAbstractButton::clicked, this, [run = action.run] {
+        if (run)
+            run();
+    });
+    return widget;
+}
+
+} // namespace quorvel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "flow/flow.h"
+#include "model/agent_registry.h"
+#include "model/agent_target.h"
+#include "model/preferences.h"
+#include "panels/tip_center.h"
+#include "platform/test_run.h"
+#include "review/result_view.h"
+#include "services/usage_notes.h"
+#include "support/sim_desktop_test.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace quorvel::test {
+
+// A flow on the simulated desktop whose usage notes are recorded, with every starter
+// connected to a log of what was started.
+class FlowTest : public SimDesktopTest {
+protected:
+    FlowTest() {
+        usage.setShareUsage([] { return true; });
+        Starters log;
+        log.startScreenshot = [this](bool window, bool markup) {
+            started.append(QStringLiteral("startScreenshot(window %1, markup %2)")
+                               .arg(window ? QStringLiteral("true") : QStringLiteral("false"),
+                                    markup ? QStringLiteral("true") : QStringLiteral("false")));
+        };
+        log.startRecording = [this] { started.append(QStringLiteral("startRecording")); };
+        log.takeFiles = [this] { started.append(QStringLiteral("takeFiles")); };
+        log.startDictation = [this](const QString& hint) {
+            started.append(QStringLiteral("startDictation: ") + hint);
+        };
+        log.startVoiceCommand = [this] { started.append(QStringLiteral("startVoiceCommand")); };
+        log.takeSelection = [this](bool withLink) {
+            started.append(QStringLiteral("takeSelection(link %1)")
+                               .arg(withLink ? QStringLiteral("true") : QStringLiteral("false")));
+        };
+        log.takePage = [this] { started.append(QStringLiteral("takePage")); };
+        log.openSendList = [this] { started.append(QStringLiteral("openSendList")); };
+        log.captureFullScreen = [this] { started.append(QStringLiteral("captureFullScreen")); };
+        log.takeClipboard = [this] { started.append(QStringLiteral("takeClipboard")); };
+        log.startTextFromArea = [this] { started.append(QStringLiteral("startTextFromArea")); };
+        log.startLongScreenshot = [this] { started.append(QStringLiteral("startLongScreenshot")); };
+        flow.setStarters(std::move(log));
+    }
+
+    ~FlowTest() override { dropClosedPanels(); }
+
+    // Closed panels go on a later turn of the main loop.
+    static void dropClosedPanels() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ResultView* resultView() {
+        FloatingPanel* panel = flow.panels().result.panel();
+        return panel ? static_cast<ResultView*>(panel->content()) : nullptr;
+    }
+
+    // The notes taken so far as (event, properties), oldest first.
+    QList<std::pair<QString, QVariantMap>> notes() const {
+        QList<std::pair<QString, QVariantMap>> all;
+        for (const QVariantMap& note : usage.waiting())
+            all.append({note.value(QStringLiteral("e")).toString(), note.value(QStringLiteral("p")).toMap()});
+        return all;
+    }
+
+    ScopedTestRun notesOn{false};
+    Preferences preferences{desktop.defaults(), desktop.appearance()};
+    UsageNotes usage{desktop.scheduler()};
+    TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
+    AgentTargets targets{desktop.workspace()};
+    AgentRegistry registry{desktop.workspace(), desktop.defaults(), preferences, targets};
+    Flow flow{FlowServices{desktop, preferences, usage, tips, registry, targets}};
+    QStringList started;
+};
+
+} // namespace quorvel::test
