@@ -93,6 +93,14 @@ void Flow::showCaptureFailed(const QString& otherError) {
     presentResult(problem(QStringLiteral("Capture failed"), otherError));
 }
 
+void Flow::showCaptureFailed(const CaptureFailure& failure)
+{
+    if (const auto* error = std::get_if<CaptureError>(&failure))
+        showCaptureFailed(*error);
+    else
+        showCaptureFailed(std::get<ScreenCaptureError>(failure).description);
+}
+
 bool Flow::screenRecordingAllowed() {
     Permissions& permissions = services.platform.permissions();
     if (permissions.isGranted(Permissions::Pane::screen))

@@ -144,6 +144,8 @@ public:
     void showCaptureFailed(CaptureError error);
     // A failure that is not one of the capture errors, with its own description.
     void showCaptureFailed(const QString& otherError);
+    // What a capture path reported: one of its own errors, or the desktop's failure.
+    void showCaptureFailed(const CaptureFailure& failure);
     // The check every starter that reads the screen runs first: asks once when needed and
     // shows the Screen Recording panel when the permission is still missing.
     bool screenRecordingAllowed();

@@ -75,7 +75,7 @@ TEST_F(CaptureFailuresTest, aRefusedPermissionAsksForScreenRecordingAndIsStillNo
 }
 
 TEST_F(CaptureFailuresTest, anyOtherErrorShowsItsOwnDescriptionAndIsNotedAsOther) {
-    flow.showCaptureFailed(QStringLiteral("The X server went away."));
+    flow.showCaptureFailed(CaptureFailure(ScreenCaptureError{QStringLiteral("The X server went away.")}));
     EXPECT_EQ(failedNote(), QStringLiteral("other"));
     EXPECT_EQ(resultView()->fields().title, QStringLiteral("Capture failed"));
     EXPECT_EQ(resultView()->fields().message, QStringLiteral("The X server went away."));
