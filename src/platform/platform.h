@@ -10,6 +10,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
+#include "platform/screen_recorder.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
 #include "platform/video_probe.h"
@@ -43,6 +44,7 @@ public:
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    ScreenRecorder& screenRecorder() const { return *screenRecorderService; }
 
 protected:
     Platform() = default;
@@ -62,6 +64,7 @@ protected:
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<ScreenRecorder> screenRecorderService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -53,6 +53,7 @@ SimDesktop::SimDesktop(Clock clock)
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    simScreenRecorder = place<SimScreenRecorder>(screenRecorderService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -9,6 +9,7 @@
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
+#include "platform/sim/sim_screen_recorder.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_video_probe.h"
@@ -43,6 +44,7 @@ public:
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
+    SimScreenRecorder& screenRecordings() const { return *simScreenRecorder; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -59,6 +61,7 @@ private:
     SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
+    SimScreenRecorder* simScreenRecorder;
 };
 
 } // namespace quorvel::sim
