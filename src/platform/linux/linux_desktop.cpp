@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
@@ -51,6 +52,7 @@ LinuxDesktop::LinuxDesktop()
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
+    screenRecorderService = std::make_unique<FfmpegScreenRecorder>(*screensService, display);
 }
 
 } // namespace quorvel
