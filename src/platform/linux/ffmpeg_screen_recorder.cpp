@@ -129,8 +129,8 @@ Codec openPictureEncoder(const ScreenRecordingConfiguration& configuration, Movi
     encoder->gop_size = rate * 2;
     stream = writer.addStream(*encoder);
     AVDictionary* options = nullptr;
-    // Fast enough to keep up with a full-HD screen on two cores, with room to spare.
-    av_dict_set(&options, "preset", "veryfast", 0);
+    // The fastest preset: a full-HD screen at 30 frames a second keeps up on two cores.
+    av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "23", 0);
     const int opened = avcodec_open2(encoder.get(), h264, &options);
     av_dict_free(&options);
@@ -243,10 +243,13 @@ private:
         while (Packet grabbed = pictures.pop()) {
             if (failure)
                 continue; // keep emptying the queue until the grabber stops
-            const int64_t pts = av_rescale_q_rnd(grabbed->pts - startMicros, {1, 1000000}, encoder->time_base,
+            int64_t pts = av_rescale_q_rnd(grabbed->pts - startMicros, {1, 1000000}, encoder->time_base,
                                                  AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
-            if (pts <= lastPts)
-                continue; // two grabs in one frame's time: the later one waits for the next
+            // A grab a little early rounds onto the slot of the one before it: it takes the
+            // next slot. Grabs further behind (the grabber catching up) are dropped.
+            if (pts < lastPts)
+                continue;
+            pts = std::max(pts, lastPts + 1);
             lastPts = pts;
             if (!encodePicture(*grabbed, pts)) {
                 failure = QStringLiteral("The picture could not be encoded.");
