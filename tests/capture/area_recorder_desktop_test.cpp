@@ -54,9 +54,10 @@ public:
         settings.displays().setScreens({screen});
     }
 
-    std::optional<RecordingFailure> start(const QRectF& area, RecordingSound sound = RecordingSound::off)
+    std::optional<RecordingFailure> start(const QRectF& area, RecordingSound sound = RecordingSound::off,
+                                          const std::optional<QString>& microphone = std::nullopt)
     {
-        return areaRecorder.start(screen, area, sound, std::nullopt, [this](const Ending& ending) {
+        return areaRecorder.start(screen, area, sound, microphone, [this](const Ending& ending) {
             endings.push_back(ending);
         });
     }
@@ -255,19 +256,39 @@ private:
     QByteArray previous;
 };
 
-TEST_F(AreaRecorderDesktopTest, ComputerSoundAddsASoundTrack)
+TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
 {
     SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
         GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
-    ASSERT_EQ(recording->start(areaOf(QRect(0, 0, 320, 240)), RecordingSound::computer), std::nullopt);
-    keepRunning(1s);
-    recording->stop(false);
-    const QString movie = finishedFile(recording->ending());
-    ASSERT_FALSE(movie.isEmpty());
-    EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_VIDEO));
-    EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_AUDIO));
-    QFile::remove(movie);
+    // The silent output's monitor stands in for a microphone: it is a source like any other.
+    for (const auto& [choice, microphone] : {std::pair{RecordingSound::computer, std::optional<QString>()},
+                                             std::pair{RecordingSound::microphone,
+                                                       std::optional(QStringLiteral("silent.monitor"))}}) {
+        SCOPED_TRACE(soundLine(choice).toStdString());
+        Recording withSound(RealDesktop::shared()->display(), xvfbScreen);
+        ASSERT_EQ(withSound.start(areaOf(QRect(0, 0, 320, 240)), choice, microphone), std::nullopt);
+        keepRunning(1s);
+        withSound.stop(false);
+        const QString movie = finishedFile(withSound.ending());
+        ASSERT_FALSE(movie.isEmpty());
+        EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_VIDEO));
+        EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_AUDIO));
+        QFile::remove(movie);
+    }
+}
+
+TEST_F(AreaRecorderDesktopTest, MissingMicrophoneRefusesTheStartAndLeavesNoFile)
+{
+    SoundServer sound;
+    if (!sound.unavailableReason().isEmpty())
+        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+    const std::optional<RecordingFailure> refused =
+        recording->start(areaOf(QRect(0, 0, 320, 240)), RecordingSound::microphone, QStringLiteral("unplugged"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(message(*refused).contains(QStringLiteral("unplugged"))) << message(*refused).toStdString();
+    const QDir handoffs(HandoffsFolder::url().toLocalFile());
+    EXPECT_TRUE(handoffs.entryList({QStringLiteral("Recording-*.mp4")}, QDir::Files).isEmpty());
 }
 
 } // namespace
