@@ -14,6 +14,11 @@ struct SizeCase {
     bool scalesToFit;
 };
 
+void PrintTo(const SizeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class RecordingSizeTest : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(RecordingSizeTest, ScalesToTheCapAndKeepsEverySideEven)

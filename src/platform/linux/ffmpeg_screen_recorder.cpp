@@ -236,7 +236,11 @@ private:
         std::optional<std::optional<QString>> soundEnd;
         std::thread recordingSound;
         if (sound)
-            recordingSound = std::thread([this, &soundEnd] { soundEnd = sound->run(stopping, startMicros); });
+            recordingSound = std::thread([this, &soundEnd] {
+                soundEnd = sound->run(stopping, startMicros);
+                if (*soundEnd)
+                    stopping = true; // a movie whose sound broke off ends there
+            });
 
         std::optional<QString> failure;
         int64_t lastPts = -1;
