@@ -27,11 +27,20 @@ QString message(CaptureError error)
     Q_UNREACHABLE();
 }
 
-QString message(const CaptureFailure& failure)
+namespace {
+
+template <typename DesktopError>
+QString messageOf(const std::variant<CaptureError, DesktopError>& failure)
 {
     if (const auto* own = std::get_if<CaptureError>(&failure))
         return message(*own);
-    return std::get<ScreenCaptureError>(failure).description;
+    return std::get<DesktopError>(failure).description;
 }
+
+} // namespace
+
+QString message(const CaptureFailure& failure) { return messageOf(failure); }
+
+QString message(const RecordingFailure& failure) { return messageOf(failure); }
 
 } // namespace quorvel

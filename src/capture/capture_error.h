@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen_capture.h"
+#include "platform/screen_recorder.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ QString message(CaptureError error);
 // passed on unchanged.
 using CaptureFailure = std::variant<CaptureError, ScreenCaptureError>;
 QString message(const CaptureFailure& failure);
+
+// The same for a recording, whose desktop failures are the recorder's.
+using RecordingFailure = std::variant<CaptureError, ScreenRecordingError>;
+QString message(const RecordingFailure& failure);
 
 template <typename T>
 using CaptureResult = std::variant<T, CaptureFailure>;

@@ -14,6 +14,7 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screen_capture.h"
+#include "platform/screen_recorder.h"
 #include "platform/screens.h"
 #include "platform/system_shortcuts.h"
 #include "platform/text_recognizer.h"
@@ -53,6 +54,7 @@ public:
     TextRecognizer& textRecognizer() const { return *textRecognizerService; }
     EventPoster& eventPoster() const { return *eventPosterService; }
     Pasteboard& pasteboard() const { return *pasteboardService; }
+    ScreenRecorder& screenRecorder() const { return *screenRecorderService; }
 
 protected:
     Platform() = default;
@@ -77,6 +79,7 @@ protected:
     std::unique_ptr<TextRecognizer> textRecognizerService;
     std::unique_ptr<EventPoster> eventPosterService;
     std::unique_ptr<Pasteboard> pasteboardService;
+    std::unique_ptr<ScreenRecorder> screenRecorderService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -3,6 +3,7 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
+#include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/qt_appearance.h"
@@ -65,6 +66,7 @@ LinuxDesktop::LinuxDesktop()
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
     screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
     textRecognizerService = std::make_unique<TesseractTextRecognizer>(pixelsPerPoint());
+    screenRecorderService = std::make_unique<FfmpegScreenRecorder>(*screensService, display);
 }
 
 } // namespace quorvel

@@ -62,6 +62,7 @@ SimDesktop::SimDesktop(Clock clock)
     simEventPoster = poster.get();
     eventPosterService = std::move(poster);
     simPasteboard = place<SimPasteboard>(pasteboardService);
+    simScreenRecorder = place<SimScreenRecorder>(screenRecorderService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -13,6 +13,7 @@
 #include "platform/sim/sim_keyboard_layout.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screen_capture.h"
+#include "platform/sim/sim_screen_recorder.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_text_recognizer.h"
@@ -53,6 +54,7 @@ public:
     SimTextRecognizer& textReader() const { return *simTextRecognizer; }
     SimEventPoster& syntheticInput() const { return *simEventPoster; }
     SimPasteboard& clipboard() const { return *simPasteboard; }
+    SimScreenRecorder& screenRecordings() const { return *simScreenRecorder; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -74,6 +76,7 @@ private:
     SimTextRecognizer* simTextRecognizer;
     SimEventPoster* simEventPoster;
     SimPasteboard* simPasteboard;
+    SimScreenRecorder* simScreenRecorder;
 };
 
 } // namespace quorvel::sim

@@ -1,0 +1,295 @@
+#include "capture/area_recorder.h"
+
+#include "model/handoffs_folder.h"
+#include "model/preferences.h"
+#include "platform/linux/ffmpeg_screen_recorder.h"
+#include "platform/linux/ffmpeg_video_probe.h"
+#include "support/bare_x_server.h"
+#include "support/file_mode.h"
+#include "support/real_desktop.h"
+#include "support/sim_desktop_test.h"
+#include "support/x11_test_client.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RealDesktop;
+using Ending = AreaRecorder::Ending;
+
+// Lets real time pass with the event loop running.
+void keepRunning(std::chrono::milliseconds time)
+{
+    RealDesktop::waitUntil([] { return false; }, time);
+}
+
+// Whether the movie holds a stream of `type`.
+bool hasStream(const QString& path, AVMediaType type)
+{
+    AVFormatContext* movie = nullptr;
+    if (avformat_open_input(&movie, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return false;
+    const bool found = avformat_find_stream_info(movie, nullptr) >= 0
+                       && av_find_best_stream(movie, type, -1, -1, nullptr, 0) >= 0;
+    avformat_close_input(&movie);
+    return found;
+}
+
+// An area recorder on a real X server: the screen as the application sees it, our settings
+// on the simulated desktop, the movie made by FFmpeg.
+class Recording {
+public:
+    Recording(const QByteArray& display, const ScreenInfo& screen) : screen(screen), recorder(settings.screens(), display)
+    {
+        settings.displays().setScreens({screen});
+    }
+
+    std::optional<RecordingFailure> start(const QRectF& area, RecordingSound sound = RecordingSound::off,
+                                          const std::optional<QString>& microphone = std::nullopt)
+    {
+        return areaRecorder.start(screen, area, sound, microphone, [this](const Ending& ending) {
+            endings.push_back(ending);
+        });
+    }
+    void stop(bool discard) { areaRecorder.stop(discard); }
+
+    // The one ending, after waiting a little longer for a second one that must not come.
+    std::optional<Ending> ending()
+    {
+        RealDesktop::waitUntil([this] { return !endings.empty(); }, 15s);
+        keepRunning(300ms);
+        EXPECT_EQ(endings.size(), 1u) << "a recording ends exactly once";
+        return endings.empty() ? std::nullopt : std::optional(endings.front());
+    }
+
+    sim::SimDesktop settings;
+    Preferences preferences{settings.defaults(), settings.appearance()};
+
+private:
+    ScreenInfo screen;
+    FfmpegScreenRecorder recorder;
+    AreaRecorder areaRecorder{recorder, settings.screens(), preferences, settings.scheduler()};
+    std::vector<Ending> endings;
+};
+
+const ScreenInfo xvfbScreen{QStringLiteral("Xvfb"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
+                            QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), 1};
+
+// X's top-left rectangle as an area in global points, y up.
+QRectF areaOf(QRect onScreen)
+{
+    return flipped(QRectF(onScreen), RealDesktop::screenHeight);
+}
+
+class AreaRecorderDesktopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORVEL_REQUIRE_REAL_DESKTOP();
+        client = std::make_unique<test::X11TestClient>(RealDesktop::shared()->display());
+        ASSERT_TRUE(client->isConnected());
+        client->movePointer({RealDesktop::screenWidth - 10, RealDesktop::screenHeight - 10});
+        recording = std::make_unique<Recording>(RealDesktop::shared()->display(), xvfbScreen);
+    }
+
+    // A window without decoration that fills `geometry` with one colour.
+    xcb_window_t paintedWindow(QRect geometry, quint32 rgb)
+    {
+        const xcb_window_t window = client->create(geometry, true);
+        client->map(window);
+        paint(window, rgb);
+        return window;
+    }
+    void paint(xcb_window_t window, quint32 rgb)
+    {
+        xcb_change_window_attributes(client->connection, window, XCB_CW_BACK_PIXEL, &rgb);
+        xcb_clear_area(client->connection, 0, window, 0, 0, 0, 0);
+        client->sync();
+    }
+
+    static QString finishedFile(const std::optional<Ending>& ending)
+    {
+        const auto* finished = ending ? std::get_if<AreaRecorder::Finished>(&*ending) : nullptr;
+        return finished ? finished->file.toLocalFile() : QString();
+    }
+
+    std::unique_ptr<test::X11TestClient> client;
+    std::unique_ptr<Recording> recording;
+};
+
+TEST_F(AreaRecorderDesktopTest, RecordsTheAreaScaledToTheQualityWithTheColoursItShowed)
+{
+    const QRect shown(100, 120, 1400, 300);
+    const xcb_window_t window = paintedWindow(shown.adjusted(-40, -40, 40, 40), 0x000000);
+    recording->preferences.setVideoQuality(VideoQuality::light); // 15 frames a second, 1280 wide at most
+    // Each colour holds for six frames.
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+    constexpr auto span = 400ms;
+
+    paint(window, colours.front().rgb() & 0xffffff);
+    ASSERT_EQ(recording->start(areaOf(shown)), std::nullopt);
+    for (const QColor& colour : colours) {
+        paint(window, colour.rgb() & 0xffffff);
+        keepRunning(span);
+    }
+    recording->stop(false);
+    const QString movie = finishedFile(recording->ending());
+    ASSERT_FALSE(movie.isEmpty()) << "the recording did not finish";
+
+    EXPECT_EQ(test::posixMode(movie), 0600);
+    const FfmpegVideoProbe probe;
+    const std::optional<double> length = probe.duration(movie);
+    ASSERT_TRUE(length);
+    EXPECT_NEAR(*length, 2.0, 0.35);
+    for (int index = 0; index < colours.size(); ++index) {
+        const double middle = (index + 0.5) * std::chrono::duration<double>(span).count();
+        const QImage frame = probe.frameAt(movie, middle, {4000, 4000});
+        ASSERT_EQ(frame.size(), QSize(1280, 274)) << "1400 x 300 points shrunk to the light cap, sides even";
+        const QColor seen = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        const QColor expected = colours[index];
+        EXPECT_NEAR(seen.red(), expected.red(), 24) << "at " << middle << " s";
+        EXPECT_NEAR(seen.green(), expected.green(), 24) << "at " << middle << " s";
+        EXPECT_NEAR(seen.blue(), expected.blue(), 24) << "at " << middle << " s";
+    }
+    EXPECT_FALSE(hasStream(movie, AVMEDIA_TYPE_AUDIO));
+    QFile::remove(movie);
+}
+
+TEST_F(AreaRecorderDesktopTest, StopRightAfterTheStartFinishesOnceWithAPicture)
+{
+    ASSERT_EQ(recording->start(areaOf(QRect(0, 0, 640, 480))), std::nullopt);
+    recording->stop(false);
+    const QString movie = finishedFile(recording->ending());
+    ASSERT_FALSE(movie.isEmpty());
+    EXPECT_FALSE(FfmpegVideoProbe().frameAt(movie, 0, {640, 480}).isNull()) ;
+    QFile::remove(movie);
+}
+
+TEST_F(AreaRecorderDesktopTest, DiscardRemovesTheMovieAndEndsOnce)
+{
+    ASSERT_EQ(recording->start(areaOf(QRect(0, 0, 640, 480))), std::nullopt);
+    keepRunning(500ms);
+    recording->stop(true);
+    const std::optional<Ending> ending = recording->ending();
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(std::holds_alternative<AreaRecorder::Discarded>(*ending));
+    const QDir handoffs(HandoffsFolder::url().toLocalFile());
+    EXPECT_TRUE(handoffs.entryList({QStringLiteral("Recording-*.mp4")}, QDir::Files).isEmpty());
+}
+
+TEST(AreaRecorderDisplayTest, DisplayThatGoesAwayFailsOnceAndKeepsTheMovie)
+{
+    auto server = std::make_unique<test::BareXServer>(QSize(800, 600));
+    if (server->display().isEmpty())
+        GTEST_SKIP() << "Xvfb could not start";
+    const ScreenInfo screen{QStringLiteral("bare"), QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600), 1};
+    Recording recording(server->display(), screen);
+    ASSERT_EQ(recording.start(QRectF(0, 0, 400, 300)), std::nullopt);
+    keepRunning(500ms);
+    server.reset();
+
+    const std::optional<Ending> ending = recording.ending();
+    ASSERT_TRUE(ending);
+    const auto* failed = std::get_if<AreaRecorder::Failed>(&*ending);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(std::holds_alternative<ScreenRecordingError>(failed->error));
+    EXPECT_FALSE(message(failed->error).isEmpty());
+    ASSERT_TRUE(failed->file);
+    EXPECT_FALSE(FfmpegVideoProbe().frameAt(failed->file->toLocalFile(), 0, {400, 300}).isNull())
+        << "what was recorded before the display went away stays usable";
+    QFile::remove(failed->file->toLocalFile());
+    recording.stop(false); // the recording stopped by itself: nothing more happens
+    keepRunning(100ms);
+}
+
+// A private sound server with one silent output, for as long as the test runs.
+class SoundServer {
+public:
+    SoundServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty() || !folder.isValid()) {
+            reason = QStringLiteral("pulseaudio is not installed");
+            return;
+        }
+        const QString socket = folder.filePath(QStringLiteral("native"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        environment.insert(QStringLiteral("HOME"), folder.path());
+        server.setProcessEnvironment(environment);
+        server.start(program, {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
+                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                               QStringLiteral("--load=module-null-sink sink_name=silent")});
+        if (!server.waitForStarted(5000)
+            || !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, 5s)) {
+            reason = QStringLiteral("pulseaudio did not start");
+            return;
+        }
+        previous = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+    }
+    ~SoundServer()
+    {
+        if (reason.isEmpty())
+            qputenv("PULSE_SERVER", previous);
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+
+    QString unavailableReason() const { return reason; }
+
+private:
+    QTemporaryDir folder;
+    QProcess server;
+    QString reason;
+    QByteArray previous;
+};
+
+TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
+{
+    SoundServer sound;
+    if (!sound.unavailableReason().isEmpty())
+        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+    // The silent output's monitor stands in for a microphone: it is a source like any other.
+    for (const auto& [choice, microphone] : {std::pair{RecordingSound::computer, std::optional<QString>()},
+                                             std::pair{RecordingSound::microphone,
+                                                       std::optional(QStringLiteral("silent.monitor"))}}) {
+        SCOPED_TRACE(soundLine(choice).toStdString());
+        Recording withSound(RealDesktop::shared()->display(), xvfbScreen);
+        ASSERT_EQ(withSound.start(areaOf(QRect(0, 0, 320, 240)), choice, microphone), std::nullopt);
+        keepRunning(1s);
+        withSound.stop(false);
+        const QString movie = finishedFile(withSound.ending());
+        ASSERT_FALSE(movie.isEmpty());
+        EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_VIDEO));
+        EXPECT_TRUE(hasStream(movie, AVMEDIA_TYPE_AUDIO));
+        QFile::remove(movie);
+    }
+}
+
+TEST_F(AreaRecorderDesktopTest, MissingMicrophoneRefusesTheStartAndLeavesNoFile)
+{
+    SoundServer sound;
+    if (!sound.unavailableReason().isEmpty())
+        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+    const std::optional<RecordingFailure> refused =
+        recording->start(areaOf(QRect(0, 0, 320, 240)), RecordingSound::microphone, QStringLiteral("unplugged"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(message(*refused).contains(QStringLiteral("unplugged"))) << message(*refused).toStdString();
+    const QDir handoffs(HandoffsFolder::url().toLocalFile());
+    EXPECT_TRUE(handoffs.entryList({QStringLiteral("Recording-*.mp4")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace quorvel
