@@ -1,12 +1,12 @@
 #include "audio_resampler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvel {
 
 AudioResampler::AudioResampler(int inputRate, int outputRate)
-    : step(static_cast<double>(inputRate) / outputRate)
+    : inputRate(inputRate)
+    , outputRate(outputRate)
 {
 }
 
@@ -14,32 +14,32 @@ std::vector<float> AudioResampler::process(std::span<const float> input)
 {
     held.insert(held.end(), input.begin(), input.end());
     std::vector<float> output;
-    if (step == 1.0) {
+    if (inputRate == outputRate) {
         output.swap(held);
         return output;
     }
-    const double window = std::max(step, 1.0);
-    while (position + window < static_cast<double>(held.size())) {
+    const long long available = static_cast<long long>(held.size()) * outputRate;
+    const long long window = std::max(inputRate, outputRate);
+    while (position + window < available) {
+        const auto first = static_cast<std::size_t>(position / outputRate);
         float value;
-        if (step > 1.0) {
+        if (inputRate > outputRate) {
             // The mean over the output sample's span of input.
-            const auto first = static_cast<std::size_t>(position);
-            const auto last = static_cast<std::size_t>(position + step);
+            const auto last = static_cast<std::size_t>((position + inputRate) / outputRate);
             double sum = 0;
             for (std::size_t index = first; index < last; ++index)
                 sum += held[index];
             value = static_cast<float>(sum / static_cast<double>(last - first));
         } else {
-            const auto index = static_cast<std::size_t>(position);
-            const double fraction = position - static_cast<double>(index);
-            value = static_cast<float>(held[index] * (1 - fraction) + held[index + 1] * fraction);
+            const double fraction = static_cast<double>(position % outputRate) / static_cast<double>(outputRate);
+            value = static_cast<float>(held[first] * (1 - fraction) + held[first + 1] * fraction);
         }
         output.push_back(value);
-        position += step;
+        position += inputRate;
     }
-    const auto used = static_cast<std::size_t>(position);
+    const auto used = static_cast<std::size_t>(position / outputRate);
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(used));
-    position -= static_cast<double>(used);
+    position -= static_cast<long long>(used) * outputRate;
     return output;
 }
 

@@ -15,8 +15,11 @@ public:
     std::vector<float> process(std::span<const float> input);
 
 private:
-    double step; // input samples per output sample
-    double position = 0; // of the next output sample, relative to the first held sample
+    // Positions count in 1/outputRate of an input sample, so that they stay exact however
+    // the stream is cut into buffers.
+    long long inputRate;
+    long long outputRate;
+    long long position = 0; // of the next output sample, from the first held sample
     std::vector<float> held; // input not yet used up
 };
 
