@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/appearance.h"
+#include "platform/audio_input.h"
 #include "platform/browser_scripting.h"
 #include "platform/defaults.h"
 #include "platform/event_taps.h"
@@ -11,6 +12,7 @@
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
 #include "platform/screens.h"
+#include "platform/speech_recognizer.h"
 #include "platform/system_shortcuts.h"
 #include "platform/video_probe.h"
 #include "platform/window_list.h"
@@ -43,6 +45,8 @@ public:
     EventTaps& eventTaps() const { return *eventTapsService; }
     HotKeys& hotKeys() const { return *hotKeysService; }
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
+    AudioInput& audioInput() const { return *audioInputService; }
+    SpeechRecognizer& speechRecognizer() const { return *speechRecognizerService; }
 
 protected:
     Platform() = default;
@@ -62,6 +66,8 @@ protected:
     std::unique_ptr<EventTaps> eventTapsService;
     std::unique_ptr<HotKeys> hotKeysService;
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
+    std::unique_ptr<AudioInput> audioInputService;
+    std::unique_ptr<SpeechRecognizer> speechRecognizerService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -2,7 +2,9 @@
 #include "input/modern_speech_session.h"
 #include "input/voice_commands.h"
 #include "platform/linux/pocketsphinx_recognizer.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_scheduler.h"
+#include "platform/sim/scripted_speech_recognizer.h"
 #include "platform/wav_file_audio_input.h"
 
 #include <QCoreApplication>
@@ -152,6 +154,26 @@ TEST_F(SpokenSpeechTest, aLanguageWithoutAModelEndsWithItsMessage)
     ASSERT_TRUE(problem);
     EXPECT_EQ(*problem, SpeechProblem::noLocalModel(QStringLiteral("Polish (Poland)")));
     EXPECT_FALSE(microphone.isDrained()) << "the microphone never opened";
+}
+
+// The desktop's microphone: without an input device (as on a build machine) listening
+// refuses to start with the problem the user reads; with one, it opens and closes.
+TEST(DesktopMicrophoneTest, listeningFollowsWhetherAMicrophoneExists)
+{
+    QtAudioInput microphone;
+    sim::ScriptedSpeechRecognizer engine;
+    QtScheduler scheduler;
+    MicLevel level;
+    ModernSpeechSession session({microphone, engine, scheduler, level});
+    const auto problem = session.start(QStringLiteral("en-US"), nullptr, nullptr);
+    if (!microphone.hasMicrophone()) {
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(*problem, SpeechProblem::noMicrophone());
+        return;
+    }
+    ASSERT_FALSE(problem);
+    QString error;
+    EXPECT_TRUE(microphone.start([](std::span<const float>) {}, error)) << error.toStdString();
 }
 
 } // namespace

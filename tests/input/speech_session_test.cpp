@@ -1,7 +1,5 @@
 #include "input/mic_level.h"
 #include "input/modern_speech_session.h"
-#include "platform/sim/scripted_speech_recognizer.h"
-#include "platform/sim/sim_audio_input.h"
 #include "support/sim_desktop_test.h"
 
 #include <vector>
@@ -28,8 +26,8 @@ std::optional<SpeechProblem> problemOf(const SpeechResult& result)
 // One listening over a scripted engine and microphone, recording what its caller sees.
 class SpeechSessionTest : public SimDesktopTest {
 public:
-    sim::SimAudioInput microphone;
-    sim::ScriptedSpeechRecognizer engine;
+    sim::SimAudioInput& microphone = desktop.microphone();
+    sim::ScriptedSpeechRecognizer& engine = desktop.speech();
     MicLevel level;
     SpeechServices services{microphone, engine, desktop.time(), level};
     std::unique_ptr<ModernSpeechSession> session = std::make_unique<ModernSpeechSession>(services);

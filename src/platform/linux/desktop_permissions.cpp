@@ -2,14 +2,17 @@
 
 namespace quorvel {
 
-DesktopPermissions::DesktopPermissions(bool onX11Display)
+DesktopPermissions::DesktopPermissions(bool onX11Display, std::function<bool()> microphonePresent)
     : onX11Display(onX11Display)
+    , microphonePresent(std::move(microphonePresent))
 {
 }
 
 Permissions::Status DesktopPermissions::status(Pane permission) const
 {
     if (permission == Pane::screen && onX11Display)
+        return Status::granted;
+    if (permission == Pane::microphone && microphonePresent && microphonePresent())
         return Status::granted;
     return Status::denied;
 }

@@ -2,16 +2,20 @@
 
 #include "platform/permissions.h"
 
+#include <functional>
+
 namespace quorvel {
 
 // What a Linux desktop grants this build. X11 lets every client read the screen, so screen
-// recording is granted on an X11 display. Nothing else can be granted: this build cannot
-// yet read or drive other applications, listen to the microphone, recognise speech or
-// script other applications, and the desktop has no privacy panes to open. Those report
+// recording is granted on an X11 display, and the microphone whenever one exists: the
+// desktop asks nothing before an application listens, and speech is recognised on the
+// machine without a permission of its own. Nothing else can be granted: this build cannot
+// yet read or drive other applications or script them, and the desktop has no privacy
+// panes to open. Those report
 // as denied, so that every feature shows its own permission path.
 class DesktopPermissions final : public Permissions {
 public:
-    explicit DesktopPermissions(bool onX11Display);
+    explicit DesktopPermissions(bool onX11Display, std::function<bool()> microphonePresent = {});
 
     Status status(Pane permission) const override;
     bool hasSpeechPermission() const override { return false; }
@@ -20,6 +24,7 @@ public:
 
 private:
     bool onX11Display;
+    std::function<bool()> microphonePresent;
 };
 
 } // namespace quorvel

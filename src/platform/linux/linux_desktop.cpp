@@ -4,7 +4,9 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
+#include "platform/linux/pocketsphinx_recognizer.h"
 #include "platform/linux/qt_appearance.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
@@ -46,7 +48,10 @@ LinuxDesktop::LinuxDesktop()
     accessibilityService = std::make_unique<UntrustedAccessibility>();
     browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(display, pixelsPerPoint());
-    permissionsService = std::make_unique<DesktopPermissions>(!display.isEmpty());
+    audioInputService = std::make_unique<QtAudioInput>();
+    speechRecognizerService = std::make_unique<PocketsphinxRecognizer>();
+    permissionsService = std::make_unique<DesktopPermissions>(
+        !display.isEmpty(), [audio = audioInputService.get()] { return audio->hasMicrophone(); });
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<UnavailableHotKeys>();

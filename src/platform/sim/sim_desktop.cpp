@@ -53,6 +53,8 @@ SimDesktop::SimDesktop(Clock clock)
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);
     simShortcuts = place<SimSystemShortcuts>(systemShortcutsService);
+    simMicrophone = place<SimAudioInput>(audioInputService);
+    simSpeech = place<ScriptedSpeechRecognizer>(speechRecognizerService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/scripted_speech_recognizer.h"
 #include "platform/sim/sim_accessibility.h"
+#include "platform/sim/sim_audio_input.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_event_taps.h"
@@ -43,6 +45,8 @@ public:
     SimHotKeys& hotKeyRegistry() const { return *simHotKeys; }
     SimVideoProbe& movies() const { return *simMovies; }
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
+    SimAudioInput& microphone() const { return *simMicrophone; }
+    ScriptedSpeechRecognizer& speech() const { return *simSpeech; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -59,6 +63,8 @@ private:
     SimHotKeys* simHotKeys;
     SimVideoProbe* simMovies;
     SimSystemShortcuts* simShortcuts;
+    SimAudioInput* simMicrophone;
+    ScriptedSpeechRecognizer* simSpeech;
 };
 
 } // namespace quorvel::sim
