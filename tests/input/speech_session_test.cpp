@@ -1,4 +1,5 @@
 #include "input/mic_level.h"
+#include "input/legacy_speech_session.h"
 #include "input/modern_speech_session.h"
 #include "support/sim_desktop_test.h"
 
@@ -23,14 +24,16 @@ std::optional<SpeechProblem> problemOf(const SpeechResult& result)
     return std::nullopt;
 }
 
-// One listening over a scripted engine and microphone, recording what its caller sees.
-class SpeechSessionTest : public SimDesktopTest {
+// One listening over the simulated desktop's scripted engine and microphone, recording
+// what its caller sees.
+template <typename Session>
+class SpeechSessionFixture : public SimDesktopTest {
 public:
     sim::SimAudioInput& microphone = desktop.microphone();
     sim::ScriptedSpeechRecognizer& engine = desktop.speech();
     MicLevel level;
     SpeechServices services{microphone, engine, desktop.time(), level};
-    std::unique_ptr<ModernSpeechSession> session = std::make_unique<ModernSpeechSession>(services);
+    std::unique_ptr<Session> session = std::make_unique<Session>(services);
     QStringList updates;
     std::vector<SpeechResult> ends;
 
@@ -50,143 +53,161 @@ public:
     }
 };
 
-TEST_F(SpeechSessionTest, joinsSettledUtterancesWithTheOneBeingHeard)
-{
-    listen();
-    engine.hear(QStringLiteral("A"), false);
-    engine.hear(QStringLiteral("B"), false);
-    engine.hear(QStringLiteral("C"), true);
-    engine.hear(QStringLiteral(" D"), false);
-    EXPECT_EQ(updates, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("C D")}));
+template <typename Session>
+class SpeechListeningContract : public SpeechSessionFixture<Session> {
+};
+using Sessions = testing::Types<ModernSpeechSession, LegacySpeechSession>;
+TYPED_TEST_SUITE(SpeechListeningContract, Sessions);
 
-    engine.endResults();
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(textOf(ends[0]), QStringLiteral("C D"));
-    EXPECT_FALSE(microphone.isOpen());
+TYPED_TEST(SpeechListeningContract, joinsSettledUtterancesWithTheOneBeingHeard)
+{
+    this->listen();
+    this->engine.hear(QStringLiteral("A"), false);
+    this->engine.hear(QStringLiteral("B"), false);
+    this->engine.hear(QStringLiteral("C"), true);
+    this->engine.hear(QStringLiteral(" D"), false);
+    EXPECT_EQ(this->updates, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                          QStringLiteral("C D")}));
+
+    this->engine.endResults();
+    ASSERT_EQ(this->ends.size(), 1u);
+    EXPECT_EQ(textOf(this->ends[0]), QStringLiteral("C D"));
+    EXPECT_FALSE(this->microphone.isOpen());
 
     // Whatever the engine still says after the end reaches nobody.
-    engine.hear(QStringLiteral("late"), true);
-    engine.breakDown(QStringLiteral("late error"));
-    settle();
-    EXPECT_EQ(updates.size(), 4);
-    EXPECT_EQ(ends.size(), 1u);
+    this->engine.hear(QStringLiteral("late"), true);
+    this->engine.breakDown(QStringLiteral("late error"));
+    this->settle();
+    EXPECT_EQ(this->updates.size(), 4);
+    EXPECT_EQ(this->ends.size(), 1u);
 }
 
-TEST_F(SpeechSessionTest, feedsTheMicrophoneToTheEngineAndTheMeter)
+TYPED_TEST(SpeechListeningContract, feedsTheMicrophoneToTheEngineAndTheMeter)
 {
-    listen();
-    microphone.speak(std::vector<float>(1600, 0.5f));
-    EXPECT_EQ(engine.samplesFed(), 1600u);
-    settle();
-    EXPECT_FLOAT_EQ(level.current(), 1.0f);
+    this->listen();
+    this->microphone.speak(std::vector<float>(1600, 0.5f));
+    EXPECT_EQ(this->engine.samplesFed(), 1600u);
+    this->settle();
+    EXPECT_FLOAT_EQ(this->level.current(), 1.0f);
 
-    session->stop();
-    settle();
-    EXPECT_EQ(level.current(), 0.0f);
-    EXPECT_EQ(level.history(), QList<float>(MicLevel::historyLength, 0.0f));
+    this->session->stop();
+    this->settle();
+    EXPECT_EQ(this->level.current(), 0.0f);
+    EXPECT_EQ(this->level.history(), QList<float>(MicLevel::historyLength, 0.0f));
 }
 
-TEST_F(SpeechSessionTest, stopEndsWithTheTextSoFarWhenTheEngineStaysSilent)
+TYPED_TEST(SpeechListeningContract, stopEndsWithTheTextSoFarWhenTheEngineStaysSilent)
 {
-    listen();
-    engine.hear(QStringLiteral("settled"), true);
-    engine.hear(QStringLiteral(" words"), false);
-    session->stop();
-    EXPECT_FALSE(microphone.isOpen());
-    EXPECT_TRUE(engine.inputFinished());
+    this->listen();
+    this->engine.hear(QStringLiteral("settled"), true);
+    this->engine.hear(QStringLiteral(" words"), false);
+    this->session->stop();
+    EXPECT_FALSE(this->microphone.isOpen());
+    EXPECT_TRUE(this->engine.inputFinished());
 
-    advance(4900ms);
-    EXPECT_TRUE(ends.empty());
-    advance(100ms);
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(textOf(ends[0]), QStringLiteral("settled words"));
+    this->advance(TypeParam::stopFallback - 100ms);
+    EXPECT_TRUE(this->ends.empty());
+    this->advance(100ms);
+    ASSERT_EQ(this->ends.size(), 1u);
+    EXPECT_EQ(textOf(this->ends[0]), QStringLiteral("settled words"));
 
     // A second stop arms another fallback that finds the listening over.
-    session->stop();
-    advance(5s);
-    EXPECT_EQ(ends.size(), 1u);
+    this->session->stop();
+    this->advance(5s);
+    EXPECT_EQ(this->ends.size(), 1u);
 }
 
-TEST_F(SpeechSessionTest, stopEndsOnceWhenTheEngineDeliversWithinTheFallback)
+TYPED_TEST(SpeechListeningContract, stopEndsOnceWhenTheEngineDeliversWithinTheFallback)
 {
-    listen();
-    engine.hear(QStringLiteral("almost"), false);
-    session->stop();
-    advance(1s);
-    engine.hear(QStringLiteral("almost done"), true);
-    engine.endResults();
-    advance(10s);
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(textOf(ends[0]), QStringLiteral("almost done"));
+    this->listen();
+    this->engine.hear(QStringLiteral("almost"), false);
+    this->session->stop();
+    this->advance(1s);
+    this->engine.hear(QStringLiteral("almost done"), true);
+    this->engine.endResults();
+    this->advance(10s);
+    ASSERT_EQ(this->ends.size(), 1u);
+    EXPECT_EQ(textOf(this->ends[0]), QStringLiteral("almost done"));
 }
 
-TEST_F(SpeechSessionTest, cancelIsSilentAndReleasesTheMicrophone)
+TYPED_TEST(SpeechListeningContract, cancelIsSilentAndReleasesTheMicrophone)
 {
-    listen();
-    engine.hear(QStringLiteral("some words"), false);
-    microphone.speak(std::vector<float>(800, 0.25f));
-    settle();
-    ASSERT_GT(level.current(), 0.0f);
+    this->listen();
+    this->engine.hear(QStringLiteral("some words"), false);
+    this->microphone.speak(std::vector<float>(800, 0.25f));
+    this->settle();
+    ASSERT_GT(this->level.current(), 0.0f);
 
-    session->cancel();
-    EXPECT_FALSE(microphone.isOpen());
-    engine.hear(QStringLiteral("some words more"), true);
-    engine.endResults();
-    advance(10s);
-    EXPECT_EQ(updates, QStringList{QStringLiteral("some words")});
-    EXPECT_TRUE(ends.empty());
-    EXPECT_EQ(level.current(), 0.0f);
-    EXPECT_FALSE(engine.isRecognizing()) << "the cancelled recognition is released";
+    this->session->cancel();
+    EXPECT_FALSE(this->microphone.isOpen());
+    this->engine.hear(QStringLiteral("some words more"), true);
+    this->engine.endResults();
+    this->advance(10s);
+    EXPECT_EQ(this->updates, QStringList{QStringLiteral("some words")});
+    EXPECT_TRUE(this->ends.empty());
+    EXPECT_EQ(this->level.current(), 0.0f);
+    EXPECT_FALSE(this->engine.isRecognizing()) << "the cancelled recognition is released";
 }
 
-TEST_F(SpeechSessionTest, cancelFromInsideAnUpdateIsSafe)
+TYPED_TEST(SpeechListeningContract, cancelFromInsideAnUpdateIsSafe)
 {
-    ASSERT_FALSE(session->start(
-        QStringLiteral("en-US"), [this](const QString&) { session->cancel(); },
-        [this](const SpeechResult& result) { ends.push_back(result); }));
-    engine.finishPreparing();
-    engine.hear(QStringLiteral("take a screenshot"), false);
-    engine.endResults();
-    settle();
-    EXPECT_TRUE(ends.empty());
-    EXPECT_FALSE(microphone.isOpen());
+    ASSERT_FALSE(this->session->start(
+        QStringLiteral("en-US"), [this](const QString&) { this->session->cancel(); },
+        [this](const SpeechResult& result) { this->ends.push_back(result); }));
+    this->engine.finishPreparing();
+    this->engine.hear(QStringLiteral("take a screenshot"), false);
+    this->engine.endResults();
+    this->settle();
+    EXPECT_TRUE(this->ends.empty());
+    EXPECT_FALSE(this->microphone.isOpen());
 }
 
-TEST_F(SpeechSessionTest, withoutAMicrophoneStartRefusesAndNothingListens)
+TYPED_TEST(SpeechListeningContract, withoutAMicrophoneStartRefusesAndNothingListens)
 {
-    microphone.setPresent(false);
-    const auto problem = start();
+    this->microphone.setPresent(false);
+    const auto problem = this->start();
     ASSERT_TRUE(problem);
     EXPECT_EQ(*problem, SpeechProblem::noMicrophone());
     EXPECT_EQ(problem->message(), QStringLiteral("No microphone is available."));
-    EXPECT_FALSE(engine.isPreparing());
-    EXPECT_EQ(microphone.timesOpened(), 0);
+    EXPECT_FALSE(this->engine.isPreparing());
+    EXPECT_EQ(this->microphone.timesOpened(), 0);
 }
 
-TEST_F(SpeechSessionTest, failuresAfterStartArriveThroughTheEnd)
+TYPED_TEST(SpeechListeningContract, listensForTheGivenPhrasesInTheGivenLanguage)
+{
+    this->session = std::make_unique<TypeParam>(
+        this->services, QStringList{QStringLiteral("stop"), QStringLiteral("cancel")});
+    ASSERT_FALSE(this->start(QStringLiteral("en_US")));
+    EXPECT_EQ(this->engine.preparedLocale(), QStringLiteral("en_US"));
+    EXPECT_EQ(this->engine.preparedPhrases(), (QStringList{QStringLiteral("stop"), QStringLiteral("cancel")}));
+}
+
+using StreamingSessionTest = SpeechSessionFixture<ModernSpeechSession>;
+
+TEST_F(StreamingSessionTest, failuresAfterStartArriveThroughTheEnd)
 {
     struct Case {
         const char* name;
-        std::function<void(SpeechSessionTest&)> happen;
+        std::function<void(StreamingSessionTest&)> happen;
         SpeechProblem expected;
         QString message;
     };
     const std::vector<Case> cases{
-        {"no model for the language", [](SpeechSessionTest& t) { t.engine.failPreparing(Failure::noModel); },
+        {"no model for the language", [](StreamingSessionTest& t) { t.engine.failPreparing(Failure::noModel); },
          SpeechProblem::noLocalModel(QStringLiteral("Polish (Poland)")),
          QStringLiteral("Polish (Poland) can't be recognized on this computer without a server, so Quorvel won't "
                         "listen in that language.")},
         {"the engine cannot load",
-         [](SpeechSessionTest& t) { t.engine.failPreparing(Failure::failed, QStringLiteral("model file damaged")); },
+         [](StreamingSessionTest& t) { t.engine.failPreparing(Failure::failed, QStringLiteral("model file damaged")); },
          SpeechProblem::failed(QStringLiteral("model file damaged")), QStringLiteral("model file damaged")},
         {"the microphone cannot open",
-         [](SpeechSessionTest& t) {
+         [](StreamingSessionTest& t) {
              t.microphone.failStartWith(QStringLiteral("Device busy"));
              t.engine.finishPreparing();
          },
          SpeechProblem::failed(QStringLiteral("Device busy")), QStringLiteral("Device busy")},
         {"the engine breaks down after words",
-         [](SpeechSessionTest& t) {
+         [](StreamingSessionTest& t) {
              t.engine.finishPreparing();
              t.engine.hear(QStringLiteral("hello"), false);
              t.engine.breakDown(QStringLiteral("decoder error"));
@@ -210,7 +231,7 @@ TEST_F(SpeechSessionTest, failuresAfterStartArriveThroughTheEnd)
     }
 }
 
-TEST_F(SpeechSessionTest, aStopDuringTheStartNeverOpensTheMicrophone)
+TEST_F(StreamingSessionTest, aStopDuringTheStartNeverOpensTheMicrophone)
 {
     ASSERT_FALSE(start());
     session->stop();
@@ -222,7 +243,7 @@ TEST_F(SpeechSessionTest, aStopDuringTheStartNeverOpensTheMicrophone)
     EXPECT_EQ(textOf(ends[0]), QString());
 }
 
-TEST_F(SpeechSessionTest, aStopDuringTheStartEndsByTheFallbackWhenTheModelNeverLoads)
+TEST_F(StreamingSessionTest, aStopDuringTheStartEndsByTheFallbackWhenTheModelNeverLoads)
 {
     ASSERT_FALSE(start());
     session->stop();
@@ -233,7 +254,7 @@ TEST_F(SpeechSessionTest, aStopDuringTheStartEndsByTheFallbackWhenTheModelNeverL
     EXPECT_FALSE(engine.isRecognizing());
 }
 
-TEST_F(SpeechSessionTest, aCancelDuringTheStartNeverOpensTheMicrophone)
+TEST_F(StreamingSessionTest, aCancelDuringTheStartNeverOpensTheMicrophone)
 {
     ASSERT_FALSE(start());
     session->cancel();
@@ -244,7 +265,7 @@ TEST_F(SpeechSessionTest, aCancelDuringTheStartNeverOpensTheMicrophone)
     EXPECT_TRUE(updates.isEmpty());
 }
 
-TEST_F(SpeechSessionTest, aSessionDroppedDuringTheStartLeavesTheEngineUnanswered)
+TEST_F(StreamingSessionTest, aSessionDroppedDuringTheStartLeavesTheEngineUnanswered)
 {
     ASSERT_FALSE(start());
     session.reset();
@@ -252,12 +273,78 @@ TEST_F(SpeechSessionTest, aSessionDroppedDuringTheStartLeavesTheEngineUnanswered
     EXPECT_EQ(microphone.timesOpened(), 0);
 }
 
-TEST_F(SpeechSessionTest, listensForTheGivenPhrasesInTheGivenLanguage)
+using RefusingSessionTest = SpeechSessionFixture<LegacySpeechSession>;
+
+TEST_F(RefusingSessionTest, startRefusesWhatItCannotDoAndNothingCallsBackAfterwards)
 {
-    session = std::make_unique<ModernSpeechSession>(services, QStringList{QStringLiteral("stop"), QStringLiteral("cancel")});
-    ASSERT_FALSE(start(QStringLiteral("en-GB")));
-    EXPECT_EQ(engine.preparedLocale(), QStringLiteral("en-GB"));
-    EXPECT_EQ(engine.preparedPhrases(), (QStringList{QStringLiteral("stop"), QStringLiteral("cancel")}));
+    struct Case {
+        const char* name;
+        QString locale;
+        QString microphoneError;
+        SpeechProblem expected;
+    };
+    const std::vector<Case> cases{
+        {"a language without a model", QStringLiteral("pl-PL"), {},
+         SpeechProblem::noLocalModel(QStringLiteral("Polish (Poland)"))},
+        {"a microphone that does not open", QStringLiteral("en-US"), QStringLiteral("Device busy"),
+         SpeechProblem::failed(QStringLiteral("Device busy"))},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        session = std::make_unique<LegacySpeechSession>(services);
+        ends.clear();
+        updates.clear();
+        microphone.failStartWith(testCase.microphoneError);
+        EXPECT_EQ(start(testCase.locale), testCase.expected);
+        EXPECT_FALSE(microphone.isOpen());
+        // The engine that was still loading answers, hears and breaks down: nobody hears it.
+        engine.finishPreparing();
+        engine.hear(QStringLiteral("words"), false);
+        engine.breakDown(QStringLiteral("late"));
+        advance(5s);
+        EXPECT_TRUE(ends.empty());
+        EXPECT_TRUE(updates.isEmpty());
+    }
+}
+
+TEST_F(RefusingSessionTest, wordsHeardWinOverAnErrorOfTheEngine)
+{
+    struct Case {
+        const char* name;
+        QString heard;
+        SpeechResult expected;
+    };
+    const std::vector<Case> cases{
+        {"after words", QStringLiteral("hello there"), QStringLiteral("hello there")},
+        {"before any word", {}, SpeechProblem::failed(QStringLiteral("decoder error"))},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        session = std::make_unique<LegacySpeechSession>(services);
+        ends.clear();
+        listen();
+        if (!testCase.heard.isEmpty())
+            engine.hear(testCase.heard, false);
+        engine.breakDown(QStringLiteral("decoder error"));
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], testCase.expected);
+        EXPECT_FALSE(microphone.isOpen());
+    }
+}
+
+TEST_F(RefusingSessionTest, audioTakenWhileTheModelLoadsReachesTheEngine)
+{
+    ASSERT_FALSE(start());
+    ASSERT_TRUE(microphone.isOpen());
+    microphone.speak(std::vector<float>(400, 0.1f));
+    session->stop();
+    engine.finishPreparing();
+    EXPECT_EQ(engine.samplesFed(), 400u);
+    EXPECT_TRUE(engine.inputFinished());
+    engine.hear(QStringLiteral("quick"), true);
+    engine.endResults();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(textOf(ends[0]), QStringLiteral("quick"));
 }
 
 } // namespace
