@@ -2,20 +2,26 @@
 
 namespace quorvel::sim {
 
+// Holds the engine's running state, not the engine: a released recognition may be
+// destroyed after the engine.
 class ScriptedSpeechRecognizer::ScriptedRecognition final : public Recognition {
 public:
-    ScriptedRecognition(ScriptedSpeechRecognizer& engine, Listener listener)
-        : engine(engine)
+    ScriptedRecognition(std::shared_ptr<Running> running, Listener listener)
+        : running(std::move(running))
         , listener(std::move(listener))
     {
-        engine.running = this;
+        this->running->recognition = this;
     }
-    ~ScriptedRecognition() override { engine.running = nullptr; }
+    ~ScriptedRecognition() override
+    {
+        if (running->recognition == this)
+            running->recognition = nullptr;
+    }
 
-    void feed(std::span<const float> samples) override { engine.fed += samples.size(); }
-    void finishInput() override { engine.finished = true; }
+    void feed(std::span<const float> samples) override { running->fed += samples.size(); }
+    void finishInput() override { running->finished = true; }
 
-    ScriptedSpeechRecognizer& engine;
+    std::shared_ptr<Running> running;
     Listener listener;
 };
 
@@ -45,10 +51,10 @@ void ScriptedSpeechRecognizer::finishPreparing()
     auto done = std::exchange(pendingDone, nullptr);
     if (!done || !pendingContext)
         return;
-    fed = 0;
-    finished = false;
+    state->fed = 0;
+    state->finished = false;
     Prepared prepared;
-    prepared.recognition = std::make_unique<ScriptedRecognition>(*this, std::move(pendingListener));
+    prepared.recognition = std::make_unique<ScriptedRecognition>(state, std::move(pendingListener));
     done(std::move(prepared));
 }
 
@@ -62,19 +68,19 @@ void ScriptedSpeechRecognizer::failPreparing(Failure failure, const QString& mes
 
 void ScriptedSpeechRecognizer::hear(const QString& text, bool isFinal)
 {
-    if (running && running->listener.onResult)
+    if (auto* running = state->recognition; running && running->listener.onResult)
         running->listener.onResult(text, isFinal);
 }
 
 void ScriptedSpeechRecognizer::endResults()
 {
-    if (running && running->listener.onResultsEnded)
+    if (auto* running = state->recognition; running && running->listener.onResultsEnded)
         running->listener.onResultsEnded();
 }
 
 void ScriptedSpeechRecognizer::breakDown(const QString& message)
 {
-    if (running && running->listener.onError)
+    if (auto* running = state->recognition; running && running->listener.onError)
         running->listener.onError(message);
 }
 

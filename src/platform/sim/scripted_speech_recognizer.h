@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include <optional>
+#include <memory>
 
 namespace quorvel::sim {
 
@@ -31,15 +31,20 @@ public:
     void failPreparing(Failure failure, const QString& message = {});
 
     // Scripting the running recognition; each callback runs at once on the calling thread.
-    bool isRecognizing() const { return running != nullptr; }
+    bool isRecognizing() const { return state->recognition != nullptr; }
     void hear(const QString& text, bool isFinal);
     void endResults();
     void breakDown(const QString& message);
-    std::size_t samplesFed() const { return fed; }
-    bool inputFinished() const { return finished; }
+    std::size_t samplesFed() const { return state->fed; }
+    bool inputFinished() const { return state->finished; }
 
 private:
     class ScriptedRecognition;
+    struct Running {
+        ScriptedRecognition* recognition = nullptr;
+        std::size_t fed = 0;
+        bool finished = false;
+    };
 
     QStringList supported{QStringLiteral("en-US")};
     QStringList installed{QStringLiteral("en-US")};
@@ -48,9 +53,7 @@ private:
     Recognition::Listener pendingListener;
     QPointer<const QObject> pendingContext;
     std::function<void(Prepared)> pendingDone;
-    ScriptedRecognition* running = nullptr;
-    std::size_t fed = 0;
-    bool finished = false;
+    std::shared_ptr<Running> state = std::make_shared<Running>();
 };
 
 } // namespace quorvel::sim
