@@ -2,6 +2,9 @@
 
 #include "platform/main_queue.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvel {
 
 namespace {
@@ -19,6 +22,25 @@ MicLevel::MicLevel(QObject* parent)
     : QObject(parent)
     , levels(silence())
 {
+}
+
+std::optional<float> MicLevel::levelOf(std::span<const float> samples)
+{
+    if (samples.empty())
+        return std::nullopt;
+    float sum = 0;
+    for (const float sample : samples)
+        sum += sample * sample;
+    const float meanSquare = sum / static_cast<float>(samples.size());
+    if (!(meanSquare > 0))
+        return 0.0f;
+    return std::clamp((20 * std::log10(std::sqrt(meanSquare)) + 52) / 34, 0.0f, 1.0f);
+}
+
+void MicLevel::feed(std::span<const float> samples)
+{
+    if (const auto level = levelOf(samples))
+        performOnMainRunLoop(this, [this, value = *level] { push(value); });
 }
 
 void MicLevel::push(float level)

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/appearance.h"
+#include "platform/audio_input.h"
 #include "platform/browser_scripting.h"
 #include "platform/defaults.h"
 #include "platform/event_poster.h"
@@ -16,6 +17,7 @@
 #include "platform/screen_capture.h"
 #include "platform/screen_recorder.h"
 #include "platform/screens.h"
+#include "platform/speech_recognizer.h"
 #include "platform/system_shortcuts.h"
 #include "platform/text_recognizer.h"
 #include "platform/video_probe.h"
@@ -55,6 +57,8 @@ public:
     EventPoster& eventPoster() const { return *eventPosterService; }
     Pasteboard& pasteboard() const { return *pasteboardService; }
     ScreenRecorder& screenRecorder() const { return *screenRecorderService; }
+    AudioInput& audioInput() const { return *audioInputService; }
+    SpeechRecognizer& speechRecognizer() const { return *speechRecognizerService; }
 
 protected:
     Platform() = default;
@@ -80,6 +84,8 @@ protected:
     std::unique_ptr<EventPoster> eventPosterService;
     std::unique_ptr<Pasteboard> pasteboardService;
     std::unique_ptr<ScreenRecorder> screenRecorderService;
+    std::unique_ptr<AudioInput> audioInputService;
+    std::unique_ptr<SpeechRecognizer> speechRecognizerService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

@@ -39,5 +39,16 @@ TEST(DesktopPermissionsTest, accessibilityIsGrantedWhileTheAccessibilityBusIsRea
     EXPECT_EQ(permissions.status(Pane::microphone), Status::denied);
 }
 
+// Nothing asks before an application listens: an existing microphone counts as allowed.
+TEST(DesktopPermissionsTest, theMicrophoneIsAllowedWhileOneExists)
+{
+    bool present = true;
+    DesktopPermissions permissions(true, {}, [&] { return present; });
+    EXPECT_EQ(permissions.status(Pane::microphone), Status::granted);
+    present = false;
+    EXPECT_EQ(permissions.status(Pane::microphone), Status::denied);
+    EXPECT_EQ(permissions.status(Pane::speech), Status::denied);
+}
+
 } // namespace
 } // namespace quorvel

@@ -6,7 +6,9 @@
 #include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
+#include "platform/linux/pocketsphinx_recognizer.h"
 #include "platform/linux/qt_appearance.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_scheduler.h"
 #include "platform/linux/qt_screens.h"
@@ -57,8 +59,11 @@ LinuxDesktop::LinuxDesktop()
         pixelsPerPoint());
     eventPosterService = std::make_unique<XTestEventPoster>(display, pixelsPerPoint());
     pasteboardService = std::make_unique<QtPasteboard>();
+    audioInputService = std::make_unique<QtAudioInput>();
+    speechRecognizerService = std::make_unique<PocketsphinxRecognizer>();
     permissionsService = std::make_unique<DesktopPermissions>(
-        !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); });
+        !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); },
+        [audio = audioInputService.get()] { return audio->hasMicrophone(); });
     appearanceService = std::make_unique<QtAppearance>();
     eventTapsService = std::make_unique<UnavailableEventTaps>();
     hotKeysService = std::make_unique<X11HotKeys>(display);

@@ -63,6 +63,8 @@ SimDesktop::SimDesktop(Clock clock)
     eventPosterService = std::move(poster);
     simPasteboard = place<SimPasteboard>(pasteboardService);
     simScreenRecorder = place<SimScreenRecorder>(screenRecorderService);
+    simMicrophone = place<SimAudioInput>(audioInputService);
+    simSpeech = place<ScriptedSpeechRecognizer>(speechRecognizerService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sim/scripted_speech_recognizer.h"
 #include "platform/sim/sim_accessibility.h"
+#include "platform/sim/sim_audio_input.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_event_poster.h"
@@ -55,6 +57,8 @@ public:
     SimEventPoster& syntheticInput() const { return *simEventPoster; }
     SimPasteboard& clipboard() const { return *simPasteboard; }
     SimScreenRecorder& screenRecordings() const { return *simScreenRecorder; }
+    SimAudioInput& microphone() const { return *simMicrophone; }
+    ScriptedSpeechRecognizer& speech() const { return *simSpeech; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -77,6 +81,8 @@ private:
     SimEventPoster* simEventPoster;
     SimPasteboard* simPasteboard;
     SimScreenRecorder* simScreenRecorder;
+    SimAudioInput* simMicrophone;
+    ScriptedSpeechRecognizer* simSpeech;
 };
 
 } // namespace quorvel::sim

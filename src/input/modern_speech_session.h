@@ -1,0 +1,57 @@
+#pragma once
+
+#include "input/speech_listening.h"
+#include "platform/audio_input.h"
+#include "platform/speech_recognizer.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace quorvel {
+
+// Listening through a streaming recogniser: the engine's hypotheses of the utterance being
+// heard (volatile) and its settled utterances (final) are joined into the whole text.
+// The model loads off the main thread; the microphone opens only once it has loaded and
+// only when the listening is still wanted then.
+class ModernSpeechSession final : public QObject, public SpeechListening {
+    Q_OBJECT
+public:
+    // `phrases`, when given, are all the recogniser listens for (voice commands).
+    explicit ModernSpeechSession(SpeechServices services, QStringList phrases = {});
+    ~ModernSpeechSession() override;
+
+    std::optional<SpeechProblem> start(const QString& locale, UpdateHandler onUpdate, EndHandler onEnd) override;
+    void stop() override;
+    void cancel() override;
+
+    static constexpr std::chrono::milliseconds stopFallback{5000};
+
+private:
+    void modelPrepared(SpeechRecognizer::Prepared prepared);
+    void openMicrophone();
+    void receive(const QString& text, bool isFinal);
+    void resultsEnded();
+    void finish(const SpeechResult& result);
+    void finishInput();
+    void stopEngine();
+    void retireAnalyzer();
+
+    SpeechServices services;
+    QStringList phrases;
+    QString locale;
+    // The analyzer outlives the engine: the engine's callback feeds it.
+    std::unique_ptr<Recognition> analyzer;
+    std::unique_ptr<AudioCapture> engine;
+    bool ended = false;
+    bool stopAsked = false;
+    bool inputFinished = false;
+    QString finalized;
+    QString pending;
+    UpdateHandler onUpdate;
+    EndHandler onEnd;
+};
+
+} // namespace quorvel
