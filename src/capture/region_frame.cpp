@@ -90,7 +90,6 @@ void RegionFrame::open(bool dimmed, const QRectF& area)
     setWindowIdentifier(window, notCapturedIdentifier());
     window->setGeometry(toQtGlobal(geometry.windowFrame, screens).toAlignedRect());
     window->show();
-    window->raise();
     // An earlier window is let go without being hidden first, as an owner opens each frame once.
     if (shown)
         shown->deleteLater();

@@ -114,7 +114,6 @@ void RegionSelector::open(bool startInWindowMode)
         view->setWindowFlags(flags);
         view->setGeometry(toQtGlobal(screen.frame, services.capture.screens).toAlignedRect());
         view->show();
-        view->raise();
         windows << view;
     }
     if (!passive) {
