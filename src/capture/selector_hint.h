@@ -19,8 +19,8 @@ enum class RecordingSound;
 
 // One entry of the selector's hint line: an optional key cap and its explanation.
 struct HintPart {
-    QString key; // empty: no key cap
-    QString text;
+    QString key = {}; // empty: no key cap
+    QString text = {};
     bool lit = false;
     bool cancels = false;
     bool cycles = false;
@@ -46,8 +46,8 @@ struct HintLook {
 // the settings that decide the Alt entry.
 struct HintState {
     bool windowsPickable = false; // the caller may be given a window
-    std::optional<QString> dragPrompt;
-    std::optional<QString> destination;
+    std::optional<QString> dragPrompt = {};
+    std::optional<QString> destination = {};
     bool markupHint = false;
     bool soundPicker = false;
     RecordingSound recordingSound{};
