@@ -2,6 +2,7 @@
 
 #include "capture/capture_context.h"
 #include "capture/overlay_view.h"
+#include "capture/own_windows.h"
 #include "capture/screen_freeze.h"
 #include "capture/selector_cursors.h"
 #include "capture/window_screenshot.h"
@@ -51,6 +52,12 @@ RegionSelector::RegionSelector(SelectorServices services, QObject* parent)
     , services(std::move(services))
     , tap(this->services.grabs, this->services.capture.screens)
 {
+    // Unless told otherwise: the keys as the window system holds them, and the windows
+    // that this application shows with a title bar.
+    if (!this->services.modifierFlags)
+        this->services.modifierFlags = [] { return keyFlagsForQtModifiers(QGuiApplication::queryKeyboardModifiers()); };
+    if (!this->services.ownPickableWindows)
+        this->services.ownPickableWindows = [] { return visibleTitledWindowIDs(); };
 }
 
 RegionSelector::~RegionSelector()
@@ -205,7 +212,7 @@ void RegionSelector::endDrag()
 {
     if (!isOpen())
         return;
-    const quint64 flags = services.modifierFlags ? services.modifierFlags() : 0;
+    const quint64 flags = services.modifierFlags();
     releasedWithShift = flags & keyFlag::shift;
     releasedWithControl = flags & keyFlag::control;
     if (optionDown && (flags & keyFlag::option) && optionPart(hintState())) {
@@ -345,7 +352,7 @@ void RegionSelector::hoverWindow(QPointF point)
 QList<PickableWindow> RegionSelector::pickableWindows() const
 {
     const QList<WindowInfo> entries = services.windowList.windows({.onScreenOnly = true, .excludeDesktopElements = true});
-    const QSet<quint32> own = services.ownPickableWindows ? services.ownPickableWindows() : QSet<quint32>{};
+    const QSet<quint32> own = services.ownPickableWindows();
     const QList<ScreenInfo> screens = services.capture.screens.screens();
     const qreal primaryTop = screens.isEmpty() ? 0 : screens.first().frame.bottom();
     const qint32 ownPid = services.workspace.currentApplication().processIdentifier;

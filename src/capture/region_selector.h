@@ -33,11 +33,11 @@ struct SelectorServices {
     const WindowList& windowList;
     Preferences& preferences;
     InputGrab& grabs;
-    // The keyFlag bits of the modifier keys held now.
+    // The keyFlag bits of the modifier keys held now; unset: the window system's.
     std::function<quint64()> modifierFlags;
     // Whether the send in progress overrides paste-and-send; set by the send flow.
     std::function<bool()> sendOverride;
-    // The application's own visible titled windows, which may be picked.
+    // The application's own windows that may be picked; unset: its visible titled ones.
     std::function<QSet<quint32>()> ownPickableWindows;
     // Closes the application's own open menu, when one is open.
     std::function<void()> closeOwnMenu;
