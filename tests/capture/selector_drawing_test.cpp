@@ -1,6 +1,8 @@
 #include "capture/overlay_view.h"
 #include "capture/region_frame.h"
 #include "capture/region_selector.h"
+#include "capture/selector_cursors.h"
+#include "panels/window_marks.h"
 #include "capture_test_fixture.h"
 #include "model/capture_choices.h"
 #include "model/preferences.h"
@@ -230,6 +232,37 @@ TEST_F(OverlayDrawingTest, onlyTheScreenUnderThePointerShowsTheHintLineAndItsChi
     render(view);
     ASSERT_TRUE(view.cancelRect().has_value());
     EXPECT_DOUBLE_EQ(view.cancelRect()->y(), 36 + 3);
+}
+
+TEST_F(OverlayDrawingTest, theDimmedRegionFrameLeavesItsHoleClearAndRingsItInRed)
+{
+    RegionFrame frame(desktop.screens());
+    frame.open(true, QRectF(100, 50, 150, 100)); // y up: rows 150 to 250 of the window
+    QWidget* window = frame.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowIdentifier(window), notCapturedIdentifier());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_EQ(window->size(), QSize(400, 300));
+    QImage image(window->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    window->render(&image);
+    EXPECT_NEAR(image.pixelColor(20, 20).alphaF(), 0.38, 0.01);
+    EXPECT_EQ(image.pixelColor(175, 200).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(98, 200).red(), 255); // the ring, 2 points outside the hole
+    frame.close();
+    EXPECT_EQ(frame.window(), nullptr);
+}
+
+TEST(SelectorCursorTest, bothPointersAreCentredPixelArtWithAnOrangeMiddle)
+{
+    const QColor orange = QColor::fromRgbF(0.78f, 0.28f, 0.12f);
+    for (const QCursor* cursor : {&areaCursor(), &windowCursor()}) {
+        EXPECT_EQ(cursor->hotSpot(), QPoint(13, 13));
+        const QImage image = cursor->pixmap().toImage();
+        EXPECT_EQ(image.size(), QSize(26, 26));
+        EXPECT_EQ(image.pixelColor(13, 13).rgb(), orange.rgb());
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 // Pictures of the selector over a desk scene, light and dark, for people to look at.
