@@ -363,5 +363,24 @@ TEST_F(RegionSelectorTest, ownMenuClosesOnlyWhenSomethingWasChosen)
     settle();
 }
 
+TEST_F(RegionSelectorTest, opensOverTheFrozenPicturesOnceTheFreezeEndsAndShowsTheDestinationLater)
+{
+    freeze.freezeScreens();
+    selector.prepare();
+    selector.finish = [](auto, auto) {};
+    selector.onWindow = [](auto, auto) {};
+    selector.openWhenFrozen();
+    EXPECT_TRUE(selector.overlays().isEmpty());
+    ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
+    EXPECT_TRUE(selector.overlays().first()->backdrop.has_value());
+
+    selector.postDestination([] { return std::optional<QString>(QStringLiteral("Chat")); });
+    ASSERT_TRUE(eventually([this] { return selector.destination.has_value(); }));
+    EXPECT_EQ(selector.overlays().first()->hint, areaHint(selector.hintState()));
+    EXPECT_EQ(selector.overlays().first()->hint->at(1).text, QStringLiteral("to Chat"));
+    selector.cancel();
+    settle();
+}
+
 } // namespace
 } // namespace quorvel::test
