@@ -4,6 +4,8 @@
 #include "model/preferences.h"
 #include "platform/key_codes.h"
 
+#include <QTest>
+
 namespace quorvel::test {
 namespace {
 
@@ -360,6 +362,44 @@ TEST_F(RegionSelectorTest, ownMenuClosesOnlyWhenSomethingWasChosen)
     drag({10, 10}, {{50, 60}});
     selector.endDrag();
     EXPECT_EQ(menusClosed, 1);
+    settle();
+}
+
+TEST_F(RegionSelectorTest, theOverlayHandsItsPointerAndKeysToTheSelector)
+{
+    openSelector(true);
+    OverlayView* view = selector.overlays().first(); // 1440×900, y down inside the view
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 800));
+    QTest::mouseMove(view, QPoint(300, 650));
+    EXPECT_EQ(selector.currentSelection(), QRectF(100, 100, 200, 150));
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(view, &repeated);
+    QTest::mouseMove(view, QPoint(310, 650));
+    EXPECT_EQ(selector.currentSelection(), QRectF(100, 100, 210, 150)); // still resizing, not moving
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(310, 650));
+    EXPECT_FALSE(selector.isOpen());
+    settle();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(finished->rect, QRectF(100, 100, 210, 150));
+
+    for (const char* way : {"esc", "right click"}) {
+        SCOPED_TRACE(way);
+        finished.reset();
+        openSelector(true);
+        view = selector.overlays().first();
+        if (QByteArray(way) == "esc")
+            QTest::keyClick(view, Qt::Key_Escape);
+        else
+            QTest::mouseClick(view, Qt::RightButton, {}, QPoint(10, 10));
+        settle();
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_EQ(finished->rect, std::nullopt);
+    }
+
+    openSelector(true);
+    QTest::keyClick(selector.overlays().first(), Qt::Key_Space);
+    EXPECT_TRUE(selector.inWindowMode());
+    selector.cancel();
     settle();
 }
 
