@@ -23,6 +23,7 @@ namespace quorvel::test {
 namespace {
 
 constexpr std::uint32_t escapeSym = 0xff1b;
+constexpr std::uint32_t spaceSym = 0x20;
 const QColor red(255, 32, 32);
 const QColor green(32, 255, 32);
 
@@ -66,6 +67,9 @@ protected:
         const xcb_window_t window = client->create(area, true);
         const uint32_t background[] = {pixel};
         xcb_change_window_attributes(client->connection, window, XCB_CW_BACK_PIXEL, background);
+        // Listed like another application's window.
+        client->setAtoms(window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+        client->setCardinals(window, "_NET_WM_PID", {1});
         client->map(window);
         client->raise(window);
         client->sync();
@@ -137,6 +141,23 @@ TEST_F(RealSelectorTest, aDragWithThePointerChoosesExactlyTheDraggedPixels)
         EXPECT_EQ(area->pixelColor(0, y), red) << y;
         EXPECT_EQ(area->pixelColor(199, y), green) << y;
     }
+}
+
+TEST_F(RealSelectorTest, spaceAndAClickPickTheWindowUnderThePointerFromTheRealWindowList)
+{
+    std::optional<PickableWindow> picked;
+    client->movePointer({800, 400});
+    openOverFrozenScreens();
+    selector->onWindow = [&](quint32 number, QRectF frame) {
+        picked = PickableWindow{number, frame};
+        finished = true;
+    };
+    client->tapChord({}, client->keycodeOf(spaceSym));
+    client->click({810, 410});
+    ASSERT_TRUE(waitForFinish());
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->number, windows.at(1));
+    EXPECT_EQ(picked->frame, QRectF(700, RealDesktop::screenHeight - 500, 200, 200));
 }
 
 TEST_F(RealSelectorTest, escapeThroughTheGrabCancelsAndDropsTheFrozenPictures)
