@@ -1,0 +1,133 @@
+// From the shortcut's press to the area selector's first frame on screen: the selector
+// opened over frozen pixels of a 2560x1440 X server, until every overlay has painted.
+
+#include "capture/capture_context.h"
+#include "capture/overlay_view.h"
+#include "capture/region_selector.h"
+#include "capture/screen_freeze.h"
+#include "capture/shareable_content.h"
+#include "model/preferences.h"
+#include "platform/linux/qt_scheduler.h"
+#include "platform/linux/x11_input_grab.h"
+#include "platform/linux/x11_screen_capture.h"
+#include "platform/linux/x11_window_list.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_screens.h"
+#include "support/bare_x_server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+
+using namespace quorvel;
+
+constexpr int screenWidth = 2560;
+constexpr int screenHeight = 1440;
+
+// Counts the paints of the overlays it watches.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Session {
+    explicit Session(const QByteArray& display)
+        : windowList(display)
+        , screenCapture(display, windowList)
+        , grab(display)
+    {
+        screens.setScreens({{QStringLiteral("screen"), QRectF(0, 0, screenWidth, screenHeight), {}, 1.0}});
+    }
+
+    sim::SimDesktop desktop;
+    QtScheduler scheduler;
+    sim::SimScreens screens;
+    X11WindowList windowList;
+    X11ScreenCapture screenCapture;
+    X11InputGrab grab;
+    ShareableContentCache cache{screenCapture, scheduler};
+    CaptureContext context{screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
+    ScreenFreeze freeze{context};
+    Preferences preferences{desktop.defaults(), desktop.appearance()};
+    RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), windowList, preferences, grab,
+                                             [] { return quint64(0); }, {}, {}, {}}};
+};
+
+Session* session = nullptr;
+
+void pressToFirstOverlayFrame(benchmark::State& state)
+{
+    if (!session) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    RegionSelector& selector = session->selector;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->freeze.freezeScreens();
+        session->freeze.pendingTask().waitForFinished();
+        bool finished = false;
+        selector.prepare();
+        selector.previousApp.reset();
+        selector.finish = [&finished](auto, auto) { finished = true; };
+        PaintCounter counter;
+        state.ResumeTiming();
+
+        selector.open();
+        for (OverlayView* view : selector.overlays())
+            view->installEventFilter(&counter);
+        QElapsedTimer limit;
+        limit.start();
+        while (counter.paints < selector.overlays().size() && limit.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+        state.PauseTiming();
+        if (counter.paints < selector.overlays().size())
+            state.SkipWithError("an overlay never painted");
+        selector.cancel();
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(pressToFirstOverlayFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    test::BareXServer server({screenWidth, screenHeight});
+    std::unique_ptr<Session> running;
+    std::unique_ptr<QApplication> application;
+    if (!server.display().isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", server.display());
+        application = std::make_unique<QApplication>(argc, argv);
+        running = std::make_unique<Session>(server.display());
+        session = running.get();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    session = nullptr;
+    return 0;
+}

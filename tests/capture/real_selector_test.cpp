@@ -1,0 +1,173 @@
+// The area selector driven through the real X11 grab, over a real X server.
+
+#include "capture/capture_context.h"
+#include "capture/region_selector.h"
+#include "capture/screen_freeze.h"
+#include "capture/shareable_content.h"
+#include "model/preferences.h"
+#include "platform/linux/qt_scheduler.h"
+#include "platform/linux/x11_input_grab.h"
+#include "platform/linux/x11_screen_capture.h"
+#include "platform/linux/x11_window_list.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/real_desktop.h"
+#include "support/x11_test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <xcb/xcb.h>
+
+namespace quorvel::test {
+namespace {
+
+constexpr std::uint32_t escapeSym = 0xff1b;
+constexpr std::uint32_t spaceSym = 0x20;
+const QColor red(255, 32, 32);
+const QColor green(32, 255, 32);
+
+class RealSelectorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORVEL_REQUIRE_REAL_DESKTOP();
+        desktop = RealDesktop::shared();
+        client = std::make_unique<X11TestClient>(desktop->display());
+        ASSERT_TRUE(client->isConnected());
+        screens.setScreens({{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
+                             {}, 1.0}});
+        windowList = std::make_unique<X11WindowList>(desktop->display());
+        screenCapture = std::make_unique<X11ScreenCapture>(desktop->display(), *windowList);
+        cache = std::make_unique<ShareableContentCache>(*screenCapture, scheduler);
+        context = std::make_unique<CaptureContext>(
+            CaptureContext{*screenCapture, *cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>{}; }});
+        freeze = std::make_unique<ScreenFreeze>(*context);
+        grab = std::make_unique<X11InputGrab>(desktop->display());
+        preferences = std::make_unique<Preferences>(sim.defaults(), sim.appearance());
+        selector = std::make_unique<RegionSelector>(SelectorServices{
+            *context, *freeze, sim.workspace(), *windowList, *preferences, *grab, [] { return quint64(0); }, {}, {}, {}});
+        // A known picture: red beside green, in the server's pixels (y down).
+        windows << showPlain(QRect(400, 300, 300, 200), qRgb(red.red(), red.green(), red.blue()))
+                << showPlain(QRect(700, 300, 200, 200), qRgb(green.red(), green.green(), green.blue()));
+    }
+
+    void TearDown() override
+    {
+        selector.reset();
+        if (!client)
+            return;
+        for (xcb_window_t window : windows)
+            xcb_destroy_window(client->connection, window);
+        client->sync();
+    }
+
+    xcb_window_t showPlain(const QRect& area, uint32_t pixel)
+    {
+        const xcb_window_t window = client->create(area, true);
+        const uint32_t background[] = {pixel};
+        xcb_change_window_attributes(client->connection, window, XCB_CW_BACK_PIXEL, background);
+        // Listed like another application's window.
+        client->setAtoms(window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+        client->setCardinals(window, "_NET_WM_PID", {1});
+        client->map(window);
+        client->raise(window);
+        client->sync();
+        return window;
+    }
+
+    // Opens the selector over frozen screens, taking its input from the real grab.
+    void openOverFrozenScreens()
+    {
+        freeze->freezeScreens();
+        freeze->pendingTask().waitForFinished();
+        ASSERT_TRUE(freeze->hasImages());
+        selector->prepare();
+        ASSERT_TRUE(selector->startTap());
+        selector->finish = [this](std::optional<QRectF> rect, std::optional<ScreenInfo> screen) {
+            finished = true;
+            chosen = rect;
+            chosenScreen = screen;
+        };
+        selector->open();
+    }
+
+    bool waitForFinish()
+    {
+        return RealDesktop::waitUntil([this] {
+            client->sync();
+            grab->deliverPendingEvents();
+            QCoreApplication::processEvents();
+            return finished;
+        });
+    }
+
+    RealDesktop* desktop = nullptr;
+    std::unique_ptr<X11TestClient> client;
+    sim::SimDesktop sim;
+    QtScheduler scheduler;
+    sim::SimScreens screens;
+    std::unique_ptr<X11WindowList> windowList;
+    std::unique_ptr<X11ScreenCapture> screenCapture;
+    std::unique_ptr<ShareableContentCache> cache;
+    std::unique_ptr<CaptureContext> context;
+    std::unique_ptr<ScreenFreeze> freeze;
+    std::unique_ptr<X11InputGrab> grab;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<RegionSelector> selector;
+    QList<xcb_window_t> windows;
+    bool finished = false;
+    std::optional<QRectF> chosen;
+    std::optional<ScreenInfo> chosenScreen;
+};
+
+TEST_F(RealSelectorTest, aDragWithThePointerChoosesExactlyTheDraggedPixels)
+{
+    openOverFrozenScreens();
+    client->movePointer({600, 350});
+    client->drag({600, 350}, {800, 450});
+    ASSERT_TRUE(waitForFinish());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QRectF(600, RealDesktop::screenHeight - 450, 200, 100));
+    EXPECT_FALSE(selector->isPassive());
+
+    // The frozen picture cut at the area: red up to the border at column 100, green after.
+    const auto area = freeze->croppedImage(*chosenScreen, std::nullopt, *chosen);
+    ASSERT_TRUE(area.has_value());
+    ASSERT_EQ(area->size(), QSize(200, 100));
+    for (int y = 0; y < 100; y += 9) {
+        EXPECT_EQ(area->pixelColor(99, y), red) << y;
+        EXPECT_EQ(area->pixelColor(100, y), green) << y;
+        EXPECT_EQ(area->pixelColor(0, y), red) << y;
+        EXPECT_EQ(area->pixelColor(199, y), green) << y;
+    }
+}
+
+TEST_F(RealSelectorTest, spaceAndAClickPickTheWindowUnderThePointerFromTheRealWindowList)
+{
+    std::optional<PickableWindow> picked;
+    client->movePointer({800, 400});
+    openOverFrozenScreens();
+    selector->onWindow = [&](quint32 number, QRectF frame) {
+        picked = PickableWindow{number, frame};
+        finished = true;
+    };
+    client->tapChord({}, client->keycodeOf(spaceSym));
+    client->click({810, 410});
+    ASSERT_TRUE(waitForFinish());
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->number, windows.at(1));
+    EXPECT_EQ(picked->frame, QRectF(700, RealDesktop::screenHeight - 500, 200, 200));
+}
+
+TEST_F(RealSelectorTest, escapeThroughTheGrabCancelsAndDropsTheFrozenPictures)
+{
+    openOverFrozenScreens();
+    client->tapChord({}, client->keycodeOf(escapeSym));
+    ASSERT_TRUE(waitForFinish());
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_FALSE(freeze->hasImages());
+}
+
+} // namespace
+} // namespace quorvel::test
