@@ -1,4 +1,6 @@
+#include "app/application_shell.h"
 #include "app/single_copy.h"
+#include "app/tray_item.h"
 #include "platform/application_identity.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -10,16 +12,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     quorvel::applyApplicationIdentity();
     quorvel::LogStore::install();
-
-    // A second copy hands its arguments to the running one and ends before it makes
-    // any icon, shortcut or timer.
-    quorvel::SingleCopy singleCopy(quorvel::SingleCopy::runtimeFolder());
-    if (singleCopy.claim(QApplication::arguments().mid(1)) == quorvel::SingleCopy::Role::forwarded)
-        return 0;
-
     // A tray application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto platform = quorvel::createPlatform();
+    quorvel::SingleCopy singleCopy(quorvel::SingleCopy::runtimeFolder());
+    quorvel::ApplicationShell shell({singleCopy, QApplication::arguments().mid(1), &quorvel::createPlatform, nullptr});
+    if (!shell.launch())
+        return 0;
+    if (!quorvel::TrayItem::isTrayAvailable())
+        qWarning("This desktop shows no tray, so Quorvel has no icon there.");
     return QApplication::exec();
 }

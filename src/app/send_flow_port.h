@@ -24,8 +24,6 @@ public:
     virtual void runWorkflow(const CustomAction& workflow, const QString& source) = 0;
     // A link of the application's own scheme; the flow parses it and decides the rest.
     virtual void handleLink(const QUrl& link) = 0;
-    // Once, a second after launch.
-    virtual void warmUp() = 0;
 
     virtual bool isRecording() const = 0;
     virtual std::optional<AppAction> listeningKind() const = 0;

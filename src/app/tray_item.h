@@ -49,6 +49,9 @@ public:
     // Whether the desktop shows a tray at all; without one the user needs another way in.
     static bool isTrayAvailable();
 
+    // A notice from the tray, for a failure the user must know of.
+    void showMessage(const QString& title, const QString& text) { trayIcon.showMessage(title, text); }
+
     QMenu& menu() { return trayMenu; }
     const QSystemTrayIcon& icon() const { return trayIcon; }
 
