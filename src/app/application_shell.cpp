@@ -1,5 +1,6 @@
 #include "app/application_shell.h"
 
+#include "app/main_menu.h"
 #include "app/send_flow_port.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
@@ -100,6 +101,12 @@ void ApplicationShell::makeServices()
 void ApplicationShell::registerFonts()
 {
     registerBundledFonts();
+}
+
+void ApplicationShell::installMainMenu()
+{
+    // The hub, the updates and the feedback window connect their commands when they exist.
+    ownMainMenu = std::make_unique<MainMenu>(MainMenu::Commands{});
 }
 
 void ApplicationShell::startPruning()

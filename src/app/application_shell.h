@@ -14,6 +14,7 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class History;
+class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
@@ -53,6 +54,7 @@ public:
     HotkeyCenter& hotkeys() const { return *ownHotkeys; }
     History& history() const { return *ownHistory; }
     TrayItem* trayItem() const { return ownTrayItem.get(); }
+    const MainMenu* mainMenu() const { return ownMainMenu.get(); }
     int warmUpCount() const { return warmUps; }
 
     // LaunchSteps
@@ -61,6 +63,7 @@ public:
     void quit() override;
     void makeServices() override;
     void registerFonts() override;
+    void installMainMenu() override;
     void startPruning() override;
     void startAgentRegistry() override;
     void makeTrayItem() override;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<HotkeyCenter> ownHotkeys;
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
+    std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
 };
 

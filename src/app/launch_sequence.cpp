@@ -12,6 +12,7 @@ void runLaunchSequence(LaunchSteps& steps)
     }
     steps.makeServices();
     steps.registerFonts();
+    steps.installMainMenu();
     steps.startPruning();
     steps.startAgentRegistry();
     steps.makeTrayItem();

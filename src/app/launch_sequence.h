@@ -20,6 +20,8 @@ public:
     // The long-lived services, made only once this copy knows it is the only one.
     virtual void makeServices() = 0;
     virtual void registerFonts() = 0;
+    // The one main menu the windows take their menu bars from.
+    virtual void installMainMenu() = 0;
     // Prunes the history and the handoffs folder now and then every `pruneInterval`.
     virtual void startPruning() = 0;
     virtual void startAgentRegistry() = 0;

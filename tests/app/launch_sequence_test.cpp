@@ -29,6 +29,7 @@ public:
     void quit() override { note("quit"); }
     void makeServices() override { note("services"); }
     void registerFonts() override { note("fonts"); }
+    void installMainMenu() override { note("mainMenu"); }
     void startPruning() override { note("prune"); }
     void startAgentRegistry() override { note("registry"); }
     void makeTrayItem() override { note("tray"); }
@@ -52,7 +53,7 @@ TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
     };
     const Case cases[] = {
         {false, false,
-         QStringLiteral("testRun singleCopy services fonts prune registry tray shortcuts triggers usageNotes warmUp look links")},
+         QStringLiteral("testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers usageNotes warmUp look links")},
         {true, false, QStringLiteral("testRun")},
         {false, true, QStringLiteral("testRun singleCopy quit")},
     };
@@ -107,6 +108,7 @@ TEST_F(ShellOnSimDesktop, shortcutsRunActionsAndWorkflowsThroughTheFlow)
     EXPECT_EQ(flow.calls, (QStringList{QStringLiteral("run textFromArea shortcut"), QStringLiteral("workflow Review action")}));
     EXPECT_TRUE(shell->hotkeys().isHandlerInstalled());
     EXPECT_NE(shell->trayItem(), nullptr);
+    EXPECT_NE(shell->mainMenu(), nullptr);
 }
 
 TEST_F(ShellOnSimDesktop, warmsUpOnceASecondAfterLaunch)
