@@ -3,12 +3,14 @@
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
 #include "input/hotkey_center.h"
+#include "model/handoffs_folder.h"
 #include "model/history.h"
 #include "model/preferences.h"
 #include "platform/sim/sim_desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,13 +71,16 @@ TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
 // The real shell over a simulated desktop and a recording send flow.
 class ShellOnSimDesktop : public ::testing::Test {
 protected:
-    std::unique_ptr<ApplicationShell> launch(const QStringList& arguments = {})
+    std::unique_ptr<ApplicationShell> launch(const QStringList& arguments = {},
+                                             const std::function<void(sim::SimDesktop&)>& before = {})
     {
         auto shell = std::make_unique<ApplicationShell>(ApplicationShell::Start{
             singleCopy, arguments,
-            [this] {
+            [this, before] {
                 auto made = std::make_unique<sim::SimDesktop>();
                 desktop = made.get();
+                if (before)
+                    before(*made);
                 return std::unique_ptr<Platform>(std::move(made));
             },
             &flow});
@@ -132,6 +137,27 @@ TEST_F(ShellOnSimDesktop, prunesTheHistoryEveryHour)
     // Past seven days, the next hourly pruning drops it.
     desktop->time().advance(90min);
     EXPECT_TRUE(shell->history().entries().isEmpty());
+}
+
+TEST_F(ShellOnSimDesktop, pruningLeavesTheFilesASendStillHolds)
+{
+    const QDir folder(HandoffsFolder::url().toLocalFile());
+    folder.mkpath(QStringLiteral("."));
+    const auto held = folder.filePath(QStringLiteral("Recording.mov"));
+    const auto stale = folder.filePath(QStringLiteral("Old.png"));
+    flow.inUse = {held};
+    auto shell = launch({}, [&](sim::SimDesktop& made) {
+        // Files go after an hour while the history is not kept.
+        made.defaults().set(QStringLiteral("keepHistory"), false);
+        for (const auto& path : {held, stale}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.setFileTime(made.scheduler().currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+        }
+    });
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_FALSE(QFile::exists(stale));
+    QFile::remove(held);
 }
 
 TEST_F(ShellOnSimDesktop, onlyTheFirstLinkOfTheSchemeGoesToTheFlow)
