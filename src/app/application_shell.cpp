@@ -116,7 +116,7 @@ void ApplicationShell::startPruning()
 
 void ApplicationShell::prune()
 {
-    ownHistory->pruneAtStart();
+    ownHistory->pruneAtStart(start.flow ? start.flow->pathsInUse() : QStringList());
     ownPlatform->scheduler().after(pruneInterval, this, [this] { prune(); });
 }
 
