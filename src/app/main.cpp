@@ -1,3 +1,6 @@
+#include "app/application_shell.h"
+#include "app/single_copy.h"
+#include "app/tray_item.h"
 #include "platform/application_identity.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -9,9 +12,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     quorvel::applyApplicationIdentity();
     quorvel::LogStore::install();
-    // A menu-bar application keeps running when its last window closes.
+    // A tray application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto platform = quorvel::createPlatform();
+    quorvel::SingleCopy singleCopy(quorvel::SingleCopy::runtimeFolder());
+    quorvel::ApplicationShell shell({singleCopy, QApplication::arguments().mid(1), &quorvel::createPlatform, nullptr});
+    if (!shell.launch())
+        return 0;
+    if (!quorvel::TrayItem::isTrayAvailable())
+        qWarning("This desktop shows no tray, so Quorvel has no icon there.");
     return QApplication::exec();
 }

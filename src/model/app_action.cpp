@@ -2,6 +2,9 @@
 
 #include "model/localized_text.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace quorvel {
 
 namespace {
@@ -68,6 +71,35 @@ QString symbolName(AppAction action)
 QString letter(AppAction action)
 {
     return QString::fromLatin1(textsOf(action).letter);
+}
+
+QList<AppAction> availableActions(bool extra, const QSet<Feature>& features)
+{
+    struct Offer {
+        AppAction action;
+        std::optional<Feature> needs; // none: always offered
+    };
+    static const Offer base[] = {
+        {AppAction::screenshot, Feature::screenshots},   {AppAction::window, Feature::screenshots},
+        {AppAction::fullScreen, Feature::screenshots},   {AppAction::longScreenshot, Feature::screenshots},
+        {AppAction::textFromArea, Feature::screenshots}, {AppAction::record, Feature::recordings},
+        {AppAction::selection, Feature::text},           {AppAction::clipboard, std::nullopt},
+        {AppAction::file, Feature::files},               {AppAction::dictate, Feature::voice},
+        {AppAction::voiceCommand, Feature::voice},
+    };
+    static const Offer pageActions[] = {
+        {AppAction::page, Feature::pages},
+        {AppAction::selectionWithLink, Feature::pages},
+    };
+    QList<AppAction> offered;
+    const auto offer = [&](const Offer& entry) {
+        if (!entry.needs || features.contains(*entry.needs))
+            offered.append(entry.action);
+    };
+    std::for_each(std::begin(base), std::end(base), offer);
+    if (extra)
+        std::for_each(std::begin(pageActions), std::end(pageActions), offer);
+    return offered;
 }
 
 } // namespace quorvel

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/look_choices.h"
 #include "model/raw_value.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 namespace quorvel {
@@ -58,5 +61,9 @@ QString shortLabel(AppAction action);
 QString symbolName(AppAction action);
 // The Send list's one-letter key, or the empty text; never translated.
 QString letter(AppAction action);
+
+// The actions offered for the switched-on features, in the order the Send list and the
+// tray menu show them; `extra` adds the page actions.
+QList<AppAction> availableActions(bool extra, const QSet<Feature>& features);
 
 } // namespace quorvel

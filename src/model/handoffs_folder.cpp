@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSet>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -138,14 +139,19 @@ void HandoffsFolder::removeAll()
         removeItem(folder.filePath(name));
 }
 
-void HandoffsFolder::prune(const QDateTime& now, const std::optional<QUrl>& folder, double maxAgeSeconds)
+void HandoffsFolder::prune(const QDateTime& now, const std::optional<QUrl>& folder, double maxAgeSeconds,
+                           const QStringList& kept)
 {
+    QSet<QString> keptPaths;
+    for (const auto& path : kept)
+        keptPaths.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const QDir directory(folder ? folder->toLocalFile() : url().toLocalFile());
     const auto visible = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
     for (const QFileInfo& item : directory.entryInfoList(visible)) {
         const QDateTime modified = item.lastModified();
         const QDateTime date = modified.isValid() ? modified : now;
-        if (double(date.msecsTo(now)) / 1000.0 > maxAgeSeconds)
+        if (double(date.msecsTo(now)) / 1000.0 > maxAgeSeconds
+            && !keptPaths.contains(QDir::cleanPath(item.absoluteFilePath())))
             removeItem(item.absoluteFilePath());
     }
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -35,8 +36,10 @@ public:
     // Deletes everything directly in the folder, hidden items too.
     static void removeAll();
     // Deletes the visible items of `folder` (the Handoffs folder when none) last changed
-    // more than `maxAgeSeconds` before `now`. Items whose date cannot be read stay.
-    static void prune(const QDateTime& now, const std::optional<QUrl>& folder, double maxAgeSeconds);
+    // more than `maxAgeSeconds` before `now`, except the paths in `kept`, which a send in
+    // progress still holds. Items whose date cannot be read stay.
+    static void prune(const QDateTime& now, const std::optional<QUrl>& folder, double maxAgeSeconds,
+                      const QStringList& kept = {});
 
     // Whether `path` names an item directly in the folder (after "." and ".." resolve).
     static bool contains(const QString& path);

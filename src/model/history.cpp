@@ -245,11 +245,12 @@ std::optional<Payload> History::payloadForEntry(const HistoryEntry& entry) const
     return hooks.handOverFiles(QUrl::fromLocalFile(*entry.path));
 }
 
-void History::pruneAtStart()
+void History::pruneAtStart(const QStringList& inUse)
 {
     const QDateTime now = scheduler.currentDateTime();
     pruneOld(now);
-    HandoffsFolder::prune(now, std::nullopt, double(preferences.keepHistory() ? keptSeconds : unkeptHandoffsSeconds));
+    HandoffsFolder::prune(now, std::nullopt, double(preferences.keepHistory() ? keptSeconds : unkeptHandoffsSeconds),
+                          inUse);
 }
 
 void History::change(QList<HistoryEntry> entries)

@@ -76,8 +76,9 @@ public:
     // picture; none when nothing of it is left.
     std::optional<Payload> payloadForEntry(const HistoryEntry& entry) const;
     // At launch and every hour: drops entries older than seven days and deletes the
-    // handoffs files older than that, or than one hour while the history is not kept.
-    void pruneAtStart();
+    // handoffs files older than that, or than one hour while the history is not kept;
+    // the files in `inUse` stay, since a send in progress still holds them.
+    void pruneAtStart(const QStringList& inUse = {});
 
 Q_SIGNALS:
     void entriesChanged();

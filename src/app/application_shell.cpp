@@ -1,0 +1,211 @@
+#include "app/application_shell.h"
+
+#include "app/main_menu.h"
+#include "app/send_flow_port.h"
+#include "app/single_copy.h"
+#include "app/tray_item.h"
+#include "capture/private_text.h"
+#include "capture/text_recognition.h"
+#include "flow/flow.h"
+#include "input/hold_to_dictate.h"
+#include "input/hotkey_center.h"
+#include "input/mouse_trigger.h"
+#include "input/settings_triggers.h"
+#include "model/agent_registry.h"
+#include "model/agent_target.h"
+#include "model/history.h"
+#include "model/localized_text.h"
+#include "model/preferences.h"
+#include "model/settings_effects.h"
+#include "panels/bundled_fonts.h"
+#include "platform/main_queue.h"
+#include "platform/platform.h"
+#include "platform/test_run.h"
+#include "services/usage_notes.h"
+
+#include <QApplication>
+#include <QUrl>
+
+namespace quorvel {
+
+ApplicationShell::ApplicationShell(Start start, QObject* parent)
+    : QObject(parent)
+    , start(std::move(start))
+{
+}
+
+ApplicationShell::~ApplicationShell()
+{
+    // The recognizer it loads belongs to the platform, which goes with this shell.
+    textRecognitionWarmUp.waitForFinished();
+    if (ownPlatform)
+        ownPlatform->defaults().setOnWriteFailure({});
+}
+
+bool ApplicationShell::launch()
+{
+    runLaunchSequence(*this);
+    return ownPlatform != nullptr;
+}
+
+bool ApplicationShell::isTestRun()
+{
+    return quorvel::isTestRun() && !testRunIgnored;
+}
+
+bool ApplicationShell::forwardToRunningCopy()
+{
+    return start.singleCopy.claim(start.arguments) == SingleCopy::Role::forwarded;
+}
+
+void ApplicationShell::quit()
+{
+    QApplication::quit();
+}
+
+void ApplicationShell::makeServices()
+{
+    ownPlatform = start.makePlatform();
+    auto& platform = *ownPlatform;
+    ownPreferences = std::make_unique<Preferences>(platform.defaults(), platform.appearance());
+    effects = std::make_unique<SettingsEffects>(*ownPreferences, platform.appearance());
+    usageNotes = std::make_unique<UsageNotes>(platform.scheduler());
+    targets = std::make_unique<AgentTargets>(platform.workspace());
+    registry = std::make_unique<AgentRegistry>(platform.workspace(), platform.defaults(), *ownPreferences, *targets);
+    ownHotkeys = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{platform.hotKeys(), *ownPreferences,
+                                                                        platform.defaults(), platform.systemShortcuts(),
+                                                                        platform.workspace(), platform.scheduler()});
+    ownHotkeys->appNamer = [this](const QString& bundleID) { return targets->appName(bundleID); };
+    mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility());
+    holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences);
+
+    History::Hooks historyHooks;
+    historyHooks.isPrivateText = [](const QString& text) { return looksPrivate(text); };
+    historyHooks.handOverFiles = &Flow::handOverFiles;
+    historyHooks.isRecording = [flow = start.flow] { return flow && flow->isRecording(); };
+    ownHistory = std::make_unique<History>(History::historyFileURL().toLocalFile(), platform.scheduler(),
+                                           platform.videoProbe(), *ownPreferences, historyHooks);
+    connect(ownHistory.get(), &History::keepingFailed, this, &ApplicationShell::tellStorageFailed);
+    // Called on the writing thread.
+    platform.defaults().setOnWriteFailure([this] { performOnMainRunLoop(this, [this] { tellStorageFailed(); }); });
+
+    SettingsEffects::Hooks hooks;
+    hooks.track = [notes = usageNotes.get()](const QString& event, const QVariantMap& properties) {
+        notes->track(event, properties);
+    };
+    hooks.clearUsageNotes = [notes = usageNotes.get()] { notes->clear(); };
+    connectInputTriggers(hooks, *mouseTrigger, *holdToDictate, *ownHotkeys);
+    effects->setHooks(hooks);
+}
+
+void ApplicationShell::registerFonts()
+{
+    registerBundledFonts();
+}
+
+void ApplicationShell::installMainMenu()
+{
+    // The hub, the updates and the feedback window connect their commands when they exist.
+    ownMainMenu = std::make_unique<MainMenu>(MainMenu::Commands{});
+}
+
+void ApplicationShell::startPruning()
+{
+    prune();
+}
+
+void ApplicationShell::prune()
+{
+    ownHistory->pruneAtStart(start.flow ? start.flow->pathsInUse() : QStringList());
+    ownPlatform->scheduler().after(pruneInterval, this, [this] { prune(); });
+}
+
+void ApplicationShell::startAgentRegistry()
+{
+    registry->start();
+}
+
+void ApplicationShell::makeTrayItem()
+{
+    ownTrayItem = std::make_unique<TrayItem>(
+        TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets, ownPlatform->keyboardLayout(),
+                           ownPlatform->permissions(), start.flow},
+        TrayItem::Windows{});
+}
+
+void ApplicationShell::connectShortcuts()
+{
+    if (auto* flow = start.flow) {
+        ownHotkeys->onAction = [flow](AppAction action) { flow->run(action, QStringLiteral("shortcut")); };
+        ownHotkeys->onCustom = [flow](const CustomAction& workflow) {
+            flow->runWorkflow(workflow, QStringLiteral("action"));
+        };
+    }
+    ownHotkeys->installHandler();
+    ownHotkeys->registerAll();
+}
+
+void ApplicationShell::refreshInputTriggers()
+{
+    mouseTrigger->useButton(ownPreferences->mouseButton());
+    holdToDictate->refresh();
+}
+
+void ApplicationShell::startUsageNotes()
+{
+    usageNotes->setShareUsage([preferences = ownPreferences.get()] { return preferences->shareUsage(); });
+}
+
+void ApplicationShell::scheduleWarmUp()
+{
+    ownPlatform->scheduler().after(warmUpDelay, this, [this] { warmUp(); });
+}
+
+void ApplicationShell::warmUp()
+{
+    ++warmUps;
+    // Fills the icon cache, so the first send's lists show icons at once.
+    for (const auto& target : registry->sendableTargets())
+        targets->icon(target);
+    if (ownPreferences->features().contains(Feature::screenshots))
+        textRecognitionWarmUp = warmUpTextRecognition(ownPlatform->textRecognizer());
+}
+
+void ApplicationShell::applyLook()
+{
+    ownPlatform->appearance().setApplicationScheme(schemeOf(ownPreferences->theme()));
+    if (ownPreferences->appIcon() != AppIcon::classic)
+        if (const auto icon = image(ownPreferences->appIcon()))
+            QApplication::setWindowIcon(*icon);
+}
+
+void ApplicationShell::handleOwnArguments()
+{
+    handleArguments(start.arguments);
+    connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::handleArguments);
+}
+
+void ApplicationShell::handleArguments(const QStringList& arguments)
+{
+    for (const auto& argument : arguments) {
+        const QUrl link(argument);
+        if (link.scheme() != QLatin1String("quorvel"))
+            continue;
+        // Only the first link counts; the flow decides whether it can be served.
+        if (start.flow)
+            start.flow->handleLink(link);
+        return;
+    }
+}
+
+void ApplicationShell::tellStorageFailed()
+{
+    if (storageFailureShown || !ownTrayItem)
+        return;
+    storageFailureShown = true;
+    ownTrayItem->showMessage(localizedText(QStringLiteral("Quorvel couldn't save its files")),
+                             localizedText(QStringLiteral("Your settings or history could not be written to disk. "
+                                                          "Changes made now will be gone at the next start.")));
+}
+
+} // namespace quorvel

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/launch_sequence.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+class AgentRegistry;
+class AgentTargets;
+class History;
+class MainMenu;
+class HoldToDictate;
+class HotkeyCenter;
+class MouseTrigger;
+class Platform;
+class Preferences;
+class SendFlowPort;
+class SettingsEffects;
+class SingleCopy;
+class TrayItem;
+class UsageNotes;
+
+// The composition root: makes the one instance of every long-lived service over the
+// platform, connects the hooks the lower parts expose and starts them in order.
+class ApplicationShell : public QObject, public LaunchSteps {
+    Q_OBJECT
+public:
+    struct Start {
+        SingleCopy& singleCopy;
+        QStringList arguments; // this start's own, without the program
+        // Made only once this copy knows it is the only one.
+        std::function<std::unique_ptr<Platform>()> makePlatform;
+        // None until the send flow is connected: nothing then starts a send.
+        SendFlowPort* flow = nullptr;
+    };
+
+    explicit ApplicationShell(Start start, QObject* parent = nullptr);
+    ~ApplicationShell() override;
+
+    // Runs the launch sequence; false when this copy is to end at once.
+    bool launch();
+
+    // Hands the first link of the scheme among `arguments` to the send flow.
+    void handleArguments(const QStringList& arguments);
+
+    Platform& platform() const { return *ownPlatform; }
+    Preferences& preferences() const { return *ownPreferences; }
+    HotkeyCenter& hotkeys() const { return *ownHotkeys; }
+    History& history() const { return *ownHistory; }
+    TrayItem* trayItem() const { return ownTrayItem.get(); }
+    const MainMenu* mainMenu() const { return ownMainMenu.get(); }
+    int warmUpCount() const { return warmUps; }
+
+    // LaunchSteps
+    bool isTestRun() override;
+    bool forwardToRunningCopy() override;
+    void quit() override;
+    void makeServices() override;
+    void registerFonts() override;
+    void installMainMenu() override;
+    void startPruning() override;
+    void startAgentRegistry() override;
+    void makeTrayItem() override;
+    void connectShortcuts() override;
+    void refreshInputTriggers() override;
+    void startUsageNotes() override;
+    void scheduleWarmUp() override;
+    void applyLook() override;
+    void handleOwnArguments() override;
+
+    // Under the test runner the sequence stops at once; a test of the sequence itself
+    // runs it as a real start does.
+    void ignoreTestRun() { testRunIgnored = true; }
+
+private:
+    void prune();
+    void warmUp();
+    void tellStorageFailed();
+
+    Start start;
+    bool testRunIgnored = false;
+    bool storageFailureShown = false;
+    int warmUps = 0;
+    QFuture<void> textRecognitionWarmUp;
+    std::unique_ptr<Platform> ownPlatform;
+    std::unique_ptr<Preferences> ownPreferences;
+    std::unique_ptr<SettingsEffects> effects;
+    std::unique_ptr<UsageNotes> usageNotes;
+    std::unique_ptr<History> ownHistory;
+    std::unique_ptr<AgentTargets> targets;
+    std::unique_ptr<AgentRegistry> registry;
+    std::unique_ptr<HotkeyCenter> ownHotkeys;
+    std::unique_ptr<MouseTrigger> mouseTrigger;
+    std::unique_ptr<HoldToDictate> holdToDictate;
+    std::unique_ptr<MainMenu> ownMainMenu;
+    std::unique_ptr<TrayItem> ownTrayItem;
+};
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/agent_target.h"
+#include "platform/workspace.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+class Defaults;
+
+// The two destinations a user in an agent application can be asked between: the agent
+// they are in and the other one.
+struct TargetPair {
+    AgentTarget from;
+    AgentTarget to;
+    bool operator==(const TargetPair&) const = default;
+};
+
+// The application the user works in: the front one, unless it is this application.
+std::optional<RunningApplication> frontmostOtherApp(const Workspace& workspace);
+
+// What deciding the pair reads.
+struct PairSources {
+    const AgentTargets& targets;
+    const QSet<QString>& trackedAgentIDs;
+    const Defaults& defaults; // "previousAgentID": the agent used before the last one
+};
+
+// For a capture started inside a tracked agent: that agent and the chosen target, or,
+// when the chosen target is that very agent, the previously used running agent. None
+// for a capture started anywhere else.
+std::optional<TargetPair> usualTargetPair(const std::optional<RunningApplication>& source, const AgentTarget& chosen,
+                                          const PairSources& sources);
+
+} // namespace quorvel

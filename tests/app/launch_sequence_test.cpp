@@ -1,0 +1,175 @@
+#include "app/application_shell.h"
+#include "app/launch_sequence.h"
+#include "app/single_copy.h"
+#include "fake_send_flow.h"
+#include "input/hotkey_center.h"
+#include "model/handoffs_folder.h"
+#include "model/history.h"
+#include "model/preferences.h"
+#include "platform/sim/sim_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace quorvel;
+using namespace std::chrono_literals;
+using quorvel::test::FakeSendFlow;
+
+// Notes every step it is asked to take.
+class RecordedSteps : public LaunchSteps {
+public:
+    bool testRun = false;
+    bool otherCopy = false;
+    QStringList taken;
+
+    bool isTestRun() override { return note("testRun"), testRun; }
+    bool forwardToRunningCopy() override { return note("singleCopy"), otherCopy; }
+    void quit() override { note("quit"); }
+    void makeServices() override { note("services"); }
+    void registerFonts() override { note("fonts"); }
+    void installMainMenu() override { note("mainMenu"); }
+    void startPruning() override { note("prune"); }
+    void startAgentRegistry() override { note("registry"); }
+    void makeTrayItem() override { note("tray"); }
+    void connectShortcuts() override { note("shortcuts"); }
+    void refreshInputTriggers() override { note("triggers"); }
+    void startUsageNotes() override { note("usageNotes"); }
+    void scheduleWarmUp() override { note("warmUp"); }
+    void applyLook() override { note("look"); }
+    void handleOwnArguments() override { note("links"); }
+
+private:
+    void note(const char* step) { taken.append(QString::fromLatin1(step)); }
+};
+
+TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
+{
+    struct Case {
+        bool testRun;
+        bool otherCopy;
+        QString steps;
+    };
+    const Case cases[] = {
+        {false, false,
+         QStringLiteral("testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers usageNotes warmUp look links")},
+        {true, false, QStringLiteral("testRun")},
+        {false, true, QStringLiteral("testRun singleCopy quit")},
+    };
+    for (const auto& entry : cases) {
+        RecordedSteps steps;
+        steps.testRun = entry.testRun;
+        steps.otherCopy = entry.otherCopy;
+        runLaunchSequence(steps);
+        EXPECT_EQ(steps.taken.join(QLatin1Char(' ')), entry.steps);
+    }
+}
+
+// The real shell over a simulated desktop and a recording send flow.
+class ShellOnSimDesktop : public ::testing::Test {
+protected:
+    std::unique_ptr<ApplicationShell> launch(const QStringList& arguments = {},
+                                             const std::function<void(sim::SimDesktop&)>& before = {})
+    {
+        auto shell = std::make_unique<ApplicationShell>(ApplicationShell::Start{
+            singleCopy, arguments,
+            [this, before] {
+                auto made = std::make_unique<sim::SimDesktop>();
+                desktop = made.get();
+                if (before)
+                    before(*made);
+                return std::unique_ptr<Platform>(std::move(made));
+            },
+            &flow});
+        shell->ignoreTestRun();
+        EXPECT_TRUE(shell->launch());
+        return shell;
+    }
+
+    QTemporaryDir runtime;
+    SingleCopy singleCopy{runtime.path()};
+    FakeSendFlow flow;
+    sim::SimDesktop* desktop = nullptr;
+};
+
+TEST_F(ShellOnSimDesktop, underTheTestRunnerNothingStarts)
+{
+    ApplicationShell shell({singleCopy, {}, [] { return std::unique_ptr<Platform>(); }, &flow});
+    EXPECT_FALSE(shell.launch());
+    EXPECT_FALSE(QFile::exists(singleCopy.socketPath()));
+}
+
+TEST_F(ShellOnSimDesktop, shortcutsRunActionsAndWorkflowsThroughTheFlow)
+{
+    auto shell = launch();
+    ASSERT_TRUE(shell->hotkeys().onAction);
+    shell->hotkeys().onAction(AppAction::textFromArea);
+    CustomAction workflow;
+    workflow.name = QStringLiteral("Review");
+    shell->hotkeys().onCustom(workflow);
+    EXPECT_EQ(flow.calls, (QStringList{QStringLiteral("run textFromArea shortcut"), QStringLiteral("workflow Review action")}));
+    EXPECT_TRUE(shell->hotkeys().isHandlerInstalled());
+    EXPECT_NE(shell->trayItem(), nullptr);
+    EXPECT_NE(shell->mainMenu(), nullptr);
+}
+
+TEST_F(ShellOnSimDesktop, warmsUpOnceASecondAfterLaunch)
+{
+    auto shell = launch();
+    desktop->time().advance(999ms);
+    EXPECT_EQ(shell->warmUpCount(), 0);
+    desktop->time().advance(1ms);
+    EXPECT_EQ(shell->warmUpCount(), 1);
+    desktop->time().advance(3h);
+    EXPECT_EQ(shell->warmUpCount(), 1);
+}
+
+TEST_F(ShellOnSimDesktop, prunesTheHistoryEveryHour)
+{
+    auto shell = launch();
+    shell->history().add(Payload(Payload::Text{QStringLiteral("hello")}), std::nullopt, QStringLiteral("Copied"));
+    ASSERT_EQ(shell->history().entries().size(), 1);
+    desktop->time().advance(std::chrono::hours(7 * 24) - 30min);
+    EXPECT_EQ(shell->history().entries().size(), 1);
+    // Past seven days, the next hourly pruning drops it.
+    desktop->time().advance(90min);
+    EXPECT_TRUE(shell->history().entries().isEmpty());
+}
+
+TEST_F(ShellOnSimDesktop, pruningLeavesTheFilesASendStillHolds)
+{
+    const QDir folder(HandoffsFolder::url().toLocalFile());
+    folder.mkpath(QStringLiteral("."));
+    const auto held = folder.filePath(QStringLiteral("Recording.mov"));
+    const auto stale = folder.filePath(QStringLiteral("Old.png"));
+    flow.inUse = {held};
+    auto shell = launch({}, [&](sim::SimDesktop& made) {
+        // Files go after an hour while the history is not kept.
+        made.defaults().set(QStringLiteral("keepHistory"), false);
+        for (const auto& path : {held, stale}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.setFileTime(made.scheduler().currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+        }
+    });
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_FALSE(QFile::exists(stale));
+    QFile::remove(held);
+}
+
+TEST_F(ShellOnSimDesktop, onlyTheFirstLinkOfTheSchemeGoesToTheFlow)
+{
+    auto shell = launch({QStringLiteral("--verbose"), QStringLiteral("https://example.org"),
+                         QStringLiteral("quorvel://screenshot?to=clipboard"), QStringLiteral("quorvel://page")});
+    EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://screenshot?to=clipboard")});
+
+    flow.calls.clear();
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://dictate")});
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("mailto:someone@example.org")});
+    EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://dictate")});
+}
+
+} // namespace

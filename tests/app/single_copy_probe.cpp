@@ -1,0 +1,27 @@
+// A stand-in first copy for the single-copy tests: prints its role, then one line per
+// argument list a later copy forwards; ends when it receives "--stop".
+
+#include "app/single_copy.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    quorvel::SingleCopy copy(quorvel::SingleCopy::runtimeFolder());
+    QTextStream out(stdout);
+    if (copy.claim(QCoreApplication::arguments().mid(1)) == quorvel::SingleCopy::Role::forwarded) {
+        out << "forwarded\n";
+        return 3;
+    }
+    QObject::connect(&copy, &quorvel::SingleCopy::argumentsReceived, [&out](const QStringList& arguments) {
+        out << arguments.join(QLatin1Char(' ')) << '\n';
+        out.flush();
+        if (arguments.contains(QStringLiteral("--stop")))
+            QCoreApplication::quit();
+    });
+    out << "first\n";
+    out.flush();
+    return QCoreApplication::exec();
+}
