@@ -35,11 +35,13 @@ TEST_F(KeyStrokesTest, PasteIsTimedAndCommandGoesUpWithoutFlags) {
         KeyStrokes keys(fresh.eventPoster(), fresh.scheduler());
         int doneCount = 0;
         qint64 doneAt = -1;
-        keys.pressPaste(c.terminal, [&] {
-            ++doneCount;
-            doneAt = std::chrono::duration_cast<std::chrono::milliseconds>(fresh.time().now()).count();
+        const auto timeline = keyTimeline(fresh, 200ms, [&] {
+            keys.pressPaste(c.terminal, [&] {
+                ++doneCount;
+                doneAt = std::chrono::duration_cast<std::chrono::milliseconds>(fresh.time().now()).count();
+            });
         });
-        EXPECT_EQ(keyTimeline(fresh, 200ms), c.keys) << "terminal " << c.terminal;
+        EXPECT_EQ(timeline, c.keys) << "terminal " << c.terminal;
         EXPECT_EQ(doneCount, 1);
         EXPECT_EQ(doneAt, 70);
     }
@@ -54,20 +56,21 @@ TEST(Chords, FollowTheTarget) {
 
 TEST_F(KeyStrokesTest, UndoPressesEachTime80MsApart) {
     std::optional<bool> result;
-    strokes.undoPastes(3, false, [&](bool ok) { result = ok; });
+    const auto keys = keyTimeline(desktop, 400ms, [&] { strokes.undoPastes(3, false, [&](bool ok) { result = ok; }); });
     const QList<TimedKey> expected = {
         {0, true, strokeKey::z, cmd},   {0, false, strokeKey::z, cmd},   {80, true, strokeKey::z, cmd},
         {80, false, strokeKey::z, cmd}, {160, true, strokeKey::z, cmd}, {160, false, strokeKey::z, cmd},
     };
-    EXPECT_EQ(keyTimeline(desktop, 400ms), expected);
+    EXPECT_EQ(keys, expected);
     EXPECT_EQ(result, true);
 }
 
 TEST_F(KeyStrokesTest, UndoNeverGoesIntoATerminalAndZeroPressesSucceed) {
     std::optional<bool> terminal, none;
-    strokes.undoPastes(2, true, [&](bool ok) { terminal = ok; });
-    strokes.undoPastes(0, false, [&](bool ok) { none = ok; });
-    EXPECT_TRUE(keyTimeline(desktop, 300ms).isEmpty());
+    EXPECT_TRUE(keyTimeline(desktop, 300ms, [&] {
+                    strokes.undoPastes(2, true, [&](bool ok) { terminal = ok; });
+                    strokes.undoPastes(0, false, [&](bool ok) { none = ok; });
+                }).isEmpty());
     EXPECT_EQ(terminal, false);
     EXPECT_EQ(none, true);
 }

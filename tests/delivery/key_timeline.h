@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <chrono>
+#include <functional>
 
 namespace quorvel::test {
 
@@ -16,12 +17,15 @@ struct TimedKey {
     bool operator==(const TimedKey&) const = default;
 };
 
-// Advances virtual time a millisecond at a time for `span` and records when each new key
-// event appears; times count from the call.
-inline QList<TimedKey> keyTimeline(sim::SimDesktop& desktop, std::chrono::milliseconds span) {
+// Runs `start`, advances virtual time a millisecond at a time for `span` and records when
+// each key event posted from the call on appears; times count from the call.
+inline QList<TimedKey> keyTimeline(sim::SimDesktop& desktop, std::chrono::milliseconds span,
+                                   const std::function<void()>& start = {}) {
     using Kind = sim::SimEventPoster::Posted::Kind;
     QList<TimedKey> keys;
-    qsizetype seen = 0;
+    qsizetype seen = desktop.syntheticInput().posted().size();
+    if (start)
+        start();
     const auto collect = [&](qint64 ms) {
         const auto posted = desktop.syntheticInput().posted();
         for (; seen < posted.size(); ++seen) {
