@@ -1,7 +1,9 @@
 // Bringing the target forward: activation or launch, the front check, the window, the
 // held keys and the focused window, each a bounded poll.
 #include "delivery/handoff.h"
+#include "delivery/browser_pages.h"
 #include "delivery/handoff_delivery.h"
+#include "platform/main_queue.h"
 #include "delivery/window_listing.h"
 #include "platform/key_codes.h"
 #include "platform/log.h"
@@ -89,7 +91,9 @@ void Handoff::waitForFront(const Step& d, int triesLeft) {
 void Handoff::frontReached(const Step& d) {
     if (d->target->isTerminal)
         d->send = false;
-    if (d->target->window && !d->target->webTab) {
+    if (d->target->webTab)
+        return checkTab(d);
+    if (d->target->window) {
         const auto shown = focusedWindow(services.accessibility, *d->app);
         if (shown && shown->isSame(*d->target->window))
             return keysCheck(d);
@@ -109,6 +113,31 @@ void Handoff::waitForWindow(const Step& d, int triesLeft) {
         return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(label(d))),
                       QStringLiteral("window_not_shown"));
     later(d, 30ms, [this, d, triesLeft] { waitForWindow(d, triesLeft - 1); });
+}
+
+void Handoff::checkTab(const Step& d) {
+    // The browser may not answer at all: its read runs away from the main thread and counts
+    // as a changed tab when no answer comes in time.
+    later(d, 2s, [this, d] { tabChecked(d, false); });
+    const std::weak_ptr<bool> engine = alive;
+    services.finder.runOffMain([this, &browsers = services.browsers, d, engine, app = *d->app,
+                                url = d->target->webTab->url] {
+        const auto page = frontPage(browsers, app);
+        const bool unchanged = page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
+        performOnMainRunLoop([this, d, engine, unchanged] {
+            if (engine.lock() && goOn(d))
+                tabChecked(d, unchanged);
+        });
+    });
+}
+
+void Handoff::tabChecked(const Step& d, bool unchanged) {
+    if (d->tabCheckEnded)
+        return;
+    d->tabCheckEnded = true;
+    if (!unchanged)
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("tab_changed"));
+    keysCheck(d);
 }
 
 void Handoff::keysCheck(const Step& d) {

@@ -32,6 +32,7 @@ struct HandoffServices {
     PasteboardWriter& pasteboardWriter;
     const AgentTargets& targets;
     Timing& timing;
+    BrowserScripting& browsers;
     InputFinder::FinderServices finder;
     std::function<bool()> clipboardOnly;
     ApplicationOpener openApplication;
@@ -106,6 +107,8 @@ private:
     void waitForFront(const Step& d, int triesLeft);
     void frontReached(const Step& d);
     void waitForWindow(const Step& d, int triesLeft);
+    void checkTab(const Step& d);
+    void tabChecked(const Step& d, bool unchanged);
     void keysCheck(const Step& d);
     void waitForKeysUp(const Step& d, int triesLeft);
     void waitForFocus(const Step& d, int triesLeft);
@@ -121,6 +124,8 @@ private:
     PasteTrace idleTrace;
     Step current;
     quint64 lastId = 0;
+    // Lets answers from other threads know whether the engine still exists.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace quorvel

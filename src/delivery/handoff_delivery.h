@@ -17,6 +17,7 @@ struct Handoff::Delivery {
     std::optional<RunningApplication> app;
     Scheduler::Duration settleAfterFocus{};
     bool finished = false;
+    bool tabCheckEnded = false;
 
     QString name() const { return target ? target->name : QString(); }
 };

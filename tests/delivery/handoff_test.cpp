@@ -22,7 +22,7 @@ protected:
     bool clipboardOnly = false;
     QStringList opened;
     Handoff handoff{HandoffServices{
-        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), writer, targets, timing,
+        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), writer, targets, timing, desktop.browserScripting(),
         InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(),
                                     desktop.scheduler(), remembered, [](std::function<void()> work) { work(); }},
         [this] { return clipboardOnly; },
@@ -275,6 +275,65 @@ TEST_F(HandoffTest, HeldReturnOnlyIntoTheSameField) {
     EXPECT_EQ(posted[4].keyCode, strokeKey::returnKey);
     EXPECT_EQ(posted[4].flags, 0u);
     EXPECT_FALSE(handoff.lastPaste);
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
+    const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
+    const AXElement page = tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
+    const AXElement input = addInput(page, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    const AXElement app = tree().applicationElement(browser.processIdentifier);
+    tree().script(app, QStringLiteral("AXFocusedWindow"), page);
+    tree().script(app, QStringLiteral("AXFocusedUIElement"), input);
+    desktop.browsers().setAutomationAllowed(browser.bundleIdentifier, true);
+    const AgentTarget target{browser.bundleIdentifier, QStringLiteral("ChatGPT"), false,
+                             WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")}, {}};
+    struct Case {
+        QString frontUrl;
+        QString stage;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://ChatGPT.com/other"), QStringLiteral("pasted")},
+        {QStringLiteral("https://example.org/"), QStringLiteral("tab_changed")},
+        {QString(), QStringLiteral("tab_changed")}, // the front page cannot be read
+    };
+    for (const auto& c : cases) {
+        outcomes.clear();
+        desktop.browsers().setFrontTab(browser.bundleIdentifier, QStringLiteral("Page"), c.frontUrl);
+        deliverAndWait(target, false);
+        EXPECT_EQ(handoff.trace().stage, c.stage) << qPrintable(c.frontUrl);
+    }
+}
+
+TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
+    const AXElement second = tree().addWindow(chat.processIdentifier, QStringLiteral("Second"), QRectF(1200, 0, 600, 400));
+    const AgentTarget target{chatID, QStringLiteral("ChatGPT"), false, {},
+                             AppWindow{QStringLiteral("Second"), QRectF(1200, 0, 600, 400)}};
+    // The focused window stays the first one: the wait gives up and names the window.
+    deliverAndWait(target, false);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_not_shown"));
+    ASSERT_EQ(outcomes.size(), 1);
+    const auto* failure = std::get_if<HandoffFailure>(&outcomes[0].value);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("ChatGPT · "))) << qPrintable(failure->text());
+    (void)second;
+
+    // A window that is gone cannot be raised.
+    outcomes.clear();
+    const AgentTarget gone{chatID, QStringLiteral("ChatGPT"), false, {}, AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
+    deliverAndWait(gone, false);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_raise"));
+}
+
+TEST(WebTabHosts, SameHostIgnoresCaseAndNeedsHosts) {
+    EXPECT_TRUE(WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
+    EXPECT_FALSE(WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
+    EXPECT_FALSE(WebTab::sameHost(QStringLiteral("about:blank"), QStringLiteral("about:blank")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_scheduler.h"
+#include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/x11_window_raiser.h"
 #include "platform/linux/xtest_event_poster.h"
@@ -98,9 +99,10 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
     PasteboardWriter writer(pasteboard, scheduler, concealed);
     AgentTargets targets(*workspace);
     Timing timing(scheduler);
+    UnavailableBrowserScripting browsers;
     InputFinder::RememberedBoxes remembered;
     Handoff handoff{HandoffServices{
-        *workspace, *accessibility, *poster, scheduler, writer, targets, timing,
+        *workspace, *accessibility, *poster, scheduler, writer, targets, timing, browsers,
         InputFinder::FinderServices{*accessibility, *poster, *workspace, scheduler, remembered,
                                     [](std::function<void()> work) {
                                         runInBackground(QualityOfService::userInitiated, std::move(work));
