@@ -13,6 +13,7 @@
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -62,7 +63,14 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer) {
 // and the timed paste chord lands in it. The test process's clipboard lives on the offscreen
 // platform, so what is pasted is what the editor copied itself.
 TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
-    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
+    // A home of its own, so that the unsaved text it keeps on quitting reaches no later test.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment own;
+    own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     if (!process)
         GTEST_SKIP() << "mousepad is not installed";
     const auto pid = qint32(process->processId());
