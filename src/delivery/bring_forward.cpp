@@ -1,12 +1,12 @@
 // Bringing the target forward: activation or launch, the front check, the window, the
 // held keys and the focused window, each a bounded poll.
-#include "delivery/handoff.h"
 #include "delivery/browser_pages.h"
+#include "delivery/handoff.h"
 #include "delivery/handoff_delivery.h"
-#include "platform/main_queue.h"
 #include "delivery/window_listing.h"
 #include "platform/key_codes.h"
 #include "platform/log.h"
+#include "platform/main_queue.h"
 
 #include <chrono>
 
@@ -34,7 +34,8 @@ void Handoff::activate(const Step& d) {
         return;
     }
     if (!services.workspace.applicationPath(d->target->bundleID) || !services.openApplication)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())), QStringLiteral("app_gone"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())),
+                      QStringLiteral("app_gone"));
     d->trace.launched = true;
     services.openApplication(d->target->bundleID,
                              [this, d](std::optional<RunningApplication> app, QString error) {
@@ -64,11 +65,13 @@ void Handoff::launchFinished(const Step& d, std::optional<RunningApplication> ap
 
 void Handoff::checkFront(const Step& d) {
     if (!d->app)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())), QStringLiteral("app_gone"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())),
+                      QStringLiteral("app_gone"));
     services.timing.markAskedToActivate();
     if (hasTerminated(*d->app)) {
         services.timing.markFront(false);
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("not_front"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("not_front"));
     }
     if (isFront(*d->app)) {
         services.timing.markFront(true);
@@ -84,7 +87,8 @@ void Handoff::waitForFront(const Step& d, int triesLeft) {
         return later(d, 20ms, [this, d, triesLeft] { waitForFront(d, triesLeft - 1); });
     services.timing.markFront(front);
     if (!front)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("not_front"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("not_front"));
     frontReached(d);
 }
 
@@ -120,15 +124,16 @@ void Handoff::checkTab(const Step& d) {
     // as a changed tab when no answer comes in time.
     later(d, 2s, [this, d] { tabChecked(d, false); });
     const std::weak_ptr<bool> engine = alive;
-    services.finder.runOffMain([this, &browsers = services.browsers, d, engine, app = *d->app,
-                                url = d->target->webTab->url] {
-        const auto page = frontPage(browsers, app);
-        const bool unchanged = page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
-        performOnMainRunLoop([this, d, engine, unchanged] {
-            if (engine.lock() && goOn(d))
-                tabChecked(d, unchanged);
+    services.finder.runOffMain(
+        [this, &browsers = services.browsers, d, engine, app = *d->app, url = d->target->webTab->url] {
+            const auto page = frontPage(browsers, app);
+            const bool unchanged =
+                page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
+            performOnMainRunLoop([this, d, engine, unchanged] {
+                if (engine.lock() && goOn(d))
+                    tabChecked(d, unchanged);
+            });
         });
-    });
 }
 
 void Handoff::tabChecked(const Step& d, bool unchanged) {
@@ -136,7 +141,8 @@ void Handoff::tabChecked(const Step& d, bool unchanged) {
         return;
     d->tabCheckEnded = true;
     if (!unchanged)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("tab_changed"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("tab_changed"));
     keysCheck(d);
 }
 
@@ -159,7 +165,8 @@ void Handoff::waitForKeysUp(const Step& d, int triesLeft) {
     if (triesLeft - 1 <= 0) {
         // A chord pressed now would become another shortcut, and maybe a Return with it:
         // stop here and leave the payload on the clipboard.
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("keys_held"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("keys_held"));
     }
     later(d, 50ms, [this, d, triesLeft] { waitForKeysUp(d, triesLeft - 1); });
 }
@@ -167,7 +174,8 @@ void Handoff::waitForKeysUp(const Step& d, int triesLeft) {
 void Handoff::waitForFocus(const Step& d, int triesLeft) {
     const AXElement element = services.accessibility.applicationElement(d->app->processIdentifier);
     Accessibility::setMessagingTimeout(element, 200ms);
-    const bool hasWindow = services.accessibility.attribute(element, QStringLiteral("AXFocusedWindow")).has_value();
+    const bool hasWindow =
+        services.accessibility.attribute(element, QStringLiteral("AXFocusedWindow")).has_value();
     if (hasWindow || triesLeft < 1) {
         const auto pause = triesLeft == focusTries ? d->settleAfterFocus : Scheduler::Duration(180ms);
         return later(d, pause, [this, d] { focusReady(d); });

@@ -42,11 +42,13 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
         goOn(previous);
 
     const QString kind = payload.kindName();
-    qCInfo(logHandoff, "deliver: %s to %s", qPrintable(kind), qPrintable(target ? target->name : QStringLiteral("none")));
+    qCInfo(logHandoff, "deliver: %s to %s", qPrintable(kind),
+           qPrintable(target ? target->name : QStringLiteral("none")));
     services.timing.markDeliver(kind);
 
     if (!services.pasteboardWriter.writePasteboard(payload, target))
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()), QStringLiteral("clipboard"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()),
+                      QStringLiteral("clipboard"));
     if (!target) {
         if (services.clipboardOnly && services.clipboardOnly())
             return finish(d, DeliveryOutcome::copied(), QStringLiteral("clipboard_only"));
@@ -56,9 +58,10 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
         return finish(d, DeliveryOutcome::failed(HandoffFailure::accessibilityMissing()),
                       QStringLiteral("no_accessibility"));
     d->app = services.targets.runningApp(*target);
-    if (target->window && !target->webTab && d->app
-        && !raiseWindow(services.accessibility, *target->window, *d->app))
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))), QStringLiteral("window_raise"));
+    if (target->window && !target->webTab && d->app &&
+        !raiseWindow(services.accessibility, *target->window, *d->app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))),
+                      QStringLiteral("window_raise"));
     d->settleAfterFocus = d->app && isFront(*d->app) ? 80ms : 180ms;
     activate(d);
 }
@@ -68,7 +71,8 @@ void Handoff::finish(const Step& d, DeliveryOutcome outcome, const QString& stag
         return;
     d->finished = true;
     d->trace.stage = stage;
-    d->trace.ms = std::chrono::duration_cast<std::chrono::milliseconds>(services.scheduler.now() - d->start).count();
+    d->trace.ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(services.scheduler.now() - d->start).count();
     if (const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value))
         d->trace.sent = reached->sent;
     if (d->completion)
@@ -145,9 +149,9 @@ void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& foun
     const QString caseName = InputFinder::resultName(found.result);
     services.timing.markMessageBox(caseName);
     qCInfo(logHandoff, "message box: %s", qPrintable(caseName));
-    d->trace.box = found.result == InputFinder::Result::messageBox ? QStringLiteral("message_box")
+    d->trace.box = found.result == InputFinder::Result::messageBox  ? QStringLiteral("message_box")
                    : found.result == InputFinder::Result::userField ? QStringLiteral("user_field")
-                                                                     : QStringLiteral("none");
+                                                                    : QStringLiteral("none");
     d->trace.how = found.how.isEmpty() ? QStringLiteral("none") : found.how;
     if (!isFront(*d->app))
         return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
@@ -187,7 +191,8 @@ void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>
     finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("return_skipped"));
 }
 
-void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& field, std::function<void(bool)> done) {
+void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& field,
+                              std::function<void(bool)> done) {
     if (!isFront(app) || focusedElement(app) != field)
         return done(false);
     lastPaste.reset();

@@ -77,7 +77,8 @@ public:
     std::optional<HeldReturn> heldReturn;
 
     // Return into `field`, only while the application is in front with `field` focused.
-    void pressHeldReturn(const RunningApplication& app, const AXElement& field, std::function<void(bool)> done);
+    void pressHeldReturn(const RunningApplication& app, const AXElement& field,
+                         std::function<void(bool)> done);
     // Another item into the application in front: Space first on a command line; false when
     // the application left the front or the clipboard refused the item.
     void pasteMore(const RunningApplication& app, const AgentTarget& target, const Payload& payload,

@@ -21,17 +21,20 @@ protected:
     InputFinder::RememberedBoxes remembered;
     bool clipboardOnly = false;
     QStringList opened;
-    Handoff handoff{HandoffServices{
-        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), writer, targets, timing, desktop.browserScripting(),
-        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(),
-                                    desktop.scheduler(), remembered, [](std::function<void()> work) { work(); }},
-        [this] { return clipboardOnly; },
-        [this](const QString& bundleID, std::function<void(std::optional<RunningApplication>, QString)> done) {
-            opened.append(bundleID);
-            const auto app = desktop.apps().launch(bundleID);
-            desktop.apps().bringToFront(app.processIdentifier);
-            done(app, {});
-        }}};
+    Handoff handoff{
+        HandoffServices{desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(),
+                        writer, targets, timing, desktop.browserScripting(),
+                        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(),
+                                                    desktop.apps(), desktop.scheduler(), remembered,
+                                                    [](std::function<void()> work) { work(); }},
+                        [this] { return clipboardOnly; },
+                        [this](const QString& bundleID,
+                               std::function<void(std::optional<RunningApplication>, QString)> done) {
+                            opened.append(bundleID);
+                            const auto app = desktop.apps().launch(bundleID);
+                            desktop.apps().bringToFront(app.processIdentifier);
+                            done(app, {});
+                        }}};
     QList<DeliveryOutcome> outcomes;
 
     void SetUp() override {
@@ -41,8 +44,10 @@ protected:
 
     AgentTarget chatTarget() const { return AgentTarget{chatID, QStringLiteral("ChatGPT"), false, {}, {}}; }
 
-    void deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send, bool hold = false) {
-        handoff.deliver(payload, target, send, hold, {}, [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    void deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send,
+                 bool hold = false) {
+        handoff.deliver(payload, target, send, hold, {},
+                        [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     }
 
     DeliveryOutcome deliverAndWait(const std::optional<AgentTarget>& target, bool send, bool hold = false) {
@@ -53,8 +58,10 @@ protected:
     }
 
     static QList<TimedKey> paste(qint64 at, quint64 flags = cmd) {
-        return {{at, true, command, cmd}, {at + 20, true, strokeKey::v, flags},
-                {at + 50, false, strokeKey::v, flags}, {at + 70, false, command, 0}};
+        return {{at, true, command, cmd},
+                {at + 20, true, strokeKey::v, flags},
+                {at + 50, false, strokeKey::v, flags},
+                {at + 70, false, command, 0}};
     }
     static QList<TimedKey> returnAt(qint64 at) {
         return {{at, true, strokeKey::returnKey, 0}, {at, false, strokeKey::returnKey, 0}};
@@ -74,7 +81,8 @@ TEST_F(HandoffTest, StagesAndOutcomesOfTheEarlyEndings) {
         DeliveryOutcome outcome;
     };
     const Case cases[] = {
-        {"no target", true, false, false, QStringLiteral("no_target"), DeliveryOutcome::failed(HandoffFailure::noTarget())},
+        {"no target", true, false, false, QStringLiteral("no_target"),
+         DeliveryOutcome::failed(HandoffFailure::noTarget())},
         {"clipboard only", true, true, false, QStringLiteral("clipboard_only"), DeliveryOutcome::copied()},
         {"not trusted", false, false, true, QStringLiteral("no_accessibility"),
          DeliveryOutcome::failed(HandoffFailure::accessibilityMissing())},
@@ -98,8 +106,14 @@ TEST_F(HandoffTest, SendPastesThenPressesReturnIntoTheSameFieldWithTimings) {
     // Already in front: settle 80 ms, the paste, Return 0.7 s after it.
     EXPECT_EQ(keyTimeline(desktop, 1500ms), paste(80) + returnAt(850));
     ASSERT_EQ(outcomes, QList{DeliveryOutcome::pasted(true, true)});
-    const PasteTrace expected{QStringLiteral("ChatGPT"), QStringLiteral("sent"), QStringLiteral("message_box"),
-                              QStringLiteral("focused"), false, true, true, 850};
+    const PasteTrace expected{QStringLiteral("ChatGPT"),
+                              QStringLiteral("sent"),
+                              QStringLiteral("message_box"),
+                              QStringLiteral("focused"),
+                              false,
+                              true,
+                              true,
+                              850};
     EXPECT_EQ(handoff.trace(), expected);
     EXPECT_FALSE(handoff.lastPaste) << "a sent paste is not followed up";
 }
@@ -144,18 +158,23 @@ TEST_F(HandoffTest, ReturnIsSkippedWhenTheFocusMovedAfterThePaste) {
 
 TEST_F(HandoffTest, NoBoxPressesNothing) {
     const auto viewer = desktop.apps().launch(QStringLiteral("com.example.viewer"), QStringLiteral("Viewer"));
-    const AXElement pictures = tree().addWindow(viewer.processIdentifier, QStringLiteral("Pictures"), QRectF(0, 0, 600, 400));
-    tree().script(tree().applicationElement(viewer.processIdentifier), QStringLiteral("AXFocusedWindow"), pictures);
-    EXPECT_EQ(deliverAndWait(AgentTarget{viewer.bundleIdentifier, QStringLiteral("Viewer"), false, {}, {}}, true),
-              DeliveryOutcome::pasted(false, false));
+    const AXElement pictures =
+        tree().addWindow(viewer.processIdentifier, QStringLiteral("Pictures"), QRectF(0, 0, 600, 400));
+    tree().script(tree().applicationElement(viewer.processIdentifier), QStringLiteral("AXFocusedWindow"),
+                  pictures);
+    EXPECT_EQ(
+        deliverAndWait(AgentTarget{viewer.bundleIdentifier, QStringLiteral("Viewer"), false, {}, {}}, true),
+        DeliveryOutcome::pasted(false, false));
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("no_box"));
     EXPECT_EQ(handoff.trace().box, QStringLiteral("none"));
-    EXPECT_TRUE(std::none_of(desktop.syntheticInput().posted().begin(), desktop.syntheticInput().posted().end(),
-                             [](const auto& event) { return event.kind == sim::SimEventPoster::Posted::Kind::keyDown; }));
+    EXPECT_TRUE(std::none_of(
+        desktop.syntheticInput().posted().begin(), desktop.syntheticInput().posted().end(),
+        [](const auto& event) { return event.kind == sim::SimEventPoster::Posted::Kind::keyDown; }));
 }
 
 TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn) {
-    const auto terminal = desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    const auto terminal =
+        desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
     tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 600, 400));
     const AgentTarget target{terminal.bundleIdentifier, QStringLiteral("Terminal"), true, {}, {}};
     desktop.apps().bringToFront(terminal.processIdentifier);
@@ -181,15 +200,18 @@ TEST_F(HandoffTest, FrontWaitAndLaunch) {
     // Not running but installed: opened, and looked at 1.5 s after the open reported back.
     outcomes.clear();
     desktop.apps().install(QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
-    deliverAndWait(AgentTarget{QStringLiteral("com.example.notes"), QStringLiteral("Notes"), false, {}, {}}, false);
+    deliverAndWait(AgentTarget{QStringLiteral("com.example.notes"), QStringLiteral("Notes"), false, {}, {}},
+                   false);
     EXPECT_EQ(opened, QStringList{QStringLiteral("com.example.notes")});
     EXPECT_TRUE(handoff.trace().launched);
     EXPECT_GE(handoff.trace().ms, 1500);
 
     // Neither running nor installed.
     outcomes.clear();
-    EXPECT_EQ(deliverAndWait(AgentTarget{QStringLiteral("com.example.none"), QStringLiteral("None"), false, {}, {}}, false),
-              DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("None"))));
+    EXPECT_EQ(
+        deliverAndWait(AgentTarget{QStringLiteral("com.example.none"), QStringLiteral("None"), false, {}, {}},
+                       false),
+        DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("None"))));
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("app_gone"));
 }
 
@@ -285,14 +307,19 @@ namespace {
 
 TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
     const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
-    const AXElement page = tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
+    const AXElement page =
+        tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
     const AXElement input = addInput(page, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
     const AXElement app = tree().applicationElement(browser.processIdentifier);
     tree().script(app, QStringLiteral("AXFocusedWindow"), page);
     tree().script(app, QStringLiteral("AXFocusedUIElement"), input);
     desktop.browsers().setAutomationAllowed(browser.bundleIdentifier, true);
-    const AgentTarget target{browser.bundleIdentifier, QStringLiteral("ChatGPT"), false,
-                             WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")}, {}};
+    const AgentTarget target{
+        browser.bundleIdentifier,
+        QStringLiteral("ChatGPT"),
+        false,
+        WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")},
+        {}};
     struct Case {
         QString frontUrl;
         QString stage;
@@ -311,8 +338,12 @@ TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
 }
 
 TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
-    const AXElement second = tree().addWindow(chat.processIdentifier, QStringLiteral("Second"), QRectF(1200, 0, 600, 400));
-    const AgentTarget target{chatID, QStringLiteral("ChatGPT"), false, {},
+    const AXElement second =
+        tree().addWindow(chat.processIdentifier, QStringLiteral("Second"), QRectF(1200, 0, 600, 400));
+    const AgentTarget target{chatID,
+                             QStringLiteral("ChatGPT"),
+                             false,
+                             {},
                              AppWindow{QStringLiteral("Second"), QRectF(1200, 0, 600, 400)}};
     // The focused window stays the first one: the wait gives up and names the window.
     deliverAndWait(target, false);
@@ -325,14 +356,20 @@ TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
 
     // A window that is gone cannot be raised.
     outcomes.clear();
-    const AgentTarget gone{chatID, QStringLiteral("ChatGPT"), false, {}, AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
+    const AgentTarget gone{chatID,
+                           QStringLiteral("ChatGPT"),
+                           false,
+                           {},
+                           AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
     deliverAndWait(gone, false);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_raise"));
 }
 
 TEST(WebTabHosts, SameHostIgnoresCaseAndNeedsHosts) {
-    EXPECT_TRUE(WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
-    EXPECT_FALSE(WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
+    EXPECT_TRUE(
+        WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
+    EXPECT_FALSE(
+        WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
     EXPECT_FALSE(WebTab::sameHost(QStringLiteral("about:blank"), QStringLiteral("about:blank")));
 }
 

@@ -23,12 +23,18 @@ TEST_F(KeyStrokesTest, PasteIsTimedAndCommandGoesUpWithoutFlags) {
     };
     const Case cases[] = {
         {false,
-         {{0, true, command, cmd}, {20, true, strokeKey::v, cmd}, {50, false, strokeKey::v, cmd},
+         {{0, true, command, cmd},
+          {20, true, strokeKey::v, cmd},
+          {50, false, strokeKey::v, cmd},
           {70, false, command, 0}}},
         // A terminal pastes with Ctrl+Shift+V; Shift is let go before Ctrl.
         {true,
-         {{0, true, command, cmd}, {0, true, shift, cmdShift}, {20, true, strokeKey::v, cmdShift},
-          {50, false, strokeKey::v, cmdShift}, {70, false, shift, cmd}, {70, false, command, 0}}},
+         {{0, true, command, cmd},
+          {0, true, shift, cmdShift},
+          {20, true, strokeKey::v, cmdShift},
+          {50, false, strokeKey::v, cmdShift},
+          {70, false, shift, cmd},
+          {70, false, command, 0}}},
     };
     for (const auto& c : cases) {
         sim::SimDesktop fresh;
@@ -56,9 +62,10 @@ TEST(Chords, FollowTheTarget) {
 
 TEST_F(KeyStrokesTest, UndoPressesEachTime80MsApart) {
     std::optional<bool> result;
-    const auto keys = keyTimeline(desktop, 400ms, [&] { strokes.undoPastes(3, false, [&](bool ok) { result = ok; }); });
+    const auto keys =
+        keyTimeline(desktop, 400ms, [&] { strokes.undoPastes(3, false, [&](bool ok) { result = ok; }); });
     const QList<TimedKey> expected = {
-        {0, true, strokeKey::z, cmd},   {0, false, strokeKey::z, cmd},   {80, true, strokeKey::z, cmd},
+        {0, true, strokeKey::z, cmd},   {0, false, strokeKey::z, cmd},  {80, true, strokeKey::z, cmd},
         {80, false, strokeKey::z, cmd}, {160, true, strokeKey::z, cmd}, {160, false, strokeKey::z, cmd},
     };
     EXPECT_EQ(keys, expected);

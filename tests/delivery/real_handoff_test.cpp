@@ -52,7 +52,8 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer) {
     keyboard.pressKey(ctrl);
     keyboard.pressKey(alt);
     keyboard.sync();
-    EXPECT_EQ(poster->heldModifierFlags(), keyFlag::command | keyFlag::option) << "Ctrl is Command, Alt is Option";
+    EXPECT_EQ(poster->heldModifierFlags(), keyFlag::command | keyFlag::option)
+        << "Ctrl is Command, Alt is Option";
     keyboard.releaseKey(alt);
     keyboard.releaseKey(ctrl);
     keyboard.sync();
@@ -70,7 +71,8 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
     own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    QProcess* process =
+        desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     if (!process)
         GTEST_SKIP() << "mousepad is not installed";
     const auto pid = qint32(process->processId());
@@ -110,16 +112,24 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
     UnavailableBrowserScripting browsers;
     InputFinder::RememberedBoxes remembered;
     Handoff handoff{HandoffServices{
-        *workspace, *accessibility, *poster, scheduler, writer, targets, timing, browsers,
+        *workspace,
+        *accessibility,
+        *poster,
+        scheduler,
+        writer,
+        targets,
+        timing,
+        browsers,
         InputFinder::FinderServices{*accessibility, *poster, *workspace, scheduler, remembered,
                                     [](std::function<void()> work) {
                                         runInBackground(QualityOfService::userInitiated, std::move(work));
                                     }},
-        [] { return false; }, {}}};
+        [] { return false; },
+        {}}};
     std::optional<DeliveryOutcome> outcome;
     handoff.deliver(Payload::Text{QStringLiteral("ignored")},
-                    AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false, false, {},
-                    [&](DeliveryOutcome ended) { outcome = ended; });
+                    AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false,
+                    false, {}, [&](DeliveryOutcome ended) { outcome = ended; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 8s));
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff.trace().stage);
     EXPECT_EQ(handoff.trace().box, QStringLiteral("message_box"));
@@ -128,11 +138,13 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
         const AXElement app = accessibility->applicationElement(pid);
         Accessibility::setMessagingTimeout(app, 300ms);
         const auto focused = accessibility->attribute(app, QStringLiteral("AXFocusedUIElement"));
-        const auto value = focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue"))
-                                   : std::nullopt;
+        const auto value =
+            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue"))
+                    : std::nullopt;
         return value ? std::get<QString>(*value) : QString();
     };
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordword"); }, 3s)) << qPrintable(text());
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordword"); }, 3s))
+        << qPrintable(text());
     desktop->end(process);
 }
 
