@@ -1,5 +1,7 @@
 #include "web_tab.h"
 
+#include <QUrl>
+
 namespace quorvel {
 
 const QStringList WebTab::safariBrowsers = {
@@ -21,6 +23,13 @@ std::optional<BrowserFamily> WebTab::family(const QString& bundleIdentifier)
     if (chromiumBrowsers.contains(bundleIdentifier))
         return BrowserFamily::chromium;
     return std::nullopt;
+}
+
+bool WebTab::sameHost(const QString& a, const QString& b)
+{
+    const QString hostA = QUrl(a).host();
+    const QString hostB = QUrl(b).host();
+    return !hostA.isEmpty() && !hostB.isEmpty() && hostA.compare(hostB, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace quorvel

@@ -22,6 +22,8 @@ struct WebTab {
     static const QStringList chromiumBrowsers;
     // The family of a scriptable browser; none for every other application.
     static std::optional<BrowserFamily> family(const QString& bundleIdentifier);
+    // Whether both addresses have a host and the hosts are equal, ignoring case.
+    static bool sameHost(const QString& a, const QString& b);
 };
 
 } // namespace quorvel

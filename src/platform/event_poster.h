@@ -22,6 +22,9 @@ public:
     virtual bool warpPointer(QPointF point) = 0;
     // One key going down or up with exactly the modifiers of `flags` held.
     virtual bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) = 0;
+    // The modifier keys held down on the keyboard now, as keyFlag bits (Shift, Control,
+    // Option, Command only); 0 when they cannot be read.
+    virtual quint64 heldModifierFlags() = 0;
 };
 
 } // namespace quorvel

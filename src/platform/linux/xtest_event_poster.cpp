@@ -99,6 +99,28 @@ bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
     return flush();
 }
 
+quint64 XTestEventPoster::heldModifierFlags() {
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return 0;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+    if (!reply)
+        return 0;
+    // The server's modifier state, mapped back as the modifier keys above are.
+    constexpr std::pair<quint16, quint64> stateFlags[] = {
+        {XCB_MOD_MASK_CONTROL, keyFlag::command},
+        {XCB_MOD_MASK_SHIFT, keyFlag::shift},
+        {XCB_MOD_MASK_1, keyFlag::option},
+        {XCB_MOD_MASK_4, keyFlag::control},
+    };
+    quint64 flags = 0;
+    for (const auto& [mask, flag] : stateFlags)
+        if (reply->mask & mask)
+            flags |= flag;
+    return flags;
+}
+
 void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point) {
     const bool motion = type == XCB_MOTION_NOTIFY;
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, motion ? root : XCB_NONE,

@@ -22,6 +22,7 @@ public:
     bool postMouseEvent(MouseEvent event, QPointF point) override;
     bool warpPointer(QPointF point) override;
     bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
+    quint64 heldModifierFlags() override;
 
 private:
     bool isConnected() const;

@@ -39,6 +39,16 @@ bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
     return true;
 }
 
+quint64 SimEventPoster::heldModifierFlags() {
+    QMutexLocker locker(&mutex);
+    return heldFlags;
+}
+
+void SimEventPoster::holdModifiers(quint64 flags) {
+    QMutexLocker locker(&mutex);
+    heldFlags = flags;
+}
+
 void SimEventPoster::movePointer(QPointF point) {
     QMutexLocker locker(&mutex);
     pointer = point;

@@ -27,16 +27,20 @@ public:
     bool postMouseEvent(MouseEvent event, QPointF point) override;
     bool warpPointer(QPointF point) override;
     bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
+    quint64 heldModifierFlags() override;
 
     // Scripting.
     void movePointer(QPointF point);
     QList<Posted> posted() const;
+    // The modifiers the user holds on the simulated keyboard, keyFlag bits.
+    void holdModifiers(quint64 flags);
 
 private:
     SimAccessibility& accessibility;
     mutable QMutex mutex;
     QPointF pointer;
     QList<Posted> events;
+    quint64 heldFlags = 0;
 };
 
 } // namespace quorvel::sim

@@ -1,0 +1,221 @@
+#include "handoff.h"
+
+#include "delivery/handoff_delivery.h"
+#include "delivery/window_listing.h"
+#include "model/localized_text.h"
+#include "model/running_apps.h"
+#include "platform/log.h"
+
+#include <chrono>
+
+namespace quorvel {
+
+using namespace std::chrono_literals;
+
+Handoff::Handoff(HandoffServices services)
+    : services(std::move(services))
+    , keys(this->services.eventPoster, this->services.scheduler) {}
+
+Handoff::~Handoff() = default;
+
+const PasteTrace& Handoff::trace() const {
+    return current ? current->trace : idleTrace;
+}
+
+void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send,
+                      bool holdReturn, std::function<void(QRectF)> boxFound, Completion completion) {
+    const auto previous = current;
+    auto d = std::make_shared<Delivery>();
+    d->id = ++lastId;
+    d->target = target;
+    d->send = send;
+    d->holdReturn = holdReturn;
+    d->boxFound = std::move(boxFound);
+    d->completion = std::move(completion);
+    d->start = services.scheduler.now();
+    d->trace.agent = target ? std::optional<QString>(target->name) : std::nullopt;
+    d->trace.sendRequested = send;
+    current = d;
+    heldReturn.reset();
+    // The one in progress ends now, before anything of the new one happens.
+    if (previous && !previous->finished)
+        goOn(previous);
+
+    const QString kind = payload.kindName();
+    qCInfo(logHandoff, "deliver: %s to %s", qPrintable(kind),
+           qPrintable(target ? target->name : QStringLiteral("none")));
+    services.timing.markDeliver(kind);
+
+    if (!services.pasteboardWriter.writePasteboard(payload, target))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()),
+                      QStringLiteral("clipboard"));
+    if (!target) {
+        if (services.clipboardOnly && services.clipboardOnly())
+            return finish(d, DeliveryOutcome::copied(), QStringLiteral("clipboard_only"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::noTarget()), QStringLiteral("no_target"));
+    }
+    if (!services.accessibility.isProcessTrusted())
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::accessibilityMissing()),
+                      QStringLiteral("no_accessibility"));
+    d->app = services.targets.runningApp(*target);
+    if (target->window && !target->webTab && d->app &&
+        !raiseWindow(services.accessibility, *target->window, *d->app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))),
+                      QStringLiteral("window_raise"));
+    d->settleAfterFocus = d->app && isFront(*d->app) ? 80ms : 180ms;
+    activate(d);
+}
+
+void Handoff::finish(const Step& d, DeliveryOutcome outcome, const QString& stage) {
+    if (d->finished)
+        return;
+    d->finished = true;
+    d->trace.stage = stage;
+    d->trace.ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(services.scheduler.now() - d->start).count();
+    if (const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value))
+        d->trace.sent = reached->sent;
+    if (d->completion)
+        d->completion(std::move(outcome));
+}
+
+bool Handoff::goOn(const Step& d) {
+    if (d == current)
+        return !d->finished;
+    finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(label(d))), QStringLiteral("superseded"));
+    return false;
+}
+
+void Handoff::later(const Step& d, Scheduler::Duration delay, std::function<void()> work) {
+    services.scheduler.after(delay, [this, d, work = std::move(work)] {
+        if (goOn(d))
+            work();
+    });
+}
+
+bool Handoff::isFront(const RunningApplication& app) const {
+    return isSameApp(app, services.workspace.frontmostApplication());
+}
+
+bool Handoff::hasTerminated(const RunningApplication& app) const {
+    for (const auto& running : services.workspace.runningApplications())
+        if (running.processIdentifier == app.processIdentifier)
+            return running.isTerminated;
+    return true;
+}
+
+std::optional<AXElement> Handoff::focusedElement(const RunningApplication& app) {
+    const AXElement element = services.accessibility.applicationElement(app.processIdentifier);
+    Accessibility::setMessagingTimeout(element, 200ms);
+    const auto value = services.accessibility.attribute(element, QStringLiteral("AXFocusedUIElement"));
+    if (const auto* focused = value ? std::get_if<AXElement>(&*value) : nullptr)
+        return *focused;
+    return std::nullopt;
+}
+
+QString Handoff::label(const Step& d) const {
+    if (!d->target || !d->target->window)
+        return d->name();
+    return localizedFormat(QStringLiteral("%@ · %@"),
+                           {d->name(), displayTitle(d->target->window->title, d->name())});
+}
+
+void Handoff::focusReady(const Step& d) {
+    services.timing.markFocusReady();
+    const RunningApplication app = *d->app;
+    if (!isFront(app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("front_lost_focus_wait"));
+    if (AgentTarget::isTerminalID(app.bundleIdentifier)) {
+        if (!isFront(app))
+            return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                          QStringLiteral("front_lost_terminal"));
+        lastPaste = LastPaste{app, focusedElement(app), 1, true};
+        keys.pressPaste(true, [this, d] {
+            if (!goOn(d))
+                return;
+            services.timing.markPressedCmdV();
+            finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+        });
+        return;
+    }
+    InputFinder::find(services.finder, app, d->boxFound, [this, d](InputFinder::FindOutcome found) {
+        if (goOn(d))
+            boxSearchEnded(d, found);
+    });
+}
+
+void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& found) {
+    const QString caseName = InputFinder::resultName(found.result);
+    services.timing.markMessageBox(caseName);
+    qCInfo(logHandoff, "message box: %s", qPrintable(caseName));
+    d->trace.box = found.result == InputFinder::Result::messageBox  ? QStringLiteral("message_box")
+                   : found.result == InputFinder::Result::userField ? QStringLiteral("user_field")
+                                                                    : QStringLiteral("none");
+    d->trace.how = found.how.isEmpty() ? QStringLiteral("none") : found.how;
+    if (!isFront(*d->app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("front_lost_box_search"));
+    if (found.result == InputFinder::Result::notFound)
+        return finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("no_box"));
+    paste(d, d->send && found.result == InputFinder::Result::messageBox);
+}
+
+void Handoff::paste(const Step& d, bool sendNow) {
+    const RunningApplication app = *d->app;
+    const auto field = focusedElement(app);
+    if (!sendNow || d->holdReturn)
+        lastPaste = LastPaste{app, field, 1, false};
+    else
+        lastPaste.reset();
+    keys.pressPaste(false, [this, d, sendNow, app, field] {
+        if (!goOn(d))
+            return;
+        services.timing.markPressedCmdV();
+        if (!sendNow)
+            return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+        if (d->holdReturn) {
+            if (field)
+                heldReturn = HeldReturn{app, *field};
+            return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted_held"));
+        }
+        later(d, 700ms, [this, d, field] { pressReturnIfFocused(d, field); });
+    });
+}
+
+void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field) {
+    if (field && isFront(*d->app) && focusedElement(*d->app) == field) {
+        keys.pressReturn();
+        return finish(d, DeliveryOutcome::pasted(true, true), QStringLiteral("sent"));
+    }
+    finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("return_skipped"));
+}
+
+void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& field,
+                              std::function<void(bool)> done) {
+    if (!isFront(app) || focusedElement(app) != field)
+        return done(false);
+    lastPaste.reset();
+    keys.pressReturn();
+    done(true);
+}
+
+void Handoff::pasteMore(const RunningApplication& app, const AgentTarget& target, const Payload& payload,
+                        std::function<void(bool)> done) {
+    if (!isFront(app))
+        return done(false);
+    const bool terminal = target.isTerminal || AgentTarget::isTerminalID(app.bundleIdentifier);
+    if (terminal)
+        keys.pressSpace();
+    if (!services.pasteboardWriter.writePasteboard(payload, target))
+        return done(false);
+    if (lastPaste && isSameApp(lastPaste->app, app))
+        ++lastPaste->count;
+    keys.pressPaste(terminal, [done = std::move(done)] { done(true); });
+}
+
+void Handoff::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done) {
+    keys.undoPastes(count, intoTerminal, std::move(done));
+}
+
+} // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "delivery/handoff.h"
+
+namespace quorvel {
+
+// One delivery's own state, carried from step to step.
+struct Handoff::Delivery {
+    quint64 id = 0;
+    std::optional<AgentTarget> target;
+    bool send = false;
+    bool holdReturn = false;
+    std::function<void(QRectF)> boxFound;
+    Completion completion;
+    PasteTrace trace;
+    Scheduler::Duration start{};
+    std::optional<RunningApplication> app;
+    Scheduler::Duration settleAfterFocus{};
+    bool finished = false;
+    bool tabCheckEnded = false;
+
+    QString name() const { return target ? target->name : QString(); }
+};
+
+} // namespace quorvel

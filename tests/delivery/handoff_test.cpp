@@ -1,0 +1,377 @@
+#include "delivery/finder_tree.h"
+#include "delivery/handoff.h"
+#include "key_timeline.h"
+#include "platform/key_codes.h"
+
+namespace quorvel::test {
+namespace {
+
+using strokeKey::command;
+constexpr quint64 cmd = keyFlag::command;
+const QString chatID = QStringLiteral("com.openai.chat");
+
+// The chat application of FinderTreeTest with its box focused, and the engine over the
+// simulated desktop.
+class HandoffTest : public FinderTreeTest {
+protected:
+    ConcealedTexts concealed;
+    PasteboardWriter writer{desktop.pasteboard(), desktop.scheduler(), concealed};
+    AgentTargets targets{desktop.apps()};
+    Timing timing{desktop.scheduler()};
+    InputFinder::RememberedBoxes remembered;
+    bool clipboardOnly = false;
+    QStringList opened;
+    Handoff handoff{
+        HandoffServices{desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(),
+                        writer, targets, timing, desktop.browserScripting(),
+                        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(),
+                                                    desktop.apps(), desktop.scheduler(), remembered,
+                                                    [](std::function<void()> work) { work(); }},
+                        [this] { return clipboardOnly; },
+                        [this](const QString& bundleID,
+                               std::function<void(std::optional<RunningApplication>, QString)> done) {
+                            opened.append(bundleID);
+                            const auto app = desktop.apps().launch(bundleID);
+                            desktop.apps().bringToFront(app.processIdentifier);
+                            done(app, {});
+                        }}};
+    QList<DeliveryOutcome> outcomes;
+
+    void SetUp() override {
+        FinderTreeTest::SetUp();
+        focusField(box);
+    }
+
+    AgentTarget chatTarget() const { return AgentTarget{chatID, QStringLiteral("ChatGPT"), false, {}, {}}; }
+
+    void deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send,
+                 bool hold = false) {
+        handoff.deliver(payload, target, send, hold, {},
+                        [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    }
+
+    DeliveryOutcome deliverAndWait(const std::optional<AgentTarget>& target, bool send, bool hold = false) {
+        deliver(Payload::Text{QStringLiteral("hello")}, target, send, hold);
+        advance(10s);
+        EXPECT_EQ(outcomes.size(), 1) << "the completion runs once";
+        return outcomes.value(0, DeliveryOutcome::copied());
+    }
+
+    static QList<TimedKey> paste(qint64 at, quint64 flags = cmd) {
+        return {{at, true, command, cmd},
+                {at + 20, true, strokeKey::v, flags},
+                {at + 50, false, strokeKey::v, flags},
+                {at + 70, false, command, 0}};
+    }
+    static QList<TimedKey> returnAt(qint64 at) {
+        return {{at, true, strokeKey::returnKey, 0}, {at, false, strokeKey::returnKey, 0}};
+    }
+    qint64 nowMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(desktop.time().now()).count();
+    }
+};
+
+TEST_F(HandoffTest, StagesAndOutcomesOfTheEarlyEndings) {
+    struct Case {
+        const char* what;
+        bool trusted;
+        bool clipboardOnly;
+        bool withTarget;
+        QString stage;
+        DeliveryOutcome outcome;
+    };
+    const Case cases[] = {
+        {"no target", true, false, false, QStringLiteral("no_target"),
+         DeliveryOutcome::failed(HandoffFailure::noTarget())},
+        {"clipboard only", true, true, false, QStringLiteral("clipboard_only"), DeliveryOutcome::copied()},
+        {"not trusted", false, false, true, QStringLiteral("no_accessibility"),
+         DeliveryOutcome::failed(HandoffFailure::accessibilityMissing())},
+    };
+    for (const auto& c : cases) {
+        outcomes.clear();
+        trustAccessibility(c.trusted);
+        clipboardOnly = c.clipboardOnly;
+        const auto outcome = deliverAndWait(c.withTarget ? std::optional(chatTarget()) : std::nullopt, true);
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+        EXPECT_EQ(handoff.trace().stage, c.stage) << c.what;
+        EXPECT_EQ(handoff.trace().ms, 0) << c.what;
+        EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("hello")) << "payload stays on the clipboard";
+    }
+    EXPECT_TRUE(desktop.syntheticInput().posted().isEmpty());
+}
+
+TEST_F(HandoffTest, SendPastesThenPressesReturnIntoTheSameFieldWithTimings) {
+    desktop.apps().bringToFront(chat.processIdentifier);
+    deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
+    // Already in front: settle 80 ms, the paste, Return 0.7 s after it.
+    EXPECT_EQ(keyTimeline(desktop, 1500ms), paste(80) + returnAt(850));
+    ASSERT_EQ(outcomes, QList{DeliveryOutcome::pasted(true, true)});
+    const PasteTrace expected{QStringLiteral("ChatGPT"),
+                              QStringLiteral("sent"),
+                              QStringLiteral("message_box"),
+                              QStringLiteral("focused"),
+                              false,
+                              true,
+                              true,
+                              850};
+    EXPECT_EQ(handoff.trace(), expected);
+    EXPECT_FALSE(handoff.lastPaste) << "a sent paste is not followed up";
+}
+
+TEST_F(HandoffTest, PasteEndingsByWish) {
+    struct Case {
+        bool send;
+        bool hold;
+        QString stage;
+        bool heldReturn;
+    };
+    const Case cases[] = {
+        {false, false, QStringLiteral("pasted"), false},
+        {true, true, QStringLiteral("pasted_held"), true},
+    };
+    for (const auto& c : cases) {
+        outcomes.clear();
+        const auto outcome = deliverAndWait(chatTarget(), c.send, c.hold);
+        EXPECT_EQ(outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(c.stage);
+        EXPECT_EQ(handoff.trace().stage, c.stage);
+        EXPECT_EQ(handoff.trace().sendRequested, c.send);
+        ASSERT_TRUE(handoff.lastPaste);
+        EXPECT_EQ(handoff.lastPaste->count, 1);
+        EXPECT_EQ(handoff.lastPaste->field, std::optional(box));
+        EXPECT_EQ(handoff.heldReturn.has_value(), c.heldReturn);
+        if (c.heldReturn) {
+            EXPECT_EQ(handoff.heldReturn->field, box);
+        }
+    }
+}
+
+TEST_F(HandoffTest, ReturnIsSkippedWhenTheFocusMovedAfterThePaste) {
+    desktop.apps().bringToFront(chat.processIdentifier);
+    deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
+    advance(400ms);
+    focusField(search);
+    EXPECT_TRUE(keyTimeline(desktop, 2000ms).isEmpty()) << "no Return after the paste";
+    EXPECT_EQ(desktop.syntheticInput().posted().size(), 4) << "the paste itself";
+    EXPECT_EQ(outcomes, QList{DeliveryOutcome::pasted(false, true)});
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("return_skipped"));
+}
+
+TEST_F(HandoffTest, NoBoxPressesNothing) {
+    const auto viewer = desktop.apps().launch(QStringLiteral("com.example.viewer"), QStringLiteral("Viewer"));
+    const AXElement pictures =
+        tree().addWindow(viewer.processIdentifier, QStringLiteral("Pictures"), QRectF(0, 0, 600, 400));
+    tree().script(tree().applicationElement(viewer.processIdentifier), QStringLiteral("AXFocusedWindow"),
+                  pictures);
+    EXPECT_EQ(
+        deliverAndWait(AgentTarget{viewer.bundleIdentifier, QStringLiteral("Viewer"), false, {}, {}}, true),
+        DeliveryOutcome::pasted(false, false));
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("no_box"));
+    EXPECT_EQ(handoff.trace().box, QStringLiteral("none"));
+    EXPECT_TRUE(std::none_of(
+        desktop.syntheticInput().posted().begin(), desktop.syntheticInput().posted().end(),
+        [](const auto& event) { return event.kind == sim::SimEventPoster::Posted::Kind::keyDown; }));
+}
+
+TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn) {
+    const auto terminal =
+        desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 600, 400));
+    const AgentTarget target{terminal.bundleIdentifier, QStringLiteral("Terminal"), true, {}, {}};
+    desktop.apps().bringToFront(terminal.processIdentifier);
+    deliver(Payload::Text{QStringLiteral("ls")}, target, true);
+    const auto keys = keyTimeline(desktop, 3000ms);
+    ASSERT_EQ(keys.size(), 6);
+    EXPECT_EQ(keys[2], (TimedKey{keys[2].ms, true, strokeKey::v, cmd | keyFlag::shift}));
+    EXPECT_EQ(outcomes, QList{DeliveryOutcome::pasted(false, true)});
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
+    ASSERT_TRUE(handoff.lastPaste);
+    EXPECT_TRUE(handoff.lastPaste->intoTerminal);
+}
+
+TEST_F(HandoffTest, FrontWaitAndLaunch) {
+    // Never in front: asked again after the 0.24 s activation wait, then about 3 s of looks.
+    desktop.apps().setActivationDelay(1h);
+    EXPECT_EQ(deliverAndWait(chatTarget(), true),
+              DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))));
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("not_front"));
+    EXPECT_NEAR(handoff.trace().ms, 240 + 3000, 40);
+    EXPECT_EQ(desktop.apps().activationRequests().size(), 2);
+
+    // Not running but installed: opened, and looked at 1.5 s after the open reported back.
+    outcomes.clear();
+    desktop.apps().install(QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    deliverAndWait(AgentTarget{QStringLiteral("com.example.notes"), QStringLiteral("Notes"), false, {}, {}},
+                   false);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("com.example.notes")});
+    EXPECT_TRUE(handoff.trace().launched);
+    EXPECT_GE(handoff.trace().ms, 1500);
+
+    // Neither running nor installed.
+    outcomes.clear();
+    EXPECT_EQ(
+        deliverAndWait(AgentTarget{QStringLiteral("com.example.none"), QStringLiteral("None"), false, {}, {}},
+                       false),
+        DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("None"))));
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("app_gone"));
+}
+
+TEST_F(HandoffTest, HeldModifiersDelayThePasteAndStopItWhenNeverLetGo) {
+    desktop.apps().bringToFront(chat.processIdentifier);
+    desktop.syntheticInput().holdModifiers(keyFlag::command | keyFlag::capsLock);
+    deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
+    advance(300ms);
+    desktop.syntheticInput().holdModifiers(keyFlag::capsLock); // Caps Lock does not count
+    const auto keys = keyTimeline(desktop, 2000ms);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_GE(keys.first().ms, 0);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("sent"));
+
+    outcomes.clear();
+    const auto before = desktop.syntheticInput().posted().size();
+    desktop.syntheticInput().holdModifiers(keyFlag::option);
+    EXPECT_EQ(deliverAndWait(chatTarget(), true),
+              DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))));
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("keys_held"));
+    EXPECT_EQ(desktop.syntheticInput().posted().size(), before) << "no chord and no Return with keys held";
+    EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("hello"));
+}
+
+TEST_F(HandoffTest, ANewDeliverySupersedesTheOneInProgress) {
+    QList<DeliveryOutcome> first;
+    handoff.deliver(Payload::Text{QStringLiteral("one")}, chatTarget(), true, false, {},
+                    [&](DeliveryOutcome outcome) { first.append(outcome); });
+    advance(20ms);
+    deliver(Payload::Text{QStringLiteral("two")}, chatTarget(), false);
+    const auto keys = keyTimeline(desktop, 3000ms);
+    EXPECT_EQ(first, QList{DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT")))});
+    EXPECT_EQ(outcomes, QList{DeliveryOutcome::pasted(false, true)});
+    EXPECT_EQ(keys.size(), 4) << "one paste, and no Return of the first delivery";
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
+    EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("two"));
+}
+
+TEST_F(HandoffTest, FollowUpsCountIntoTheLastPasteAndUndoPressesThemAll) {
+    deliverAndWait(chatTarget(), false);
+    for (const auto& more : {QStringLiteral("two"), QStringLiteral("three")}) {
+        std::optional<bool> ok;
+        handoff.pasteMore(chat, chatTarget(), Payload::Text{more}, [&](bool done) { ok = done; });
+        advance(600ms);
+        EXPECT_EQ(ok, true);
+    }
+    ASSERT_TRUE(handoff.lastPaste);
+    EXPECT_EQ(handoff.lastPaste->count, 3);
+
+    std::optional<bool> undone;
+    const auto keys = keyTimeline(desktop, 500ms, [&] {
+        handoff.undoPastes(handoff.lastPaste->count, false, [&](bool ok) { undone = ok; });
+    });
+    EXPECT_EQ(keys.size(), 6);
+    EXPECT_EQ(keys.last(), (TimedKey{160, false, strokeKey::z, cmd}));
+    EXPECT_EQ(undone, true);
+
+    // Out of front, a follow-up presses nothing.
+    desktop.apps().bringToFront(desktop.apps().currentApplication().processIdentifier);
+    std::optional<bool> ok;
+    EXPECT_TRUE(keyTimeline(desktop, 200ms, [&] {
+                    handoff.pasteMore(chat, chatTarget(), Payload::Text{QStringLiteral("four")},
+                                      [&](bool done) { ok = done; });
+                }).isEmpty());
+    EXPECT_EQ(ok, false);
+}
+
+TEST_F(HandoffTest, HeldReturnOnlyIntoTheSameField) {
+    deliverAndWait(chatTarget(), true, true);
+    ASSERT_TRUE(handoff.heldReturn);
+    const auto held = *handoff.heldReturn;
+    focusField(search);
+    std::optional<bool> pressed;
+    handoff.pressHeldReturn(held.app, held.field, [&](bool ok) { pressed = ok; });
+    EXPECT_EQ(pressed, false);
+    focusField(box);
+    const auto keys = keyTimeline(desktop, 1ms);
+    EXPECT_TRUE(keys.isEmpty());
+    handoff.pressHeldReturn(held.app, held.field, [&](bool ok) { pressed = ok; });
+    EXPECT_EQ(pressed, true);
+    const auto posted = desktop.syntheticInput().posted();
+    ASSERT_EQ(posted.size(), 6) << "the paste, then Return";
+    EXPECT_EQ(posted[4].keyCode, strokeKey::returnKey);
+    EXPECT_EQ(posted[4].flags, 0u);
+    EXPECT_FALSE(handoff.lastPaste);
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
+    const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
+    const AXElement page =
+        tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
+    const AXElement input = addInput(page, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    const AXElement app = tree().applicationElement(browser.processIdentifier);
+    tree().script(app, QStringLiteral("AXFocusedWindow"), page);
+    tree().script(app, QStringLiteral("AXFocusedUIElement"), input);
+    desktop.browsers().setAutomationAllowed(browser.bundleIdentifier, true);
+    const AgentTarget target{
+        browser.bundleIdentifier,
+        QStringLiteral("ChatGPT"),
+        false,
+        WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")},
+        {}};
+    struct Case {
+        QString frontUrl;
+        QString stage;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://ChatGPT.com/other"), QStringLiteral("pasted")},
+        {QStringLiteral("https://example.org/"), QStringLiteral("tab_changed")},
+        {QString(), QStringLiteral("tab_changed")}, // the front page cannot be read
+    };
+    for (const auto& c : cases) {
+        outcomes.clear();
+        desktop.browsers().setFrontTab(browser.bundleIdentifier, QStringLiteral("Page"), c.frontUrl);
+        deliverAndWait(target, false);
+        EXPECT_EQ(handoff.trace().stage, c.stage) << qPrintable(c.frontUrl);
+    }
+}
+
+TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
+    const AXElement second =
+        tree().addWindow(chat.processIdentifier, QStringLiteral("Second"), QRectF(1200, 0, 600, 400));
+    const AgentTarget target{chatID,
+                             QStringLiteral("ChatGPT"),
+                             false,
+                             {},
+                             AppWindow{QStringLiteral("Second"), QRectF(1200, 0, 600, 400)}};
+    // The focused window stays the first one: the wait gives up and names the window.
+    deliverAndWait(target, false);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_not_shown"));
+    ASSERT_EQ(outcomes.size(), 1);
+    const auto* failure = std::get_if<HandoffFailure>(&outcomes[0].value);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("ChatGPT · "))) << qPrintable(failure->text());
+    (void)second;
+
+    // A window that is gone cannot be raised.
+    outcomes.clear();
+    const AgentTarget gone{chatID,
+                           QStringLiteral("ChatGPT"),
+                           false,
+                           {},
+                           AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
+    deliverAndWait(gone, false);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_raise"));
+}
+
+TEST(WebTabHosts, SameHostIgnoresCaseAndNeedsHosts) {
+    EXPECT_TRUE(
+        WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
+    EXPECT_FALSE(
+        WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
+    EXPECT_FALSE(WebTab::sameHost(QStringLiteral("about:blank"), QStringLiteral("about:blank")));
+}
+
+} // namespace
+} // namespace quorvel::test
