@@ -7,9 +7,9 @@
 #include "capture/png_encoding.h"
 #include "capture/screen_freeze.h"
 #include "capture/shareable_content.h"
-#include "platform/linux/qt_scheduler.h"
-#include "platform/linux/x11_screen_capture.h"
-#include "platform/linux/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/linux/x11/x11_screen_capture.h"
+#include "platform/linux/x11/x11_window_list.h"
 #include "platform/sim/sim_screens.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // whole screen, with the real engine on pictures of text drawn as a 1x screen shows it.
 // The argument is the screen's scale: 1 enlarges pictures twice before reading, 2 does not.
 
-#include "capture/redactor.h"
+#include "capture/text/redactor.h"
 #include "capture/png_encoding.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 

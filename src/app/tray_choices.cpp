@@ -1,6 +1,6 @@
 #include "app/tray_choices.h"
 
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 
 namespace quorvel {
 

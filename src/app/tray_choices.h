@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/capture_choices.h"
+#include "model/settings/capture_choices.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 #include "app/tray_choices.h"
 #include "app/tray_symbols.h"
 #include "input/hotkey_center.h"
-#include "model/agent_registry.h"
-#include "model/agent_target.h"
-#include "model/preferences.h"
+#include "model/agents/agent_registry.h"
+#include "model/agents/agent_target.h"
+#include "model/settings/preferences.h"
 #include "platform/main_queue.h"
 #include "platform/permissions.h"
 

@@ -1,7 +1,7 @@
 #include "app/tray_menu_model.h"
 
 #include "model/localized_text.h"
-#include "model/raw_value.h"
+#include "model/settings/raw_value.h"
 
 namespace quorvel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/app_action.h"
-#include "model/capture_choices.h"
+#include "model/settings/capture_choices.h"
 #include "model/custom_action.h"
-#include "model/look_choices.h"
+#include "model/settings/look_choices.h"
 #include "model/prompt.h"
 #include "model/shortcut.h"
 

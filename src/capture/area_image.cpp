@@ -1,4 +1,4 @@
-#include "area_image.h"
+#include "capture/area_image.h"
 
 #include "capture/capture_context.h"
 #include "capture/capture_geometry.h"

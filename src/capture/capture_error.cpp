@@ -1,4 +1,4 @@
-#include "capture_error.h"
+#include "capture/capture_error.h"
 
 #include "model/localized_text.h"
 

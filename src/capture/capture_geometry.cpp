@@ -1,4 +1,4 @@
-#include "capture_geometry.h"
+#include "capture/capture_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "clipboard_reader.h"
+#include "capture/clipboard_reader.h"
 
 #include "capture/png_encoding.h"
 #include "capture/private_text.h"
-#include "model/file_details.h"
+#include "model/payloads/file_details.h"
 #include "model/localized_text.h"
 
 #include <QBuffer>

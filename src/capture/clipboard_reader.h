@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/payload.h"
+#include "model/payloads/payload.h"
 #include "platform/pasteboard.h"
 #include "platform/video_probe.h"
 

@@ -1,4 +1,4 @@
-#include "concealed_texts.h"
+#include "capture/concealed_texts.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "image_thumbnail.h"
+#include "capture/image_thumbnail.h"
 
 #include <QBuffer>
 #include <QImageReader>

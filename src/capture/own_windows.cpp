@@ -1,6 +1,6 @@
-#include "own_windows.h"
+#include "capture/own_windows.h"
 
-#include "panels/window_marks.h"
+#include "panels/panel/window_marks.h"
 
 #include <QApplication>
 #include <QWidget>

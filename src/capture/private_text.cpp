@@ -1,4 +1,4 @@
-#include "private_text.h"
+#include "capture/private_text.h"
 
 #include <QSet>
 #include <QStringList>

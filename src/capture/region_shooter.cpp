@@ -1,4 +1,4 @@
-#include "region_shooter.h"
+#include "capture/region_shooter.h"
 
 #include "capture/capture_context.h"
 #include "capture/capture_geometry.h"

@@ -1,4 +1,4 @@
-#include "screen_freeze.h"
+#include "capture/screen_freeze.h"
 
 #include "capture/capture_geometry.h"
 #include "capture/shareable_content.h"

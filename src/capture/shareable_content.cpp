@@ -1,4 +1,4 @@
-#include "shareable_content.h"
+#include "capture/shareable_content.h"
 
 #include "capture/capture_context.h"
 #include "capture/main_thread.h"

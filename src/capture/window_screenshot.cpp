@@ -1,4 +1,4 @@
-#include "window_screenshot.h"
+#include "capture/window_screenshot.h"
 
 #include "capture/capture_context.h"
 #include "capture/capture_geometry.h"

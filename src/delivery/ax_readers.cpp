@@ -1,4 +1,4 @@
-#include "ax_readers.h"
+#include "delivery/ax_readers.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
-#include "box_focusing.h"
+#include "delivery/box_focusing.h"
 
 #include "delivery/ax_readers.h"
-#include "model/running_apps.h"
+#include "model/agents/running_apps.h"
 #include "platform/key_codes.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"

@@ -1,6 +1,6 @@
-#include "browser_pages.h"
+#include "delivery/browser_pages.h"
 
-#include "model/web_tab.h"
+#include "model/agents/web_tab.h"
 
 namespace quorvel {
 

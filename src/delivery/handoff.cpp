@@ -1,9 +1,9 @@
-#include "handoff.h"
+#include "delivery/handoff.h"
 
 #include "delivery/handoff_delivery.h"
 #include "delivery/window_listing.h"
 #include "model/localized_text.h"
-#include "model/running_apps.h"
+#include "model/agents/running_apps.h"
 #include "platform/log.h"
 
 #include <chrono>

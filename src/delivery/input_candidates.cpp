@@ -1,4 +1,4 @@
-#include "input_candidates.h"
+#include "delivery/input_candidates.h"
 
 #include <algorithm>
 #include <array>

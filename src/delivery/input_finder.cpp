@@ -1,6 +1,6 @@
-#include "input_finder.h"
+#include "delivery/input_finder.h"
 
-#include "model/running_apps.h"
+#include "model/agents/running_apps.h"
 #include "platform/background_queue.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "key_strokes.h"
+#include "delivery/key_strokes.h"
 
 #include "platform/key_codes.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "message_box_search.h"
+#include "delivery/message_box_search.h"
 
 #include "delivery/ax_readers.h"
 

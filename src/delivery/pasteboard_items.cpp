@@ -1,8 +1,8 @@
-#include "pasteboard_items.h"
+#include "delivery/pasteboard_items.h"
 
 #include "capture/private_text.h"
 #include "model/file_names.h"
-#include "model/handoffs_folder.h"
+#include "model/history/handoffs_folder.h"
 
 #include <chrono>
 

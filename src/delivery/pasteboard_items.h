@@ -1,8 +1,8 @@
 #pragma once
 
 #include "capture/concealed_texts.h"
-#include "model/agent_target.h"
-#include "model/payload.h"
+#include "model/agents/agent_target.h"
+#include "model/payloads/payload.h"
 #include "platform/pasteboard.h"
 #include "platform/scheduler.h"
 

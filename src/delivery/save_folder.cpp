@@ -1,4 +1,4 @@
-#include "save_folder.h"
+#include "delivery/save_folder.h"
 
 #include "delivery/save_folder_checks.h"
 #include "model/localized_text.h"

@@ -1,4 +1,4 @@
-#include "save_folder_checks.h"
+#include "delivery/save_folder_checks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "save_folder_files.h"
+#include "delivery/save_folder_files.h"
 
 #include "model/localized_text.h"
-#include "model/numbered_names.h"
+#include "model/history/numbered_names.h"
 
 #include <QDir>
 #include <QFile>

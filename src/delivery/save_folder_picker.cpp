@@ -1,4 +1,4 @@
-#include "save_folder_picker.h"
+#include "delivery/save_folder_picker.h"
 
 #include <QFileDialog>
 

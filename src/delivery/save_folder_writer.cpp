@@ -1,4 +1,4 @@
-#include "save_folder_writer.h"
+#include "delivery/save_folder_writer.h"
 
 #include "delivery/save_folder_link.h"
 #include "model/file_names.h"

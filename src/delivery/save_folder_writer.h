@@ -1,7 +1,7 @@
 #pragma once
 
 #include "delivery/save_folder_files.h"
-#include "model/payload.h"
+#include "model/payloads/payload.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "window_listing.h"
+#include "delivery/window_listing.h"
 
 #include "delivery/ax_readers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/app_window.h"
+#include "model/agents/app_window.h"
 #include "platform/accessibility.h"
 #include "platform/workspace.h"
 

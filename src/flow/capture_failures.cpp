@@ -1,8 +1,8 @@
 // Failed captures and missing permissions: each ends in one problem panel that stays until
 // it is dismissed or replaced.
 
-#include "flow.h"
-#include "model/privacy_permissions.h"
+#include "flow/flow.h"
+#include "model/settings/privacy_permissions.h"
 #include "platform/platform.h"
 #include "services/usage_notes.h"
 

@@ -1,6 +1,6 @@
-#include "flow.h"
+#include "flow/flow.h"
 
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 
 #include <QMimeDatabase>
 #include <algorithm>

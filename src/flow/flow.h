@@ -4,7 +4,7 @@
 #include "flow/panel_slot.h"
 #include "flow/starters.h"
 #include "model/app_action.h"
-#include "model/payload.h"
+#include "model/payloads/payload.h"
 #include "model/send_choice.h"
 #include "platform/permissions.h"
 #include "review/result_view.h"

@@ -2,10 +2,10 @@
 // the hand-over to the action's starter.
 
 #include "delivery/input_finder.h"
-#include "flow.h"
-#include "model/agent_registry.h"
-#include "model/agent_target.h"
-#include "model/preferences.h"
+#include "flow/flow.h"
+#include "model/agents/agent_registry.h"
+#include "model/agents/agent_target.h"
+#include "model/settings/preferences.h"
 #include "model/prompt.h"
 #include "platform/platform.h"
 #include "services/usage_notes.h"

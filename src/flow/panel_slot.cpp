@@ -1,6 +1,6 @@
-#include "panel_slot.h"
+#include "flow/panel_slot.h"
 
-#include "panels/floating_panel.h"
+#include "panels/panel/floating_panel.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/floating_panel.h"
+#include "panels/panel/floating_panel.h"
 
 #include <QPointer>
 #include <functional>

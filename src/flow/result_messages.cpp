@@ -1,11 +1,11 @@
 // Result messages: one panel at the preferred corner, replaced by the next, closed only by
 // its own dismissal while it is still the one shown.
 
-#include "flow.h"
-#include "model/agent_registry.h"
-#include "model/agent_target.h"
-#include "model/preferences.h"
-#include "panels/floating_panel.h"
+#include "flow/flow.h"
+#include "model/agents/agent_registry.h"
+#include "model/agents/agent_target.h"
+#include "model/settings/preferences.h"
+#include "panels/panel/floating_panel.h"
 #include "platform/platform.h"
 
 namespace quorvel {

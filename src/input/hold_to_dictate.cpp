@@ -1,6 +1,6 @@
-#include "hold_to_dictate.h"
+#include "input/hold_to_dictate.h"
 
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 #include "platform/accessibility.h"
 #include "platform/main_queue.h"
 

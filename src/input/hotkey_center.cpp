@@ -1,7 +1,7 @@
-#include "hotkey_center.h"
+#include "input/hotkey_center.h"
 
-#include "model/preferences.h"
-#include "model/running_apps.h"
+#include "model/settings/preferences.h"
+#include "model/agents/running_apps.h"
 #include "platform/defaults.h"
 #include "platform/main_queue.h"
 #include "platform/workspace.h"

@@ -1,4 +1,4 @@
-#include "key_labels.h"
+#include "input/key_labels.h"
 
 #include "platform/keyboard_layout.h"
 

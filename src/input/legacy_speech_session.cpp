@@ -1,4 +1,4 @@
-#include "legacy_speech_session.h"
+#include "input/legacy_speech_session.h"
 
 #include "input/mic_level.h"
 #include "input/speech_locale.h"

@@ -1,4 +1,4 @@
-#include "list_tap.h"
+#include "input/list_tap.h"
 
 #include "platform/key_codes.h"
 #include "platform/screens.h"

@@ -1,6 +1,6 @@
-#include "menu_keys.h"
+#include "input/menu_keys.h"
 
-#include "model/raw_value.h"
+#include "model/settings/raw_value.h"
 #include "platform/defaults.h"
 #include "platform/key_codes.h"
 #include "platform/qt_key_events.h"

@@ -1,4 +1,4 @@
-#include "mic_level.h"
+#include "input/mic_level.h"
 
 #include "platform/main_queue.h"
 

@@ -1,4 +1,4 @@
-#include "modern_speech_session.h"
+#include "input/modern_speech_session.h"
 
 #include "input/mic_level.h"
 #include "platform/main_queue.h"

@@ -1,4 +1,4 @@
-#include "mouse_trigger.h"
+#include "input/mouse_trigger.h"
 
 #include "platform/accessibility.h"
 #include "platform/main_queue.h"

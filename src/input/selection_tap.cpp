@@ -1,4 +1,4 @@
-#include "selection_tap.h"
+#include "input/selection_tap.h"
 
 #include "platform/key_codes.h"
 #include "platform/screens.h"

@@ -1,4 +1,4 @@
-#include "settings_triggers.h"
+#include "input/settings_triggers.h"
 
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/settings_effects.h"
+#include "model/settings/settings_effects.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "speech_access.h"
+#include "input/speech_access.h"
 
 #include "platform/main_queue.h"
 #include "platform/permissions.h"

@@ -1,4 +1,4 @@
-#include "speech_locale.h"
+#include "input/speech_locale.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "speech_problem.h"
+#include "input/speech_problem.h"
 
 #include "model/localized_text.h"
 

@@ -1,4 +1,4 @@
-#include "speech_support.h"
+#include "input/speech_support.h"
 
 #include "input/speech_locale.h"
 #include "input/speech_problem.h"

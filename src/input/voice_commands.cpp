@@ -1,4 +1,4 @@
-#include "voice_commands.h"
+#include "input/voice_commands.h"
 
 #include "input/speech_locale.h"
 #include "model/localized_text.h"

@@ -1,4 +1,4 @@
-#include "app_action.h"
+#include "model/app_action.h"
 
 #include "model/localized_text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/look_choices.h"
-#include "model/raw_value.h"
+#include "model/settings/look_choices.h"
+#include "model/settings/raw_value.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "custom_action.h"
+#include "model/custom_action.h"
 
-#include "model/choice_text.h"
+#include "model/settings/choice_text.h"
 #include "model/file_names.h"
 #include "platform/workspace.h"
 

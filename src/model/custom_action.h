@@ -2,7 +2,7 @@
 
 #include "model/app_action.h"
 #include "model/prompt.h"
-#include "model/record_decoding.h"
+#include "model/settings/record_decoding.h"
 #include "model/shortcut.h"
 #include "platform/system_version.h"
 

@@ -1,4 +1,4 @@
-#include "localized_text.h"
+#include "model/localized_text.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "prompt.h"
+#include "model/prompt.h"
 
 #include "model/localized_text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/app_action.h"
-#include "model/record_decoding.h"
+#include "model/settings/record_decoding.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/agent_target.h"
+#include "model/agents/agent_target.h"
 
 #include <variant>
 

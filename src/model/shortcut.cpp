@@ -1,4 +1,4 @@
-#include "shortcut.h"
+#include "model/shortcut.h"
 
 #include "model/localized_text.h"
 #include "platform/keyboard_layout.h"

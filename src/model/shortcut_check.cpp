@@ -1,4 +1,4 @@
-#include "shortcut_check.h"
+#include "model/shortcut_check.h"
 
 #include "model/localized_text.h"
 #include "platform/system_shortcuts.h"

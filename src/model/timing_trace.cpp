@@ -1,4 +1,4 @@
-#include "timing_trace.h"
+#include "model/timing_trace.h"
 
 #include "platform/log.h"
 

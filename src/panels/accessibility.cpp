@@ -1,4 +1,4 @@
-#include "accessibility.h"
+#include "panels/accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

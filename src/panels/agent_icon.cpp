@@ -1,4 +1,4 @@
-#include "agent_icon.h"
+#include "panels/agent_icon.h"
 
 #include "panels/accessibility.h"
 

@@ -1,4 +1,4 @@
-#include "bundled_fonts.h"
+#include "panels/bundled_fonts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "eased_progress.h"
+#include "panels/eased_progress.h"
 
 #include <QWidget>
 

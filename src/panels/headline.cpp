@@ -1,4 +1,4 @@
-#include "headline.h"
+#include "panels/headline.h"
 
 #include "model/shortcut.h"
 #include "panels/accessibility.h"

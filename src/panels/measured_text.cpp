@@ -1,4 +1,4 @@
-#include "measured_text.h"
+#include "panels/measured_text.h"
 
 #include "panels/typeface.h"
 

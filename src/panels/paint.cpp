@@ -1,4 +1,4 @@
-#include "paint.h"
+#include "panels/paint.h"
 
 #include <QWidget>
 

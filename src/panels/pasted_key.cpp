@@ -1,4 +1,4 @@
-#include "pasted_key.h"
+#include "panels/pasted_key.h"
 
 #include "panels/paint.h"
 

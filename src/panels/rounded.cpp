@@ -1,4 +1,4 @@
-#include "rounded.h"
+#include "panels/rounded.h"
 
 #include <QPainter>
 

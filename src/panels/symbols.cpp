@@ -1,4 +1,4 @@
-#include "symbols.h"
+#include "panels/symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "typeface.h"
+#include "panels/typeface.h"
 
 #include <QFontDatabase>
 

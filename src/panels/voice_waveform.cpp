@@ -1,4 +1,4 @@
-#include "voice_waveform.h"
+#include "panels/voice_waveform.h"
 
 #include "panels/accessibility.h"
 

@@ -1,4 +1,4 @@
-#include "word_flow.h"
+#include "panels/word_flow.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "appearance.h"
+#include "platform/appearance.h"
 
 namespace quorvel {
 

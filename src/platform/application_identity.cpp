@@ -1,4 +1,4 @@
-#include "application_identity.h"
+#include "platform/application_identity.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "audio_resampler.h"
+#include "platform/audio_resampler.h"
 
 #include <algorithm>
 

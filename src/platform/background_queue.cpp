@@ -1,4 +1,4 @@
-#include "background_queue.h"
+#include "platform/background_queue.h"
 
 #include <QtConcurrent/qtconcurrenttask.h>
 

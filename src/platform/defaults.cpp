@@ -1,8 +1,8 @@
-#include "defaults.h"
+#include "platform/defaults.h"
 
-#include "log.h"
-#include "private_files.h"
-#include "test_run.h"
+#include "platform/log.h"
+#include "platform/private_files.h"
+#include "platform/test_run.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "input_monitor.h"
+#include "platform/input_monitor.h"
 
 #include <vector>
 

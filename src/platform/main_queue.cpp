@@ -1,4 +1,4 @@
-#include "main_queue.h"
+#include "platform/main_queue.h"
 
 #include <QCoreApplication>
 #include <QPointer>

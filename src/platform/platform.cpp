@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "platform/platform.h"
 
 #include "platform/linux/linux_desktop.h"
 #include "platform/sim/sim_desktop.h"

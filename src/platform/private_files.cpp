@@ -1,4 +1,4 @@
-#include "private_files.h"
+#include "platform/private_files.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "qt_key_events.h"
+#include "platform/qt_key_events.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "scheduler.h"
+#include "platform/scheduler.h"
 
 namespace quorvel {
 

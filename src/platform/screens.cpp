@@ -1,4 +1,4 @@
-#include "screens.h"
+#include "platform/screens.h"
 
 namespace quorvel {
 

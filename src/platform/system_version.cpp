@@ -1,4 +1,4 @@
-#include "system_version.h"
+#include "platform/system_version.h"
 
 namespace quorvel {
 

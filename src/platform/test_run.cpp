@@ -1,4 +1,4 @@
-#include "test_run.h"
+#include "platform/test_run.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "text_recognizer.h"
+#include "platform/text_recognizer.h"
 
 namespace quorvel {
 

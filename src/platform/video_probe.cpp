@@ -1,4 +1,4 @@
-#include "video_probe.h"
+#include "platform/video_probe.h"
 
 namespace quorvel {
 

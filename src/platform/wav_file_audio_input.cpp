@@ -1,4 +1,4 @@
-#include "wav_file_audio_input.h"
+#include "platform/wav_file_audio_input.h"
 
 #include "platform/audio_resampler.h"
 

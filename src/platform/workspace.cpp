@@ -1,4 +1,4 @@
-#include "workspace.h"
+#include "platform/workspace.h"
 
 #include <QDir>
 

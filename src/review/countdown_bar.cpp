@@ -1,4 +1,4 @@
-#include "countdown_bar.h"
+#include "review/countdown_bar.h"
 
 #include "panels/paint.h"
 #include "review/hover_watcher.h"

@@ -1,4 +1,4 @@
-#include "countdown_clock.h"
+#include "review/countdown_clock.h"
 
 #include <algorithm>
 #include <cmath>

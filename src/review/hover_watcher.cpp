@@ -1,4 +1,4 @@
-#include "hover_watcher.h"
+#include "review/hover_watcher.h"
 
 #include <QEvent>
 #include <QWidget>

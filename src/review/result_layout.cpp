@@ -1,4 +1,4 @@
-#include "result_layout.h"
+#include "review/result_layout.h"
 
 #include <numeric>
 

@@ -1,4 +1,4 @@
-#include "result_title.h"
+#include "review/result_title.h"
 
 #include "panels/typeface.h"
 #include "review/result_layout.h"

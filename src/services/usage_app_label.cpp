@@ -1,4 +1,4 @@
-#include "usage_app_label.h"
+#include "services/usage_app_label.h"
 
 #include <algorithm>
 

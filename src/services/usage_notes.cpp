@@ -1,4 +1,4 @@
-#include "usage_notes.h"
+#include "services/usage_notes.h"
 
 #include "platform/test_run.h"
 

@@ -3,9 +3,9 @@
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
 #include "input/hotkey_center.h"
-#include "model/handoffs_folder.h"
-#include "model/history.h"
-#include "model/preferences.h"
+#include "model/history/handoffs_folder.h"
+#include "model/history/history.h"
+#include "model/settings/preferences.h"
 #include "platform/sim/sim_desktop.h"
 
 #include <gtest/gtest.h>

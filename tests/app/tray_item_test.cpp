@@ -1,9 +1,9 @@
 #include "app/tray_item.h"
 #include "fake_send_flow.h"
 #include "input/hotkey_center.h"
-#include "model/agent_registry.h"
-#include "model/agent_target.h"
-#include "model/preferences.h"
+#include "model/agents/agent_registry.h"
+#include "model/agents/agent_target.h"
+#include "model/settings/preferences.h"
 #include "support/sim_desktop_test.h"
 
 #include <QCoreApplication>

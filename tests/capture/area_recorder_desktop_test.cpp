@@ -1,7 +1,7 @@
-#include "capture/area_recorder.h"
+#include "capture/recording/area_recorder.h"
 
-#include "model/handoffs_folder.h"
-#include "model/preferences.h"
+#include "model/history/handoffs_folder.h"
+#include "model/settings/preferences.h"
 #include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "support/bare_x_server.h"

@@ -1,5 +1,5 @@
 #include "capture/clipboard_reader.h"
-#include "model/file_details.h"
+#include "model/payloads/file_details.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_video_probe.h"
 

@@ -1,5 +1,5 @@
 #include "capture/own_windows.h"
-#include "panels/window_marks.h"
+#include "panels/panel/window_marks.h"
 
 #include <gtest/gtest.h>
 

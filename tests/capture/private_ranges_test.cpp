@@ -1,4 +1,4 @@
-#include "capture/private_ranges.h"
+#include "capture/text/private_ranges.h"
 
 #include <gtest/gtest.h>
 

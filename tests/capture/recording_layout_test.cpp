@@ -1,4 +1,4 @@
-#include "capture/recording_layout.h"
+#include "capture/recording/recording_layout.h"
 
 #include <gtest/gtest.h>
 

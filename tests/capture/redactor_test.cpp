@@ -1,6 +1,6 @@
-#include "capture/covering.h"
+#include "capture/text/covering.h"
 #include "capture/png_encoding.h"
-#include "capture/redactor.h"
+#include "capture/text/redactor.h"
 #include "text_pictures.h"
 #include "support/sim_desktop_test.h"
 

@@ -1,7 +1,7 @@
-#include "capture/overlay_view.h"
-#include "capture/region_selector.h"
+#include "capture/selector/overlay_view.h"
+#include "capture/selector/region_selector.h"
 #include "capture_test_fixture.h"
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 #include "platform/key_codes.h"
 
 #include <QTest>

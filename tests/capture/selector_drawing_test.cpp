@@ -1,11 +1,11 @@
-#include "capture/overlay_view.h"
-#include "capture/region_frame.h"
-#include "capture/region_selector.h"
-#include "capture/selector_cursors.h"
-#include "panels/window_marks.h"
+#include "capture/selector/overlay_view.h"
+#include "capture/selector/region_frame.h"
+#include "capture/selector/region_selector.h"
+#include "capture/selector/selector_cursors.h"
+#include "panels/panel/window_marks.h"
 #include "capture_test_fixture.h"
-#include "model/capture_choices.h"
-#include "model/preferences.h"
+#include "model/settings/capture_choices.h"
+#include "model/settings/preferences.h"
 #include "panels/typeface.h"
 
 #include <QDir>

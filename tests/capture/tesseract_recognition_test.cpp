@@ -1,10 +1,10 @@
 // Text recognition and covering with the real engine, on pictures drawn here with real
 // fonts at the sizes screens show them.
 
-#include "capture/covering.h"
+#include "capture/text/covering.h"
 #include "capture/png_encoding.h"
-#include "capture/redactor.h"
-#include "capture/text_recognition.h"
+#include "capture/text/redactor.h"
+#include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "text_pictures.h"
 

@@ -1,4 +1,4 @@
-#include "capture/text_layout.h"
+#include "capture/text/text_layout.h"
 
 #include <gtest/gtest.h>
 

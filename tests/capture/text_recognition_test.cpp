@@ -1,5 +1,5 @@
 #include "capture/png_encoding.h"
-#include "capture/text_recognition.h"
+#include "capture/text/text_recognition.h"
 #include "text_pictures.h"
 #include "support/sim_desktop_test.h"
 

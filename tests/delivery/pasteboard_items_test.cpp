@@ -1,5 +1,5 @@
 #include "delivery/pasteboard_items.h"
-#include "model/handoffs_folder.h"
+#include "model/history/handoffs_folder.h"
 #include "support/sim_desktop_test.h"
 
 #include <QDir>

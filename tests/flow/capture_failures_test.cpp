@@ -1,5 +1,5 @@
 #include "flow_fixture.h"
-#include "panels/styled_button.h"
+#include "panels/controls/styled_button.h"
 #include "platform/sim/sim_permissions.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "flow/flow.h"
-#include "model/agent_registry.h"
-#include "model/agent_target.h"
-#include "model/preferences.h"
-#include "panels/tip_center.h"
+#include "model/agents/agent_registry.h"
+#include "model/agents/agent_target.h"
+#include "model/settings/preferences.h"
+#include "panels/panel/tip_center.h"
 #include "platform/test_run.h"
 #include "review/result_view.h"
 #include "services/usage_notes.h"

@@ -5,8 +5,8 @@
 #include "input/settings_triggers.h"
 #include "input/hold_to_dictate.h"
 #include "input/mouse_trigger.h"
-#include "model/preferences.h"
-#include "model/settings_effects.h"
+#include "model/settings/preferences.h"
+#include "model/settings/settings_effects.h"
 #include "support/sim_desktop_test.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "input/hotkey_center.h"
 #include "input/mouse_trigger.h"
 #include "input/settings_triggers.h"
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 #include "support/sim_desktop_test.h"
 
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 #include "input/modern_speech_session.h"
 #include "input/voice_commands.h"
 #include "platform/linux/pocketsphinx_recognizer.h"
-#include "platform/linux/qt_audio_input.h"
-#include "platform/linux/qt_scheduler.h"
+#include "platform/qt/qt_audio_input.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/scripted_speech_recognizer.h"
 #include "platform/wav_file_audio_input.h"
 

@@ -1,8 +1,8 @@
 // The agent registry over the Linux desktop's workspace: desktop entries for the agent
 // search, real applications for the last agent and application.
 
-#include "model/agent_registry.h"
-#include "model/preferences.h"
+#include "model/agents/agent_registry.h"
+#include "model/settings/preferences.h"
 #include "platform/linux/desktop_workspace.h"
 #include "support/real_desktop.h"
 #include "support/sim_desktop_test.h"

@@ -1,5 +1,5 @@
-#include "model/agent_registry.h"
-#include "model/preferences.h"
+#include "model/agents/agent_registry.h"
+#include "model/settings/preferences.h"
 #include "platform/application_identity.h"
 #include "support/sim_desktop_test.h"
 

@@ -1,4 +1,4 @@
-#include "model/agent_target.h"
+#include "model/agents/agent_target.h"
 #include "support/sim_desktop_test.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "model/capture_choices.h"
+#include "model/settings/capture_choices.h"
 #include "support/translation_table.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/file_details.h"
+#include "model/payloads/file_details.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "test_movie.h"
 

@@ -1,4 +1,4 @@
-#include "model/handoff_failure.h"
+#include "model/payloads/handoff_failure.h"
 #include "support/translation_table.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/handoffs_folder.h"
+#include "model/history/handoffs_folder.h"
 #include "platform/log.h"
 #include "support/file_mode.h"
 

@@ -1,4 +1,4 @@
-#include "model/history_entry.h"
+#include "model/history/history_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/look_choices.h"
+#include "model/settings/look_choices.h"
 #include "support/translation_table.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/page_link.h"
+#include "model/payloads/page_link.h"
 #include "support/sim_desktop_test.h"
 
 #include <QThreadPool>

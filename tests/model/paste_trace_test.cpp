@@ -1,4 +1,4 @@
-#include "model/paste_trace.h"
+#include "model/payloads/paste_trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/file_details.h"
-#include "model/payload.h"
+#include "model/payloads/file_details.h"
+#include "model/payloads/payload.h"
 #include "support/sim_desktop_test.h"
 #include "support/translation_table.h"
 

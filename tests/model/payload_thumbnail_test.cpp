@@ -1,6 +1,6 @@
 #include "capture/image_thumbnail.h"
-#include "model/payload.h"
-#include "model/payload_icons.h"
+#include "model/payloads/payload.h"
+#include "model/payloads/payload_icons.h"
 #include "support/sim_desktop_test.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "model/preferences.h"
+#include "model/settings/preferences.h"
 #include "support/sim_desktop_test.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "model/privacy_permissions.h"
+#include "model/settings/privacy_permissions.h"
 #include "support/sim_desktop_test.h"
 
 namespace quorvel::test {

@@ -1,6 +1,6 @@
 #include "model/custom_action.h"
 #include "model/prompt.h"
-#include "model/stored_record_list.h"
+#include "model/settings/stored_record_list.h"
 #include "support/translation_table.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/running_apps.h"
+#include "model/agents/running_apps.h"
 #include "support/sim_desktop_test.h"
 
 namespace quorvel::test {

@@ -1,4 +1,4 @@
-#include "model/settings_effects.h"
+#include "model/settings/settings_effects.h"
 #include "support/sim_desktop_test.h"
 
 #include <QGuiApplication>

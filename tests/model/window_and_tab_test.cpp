@@ -1,5 +1,5 @@
-#include "model/app_window.h"
-#include "model/web_tab.h"
+#include "model/agents/app_window.h"
+#include "model/agents/web_tab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "color_printer.h"
-#include "panels/focus_ring.h"
-#include "panels/styled_button.h"
+#include "panels/controls/focus_ring.h"
+#include "panels/controls/styled_button.h"
 
 #include <gtest/gtest.h>
 

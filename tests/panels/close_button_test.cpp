@@ -1,5 +1,5 @@
-#include "panels/close_button.h"
-#include "panels/tip_center.h"
+#include "panels/controls/close_button.h"
+#include "panels/panel/tip_center.h"
 #include "support/sim_desktop_test.h"
 #include "support/translation_table.h"
 

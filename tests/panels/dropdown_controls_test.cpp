@@ -1,5 +1,5 @@
-#include "panels/dropdown.h"
-#include "panels/dropdown_list.h"
+#include "panels/dropdown/dropdown.h"
+#include "panels/dropdown/dropdown_list.h"
 #include "panels/measured_text.h"
 #include "support/sim_desktop_test.h"
 

@@ -1,4 +1,4 @@
-#include "panels/dropdown_geometry.h"
+#include "panels/dropdown/dropdown_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "panels/dropdown_geometry.h"
-#include "panels/dropdown_keys.h"
-#include "panels/dropdown_list.h"
-#include "panels/dropdown_list_view.h"
-#include "panels/floating_panel.h"
-#include "panels/window_marks.h"
+#include "panels/dropdown/dropdown_geometry.h"
+#include "panels/dropdown/dropdown_keys.h"
+#include "panels/dropdown/dropdown_list.h"
+#include "panels/dropdown/dropdown_list_view.h"
+#include "panels/panel/floating_panel.h"
+#include "panels/panel/window_marks.h"
 #include "support/sim_desktop_test.h"
 
 #include <QAction>

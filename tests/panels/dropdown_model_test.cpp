@@ -1,4 +1,4 @@
-#include "panels/dropdown_model.h"
+#include "panels/dropdown/dropdown_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "panels/floating_panel.h"
+#include "panels/panel/floating_panel.h"
 #include "panels/paint.h"
-#include "panels/panel_geometry.h"
+#include "panels/panel/panel_geometry.h"
 #include "support/sim_desktop_test.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "color_printer.h"
-#include "panels/key_hints.h"
-#include "panels/switch_row.h"
+#include "panels/controls/key_hints.h"
+#include "panels/controls/switch_row.h"
 #include "support/translation_table.h"
 
 #include <gtest/gtest.h>

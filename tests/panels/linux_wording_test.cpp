@@ -5,7 +5,7 @@
 
 #include "model/shortcut_check.h"
 #include "panels/headline.h"
-#include "panels/key_hints.h"
+#include "panels/controls/key_hints.h"
 #include "support/sim_desktop_test.h"
 
 #include <QAccessible>

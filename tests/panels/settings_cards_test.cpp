@@ -1,5 +1,5 @@
-#include "panels/settings_group.h"
-#include "panels/settings_page.h"
+#include "panels/controls/settings_group.h"
+#include "panels/controls/settings_page.h"
 #include "panels/typeface.h"
 #include "support/translation_table.h"
 

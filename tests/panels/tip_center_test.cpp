@@ -1,8 +1,8 @@
 #include "model/localized_text.h"
 #include "panels/paint.h"
-#include "panels/panel_geometry.h"
-#include "panels/tip_center.h"
-#include "panels/window_marks.h"
+#include "panels/panel/panel_geometry.h"
+#include "panels/panel/tip_center.h"
+#include "panels/panel/window_marks.h"
 #include "support/sim_desktop_test.h"
 
 #include <QCoreApplication>

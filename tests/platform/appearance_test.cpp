@@ -1,4 +1,4 @@
-#include "platform/linux/qt_appearance.h"
+#include "platform/qt/qt_appearance.h"
 #include "support/sim_desktop_test.h"
 
 #include <QApplication>

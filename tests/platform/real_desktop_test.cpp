@@ -1,7 +1,7 @@
 // The shared real desktop of the tests: real applications start in it and show windows
 // that the X11 window list reads, and typing through XTest reaches them.
 
-#include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11/x11_window_list.h"
 #include "support/real_desktop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/qt_scheduler.h"
+#include "platform/qt/qt_scheduler.h"
 #include "support/sim_desktop_test.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The X11 backends talk to the display Qt opened, however Qt found it.
 
-#include "platform/linux/x11_display.h"
+#include "platform/linux/x11/x11_display.h"
 #include "support/real_desktop.h"
 
 #include <gtest/gtest.h>

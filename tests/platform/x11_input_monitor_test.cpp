@@ -1,7 +1,7 @@
 // The X11 input monitor against a real X server of its own (Xvfb), with input made up
 // through the server's test extension as another application's would arrive.
 
-#include "platform/linux/x11_input_monitor.h"
+#include "platform/linux/x11/x11_input_monitor.h"
 #include "platform/sim/sim_screens.h"
 #include "support/bare_x_server.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/x11_window_list.h"
+#include "platform/linux/x11/x11_window_list.h"
 #include "support/bare_x_server.h"
 #include "support/x11_test_client.h"
 

@@ -1,6 +1,6 @@
 // The keyboard layout of the shared real desktop's X server, switched as a user would.
 
-#include "platform/linux/xkb_keyboard_layout.h"
+#include "platform/linux/x11/xkb_keyboard_layout.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 

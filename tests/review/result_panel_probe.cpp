@@ -3,10 +3,10 @@
 //   result_panel_probe <report file> <lifetime seconds>
 
 #include "panels/bundled_fonts.h"
-#include "panels/floating_panel.h"
-#include "panels/tip_center.h"
-#include "platform/linux/qt_scheduler.h"
-#include "platform/linux/qt_screens.h"
+#include "panels/panel/floating_panel.h"
+#include "panels/panel/tip_center.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_screens.h"
 #include "review/result_view.h"
 
 #include <QApplication>

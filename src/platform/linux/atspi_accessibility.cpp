@@ -1,4 +1,4 @@
-#include "atspi_accessibility.h"
+#include "platform/linux/atspi_accessibility.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "desktop_entry_launcher.h"
+#include "platform/linux/desktop_entry_launcher.h"
 
 #include <QProcess>
 

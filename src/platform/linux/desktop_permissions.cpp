@@ -1,4 +1,4 @@
-#include "desktop_permissions.h"
+#include "platform/linux/desktop_permissions.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "desktop_workspace.h"
+#include "platform/linux/desktop_workspace.h"
 
 #include "platform/application_identity.h"
 #include "platform/linux/desktop_entry_launcher.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/x11_client_windows.h"
+#include "platform/linux/x11/x11_client_windows.h"
 #include "platform/workspace.h"
 
 #include <QFileSystemWatcher>

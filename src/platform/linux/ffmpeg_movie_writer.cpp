@@ -1,4 +1,4 @@
-#include "ffmpeg_movie_writer.h"
+#include "platform/linux/ffmpeg_movie_writer.h"
 
 #include <QFile>
 

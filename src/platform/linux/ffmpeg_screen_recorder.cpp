@@ -1,4 +1,4 @@
-#include "ffmpeg_screen_recorder.h"
+#include "platform/linux/ffmpeg_screen_recorder.h"
 
 #include "platform/linux/ffmpeg_movie_writer.h"
 #include "platform/linux/ffmpeg_sound_track.h"

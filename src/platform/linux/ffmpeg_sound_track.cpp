@@ -1,4 +1,4 @@
-#include "ffmpeg_sound_track.h"
+#include "platform/linux/ffmpeg_sound_track.h"
 
 extern "C" {
 #include <libavdevice/avdevice.h>

@@ -1,4 +1,4 @@
-#include "ffmpeg_video_probe.h"
+#include "platform/linux/ffmpeg_video_probe.h"
 
 #include "platform/linux/ffmpeg_handles.h"
 

@@ -1,6 +1,6 @@
-#include "gnome_system_shortcuts.h"
+#include "platform/linux/gnome_system_shortcuts.h"
 
-#include "platform/linux/xkb_keyboard_layout.h"
+#include "platform/linux/x11/xkb_keyboard_layout.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "linux_application_identity.h"
+#include "platform/linux/linux_application_identity.h"
 
 #include "platform/linux/desktop_entry_launcher.h"
 

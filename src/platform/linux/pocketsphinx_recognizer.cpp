@@ -1,4 +1,4 @@
-#include "pocketsphinx_recognizer.h"
+#include "platform/linux/pocketsphinx_recognizer.h"
 
 #include "platform/background_queue.h"
 #include "platform/main_queue.h"

@@ -1,4 +1,4 @@
-#include "tesseract_text_recognizer.h"
+#include "platform/linux/tesseract_text_recognizer.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>

@@ -1,4 +1,4 @@
-#include "scripted_speech_recognizer.h"
+#include "platform/sim/scripted_speech_recognizer.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_accessibility.h"
+#include "platform/sim/sim_accessibility.h"
 
 #include "platform/window_list.h"
 

@@ -1,4 +1,4 @@
-#include "sim_audio_input.h"
+#include "platform/sim/sim_audio_input.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_browser_scripting.h"
+#include "platform/sim/sim_browser_scripting.h"
 
 #include <QMutexLocker>
 

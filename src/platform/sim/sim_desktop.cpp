@@ -1,6 +1,6 @@
-#include "sim_desktop.h"
+#include "platform/sim/sim_desktop.h"
 
-#include "platform/linux/qt_scheduler.h"
+#include "platform/qt/qt_scheduler.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_event_poster.h"
+#include "platform/sim/sim_event_poster.h"
 
 #include "platform/sim/sim_accessibility.h"
 

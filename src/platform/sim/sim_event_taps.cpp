@@ -1,4 +1,4 @@
-#include "sim_event_taps.h"
+#include "platform/sim/sim_event_taps.h"
 
 namespace quorvel::sim {
 

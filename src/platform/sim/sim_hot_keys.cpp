@@ -1,4 +1,4 @@
-#include "sim_hot_keys.h"
+#include "platform/sim/sim_hot_keys.h"
 
 #include "platform/main_queue.h"
 

@@ -1,4 +1,4 @@
-#include "sim_input_grab.h"
+#include "platform/sim/sim_input_grab.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_input_monitor.h"
+#include "platform/sim/sim_input_monitor.h"
 
 namespace quorvel::sim {
 

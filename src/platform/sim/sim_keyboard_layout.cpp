@@ -1,4 +1,4 @@
-#include "sim_keyboard_layout.h"
+#include "platform/sim/sim_keyboard_layout.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_pasteboard.h"
+#include "platform/sim/sim_pasteboard.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_permissions.h"
+#include "platform/sim/sim_permissions.h"
 
 #include <QMutexLocker>
 

@@ -1,4 +1,4 @@
-#include "sim_screen_capture.h"
+#include "platform/sim/sim_screen_capture.h"
 
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_window_list.h"

@@ -1,4 +1,4 @@
-#include "sim_screen_recorder.h"
+#include "platform/sim/sim_screen_recorder.h"
 
 #include <QFile>
 

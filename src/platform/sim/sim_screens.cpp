@@ -1,4 +1,4 @@
-#include "sim_screens.h"
+#include "platform/sim/sim_screens.h"
 
 namespace quorvel::sim {
 

@@ -1,4 +1,4 @@
-#include "sim_text_recognizer.h"
+#include "platform/sim/sim_text_recognizer.h"
 
 #include <QMutexLocker>
 

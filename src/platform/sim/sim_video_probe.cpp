@@ -1,4 +1,4 @@
-#include "sim_video_probe.h"
+#include "platform/sim/sim_video_probe.h"
 
 #include <QMutexLocker>
 

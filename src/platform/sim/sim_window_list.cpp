@@ -1,4 +1,4 @@
-#include "sim_window_list.h"
+#include "platform/sim/sim_window_list.h"
 
 #include <QMutexLocker>
 

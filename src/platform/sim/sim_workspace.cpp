@@ -1,4 +1,4 @@
-#include "sim_workspace.h"
+#include "platform/sim/sim_workspace.h"
 
 #include "platform/application_identity.h"
 #include "platform/main_queue.h"

@@ -1,4 +1,4 @@
-#include "virtual_scheduler.h"
+#include "platform/sim/virtual_scheduler.h"
 
 #include <QCoreApplication>
 

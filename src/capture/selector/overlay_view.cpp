@@ -1,0 +1,193 @@
+#include "capture/selector/overlay_view.h"
+
+#include "capture/selector/region_selector.h"
+#include "capture/selector/selector_cursors.h"
+#include "model/localized_text.h"
+#include "panels/typeface.h"
+#include "platform/key_codes.h"
+#include "platform/qt_key_events.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr quint32 escapeKey = 53;
+constexpr quint32 sKey = 1;
+constexpr quint32 spaceKey = 49;
+constexpr quint64 heldModifiers = keyFlag::shift | keyFlag::control | keyFlag::option | keyFlag::command;
+
+QColor black(qreal alpha)
+{
+    QColor color(0, 0, 0);
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace
+
+QPointF sizeLabelOrigin(const QRectF& local, const QSizeF& label, const QSizeF& bounds)
+{
+    qreal y = local.bottom() + 6;
+    if (bounds.height() < y + label.height() + 6)
+        y = local.bottom() - label.height() - 12;
+    const qreal x = std::min(bounds.width() - label.width() - 16, std::max(4.0, local.left()));
+    return {x, y};
+}
+
+QString sizeLabelText(const QSizeF& points, qreal pixelScale)
+{
+    return localizedFormat(QStringLiteral("%@ × %@"), {QString::number(qint64(points.width() * pixelScale)),
+                                                     QString::number(qint64(points.height() * pixelScale))});
+}
+
+OverlayView::OverlayView(RegionSelector& selector, const QRectF& screenFrame)
+    : owner(&selector)
+    , frame(screenFrame)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(areaCursor());
+}
+
+QPointF OverlayView::globalPoint(QPointF local) const
+{
+    return {frame.x() + local.x(), frame.y() + height() - local.y()};
+}
+
+void OverlayView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QSizeF bounds = size();
+    const qreal h = bounds.height();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (backdrop)
+        painter.drawImage(QRectF(QPointF(0, 0), bounds), *backdrop);
+    else
+        painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QColor shadeColor = black(std::max(0.004, shade));
+    if (selection && selection->intersects(frame)) {
+        const QRectF local = selection->translated(-frame.topLeft());
+        const QRectF drawn(local.x(), h - local.y() - local.height(), local.width(), local.height());
+        QPainterPath shaded;
+        shaded.setFillRule(Qt::OddEvenFill);
+        shaded.addRect(QRectF(QPointF(0, 0), bounds));
+        shaded.addRect(drawn);
+        painter.fillPath(shaded, shadeColor);
+        painter.fillRect(drawn, black(0.004));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(accent, 2));
+        painter.drawRect(drawn.adjusted(-1, -1, 1, 1));
+        painter.restore();
+
+        const QFont font = systemFont(12, QFont::Medium);
+        const QFontMetricsF metrics(font);
+        const QString text = sizeLabelText(local.size(), pixelScale);
+        const QSizeF label(metrics.horizontalAdvance(text), metrics.height());
+        const QPointF origin = sizeLabelOrigin(local, label, bounds);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawRaisedPanel(painter, h, QRectF(origin, QSizeF(label.width() + 14, label.height() + 6)), 6, look);
+        painter.setFont(font);
+        painter.setPen(look.ink);
+        painter.drawText(QPointF(origin.x() + 7, h - (origin.y() + 3) - metrics.descent()), text);
+    } else {
+        painter.fillRect(rect(), shadeColor);
+    }
+    placeHintLine(painter);
+}
+
+void OverlayView::placeHintLine(QPainter& painter)
+{
+    soundChip.reset();
+    cancelChip.reset();
+    if (!hint || hint->isEmpty() || !owner || !frame.contains(owner->pointerLocation()))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    cancelChip = drawHintLine(
+        painter, height(), *hint, [this](QRectF rect) { soundChip = rect; }, width(), 36, look);
+}
+
+void OverlayView::mousePressEvent(QMouseEvent* event)
+{
+    if (!owner)
+        return;
+    if (event->button() == Qt::RightButton)
+        owner->cancel();
+    else if (event->button() == Qt::LeftButton)
+        owner->beginDrag(globalPoint(event->position()));
+}
+
+void OverlayView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!owner)
+        return;
+    if (event->buttons() & Qt::LeftButton)
+        owner->continueDrag(globalPoint(event->position()));
+    else
+        owner->hoverWindow(globalPoint(event->position()));
+}
+
+void OverlayView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (owner && event->button() == Qt::LeftButton)
+        owner->endDrag();
+}
+
+void OverlayView::enterEvent(QEnterEvent*)
+{
+    if (owner)
+        setCursor(owner->inWindowMode() ? windowCursor() : areaCursor());
+}
+
+void OverlayView::keyPressEvent(QKeyEvent* event)
+{
+    if (!owner)
+        return;
+    if (event->key() == Qt::Key_Alt) {
+        owner->optionChanged(true);
+        return;
+    }
+    const auto press = keyPressOf(*event);
+    if (!press) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (press->keyCode == escapeKey) {
+        owner->cancel();
+    } else if (press->keyCode == sKey && !(press->flags & heldModifiers)) {
+        owner->cycleSound();
+    } else if (press->keyCode == spaceKey) {
+        if (!event->isAutoRepeat())
+            owner->spaceDown();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void OverlayView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!owner || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Alt)
+        owner->optionChanged(false);
+    else if (event->key() == Qt::Key_Space)
+        owner->spaceUp();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "capture/selector/selector_hint.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace quorvel {
+
+class RegionSelector;
+
+// Where the selection's size label goes: above the selection, or inside under its top edge
+// when there is no room above; kept within the view sideways. Bottom-left coordinates.
+QPointF sizeLabelOrigin(const QRectF& local, const QSizeF& label, const QSizeF& bounds);
+// The label's text: the size in pixels, truncated.
+QString sizeLabelText(const QSizeF& points, qreal pixelScale);
+
+// One screen's overlay while the area selector runs: it draws the frozen picture, the
+// shade with the selection cut out, the size label and, under the pointer, the hint line,
+// and hands every pointer and key event to the selector.
+class OverlayView final : public QWidget {
+public:
+    OverlayView(RegionSelector& selector, const QRectF& screenFrame);
+
+    QRectF screenFrame() const { return frame; }
+    std::optional<QRectF> cancelRect() const { return cancelChip; }
+    std::optional<QRectF> soundRect() const { return soundChip; }
+
+    std::optional<QRectF> selection;
+    QColor accent;
+    qreal pixelScale = 2;
+    qreal shade = 0.32;
+    std::optional<QImage> backdrop;
+    std::optional<QList<HintPart>> hint;
+    HintLook look = HintLook::forScheme(ColorScheme::light);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    QPointF globalPoint(QPointF local) const;
+    void placeHintLine(QPainter& painter);
+
+    QPointer<RegionSelector> owner;
+    QRectF frame;
+    std::optional<QRectF> cancelChip;
+    std::optional<QRectF> soundChip;
+};
+
+} // namespace quorvel

@@ -1,0 +1,117 @@
+#include "capture/text/redactor.h"
+
+#include "capture/text/covering.h"
+#include "capture/png_encoding.h"
+
+#include <QMutexLocker>
+#include <QPromise>
+#include <QtConcurrent/qtconcurrentrun.h>
+
+namespace quorvel {
+
+namespace {
+
+template <typename Result>
+std::function<void(int, int)> reportingTo(QPromise<Result>& promise)
+{
+    return [&promise](int done, int total) {
+        promise.setProgressRange(0, total);
+        promise.setProgressValue(done);
+    };
+}
+
+} // namespace
+
+Redactor::Redactor(TextRecognizer& recognizer, std::function<bool()> hidePrivateDetails)
+    : recognizer(recognizer)
+    , hidePrivateDetails(std::move(hidePrivateDetails))
+{
+}
+
+QFuture<Redaction> Redactor::redact(const Payload& payload)
+{
+    const auto* image = std::get_if<Payload::Image>(&payload.value());
+    if (!hidePrivateDetails() || !image) {
+        QPromise<Redaction> unchanged;
+        unchanged.start();
+        unchanged.addResult(Redaction::unchanged(payload));
+        unchanged.finish();
+        return unchanged.future();
+    }
+    return QtConcurrent::run([this, payload, picture = *image](QPromise<Redaction>& promise) {
+        promise.addResult(redactImage(payload, picture, reportingTo(promise)));
+    });
+}
+
+Redaction Redactor::redactImage(const Payload& payload, const Payload::Image& image,
+                                const std::function<void(int, int)>& progress)
+{
+    PngCovering covering = hide(image.png, progress);
+    if (auto* failure = std::get_if<TextReadingFailure>(&covering))
+        return Redaction{Redaction::Outcome::couldNotCheck, payload, 0, *failure};
+    CoveredPng& covered = std::get<CoveredPng>(covering);
+    if (covered.covers == 0)
+        return Redaction::unchanged(payload);
+    {
+        const QMutexLocker locker(&lastCoveredMutex);
+        lastCoveredPicture = covered;
+    }
+    return Redaction{Redaction::Outcome::covered, Payload(Payload::Image{covered.png, image.pixelSize, image.name}),
+                     covered.covers, std::nullopt};
+}
+
+QFuture<PictureCovering> Redactor::coverPage(const QImage& page)
+{
+    return QtConcurrent::run(
+        [this, page](QPromise<PictureCovering>& promise) { promise.addResult(cover(page, reportingTo(promise))); });
+}
+
+std::optional<CoveredPng> Redactor::lastCovered() const
+{
+    const QMutexLocker locker(&lastCoveredMutex);
+    return lastCoveredPicture;
+}
+
+PictureCovering Redactor::cover(const QImage& picture, const std::function<void(int, int)>& progress)
+{
+    if (picture.isNull())
+        return TextReadingFailure::encodingFailed();
+    const QList<PictureBand> bands = pictureBands(picture.size());
+    QList<RecognizedLine> lines;
+    for (qsizetype done = 0; done < bands.size(); ++done) {
+        if (progress)
+            progress(int(done), int(bands.size()));
+        const PictureBand& band = bands.at(done);
+        const QImage strip = bands.size() == 1 ? picture : picture.copy(band.rect);
+        TextRecognitionResult read = recognizer.recognize(strip, TextRecognitionOptions{.languageCorrection = false});
+        if (const auto* error = std::get_if<TextRecognitionError>(&read))
+            return TextReadingFailure::recognitionFailed(*error);
+        lines.append(placeBandLines(std::get<QList<RecognizedLine>>(read), band, picture.size()));
+    }
+    if (progress)
+        progress(int(bands.size()), int(bands.size()));
+    const QList<QRectF> boxes = privateDetailBoxes(lines);
+    const QImage covered = paintCovers(picture, boxes);
+    if (covered.isNull())
+        return TextReadingFailure::encodingFailed();
+    return CoveredPicture{covered, int(boxes.size())};
+}
+
+PngCovering Redactor::hide(const QByteArray& pictureBytes, const std::function<void(int, int)>& progress)
+{
+    const QImage picture = QImage::fromData(pictureBytes);
+    if (picture.isNull())
+        return TextReadingFailure::encodingFailed();
+    PictureCovering covering = cover(picture, progress);
+    if (auto* failure = std::get_if<TextReadingFailure>(&covering))
+        return *failure;
+    const CoveredPicture& covered = std::get<CoveredPicture>(covering);
+    if (covered.covers == 0)
+        return CoveredPng{pictureBytes, 0};
+    const std::optional<QByteArray> png = encodePNG(covered.picture);
+    if (!png || png->isEmpty())
+        return TextReadingFailure::encodingFailed();
+    return CoveredPng{*png, covered.covers};
+}
+
+} // namespace quorvel

@@ -1,0 +1,137 @@
+#include "platform/linux/x11/xtest_event_poster.h"
+
+#include "platform/key_codes.h"
+
+#include <QMutexLocker>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xtest.h>
+
+namespace quorvel {
+
+namespace {
+
+// X key codes are the kernel's input codes moved up by 8.
+constexpr quint32 xKeycodeOffset = 8;
+constexpr quint8 leftButton = 1;
+
+// The modifier keys held for each flag, in the order they go down: Command is Ctrl,
+// Option is Alt and Control is Super, as on a Mac keyboard under Linux.
+constexpr std::pair<quint64, quint32> modifierKeys[] = {
+    {keyFlag::command, 29 /* KEY_LEFTCTRL */},
+    {keyFlag::shift, 42 /* KEY_LEFTSHIFT */},
+    {keyFlag::option, 56 /* KEY_LEFTALT */},
+    {keyFlag::control, 125 /* KEY_LEFTMETA */},
+};
+
+} // namespace
+
+XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint)
+    : pixelsPerPoint(pixelsPerPoint) {
+    if (displayName.isEmpty())
+        return;
+    int screenNumber = 0;
+    connection = xcb_connect(displayName.constData(), &screenNumber);
+    if (xcb_connection_has_error(connection))
+        return;
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem)
+        root = screens.data->root;
+}
+
+XTestEventPoster::~XTestEventPoster() {
+    if (connection)
+        xcb_disconnect(connection);
+}
+
+bool XTestEventPoster::isConnected() const {
+    return connection && !xcb_connection_has_error(connection) && root != XCB_NONE;
+}
+
+std::optional<QPointF> XTestEventPoster::pointerLocation() {
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return std::nullopt;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+    if (!reply)
+        return std::nullopt;
+    return QPointF(reply->root_x / pixelsPerPoint, reply->root_y / pixelsPerPoint);
+}
+
+bool XTestEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return false;
+    // The button goes down and up where the point is, so the pointer moves there first.
+    fake(XCB_MOTION_NOTIFY, 0, point);
+    fake(event == MouseEvent::leftMouseDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, leftButton);
+    return flush();
+}
+
+bool XTestEventPoster::warpPointer(QPointF point) {
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return false;
+    fake(XCB_MOTION_NOTIFY, 0, point);
+    return flush();
+}
+
+bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
+    const auto evdev = evdevCodeForKeyCode(keyCode);
+    QMutexLocker locker(&mutex);
+    if (!isConnected() || !evdev)
+        return false;
+    if (down) {
+        for (const auto& [flag, modifier] : modifierKeys)
+            if (flags & flag)
+                fake(XCB_KEY_PRESS, quint8(modifier + xKeycodeOffset));
+        fake(XCB_KEY_PRESS, quint8(*evdev + xKeycodeOffset));
+    } else {
+        fake(XCB_KEY_RELEASE, quint8(*evdev + xKeycodeOffset));
+        for (auto each = std::rbegin(modifierKeys); each != std::rend(modifierKeys); ++each)
+            if (flags & each->first)
+                fake(XCB_KEY_RELEASE, quint8(each->second + xKeycodeOffset));
+    }
+    return flush();
+}
+
+quint64 XTestEventPoster::heldModifierFlags() {
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return 0;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+    if (!reply)
+        return 0;
+    // The server's modifier state, mapped back as the modifier keys above are.
+    constexpr std::pair<quint16, quint64> stateFlags[] = {
+        {XCB_MOD_MASK_CONTROL, keyFlag::command},
+        {XCB_MOD_MASK_SHIFT, keyFlag::shift},
+        {XCB_MOD_MASK_1, keyFlag::option},
+        {XCB_MOD_MASK_4, keyFlag::control},
+    };
+    quint64 flags = 0;
+    for (const auto& [mask, flag] : stateFlags)
+        if (reply->mask & mask)
+            flags |= flag;
+    return flags;
+}
+
+void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point) {
+    const bool motion = type == XCB_MOTION_NOTIFY;
+    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, motion ? root : XCB_NONE,
+                        qint16(std::lround(point.x() * pixelsPerPoint)),
+                        qint16(std::lround(point.y() * pixelsPerPoint)), 0);
+}
+
+bool XTestEventPoster::flush() {
+    // A round trip: the server has taken the events when this returns.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return !xcb_connection_has_error(connection);
+}
+
+} // namespace quorvel
