@@ -4,6 +4,7 @@
 #include "platform/appearance.h"
 #include "platform/browser_scripting.h"
 #include "platform/defaults.h"
+#include "platform/event_poster.h"
 #include "platform/event_taps.h"
 #include "platform/hot_keys.h"
 #include "platform/input_grab.h"
@@ -49,6 +50,7 @@ public:
     SystemShortcuts& systemShortcuts() const { return *systemShortcutsService; }
     ScreenCapture& screenCapture() const { return *screenCaptureService; }
     TextRecognizer& textRecognizer() const { return *textRecognizerService; }
+    EventPoster& eventPoster() const { return *eventPosterService; }
 
 protected:
     Platform() = default;
@@ -71,6 +73,7 @@ protected:
     std::unique_ptr<SystemShortcuts> systemShortcutsService;
     std::unique_ptr<ScreenCapture> screenCaptureService;
     std::unique_ptr<TextRecognizer> textRecognizerService;
+    std::unique_ptr<EventPoster> eventPosterService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

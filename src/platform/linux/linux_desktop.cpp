@@ -15,6 +15,7 @@
 #include "platform/linux/x11_input_grab.h"
 #include "platform/linux/x11_input_monitor.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_event_poster.h"
 #include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/x11_window_list.h"
 #include "platform/linux/xkb_keyboard_layout.h"
@@ -56,6 +57,7 @@ LinuxDesktop::LinuxDesktop()
     videoProbeService = std::make_unique<FfmpegVideoProbe>();
     screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
     textRecognizerService = std::make_unique<TesseractTextRecognizer>(pixelsPerPoint());
+    eventPosterService = std::make_unique<X11EventPoster>(display, pixelsPerPoint());
 }
 
 } // namespace quorvel

@@ -58,6 +58,7 @@ SimDesktop::SimDesktop(Clock clock)
     simScreenCapture = screenCapture.get();
     screenCaptureService = std::move(screenCapture);
     simTextRecognizer = place<SimTextRecognizer>(textRecognizerService);
+    simEventPoster = place<SimEventPoster>(eventPosterService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -4,6 +4,7 @@
 #include "platform/sim/sim_accessibility.h"
 #include "platform/sim/sim_appearance.h"
 #include "platform/sim/sim_browser_scripting.h"
+#include "platform/sim/sim_event_poster.h"
 #include "platform/sim/sim_event_taps.h"
 #include "platform/sim/sim_hot_keys.h"
 #include "platform/sim/sim_input_grab.h"
@@ -49,6 +50,7 @@ public:
     SimSystemShortcuts& shortcuts() const { return *simShortcuts; }
     SimScreenCapture& screenPictures() const { return *simScreenCapture; }
     SimTextRecognizer& textReader() const { return *simTextRecognizer; }
+    SimEventPoster& postedInput() const { return *simEventPoster; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -68,6 +70,7 @@ private:
     SimSystemShortcuts* simShortcuts;
     SimScreenCapture* simScreenCapture;
     SimTextRecognizer* simTextRecognizer;
+    SimEventPoster* simEventPoster;
 };
 
 } // namespace quorvel::sim
