@@ -21,4 +21,8 @@ std::chrono::milliseconds Accessibility::messagingTimeout(const AXElement& eleme
     return stored < 0 ? systemMessagingTimeout : std::chrono::milliseconds(stored);
 }
 
+bool Accessibility::isAttributeSettable(const AXElement&, const QString&) { return false; }
+
+std::optional<AXElement> Accessibility::elementAtPosition(const AXElement&, QPointF) { return std::nullopt; }
+
 } // namespace quorvel

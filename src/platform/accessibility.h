@@ -65,6 +65,11 @@ public:
     virtual std::optional<AXValue> attribute(const AXElement& element, const QString& name) = 0;
     // False when the application refused the value or did not answer.
     virtual bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) = 0;
+    // Whether the application takes a new value of the attribute; false when it did not answer.
+    virtual bool isAttributeSettable(const AXElement& element, const QString& name);
+    // The deepest element of the application at a point (global points, top-left origin, y
+    // down); none where the backend cannot tell.
+    virtual std::optional<AXElement> elementAtPosition(const AXElement& application, QPointF point);
 
     // Applies to this element (and its copies) only, not to elements reached from it.
     static void setMessagingTimeout(const AXElement& element, std::chrono::milliseconds timeout);
