@@ -86,6 +86,8 @@ public:
     // The deepest element under `point` (accessibility coordinates) within `root`'s reach;
     // nothing when none is there or the application did not answer.
     virtual std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) = 0;
+    // Whether the application takes a new value of the attribute; false when it did not answer.
+    virtual bool isAttributeSettable(const AXElement& element, const QString& name);
     // The process that owns the element; nothing for the system-wide element or a gone one.
     virtual std::optional<qint32> processIdentifier(const AXElement& element) = 0;
 

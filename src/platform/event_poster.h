@@ -20,6 +20,10 @@ public:
     virtual bool postMouseEvent(MouseEvent event, QPointF point) = 0;
     // Moves the pointer without a click.
     virtual bool warpPointer(QPointF point) = 0;
+    // Turns the scroll wheel by `clicks` notches at `point`: positive towards the top of
+    // the page, negative towards its end. How far one notch scrolls is the application's
+    // choice.
+    virtual bool postScrollWheel(int clicks, QPointF point) = 0;
     // One key going down or up with exactly the modifiers of `flags` held.
     virtual bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) = 0;
     // The modifier keys held down on the keyboard now, as keyFlag bits (Shift, Control,

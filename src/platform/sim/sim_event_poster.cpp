@@ -59,4 +59,30 @@ QList<SimEventPoster::Posted> SimEventPoster::posted() const {
     return events;
 }
 
+bool SimEventPoster::postScrollWheel(int clicks, QPointF point)
+{
+    if (clicks == 0)
+        return true;
+    const WheelTurn turn{clicks, point};
+    {
+        QMutexLocker locker(&mutex);
+        turns.append(turn);
+    }
+    if (onScrollWheel)
+        onScrollWheel(turn);
+    return true;
+}
+
+QList<SimEventPoster::WheelTurn> SimEventPoster::wheelTurns() const
+{
+    QMutexLocker locker(&mutex);
+    return turns;
+}
+
+void SimEventPoster::clearWheelTurns()
+{
+    QMutexLocker locker(&mutex);
+    turns.clear();
+}
+
 } // namespace quorvel::sim

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <functional>
+
 namespace quorvel::sim {
 
 class SimAccessibility;
@@ -27,11 +29,22 @@ public:
     bool postMouseEvent(MouseEvent event, QPointF point) override;
     bool warpPointer(QPointF point) override;
     bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
+    bool postScrollWheel(int clicks, QPointF point) override;
     quint64 heldModifierFlags() override;
 
     // Scripting.
     void movePointer(QPointF point);
     QList<Posted> posted() const;
+    // Each wheel turn reaches the simulated page under it through `onScrollWheel`, which
+    // tests connect to their page.
+    struct WheelTurn {
+        int clicks = 0;
+        QPointF point;
+        bool operator==(const WheelTurn&) const = default;
+    };
+    QList<WheelTurn> wheelTurns() const;
+    void clearWheelTurns();
+    std::function<void(const WheelTurn&)> onScrollWheel;
     // The modifiers the user holds on the simulated keyboard, keyFlag bits.
     void holdModifiers(quint64 flags);
 
@@ -40,6 +53,7 @@ private:
     mutable QMutex mutex;
     QPointF pointer;
     QList<Posted> events;
+    QList<WheelTurn> turns;
     quint64 heldFlags = 0;
 };
 

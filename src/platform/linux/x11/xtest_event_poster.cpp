@@ -15,6 +15,8 @@ namespace {
 // X key codes are the kernel's input codes moved up by 8.
 constexpr quint32 xKeycodeOffset = 8;
 constexpr quint8 leftButton = 1;
+constexpr quint8 wheelUpButton = 4;
+constexpr quint8 wheelDownButton = 5;
 
 // The modifier keys held for each flag, in the order they go down: Command is Ctrl,
 // Option is Alt and Control is Super, as on a Mac keyboard under Linux.
@@ -77,6 +79,20 @@ bool XTestEventPoster::warpPointer(QPointF point) {
     if (!isConnected())
         return false;
     fake(XCB_MOTION_NOTIFY, 0, point);
+    return flush();
+}
+
+bool XTestEventPoster::postScrollWheel(int clicks, QPointF point)
+{
+    QMutexLocker locker(&mutex);
+    if (!isConnected())
+        return false;
+    fake(XCB_MOTION_NOTIFY, 0, point);
+    const quint8 button = clicks > 0 ? wheelUpButton : wheelDownButton;
+    for (int i = 0; i < std::abs(clicks); ++i) {
+        fake(XCB_BUTTON_PRESS, button);
+        fake(XCB_BUTTON_RELEASE, button);
+    }
     return flush();
 }
 

@@ -21,6 +21,7 @@ public:
     std::optional<QPointF> pointerLocation() override;
     bool postMouseEvent(MouseEvent event, QPointF point) override;
     bool warpPointer(QPointF point) override;
+    bool postScrollWheel(int clicks, QPointF point) override;
     bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
     quint64 heldModifierFlags() override;
 

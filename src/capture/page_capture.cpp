@@ -1,0 +1,277 @@
+#include "page_capture.h"
+
+#include "capture/capture_context.h"
+#include "capture/frame_matching.h"
+#include "platform/screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel::ScrollingCapture {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double stepShare = 0.8;
+constexpr int maxRetries = 3;
+
+// The frames accepted so far, from the top of the page down.
+struct Frames {
+    QList<QImage> pictures;
+    std::vector<RowHashTable> hashes;
+    QList<ScrollMatch> matches;
+    int total = 0;
+
+    int shiftSum() const
+    {
+        int sum = 0;
+        for (const ScrollMatch& match : matches)
+            sum += match.shift;
+        return sum;
+    }
+};
+
+class Capture {
+public:
+    explicit Capture(const Run& request)
+        : request(request)
+        , mover(request.mover)
+        , controls(request.controls)
+    {
+    }
+
+    CaptureResult<std::optional<Payload>> take();
+
+private:
+    enum class Step { accepted, finished };
+    using Outcome = std::optional<CaptureResult<std::optional<Payload>>>; // none: go on
+
+    CaptureResult<QImage> shoot() { return shooter(); }
+    Outcome compare(QImage picture, int& retries, Step& step);
+    void scrollDown();
+    int capRows() const;
+    std::optional<QImage> stitched() const;
+    // Puts the page where the user had it, from where the reference lies in the joined
+    // frames; with a bar, its first value.
+    // `beyond`: points the page was scrolled past the last accepted picture.
+    void putBack(const std::optional<QImage>& joined, double beyond = 0);
+    // Scrolls down until the picture the user had shows again (the capture stopped above it).
+    void seekDownTo(const RowHashTable& refHashes, double scale);
+    CaptureResult<std::optional<Payload>> failed(const CaptureFailure& failure)
+    {
+        putBack(stitched(), scrolledSinceAccepted);
+        return failure;
+    }
+    CaptureResult<std::optional<Payload>> cancelled()
+    {
+        putBack(stitched(), scrolledSinceAccepted);
+        return std::optional<Payload>();
+    }
+
+    const Run& request;
+    PageMover& mover;
+    PageControls& controls;
+    RegionShooter shooter;
+    QRectF clip;
+    QImage reference;
+    Frames frames;
+    bool wheelMeasured = false;
+    double scrolledSinceAccepted = 0; // by wheel; a bar is put back by its first value
+};
+
+void Capture::scrollDown()
+{
+    if (mover.bar.isNull() && !wheelMeasured && !frames.pictures.isEmpty()) {
+        wheelMeasured = true;
+        mover.measureWheelClick(controls, shooter, frames.pictures.first().width() / clip.width());
+    }
+    const double step = stepShare * clip.height();
+    if (mover.bar.isNull())
+        scrolledSinceAccepted -= wheelClicks(-step, mover.pointsPerWheelClick) * mover.pointsPerWheelClick;
+    mover.scrollDown(controls, step);
+}
+
+int Capture::capRows() const
+{
+    const QImage& first = frames.pictures.first();
+    const double scale = first.width() / clip.width();
+    return std::min(first.height() / 8, static_cast<int>(std::lround(48 * scale)));
+}
+
+std::optional<QImage> Capture::stitched() const
+{
+    if (frames.pictures.isEmpty())
+        return std::nullopt;
+    return stitchFrames(frames.pictures, frames.matches, capRows());
+}
+
+void Capture::putBack(const std::optional<QImage>& joined, double beyond)
+{
+    if (!joined || frames.pictures.isEmpty()) {
+        mover.restore(controls, 0, true);
+        return;
+    }
+    const double scale = frames.pictures.first().width() / clip.width();
+    const QImage& ref = mover.startView && mover.startView->size() == reference.size() ? *mover.startView : reference;
+    const RowHashTable refHashes = rowHashes(ref);
+    const std::optional<int> position = locateRows(refHashes, rowHashes(*joined));
+    if (!position && mover.bar.isNull()) {
+        seekDownTo(refHashes, scale); // the user's place lies below what was taken
+        return;
+    }
+    const double distance = position ? (frames.shiftSum() - *position) / scale + beyond : 0;
+    mover.restore(controls, distance, !position);
+}
+
+void Capture::seekDownTo(const RowHashTable& refHashes, double scale)
+{
+    CaptureResult<QImage> start = shoot();
+    if (failureOf(start))
+        return;
+    RowHashTable current = rowHashes(std::get<QImage>(start));
+    for (int step = 0; step < 2 * screenLimit; ++step) {
+        if (const std::optional<ScrollMatch> match = ScrollMatch::find(current, refHashes)) {
+            mover.scrollDown(controls, match->shift / scale);
+            return;
+        }
+        mover.scrollDown(controls, stepShare * clip.height());
+        if (!controls.wait(400ms))
+            return;
+        CaptureResult<QImage> picture = shoot();
+        if (failureOf(picture))
+            return;
+        RowHashTable next = rowHashes(std::get<QImage>(picture));
+        if (hashSimilarity(next, current) >= 0.9 && !ScrollMatch::find(current, next))
+            return; // the page ends above the place: nothing more to find
+        current = std::move(next);
+    }
+}
+
+Capture::Outcome Capture::compare(QImage picture, int& retries, Step& step)
+{
+    const int firstHeight = frames.pictures.first().height();
+    for (;;) {
+        RowHashTable hashes = rowHashes(picture);
+        if (const std::optional<ScrollMatch> match = ScrollMatch::find(frames.hashes.back(), hashes)) {
+            frames.pictures.append(picture);
+            frames.hashes.push_back(std::move(hashes));
+            frames.matches.append(*match);
+            frames.total += match->shift;
+            scrolledSinceAccepted = 0;
+            request.setStage({Stage::Kind::taking, (frames.total + firstHeight - 1) / firstHeight});
+            step = Step::accepted;
+            return std::nullopt;
+        }
+        step = Step::finished;
+        if (hashSimilarity(hashes, frames.hashes.back()) < 0.9)
+            return std::nullopt; // the page jumped or changed: keep what is there
+        if (!mover.bar.isNull()) {
+            const std::optional<double> value = PageMover::axNumber(controls.accessibility, mover.bar, QStringLiteral("AXValue"));
+            if (value && *value >= 0.999)
+                return std::nullopt;
+            mover.bar = AXElement(); // the bar did not move the page: the wheel from here on
+        }
+        if (++retries == maxRetries)
+            return std::nullopt;
+        scrollDown();
+        if (!controls.wait(std::chrono::milliseconds(200 * retries + 400)))
+            return cancelled();
+        CaptureResult<QImage> retaken = shoot();
+        if (const CaptureFailure* failure = failureOf(retaken))
+            return failed(*failure);
+        picture = std::get<QImage>(retaken);
+    }
+}
+
+CaptureResult<std::optional<Payload>> Capture::take()
+{
+    const QList<ScreenInfo> screens = request.context.screens.screens();
+    if (screens.isEmpty())
+        return CaptureFailure(CaptureError::displayUnavailable);
+    const auto holding = std::find_if(screens.begin(), screens.end(),
+                                      [&](const ScreenInfo& screen) { return screen.frame.contains(mover.area.center()); });
+    const ScreenInfo& screen = holding != screens.end() ? *holding : screens.first();
+    clip = mover.area.intersected(screen.frame);
+    CaptureResult<RegionShooter> made = request.makeShooter(screen, mover.window, clip);
+    if (const CaptureFailure* failure = failureOf(made))
+        return *failure;
+    shooter = std::get<RegionShooter>(made);
+
+    CaptureResult<QImage> first = shoot();
+    if (const CaptureFailure* failure = failureOf(first))
+        return *failure;
+    reference = std::get<QImage>(first);
+    mover.placeRest(reference);
+    movePointer(controls, mover.rest);
+
+    request.setStage({Stage::Kind::toTop});
+    const CaptureResult<PageMover::TopOutcome> top = mover.scrollToTop(controls, shooter, request.stop);
+    if (const CaptureFailure* failure = failureOf(top))
+        return failed(*failure);
+    if (std::get<PageMover::TopOutcome>(top) != PageMover::TopOutcome::atTop)
+        return cancelled();
+
+    CaptureResult<QImage> atTop = shoot();
+    if (const CaptureFailure* failure = failureOf(atTop))
+        return failed(*failure);
+    const QImage& firstFrame = std::get<QImage>(atTop);
+    frames.pictures = {firstFrame};
+    frames.hashes = {rowHashes(firstFrame)};
+    frames.total = firstFrame.height();
+    const int limit = screenLimit * firstFrame.height();
+    request.setStage({Stage::Kind::taking, 1});
+
+    bool atLimit = false;
+    for (;;) {
+        if (request.stop.requested)
+            break;
+        if (frames.total >= limit) {
+            atLimit = true;
+            break;
+        }
+        if (mover.atEnd(controls))
+            break;
+        int retries = 0;
+        const bool byBar = !mover.bar.isNull();
+        scrollDown();
+        if (!controls.wait(byBar ? 250ms : 400ms))
+            return cancelled();
+        CaptureResult<QImage> picture = shoot();
+        if (const CaptureFailure* failure = failureOf(picture))
+            return failed(*failure);
+        Step step = Step::finished;
+        if (Outcome ended = compare(std::get<QImage>(picture), retries, step))
+            return *ended;
+        if (step == Step::finished)
+            break;
+    }
+
+    const std::optional<QImage> joined = stitched();
+    if (!joined)
+        return failed(CaptureError::encodingFailed);
+    if (atLimit)
+        request.setStage({Stage::Kind::cut, screenLimit});
+    putBack(joined);
+    CaptureResult<Payload> payload = wholePagePayload(*joined, firstFrame.height(), request.naming, request.context.timing);
+    if (const CaptureFailure* failure = failureOf(payload))
+        return *failure;
+    return std::optional<Payload>(std::get<Payload>(std::move(payload)));
+}
+
+} // namespace
+
+CaptureResult<std::optional<Payload>> run(const Run& request)
+{
+    Capture capture(request);
+    return capture.take();
+}
+
+ShooterMaker desktopShooterMaker(const CaptureContext& context)
+{
+    return [&context](const ScreenInfo& screen, const std::optional<PageWindow>& window, const QRectF& region) {
+        return makeRegionShooter(screen, window, region, context);
+    };
+}
+
+} // namespace quorvel::ScrollingCapture

@@ -1,0 +1,258 @@
+#include "page_mover.h"
+
+#include "capture/frame_matching.h"
+#include "platform/event_poster.h"
+#include "platform/screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString valueAttribute = QStringLiteral("AXValue");
+constexpr double restoreChunk = 2000;
+constexpr int maxTopRounds = 200;
+constexpr int plainTolerance = 8;
+
+bool sameView(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && hashSimilarity(rowHashes(a), rowHashes(b)) >= 0.9;
+}
+
+bool plainColumn(const QImage& reduced, int x)
+{
+    const QRgb top = reduced.pixel(x, 0);
+    for (int y = 1; y < reduced.height(); ++y) {
+        const QRgb pixel = reduced.pixel(x, y);
+        if (std::abs(qRed(pixel) - qRed(top)) > plainTolerance || std::abs(qGreen(pixel) - qGreen(top)) > plainTolerance
+            || std::abs(qBlue(pixel) - qBlue(top)) > plainTolerance)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void movePointer(PageControls& controls, QPointF point)
+{
+    controls.eventPoster.warpPointer(toQtGlobal(point, controls.screens));
+}
+
+int wheelClicks(double delta, double pointsPerWheelClick)
+{
+    const double notches = delta / std::max(pointsPerWheelClick, 1.0);
+    if (notches < 0)
+        return -std::max(1, static_cast<int>(std::floor(-notches)));
+    return std::max(1, static_cast<int>(std::lround(notches)));
+}
+
+void postWheel(PageControls& controls, double delta, QPointF point, double pointsPerWheelClick)
+{
+    if (delta == 0)
+        return;
+    controls.eventPoster.postScrollWheel(wheelClicks(delta, pointsPerWheelClick),
+                                         toQtGlobal(point, controls.screens));
+}
+
+std::optional<int> blankColumn(const QImage& picture, int marginPixels)
+{
+    if (picture.isNull())
+        return std::nullopt;
+    const int reducedWidth = std::max(picture.width() / 4, 1);
+    const int reducedHeight = std::max(picture.height() / 4, 1);
+    const QImage reduced = picture.scaled(reducedWidth, reducedHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (reduced.isNull())
+        return std::nullopt;
+    const int skip = (marginPixels + 3) / 4;
+    const int end = std::max(reducedWidth - skip, skip);
+    int bestStart = 0;
+    int bestLength = 0;
+    int runStart = 0;
+    int runLength = 0;
+    for (int x = skip; x < end; ++x) {
+        if (plainColumn(reduced, x)) {
+            if (runLength == 0)
+                runStart = x;
+            ++runLength;
+            if (runLength > bestLength) {
+                bestLength = runLength;
+                bestStart = runStart;
+            }
+        } else {
+            runLength = 0;
+        }
+    }
+    if (bestLength < 2)
+        return std::nullopt;
+    return static_cast<int>(static_cast<qint64>(picture.width()) * (bestStart + bestLength / 2) / reducedWidth);
+}
+
+void PageMover::placeRest(const QImage& firstPicture)
+{
+    if (restsOnBar || area.width() <= 0)
+        return;
+    const double pixelsPerPoint = firstPicture.width() / area.width();
+    const std::optional<int> x = blankColumn(firstPicture, static_cast<int>(24 * pixelsPerPoint));
+    rest = x ? QPointF(area.left() + *x / pixelsPerPoint, area.center().y())
+             : QPointF(area.left() + std::min(area.width() * 0.25, 6.0), area.center().y());
+}
+
+bool PageMover::atEnd(PageControls& controls) const
+{
+    if (bar.isNull())
+        return false;
+    const std::optional<double> value = axNumber(controls.accessibility, bar, valueAttribute);
+    return value && *value >= 0.999;
+}
+
+void PageMover::scrollDown(PageControls& controls, double step)
+{
+    if (!bar.isNull() && !scrollArea.isNull()) {
+        const std::optional<double> value = axNumber(controls.accessibility, bar, valueAttribute);
+        const std::optional<double> content = axContentHeight(controls.accessibility, scrollArea, controls.screens);
+        const std::optional<QRectF> frame = axFrame(controls.accessibility, scrollArea, controls.screens);
+        if (value && content && frame && *content - frame->height() > 0) {
+            const double scrollable = *content - frame->height();
+            const double next = std::min(std::round(*value * scrollable + step) / scrollable, 1.0);
+            controls.accessibility.setAttribute(bar, valueAttribute, next);
+            return;
+        }
+    }
+    movePointer(controls, rest);
+    postWheel(controls, -step, rest, pointsPerWheelClick);
+}
+
+CaptureResult<PageMover::TopOutcome> PageMover::scrollToTop(PageControls& controls, const RegionShooter& shoot,
+                                                            const ScrollingCapture::Stop& stop)
+{
+    QImage previous;
+    if (!bar.isNull()) {
+        const std::optional<double> value = axNumber(controls.accessibility, bar, valueAttribute);
+        if (!value || *value <= 0.0001)
+            return TopOutcome::atTop;
+        CaptureResult<QImage> before = shoot();
+        if (const CaptureFailure* failure = failureOf(before))
+            return *failure;
+        controls.accessibility.setAttribute(bar, valueAttribute, 0.0);
+        if (!controls.wait(250ms))
+            return TopOutcome::cancelled;
+        CaptureResult<QImage> after = shoot();
+        if (const CaptureFailure* failure = failureOf(after))
+            return *failure;
+        if (!sameView(std::get<QImage>(before), std::get<QImage>(after)))
+            return TopOutcome::atTop;
+        bar = AXElement(); // the bar moved nothing: wheel events from here on
+    }
+    movePointer(controls, rest);
+    CaptureResult<QImage> first = shoot();
+    if (const CaptureFailure* failure = failureOf(first))
+        return *failure;
+    previous = std::get<QImage>(first);
+
+    bool unchangedBefore = false;
+    for (int rounds = 0;;) {
+        if (stop.requested)
+            return TopOutcome::stopped;
+        postWheel(controls, 3 * area.height(), rest, pointsPerWheelClick);
+        if (!controls.wait(200ms))
+            return TopOutcome::cancelled;
+        CaptureResult<QImage> picture = shoot();
+        if (const CaptureFailure* failure = failureOf(picture))
+            return *failure;
+        const bool unchanged = sameView(std::get<QImage>(picture), previous);
+        if (unchanged && unchangedBefore)
+            return TopOutcome::atTop;
+        if (++rounds >= maxTopRounds)
+            return TopOutcome::atTop;
+        unchangedBefore = unchanged;
+        previous = std::get<QImage>(picture);
+        if (stop.requested)
+            return TopOutcome::stopped;
+    }
+}
+
+void PageMover::restore(PageControls& controls, double distance, bool notFound)
+{
+    if (!bar.isNull() && startValue) {
+        controls.accessibility.setAttribute(bar, valueAttribute, *startValue);
+        return;
+    }
+    if (notFound || distance <= 0)
+        return;
+    movePointer(controls, rest);
+    for (double remaining = distance; remaining > 0;) {
+        const double delta = std::min(restoreChunk, remaining);
+        postWheel(controls, delta, rest, pointsPerWheelClick);
+        remaining -= delta;
+    }
+}
+
+bool PageMover::measureWheelClick(PageControls& controls, const RegionShooter& shoot, double scale)
+{
+    CaptureResult<QImage> before = shoot();
+    if (failureOf(before))
+        return false;
+    movePointer(controls, rest);
+    controls.eventPoster.postScrollWheel(-1, toQtGlobal(rest, controls.screens));
+    if (!controls.wait(250ms))
+        return false;
+    CaptureResult<QImage> after = shoot();
+    if (failureOf(after))
+        return false;
+    const std::optional<ScrollMatch> match =
+        ScrollMatch::find(rowHashes(std::get<QImage>(before)), rowHashes(std::get<QImage>(after)));
+    if (!match)
+        return false; // nothing moved: already at the end, or the page ignores the wheel
+    controls.eventPoster.postScrollWheel(1, toQtGlobal(rest, controls.screens));
+    pointsPerWheelClick = match->shift / std::max(scale, 0.01);
+    return controls.wait(250ms);
+}
+
+std::optional<double> PageMover::axNumber(Accessibility& accessibility, const AXElement& element,
+                                          const QString& attribute)
+{
+    if (element.isNull())
+        return std::nullopt;
+    const std::optional<AXValue> value = accessibility.attribute(element, attribute);
+    if (!value || !std::holds_alternative<double>(*value))
+        return std::nullopt;
+    return std::get<double>(*value);
+}
+
+std::optional<QRectF> PageMover::axFrame(Accessibility& accessibility, const AXElement& element,
+                                         const Screens& screens)
+{
+    if (element.isNull())
+        return std::nullopt;
+    const std::optional<AXValue> position = accessibility.attribute(element, QStringLiteral("AXPosition"));
+    const std::optional<AXValue> size = accessibility.attribute(element, QStringLiteral("AXSize"));
+    if (!position || !size || !std::holds_alternative<QPointF>(*position) || !std::holds_alternative<QSizeF>(*size))
+        return std::nullopt;
+    return fromQtGlobal(QRectF(std::get<QPointF>(*position), std::get<QSizeF>(*size)), screens);
+}
+
+std::optional<double> PageMover::axContentHeight(Accessibility& accessibility, const AXElement& element,
+                                                 const Screens& screens)
+{
+    if (element.isNull())
+        return std::nullopt;
+    const std::optional<AXValue> children = accessibility.attribute(element, QStringLiteral("AXChildren"));
+    if (!children || !std::holds_alternative<QList<AXElement>>(*children))
+        return std::nullopt;
+    std::optional<double> tallest;
+    for (const AXElement& child : std::get<QList<AXElement>>(*children)) {
+        const std::optional<AXValue> role = accessibility.attribute(child, QStringLiteral("AXRole"));
+        if (role && std::holds_alternative<QString>(*role) && std::get<QString>(*role) == QStringLiteral("AXScrollBar"))
+            continue;
+        if (const std::optional<QRectF> frame = axFrame(accessibility, child, screens))
+            tallest = std::max(tallest.value_or(frame->height()), frame->height());
+    }
+    return tallest;
+}
+
+} // namespace quorvel
