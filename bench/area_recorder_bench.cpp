@@ -36,8 +36,8 @@ double cpuSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The frames a movie holds and the frames its length should hold.
@@ -67,7 +67,8 @@ FrameCount framesIn(const QString& path)
 // step a frame, as a user scrolling through a document would.
 class ScrollingPage {
 public:
-    explicit ScrollingPage(const QByteArray& display) : connection(xcb_connect(display.constData(), nullptr))
+    explicit ScrollingPage(const QByteArray& display)
+        : connection(xcb_connect(display.constData(), nullptr))
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         root = screen->root;
@@ -109,8 +110,7 @@ void recordFullHdScreen(benchmark::State& state)
     int argc = 1;
     char name[] = "quorvel_bench";
     char* argv[] = {name, nullptr};
-    const auto application =
-        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+    const auto application = QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
     quorvel::test::BareXServer server(QSize(width, height));
     QTemporaryDir folder;
     if (server.display().isEmpty() || !folder.isValid()) {

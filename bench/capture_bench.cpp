@@ -7,9 +7,9 @@
 #include "capture/png_encoding.h"
 #include "capture/screen_freeze.h"
 #include "capture/shareable_content.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screens.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +74,7 @@ private:
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                       QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), QStringLiteral("-nolisten"),
                       QStringLiteral("tcp")});
-        while (server.waitForReadyRead(10000) && !server.canReadLine()) {
-        }
+        while (server.waitForReadyRead(10000) && !server.canReadLine()) { }
         const QByteArray number = server.readLine().trimmed();
         if (number.isEmpty())
             return;
@@ -126,8 +125,8 @@ struct Services {
     quorvel::X11WindowList windowList;
     quorvel::X11ScreenCapture screenCapture;
     quorvel::ShareableContentCache cache{screenCapture, scheduler};
-    quorvel::CaptureContext context{screenCapture, cache, screens, scheduler, [] { return false; },
-                                    [] { return QSet<quint32>(); }};
+    quorvel::CaptureContext context{
+        screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
     quorvel::ScreenFreeze freeze{context};
 };
 
@@ -135,10 +134,10 @@ struct Services {
 // segment made once.
 QImage bareGrab(xcb_connection_t* connection, xcb_window_t root, xcb_shm_seg_t segment, uchar* memory)
 {
-    auto* reply = xcb_shm_get_image_reply(
-        connection,
-        xcb_shm_get_image(connection, root, 0, 0, screenWidth, screenHeight, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-        nullptr);
+    auto* reply = xcb_shm_get_image_reply(connection,
+                                          xcb_shm_get_image(connection, root, 0, 0, screenWidth, screenHeight, ~0u,
+                                                            XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                                          nullptr);
     std::free(reply);
     return QImage(memory, screenWidth, screenHeight, screenWidth * 4, QImage::Format_RGB32);
 }

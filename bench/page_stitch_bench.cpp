@@ -2,8 +2,8 @@
 // scrolls: 2560x1600 pictures, row hashing plus the shift search, counted in frames per
 // second (items_per_second); the joining of the accepted frames beside it.
 
-#include "capture/frame_matching.h"
-#include "capture/stitching.h"
+#include "capture/page/frame_matching.h"
+#include "capture/page/stitching.h"
 
 #include <benchmark/benchmark.h>
 

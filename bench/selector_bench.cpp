@@ -2,15 +2,15 @@
 // opened over frozen pixels of a 2560x1440 X server, until every overlay has painted.
 
 #include "capture/capture_context.h"
+#include "capture/screen_freeze.h"
 #include "capture/selector/overlay_view.h"
 #include "capture/selector/region_selector.h"
-#include "capture/screen_freeze.h"
 #include "capture/shareable_content.h"
 #include "model/settings/preferences.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/x11/x11_input_grab.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_screens.h"
 #include "support/bare_x_server.h"
@@ -59,11 +59,12 @@ struct Session {
     X11ScreenCapture screenCapture;
     X11InputGrab grab;
     ShareableContentCache cache{screenCapture, scheduler};
-    CaptureContext context{screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
+    CaptureContext context{
+        screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
     ScreenFreeze freeze{context};
     Preferences preferences{desktop.defaults(), desktop.appearance()};
-    RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), windowList, preferences, grab,
-                                             [] { return quint64(0); }, {}, {}, {}}};
+    RegionSelector selector{SelectorServices{
+        context, freeze, desktop.workspace(), windowList, preferences, grab, [] { return quint64(0); }, {}, {}, {}}};
 };
 
 Session* session = nullptr;

@@ -2,8 +2,8 @@
 // whole screen, with the real engine on pictures of text drawn as a 1x screen shows it.
 // The argument is the screen's scale: 1 enlarges pictures twice before reading, 2 does not.
 
-#include "capture/text/redactor.h"
 #include "capture/png_encoding.h"
+#include "capture/text/redactor.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 
 #include <benchmark/benchmark.h>
@@ -89,11 +89,25 @@ void coverWholeScreen(benchmark::State& state)
 }
 
 // A read takes seconds: a few single runs, of which the median counts.
-BENCHMARK(recogniseWholeScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(recogniseWholeScreen)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
-BENCHMARK(recogniseArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+BENCHMARK(recogniseArea)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly();
-BENCHMARK(coverWholeScreen)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(coverWholeScreen)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 } // namespace

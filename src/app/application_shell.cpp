@@ -73,8 +73,8 @@ void ApplicationShell::makeServices()
     targets = std::make_unique<AgentTargets>(platform.workspace());
     registry = std::make_unique<AgentRegistry>(platform.workspace(), platform.defaults(), *ownPreferences, *targets);
     ownHotkeys = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{platform.hotKeys(), *ownPreferences,
-                                                                        platform.defaults(), platform.systemShortcuts(),
-                                                                        platform.workspace(), platform.scheduler()});
+                                                                       platform.defaults(), platform.systemShortcuts(),
+                                                                       platform.workspace(), platform.scheduler()});
     ownHotkeys->appNamer = [this](const QString& bundleID) { return targets->appName(bundleID); };
     mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility());
     holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences);
@@ -127,10 +127,10 @@ void ApplicationShell::startAgentRegistry()
 
 void ApplicationShell::makeTrayItem()
 {
-    ownTrayItem = std::make_unique<TrayItem>(
-        TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets, ownPlatform->keyboardLayout(),
-                           ownPlatform->permissions(), start.flow},
-        TrayItem::Windows{});
+    ownTrayItem = std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
+                                                                ownPlatform->keyboardLayout(),
+                                                                ownPlatform->permissions(), start.flow},
+                                             TrayItem::Windows{});
 }
 
 void ApplicationShell::connectShortcuts()

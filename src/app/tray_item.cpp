@@ -57,7 +57,7 @@ bool TrayItem::isTrayAvailable()
 void TrayItem::refreshIcon()
 {
     const auto shown = quorvel::trayIcon(services.flow && services.flow->isRecording(),
-                                services.flow ? services.flow->listeningKind() : std::nullopt);
+                                         services.flow ? services.flow->listeningKind() : std::nullopt);
     if (shown.kind == TrayIcon::Kind::style)
         trayIcon.setIcon(image(services.preferences.menuBarStyle()).value_or(QIcon()));
     else
@@ -93,8 +93,8 @@ TrayMenuState TrayItem::currentState() const
         state.sendableTargets.append({target.bundleID, target.name, icon ? QIcon(*icon) : QIcon()});
     }
     state.recordingSound = preferences.recordingSound();
-    state.permissionsMissing = !services.permissions.isGranted(Permissions::Pane::screen)
-                               || !services.permissions.isGranted(Permissions::Pane::accessibility);
+    state.permissionsMissing = !services.permissions.isGranted(Permissions::Pane::screen) ||
+        !services.permissions.isGranted(Permissions::Pane::accessibility);
     state.version = QApplication::applicationVersion();
     return state;
 }
@@ -159,7 +159,8 @@ std::function<void()> TrayItem::handlerFor(const TrayMenuRow& row)
             // A workflow deleted while the menu was open runs nothing.
             if (found == workflows.cend())
                 return;
-            performOnMainRunLoop(this, [flow, workflow = *found] { flow->runWorkflow(workflow, QStringLiteral("action-menu")); });
+            performOnMainRunLoop(
+                this, [flow, workflow = *found] { flow->runWorkflow(workflow, QStringLiteral("action-menu")); });
         };
     case TrayCommand::openPermissions:
         return windows.openPermissions;
@@ -191,7 +192,8 @@ void TrayItem::menuClosed()
 {
     const auto caught = services.hotkeys.menuDidClose();
     if (caught && services.flow)
-        performOnMainRunLoop(this, [flow = services.flow, action = *caught] { flow->run(action, QStringLiteral("shortcut")); });
+        performOnMainRunLoop(
+            this, [flow = services.flow, action = *caught] { flow->run(action, QStringLiteral("shortcut")); });
 }
 
 } // namespace quorvel

@@ -72,7 +72,7 @@ QString sendToTitle(const TrayMenuState& state)
     if (state.pinnedTargetID && state.pinnedTargetName)
         return localizedFormat(QStringLiteral("Send to: %@"), {*state.pinnedTargetName});
     const auto place = localizedText(state.usualPlace == UsualPlace::lastApp ? QStringLiteral("Last App")
-                                                                              : QStringLiteral("Last AI App"));
+                                                                             : QStringLiteral("Last AI App"));
     if (!state.usualTargetName)
         return localizedFormat(QStringLiteral("Send to: %@"), {place});
     return localizedFormat(QStringLiteral("Send to: %@ (%@)"), {place, *state.usualTargetName});
@@ -83,19 +83,20 @@ QList<TrayMenuRow> sendToRows(const TrayMenuState& state)
     const bool neitherFlag = !state.clipboardOnly && !state.askWhereToSend;
     QList<TrayMenuRow> rows;
     rows.append(checkRow(localizedText(state.usualPlace == UsualPlace::lastApp ? QStringLiteral("Last App Used")
-                                                                                : QStringLiteral("Last AI App Used")),
+                                                                               : QStringLiteral("Last AI App Used")),
                          TrayCommand::pickLast, neitherFlag && !state.pinnedTargetID));
     rows.append(checkRow(localizedText(QStringLiteral("Ask Each Time")), TrayCommand::pickAsk,
                          state.askWhereToSend && !state.clipboardOnly));
     rows.append(TrayMenuRow::separatorRow());
     for (const auto& target : state.sendableTargets) {
-        auto made = checkRow(target.name, TrayCommand::pickTarget, neitherFlag && state.pinnedTargetID == target.bundleID,
-                             target.bundleID);
+        auto made = checkRow(target.name, TrayCommand::pickTarget,
+                             neitherFlag && state.pinnedTargetID == target.bundleID, target.bundleID);
         made.icon = target.icon;
         rows.append(made);
     }
     rows.append(TrayMenuRow::separatorRow());
-    rows.append(checkRow(localizedText(QStringLiteral("Clipboard Only")), TrayCommand::pickClipboard, state.clipboardOnly));
+    rows.append(
+        checkRow(localizedText(QStringLiteral("Clipboard Only")), TrayCommand::pickClipboard, state.clipboardOnly));
     return rows;
 }
 
@@ -122,8 +123,8 @@ QList<TrayMenuRow> trayMenuRows(const TrayMenuState& state)
     separator();
     for (const auto action : availableActions(true, state.features)) {
         const bool stopsDictation = action == AppAction::dictate && state.listeningKind == AppAction::dictate;
-        rows.append(actionRow(stopsDictation ? localizedText(QStringLiteral("Stop Dictating")) : menuTitle(action), action,
-                              state, true));
+        rows.append(actionRow(stopsDictation ? localizedText(QStringLiteral("Stop Dictating")) : menuTitle(action),
+                              action, state, true));
     }
     separator();
     if (!state.workflows.isEmpty()) {
@@ -167,9 +168,11 @@ QList<TrayMenuRow> trayMenuRows(const TrayMenuState& state)
 TrayIcon trayIcon(bool recording, std::optional<AppAction> listeningKind)
 {
     if (recording)
-        return {TrayIcon::Kind::recording, QStringLiteral("stop.circle.fill"), localizedText(QStringLiteral("Quorvel, recording"))};
+        return {TrayIcon::Kind::recording, QStringLiteral("stop.circle.fill"),
+                localizedText(QStringLiteral("Quorvel, recording"))};
     if (listeningKind == AppAction::dictate)
-        return {TrayIcon::Kind::listening, QStringLiteral("mic.fill"), localizedText(QStringLiteral("Quorvel, listening"))};
+        return {TrayIcon::Kind::listening, QStringLiteral("mic.fill"),
+                localizedText(QStringLiteral("Quorvel, listening"))};
     return {TrayIcon::Kind::style, {}, localizedText(QStringLiteral("Quorvel"))};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/app_action.h"
-#include "model/settings/capture_choices.h"
 #include "model/custom_action.h"
-#include "model/settings/look_choices.h"
 #include "model/prompt.h"
+#include "model/settings/capture_choices.h"
+#include "model/settings/look_choices.h"
 #include "model/shortcut.h"
 
 #include <QIcon>
@@ -23,7 +23,7 @@ class KeyboardLayout;
 enum class TrayCommand {
     none, // the version line and the rows that only hold a submenu
     openHome,
-    runAction,   // `action`
+    runAction, // `action`
     runWorkflow, // `value`: the workflow's id
     openPermissions,
     checkForUpdates,
@@ -111,7 +111,7 @@ inline constexpr int trayWorkflowRows = 9;
 struct TrayIcon {
     enum class Kind { recording, listening, style };
     Kind kind = Kind::style;
-    QString symbol;      // for recording and listening
+    QString symbol; // for recording and listening
     QString description; // read to users of assistive technology
 };
 TrayIcon trayIcon(bool recording, std::optional<AppAction> listeningKind);

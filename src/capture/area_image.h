@@ -1,8 +1,8 @@
 #pragma once
 
 #include "capture/capture_error.h"
-#include "model/settings/capture_choices.h"
 #include "model/payloads/payload.h"
+#include "model/settings/capture_choices.h"
 #include "platform/screens.h"
 
 namespace quorvel {

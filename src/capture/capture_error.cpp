@@ -29,8 +29,7 @@ QString message(CaptureError error)
 
 namespace {
 
-template <typename DesktopError>
-QString messageOf(const std::variant<CaptureError, DesktopError>& failure)
+template <typename DesktopError> QString messageOf(const std::variant<CaptureError, DesktopError>& failure)
 {
     if (const auto* own = std::get_if<CaptureError>(&failure))
         return message(*own);
@@ -39,8 +38,14 @@ QString messageOf(const std::variant<CaptureError, DesktopError>& failure)
 
 } // namespace
 
-QString message(const CaptureFailure& failure) { return messageOf(failure); }
+QString message(const CaptureFailure& failure)
+{
+    return messageOf(failure);
+}
 
-QString message(const RecordingFailure& failure) { return messageOf(failure); }
+QString message(const RecordingFailure& failure)
+{
+    return messageOf(failure);
+}
 
 } // namespace quorvel

@@ -33,12 +33,10 @@ QString message(const CaptureFailure& failure);
 using RecordingFailure = std::variant<CaptureError, ScreenRecordingError>;
 QString message(const RecordingFailure& failure);
 
-template <typename T>
-using CaptureResult = std::variant<T, CaptureFailure>;
+template <typename T> using CaptureResult = std::variant<T, CaptureFailure>;
 
 // The failure in a result, or none for a value.
-template <typename T>
-const CaptureFailure* failureOf(const CaptureResult<T>& result)
+template <typename T> const CaptureFailure* failureOf(const CaptureResult<T>& result)
 {
     return std::get_if<CaptureFailure>(&result);
 }

@@ -2,8 +2,8 @@
 
 #include "capture/png_encoding.h"
 #include "capture/private_text.h"
-#include "model/payloads/file_details.h"
 #include "model/localized_text.h"
+#include "model/payloads/file_details.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -19,14 +19,16 @@ const QString concealedTypes[] = {QStringLiteral("org.nspasteboard.ConcealedType
 // What password managers on Linux put beside a secret, and clipboard managers honour.
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
-bool isLineBreak(QChar c) {
+bool isLineBreak(QChar c)
+{
     const char16_t code = c.unicode();
     return (code >= 0x000A && code <= 0x000D) || code == 0x0085 || code == 0x2028 || code == 0x2029;
 }
 
 // The file addresses on the clipboard, in order; nothing when there are none or any entry
 // is not an address. Addresses of other kinds than files are not read.
-std::optional<QList<QUrl>> fileUrls(const Pasteboard& pasteboard) {
+std::optional<QList<QUrl>> fileUrls(const Pasteboard& pasteboard)
+{
     const auto list = pasteboard.data(Pasteboard::fileListType);
     if (!list)
         return std::nullopt;
@@ -46,13 +48,15 @@ std::optional<QList<QUrl>> fileUrls(const Pasteboard& pasteboard) {
     return urls;
 }
 
-Payload filesPayload(const QList<QUrl>& urls, const FileHandOver& handOverFile) {
+Payload filesPayload(const QList<QUrl>& urls, const FileHandOver& handOverFile)
+{
     if (urls.size() == 1)
         return handOverFile(urls.first());
     return Payload::Files{urls};
 }
 
-std::optional<QByteArray> tiffAsPNG(const Pasteboard& pasteboard) {
+std::optional<QByteArray> tiffAsPNG(const Pasteboard& pasteboard)
+{
     const auto tiff = pasteboard.data(Pasteboard::tiffType);
     if (!tiff)
         return std::nullopt;
@@ -62,7 +66,8 @@ std::optional<QByteArray> tiffAsPNG(const Pasteboard& pasteboard) {
     return encodePNG(image);
 }
 
-std::optional<QSize> pictureSize(const QByteArray& bytes) {
+std::optional<QSize> pictureSize(const QByteArray& bytes)
+{
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
@@ -72,7 +77,8 @@ std::optional<QSize> pictureSize(const QByteArray& bytes) {
     return size;
 }
 
-std::optional<QString> trimmedString(const Pasteboard& pasteboard) {
+std::optional<QString> trimmedString(const Pasteboard& pasteboard)
+{
     const auto text = pasteboard.string();
     if (!text)
         return std::nullopt;
@@ -84,7 +90,8 @@ std::optional<QString> trimmedString(const Pasteboard& pasteboard) {
 
 } // namespace
 
-std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const FileHandOver& handOverFile) {
+std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const FileHandOver& handOverFile)
+{
     if (const auto urls = fileUrls(pasteboard))
         return filesPayload(*urls, handOverFile);
     auto png = pasteboard.data(Pasteboard::pngType);
@@ -100,7 +107,8 @@ std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const
 }
 
 std::optional<QString> clipboardSummary(const Pasteboard& pasteboard, const VideoProbe& videoProbe,
-                                        const FileHandOver& handOverFile) {
+                                        const FileHandOver& handOverFile)
+{
     if (pasteboardIsConcealed(pasteboard))
         return localizedText(QStringLiteral("Hidden, it looks private"));
     if (const auto urls = fileUrls(pasteboard))
@@ -117,27 +125,29 @@ std::optional<QString> clipboardSummary(const Pasteboard& pasteboard, const Vide
     return std::nullopt;
 }
 
-bool pasteboardIsConcealed(const Pasteboard& pasteboard) {
+bool pasteboardIsConcealed(const Pasteboard& pasteboard)
+{
     const QStringList types = pasteboard.types();
     if (std::any_of(std::begin(concealedTypes), std::end(concealedTypes),
                     [&](const QString& type) { return types.contains(type); }))
         return true;
     return types.contains(passwordManagerHint) &&
-           pasteboard.data(passwordManagerHint).value_or(QByteArray()).trimmed() == "secret";
+        pasteboard.data(passwordManagerHint).value_or(QByteArray()).trimmed() == "secret";
 }
 
-Payload payloadFromText(const QString& trimmed) {
+Payload payloadFromText(const QString& trimmed)
+{
     if (std::any_of(trimmed.cbegin(), trimmed.cend(), isLineBreak) || trimmed.contains(QLatin1Char(' ')))
         return Payload::Text{trimmed};
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return Payload::Text{trimmed};
     return Payload::Link{linkTitle(url).value_or(QString()), trimmed};
 }
 
-std::optional<QString> linkTitle(const QUrl& url) {
+std::optional<QString> linkTitle(const QUrl& url)
+{
     const QString host = url.host().toLower();
     const QString path = url.path();
     if (!host.endsWith(QLatin1String("slack.com")) || !path.startsWith(QLatin1String("/archives/")))
@@ -148,12 +158,13 @@ std::optional<QString> linkTitle(const QUrl& url) {
     return localizedText(QStringLiteral("Slack channel"));
 }
 
-std::optional<QString> imageSummary(const QByteArray& bytes, bool withByteCount) {
+std::optional<QString> imageSummary(const QByteArray& bytes, bool withByteCount)
+{
     const auto size = pictureSize(bytes);
     if (!size)
         return std::nullopt;
-    const QString dimensions = QStringLiteral("%1 \u00d7 %2 px")
-                                   .arg(QString::number(size->width()), QString::number(size->height()));
+    const QString dimensions =
+        QStringLiteral("%1 \u00d7 %2 px").arg(QString::number(size->width()), QString::number(size->height()));
     if (!withByteCount)
         return dimensions;
     return localizedFormat(QStringLiteral("%@, %@"), {dimensions, byteCountText(bytes.size())});

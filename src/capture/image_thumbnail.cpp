@@ -24,7 +24,8 @@ QImage decode(const QByteArray& data, std::optional<int> maxPixelSize)
         const int longer = qMax(size.width(), size.height());
         if (longer > *maxPixelSize) {
             const double factor = double(*maxPixelSize) / longer;
-            reader.setScaledSize(QSize(qMax(1, qRound(size.width() * factor)), qMax(1, qRound(size.height() * factor))));
+            reader.setScaledSize(
+                QSize(qMax(1, qRound(size.width() * factor)), qMax(1, qRound(size.height() * factor))));
         }
     }
     return reader.read();

@@ -19,7 +19,7 @@ bool hasTitleBar(const QWidget* window)
     const Qt::WindowFlags flags = window->windowFlags();
     const Qt::WindowType type = window->windowType();
     return !flags.testFlag(Qt::FramelessWindowHint) && !flags.testFlag(Qt::X11BypassWindowManagerHint) &&
-           (type == Qt::Window || type == Qt::Dialog);
+        (type == Qt::Window || type == Qt::Dialog);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length)
 bool isNative32Bit(QImage::Format format)
 {
     return QSysInfo::ByteOrder == QSysInfo::LittleEndian &&
-           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
+        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
 }
 
 // libpng reports errors by longjmp; this frame holds no objects with destructors.
@@ -59,10 +59,9 @@ std::optional<QByteArray> encodePNG(const QImage& image)
         return std::nullopt;
     const bool withAlpha = image.hasAlphaChannel();
     // Screen pictures come as 32-bit pixels: libpng takes those without a converted copy.
-    const QImage pixels =
-        isNative32Bit(image.format()) && (image.format() == QImage::Format_ARGB32) == withAlpha
-            ? image
-            : image.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const QImage pixels = isNative32Bit(image.format()) && (image.format() == QImage::Format_ARGB32) == withAlpha
+        ? image
+        : image.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     if (pixels.isNull())
         return std::nullopt;
     QByteArray out;

@@ -22,11 +22,11 @@ constexpr qsizetype fewestDistinctCharacters = 12;
 
 // Documented prefixes of the access tokens of well-known services.
 constexpr std::array<QLatin1StringView, 16> tokenPrefixes = {
-    QLatin1StringView("sk-"),     QLatin1StringView("ghp_"),    QLatin1StringView("gho_"),
-    QLatin1StringView("ghu_"),    QLatin1StringView("ghs_"),    QLatin1StringView("ghr_"),
-    QLatin1StringView("github_pat_"), QLatin1StringView("glpat-"), QLatin1StringView("npm_"),
-    QLatin1StringView("sk_live"), QLatin1StringView("rk_live"), QLatin1StringView("xox"),
-    QLatin1StringView("AKIA"),    QLatin1StringView("ASIA"),    QLatin1StringView("AIza"),
+    QLatin1StringView("sk-"),         QLatin1StringView("ghp_"),    QLatin1StringView("gho_"),
+    QLatin1StringView("ghu_"),        QLatin1StringView("ghs_"),    QLatin1StringView("ghr_"),
+    QLatin1StringView("github_pat_"), QLatin1StringView("glpat-"),  QLatin1StringView("npm_"),
+    QLatin1StringView("sk_live"),     QLatin1StringView("rk_live"), QLatin1StringView("xox"),
+    QLatin1StringView("AKIA"),        QLatin1StringView("ASIA"),    QLatin1StringView("AIza"),
     QLatin1StringView("eyJ"),
 };
 

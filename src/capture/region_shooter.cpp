@@ -21,7 +21,8 @@ CaptureResult<QImage> pictureOf(const ScreenCaptureResult<QImage>& taken)
     return std::get<QImage>(taken);
 }
 
-CaptureResult<RegionShooter> displayShooter(const ScreenInfo& screen, const QRectF& region, const CaptureContext& context)
+CaptureResult<RegionShooter> displayShooter(const ScreenInfo& screen, const QRectF& region,
+                                            const CaptureContext& context)
 {
     CaptureResult<ShareableContent> content = context.shareableContent.read();
     if (const CaptureFailure* failure = failureOf(content))

@@ -38,10 +38,10 @@ void ScreenFreeze::freezeScreens()
         generation = ++store->freezeGeneration;
         store->images.clear();
     }
-    QFuture<void> task = runInBackground(
-        QualityOfService::userInitiated, [capture = &context.screenCapture, kept = store, excluded, plan, generation] {
-            freezeBody(*capture, *kept, excluded, plan, generation);
-        });
+    QFuture<void> task = runInBackground(QualityOfService::userInitiated,
+                                         [capture = &context.screenCapture, kept = store, excluded, plan, generation] {
+                                             freezeBody(*capture, *kept, excluded, plan, generation);
+                                         });
     QMutexLocker locked(&store->lock);
     store->pending = std::move(task);
 }

@@ -27,7 +27,8 @@ QSize windowShotSize(const QRectF& frame, const QList<ScreenInfo>& screens, Imag
             scale = screen.scale;
             break;
         }
-    const std::optional<qreal> cap = quality == ImageQuality::balanced ? std::optional(balancedLongestSide) : std::nullopt;
+    const std::optional<qreal> cap =
+        quality == ImageQuality::balanced ? std::optional(balancedLongestSide) : std::nullopt;
     return capturePixelSize(frame.size(), scale, cap);
 }
 

@@ -10,8 +10,8 @@ namespace quorvel {
 // One attribute of an element when it holds a value of type T; nothing on any error or
 // when it holds another kind of value.
 template <typename T>
-std::optional<T> axTypedAttribute(Accessibility& accessibility, const AXElement& element,
-                                  const QString& name) {
+std::optional<T> axTypedAttribute(Accessibility& accessibility, const AXElement& element, const QString& name)
+{
     const auto value = accessibility.attribute(element, name);
     if (!value)
         return std::nullopt;
@@ -21,17 +21,20 @@ std::optional<T> axTypedAttribute(Accessibility& accessibility, const AXElement&
 }
 
 inline std::optional<AXElement> axElementAttribute(Accessibility& accessibility, const AXElement& element,
-                                                   const QString& name) {
+                                                   const QString& name)
+{
     return axTypedAttribute<AXElement>(accessibility, element, name);
 }
 
-inline std::optional<QList<AXElement>> axElementsAttribute(Accessibility& accessibility,
-                                                           const AXElement& element, const QString& name) {
+inline std::optional<QList<AXElement>> axElementsAttribute(Accessibility& accessibility, const AXElement& element,
+                                                           const QString& name)
+{
     return axTypedAttribute<QList<AXElement>>(accessibility, element, name);
 }
 
 inline std::optional<QString> axStringAttribute(Accessibility& accessibility, const AXElement& element,
-                                                const QString& name) {
+                                                const QString& name)
+{
     return axTypedAttribute<QString>(accessibility, element, name);
 }
 

@@ -42,32 +42,37 @@ const QString enhancedUserInterface = QStringLiteral("AXEnhancedUserInterface");
 // off the main thread; every pause is a timer of the scheduler on the main thread.
 class Search : public std::enable_shared_from_this<Search> {
 public:
-    Search(const FinderServices& services, RunningApplication application,
-           std::function<void(QRectF)> boxFrame, std::function<void(FindOutcome)> completion)
+    Search(const FinderServices& services, RunningApplication application, std::function<void(QRectF)> boxFrame,
+           std::function<void(FindOutcome)> completion)
         : services(services)
         , accessibility(services.accessibility)
         , application(std::move(application))
         , reportFrame(std::move(boxFrame))
-        , completion(std::move(completion)) {}
+        , completion(std::move(completion))
+    {
+    }
 
     void start() { offMain(&Search::wake); }
 
 private:
     using Step = void (Search::*)();
 
-    void offMain(Step step) {
+    void offMain(Step step)
+    {
         services.runOffMain([self = shared_from_this(), step] { (self.get()->*step)(); });
     }
 
     // Runs `work` on the main thread: at once when already there.
-    static void onMain(std::function<void()> work) {
+    static void onMain(std::function<void()> work)
+    {
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             work();
         else
             performOnMainRunLoop(std::move(work));
     }
 
-    void pauseThen(Scheduler::Duration pause, Step step) {
+    void pauseThen(Scheduler::Duration pause, Step step)
+    {
         onMain([self = shared_from_this(), pause, step] {
             self->services.scheduler.after(pause, [self, step] { self->offMain(step); });
         });
@@ -75,7 +80,8 @@ private:
 
     Scheduler::Duration now() const { return services.scheduler.now(); }
 
-    void wake() {
+    void wake()
+    {
         applicationElement = accessibility.applicationElement(application.processIdentifier);
         Accessibility::setMessagingTimeout(applicationElement, applicationTimeout);
         accessibility.setAttribute(applicationElement, QStringLiteral("AXManualAccessibility"), true);
@@ -85,26 +91,28 @@ private:
         readFocusedField();
     }
 
-    void readFocusedField() {
+    void readFocusedField()
+    {
         ++focusedFieldReads;
         const auto focused =
             axElementAttribute(accessibility, applicationElement, QStringLiteral("AXFocusedUIElement"));
-        if (focused && isTextInput(accessibility, *focused) &&
-            !looksLikeSearch(label(accessibility, *focused))) {
+        if (focused && isTextInput(accessibility, *focused) && !looksLikeSearch(label(accessibility, *focused))) {
             focusedField = focused;
             beginSearch();
             return;
         }
-        pauseThen(focusedFieldPause, focusedFieldReads < focusedFieldAttempts ? &Search::readFocusedField
-                                                                              : &Search::beginSearch);
+        pauseThen(focusedFieldPause,
+                  focusedFieldReads < focusedFieldAttempts ? &Search::readFocusedField : &Search::beginSearch);
     }
 
-    void beginSearch() {
+    void beginSearch()
+    {
         searchDeadline = now() + searchTime;
         tryOnce();
     }
 
-    void tryOnce() {
+    void tryOnce()
+    {
         box = findBox(accessibility, services.rememberedBoxes, applicationElement, [this] { return now(); });
         if (box) {
             focusFoundBox();
@@ -117,16 +125,19 @@ private:
         pauseThen(searchPause, &Search::nextTry);
     }
 
-    void nextTry() {
+    void nextTry()
+    {
         ++tries;
         tryOnce();
     }
 
-    QString howFor(const char* word) const {
+    QString howFor(const char* word) const
+    {
         return box->usedRemembered ? QStringLiteral("remembered") : QLatin1String(word);
     }
 
-    void focusFoundBox() {
+    void focusFoundBox()
+    {
         if (reportFrame)
             reportFrame(box->candidate.frame);
         if (focusedField && *focusedField == box->element) {
@@ -145,14 +156,16 @@ private:
     }
 
     // Whether the focus is still worth waiting for after a check that found it elsewhere.
-    bool waitsLonger(Step again) {
+    bool waitsLonger(Step again)
+    {
         if (lateChecksLeft-- <= 0)
             return false;
         pauseThen(lateFocusPoll, again);
         return true;
     }
 
-    bool focusLanded() {
+    bool focusLanded()
+    {
         const auto focused =
             axElementAttribute(accessibility, applicationElement, QStringLiteral("AXFocusedUIElement"));
         if (!focused)
@@ -162,7 +175,8 @@ private:
         return isTextInput(accessibility, *focused) && !looksLikeSearch(label(accessibility, *focused));
     }
 
-    void checkFocusSetting() {
+    void checkFocusSetting()
+    {
         if (focusLanded()) {
             qCInfo(logInput) << "focused by setting focus";
             finish(Result::messageBox, howFor("set_focus"));
@@ -174,14 +188,14 @@ private:
         // Which application is in front is known on the main thread.
         onMain([self = shared_from_this()] {
             const auto front = self->services.workspace.frontmostApplication();
-            self->offMain(front && isSameApp(*front, self->application) ? &Search::clickBox
-                                                                        : &Search::clickNotPosted);
+            self->offMain(front && isSameApp(*front, self->application) ? &Search::clickBox : &Search::clickNotPosted);
         });
     }
 
     // Whether the element hit at a point is the box or one of its pieces, so that a click
     // there cannot land on something that covers the box.
-    bool isBoxOrInside(std::optional<AXElement> element) {
+    bool isBoxOrInside(std::optional<AXElement> element)
+    {
         for (int level = 0; element && level <= deepestBoxPiece; ++level) {
             if (*element == box->element)
                 return true;
@@ -190,7 +204,8 @@ private:
         return false;
     }
 
-    void clickBox() {
+    void clickBox()
+    {
         const auto frame = axFrame(accessibility, box->element);
         if (!frame) {
             clickNotPosted();
@@ -213,19 +228,22 @@ private:
         pauseThen(clickHalf, &Search::releaseClick);
     }
 
-    void releaseClick() {
+    void releaseClick()
+    {
         services.eventPoster.postMouseEvent(EventPoster::MouseEvent::leftMouseUp, clickPoint);
         pauseThen(clickHalf, &Search::putPointerBack);
     }
 
-    void putPointerBack() {
+    void putPointerBack()
+    {
         if (pointerBefore)
             services.eventPoster.warpPointer(*pointerBefore);
         lateChecksLeft = lateFocusChecks;
         pauseThen(clickSettling, &Search::checkClick);
     }
 
-    void checkClick() {
+    void checkClick()
+    {
         if (!focusLanded()) {
             if (!waitsLonger(&Search::checkClick))
                 clickNotPosted();
@@ -237,11 +255,10 @@ private:
         finish(Result::messageBox, howFor("click"));
     }
 
-    void clickNotPosted() {
-        finish(focusedField ? Result::userField : Result::notFound, QStringLiteral("none"));
-    }
+    void clickNotPosted() { finish(focusedField ? Result::userField : Result::notFound, QStringLiteral("none")); }
 
-    void endWithoutBox() {
+    void endWithoutBox()
+    {
         qCInfo(logInput).noquote() << QStringLiteral("no box after %1 tries").arg(tries);
         if (!focusedField) {
             finish(Result::notFound, QStringLiteral("none"));
@@ -254,7 +271,8 @@ private:
         finish(named ? Result::messageBox : Result::userField, QStringLiteral("focused"));
     }
 
-    void finish(Result result, const QString& how) {
+    void finish(Result result, const QString& how)
+    {
         if (switchedEnhancedOn)
             accessibility.setAttribute(applicationElement, enhancedUserInterface, false);
         performOnMainRunLoop(
@@ -281,7 +299,8 @@ private:
 
 } // namespace
 
-QString resultName(Result result) {
+QString resultName(Result result)
+{
     switch (result) {
     case Result::messageBox:
         return QStringLiteral("messageBox");
@@ -293,25 +312,24 @@ QString resultName(Result result) {
     return QStringLiteral("notFound");
 }
 
-void find(const FinderServices& services, const RunningApplication& application,
-          std::function<void(QRectF)> boxFrame, std::function<void(FindOutcome)> completion) {
+void find(const FinderServices& services, const RunningApplication& application, std::function<void(QRectF)> boxFrame,
+          std::function<void(FindOutcome)> completion)
+{
     std::make_shared<Search>(services, application, std::move(boxFrame), std::move(completion))->start();
 }
 
-QList<QPointF> clickPoints(const QRectF& frame) {
+QList<QPointF> clickPoints(const QRectF& frame)
+{
     const double inset = std::min(frame.width() * 0.25, 24.0);
     const double left = frame.left() + inset;
     const double right = frame.right() - inset;
     const double middle = frame.center().x();
     const double y = frame.center().y();
-    return {{middle, y},
-            {left + (middle - left) * 0.5, y},
-            {right - (right - middle) * 0.5, y},
-            {left, y},
-            {right, y}};
+    return {{middle, y}, {left + (middle - left) * 0.5, y}, {right - (right - middle) * 0.5, y}, {left, y}, {right, y}};
 }
 
-std::optional<QRectF> caretRect(Accessibility& accessibility, qint32 processIdentifier) {
+std::optional<QRectF> caretRect(Accessibility& accessibility, qint32 processIdentifier)
+{
     const AXElement application = accessibility.applicationElement(processIdentifier);
     Accessibility::setMessagingTimeout(application, caretTimeout);
     const auto focused = axElementAttribute(accessibility, application, QStringLiteral("AXFocusedUIElement"));
@@ -322,10 +340,8 @@ std::optional<QRectF> caretRect(Accessibility& accessibility, qint32 processIden
     if (!selection)
         return std::nullopt;
     const qint64 position = selection->location;
-    for (const AXTextRange range :
-         {AXTextRange{position, 1}, AXTextRange{std::max<qint64>(position - 1, 0), 1}}) {
-        const auto bounds =
-            accessibility.parameterizedAttribute(*focused, QStringLiteral("AXBoundsForRange"), range);
+    for (const AXTextRange range : {AXTextRange{position, 1}, AXTextRange{std::max<qint64>(position - 1, 0), 1}}) {
+        const auto bounds = accessibility.parameterizedAttribute(*focused, QStringLiteral("AXBoundsForRange"), range);
         const auto* rect = bounds ? std::get_if<QRectF>(&*bounds) : nullptr;
         if (rect && rect->height() > 0 && rect->width() < widestCaret)
             return *rect;

@@ -17,8 +17,8 @@ namespace quorvel::InputFinder {
 // Where the keyboard focus ended before a paste.
 enum class Result {
     messageBox, // the message box has the focus
-    userField,  // a field the user was in keeps it, not known to be the message box
-    notFound,   // no message box and no usable focused field
+    userField, // a field the user was in keeps it, not known to be the message box
+    notFound, // no message box and no usable focused field
 };
 QString resultName(Result result); // the case name, for the logs
 
@@ -48,8 +48,8 @@ struct FinderServices {
 // given, gets the frame settled on at most once, off the main thread; `completion` runs
 // once, on the main thread, after every message to the application returned. The caller
 // checks the accessibility trust first.
-void find(const FinderServices& services, const RunningApplication& application,
-          std::function<void(QRectF)> boxFrame, std::function<void(FindOutcome)> completion);
+void find(const FinderServices& services, const RunningApplication& application, std::function<void(QRectF)> boxFrame,
+          std::function<void(FindOutcome)> completion);
 
 // The five points a click on a frame tries, in order: the middle, half-way to the left and
 // right insets, then the insets themselves.

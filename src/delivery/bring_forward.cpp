@@ -25,7 +25,8 @@ constexpr int focusTries = 20;
 
 } // namespace
 
-void Handoff::activate(const Step& d) {
+void Handoff::activate(const Step& d)
+{
     if (d->app) {
         services.workspace.activate(*d->app);
         if (isFront(*d->app))
@@ -34,17 +35,16 @@ void Handoff::activate(const Step& d) {
         return;
     }
     if (!services.workspace.applicationPath(d->target->bundleID) || !services.openApplication)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())),
-                      QStringLiteral("app_gone"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())), QStringLiteral("app_gone"));
     d->trace.launched = true;
-    services.openApplication(d->target->bundleID,
-                             [this, d](std::optional<RunningApplication> app, QString error) {
-                                 if (goOn(d))
-                                     launchFinished(d, std::move(app), error);
-                             });
+    services.openApplication(d->target->bundleID, [this, d](std::optional<RunningApplication> app, QString error) {
+        if (goOn(d))
+            launchFinished(d, std::move(app), error);
+    });
 }
 
-void Handoff::waitForActivation(const Step& d, int triesLeft) {
+void Handoff::waitForActivation(const Step& d, int triesLeft)
+{
     if (isFront(*d->app))
         return checkFront(d);
     if (triesLeft <= 0) {
@@ -56,22 +56,22 @@ void Handoff::waitForActivation(const Step& d, int triesLeft) {
     later(d, 20ms, [this, d, triesLeft] { waitForActivation(d, triesLeft - 1); });
 }
 
-void Handoff::launchFinished(const Step& d, std::optional<RunningApplication> app, const QString& error) {
+void Handoff::launchFinished(const Step& d, std::optional<RunningApplication> app, const QString& error)
+{
     if (!error.isEmpty())
         qCWarning(logHandoff, "open failed: %s", qPrintable(error));
     d->app = std::move(app);
     later(d, 1500ms, [this, d] { checkFront(d); });
 }
 
-void Handoff::checkFront(const Step& d) {
+void Handoff::checkFront(const Step& d)
+{
     if (!d->app)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())),
-                      QStringLiteral("app_gone"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(d->name())), QStringLiteral("app_gone"));
     services.timing.markAskedToActivate();
     if (hasTerminated(*d->app)) {
         services.timing.markFront(false);
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
-                      QStringLiteral("not_front"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("not_front"));
     }
     if (isFront(*d->app)) {
         services.timing.markFront(true);
@@ -80,19 +80,20 @@ void Handoff::checkFront(const Step& d) {
     later(d, 20ms, [this, d] { waitForFront(d, frontTries - 1); });
 }
 
-void Handoff::waitForFront(const Step& d, int triesLeft) {
+void Handoff::waitForFront(const Step& d, int triesLeft)
+{
     const bool gone = hasTerminated(*d->app);
     const bool front = !gone && isFront(*d->app);
     if (!gone && !front && triesLeft > 0)
         return later(d, 20ms, [this, d, triesLeft] { waitForFront(d, triesLeft - 1); });
     services.timing.markFront(front);
     if (!front)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
-                      QStringLiteral("not_front"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("not_front"));
     frontReached(d);
 }
 
-void Handoff::frontReached(const Step& d) {
+void Handoff::frontReached(const Step& d)
+{
     if (d->target->isTerminal)
         d->send = false;
     if (d->target->webTab)
@@ -109,7 +110,8 @@ void Handoff::frontReached(const Step& d) {
     keysCheck(d);
 }
 
-void Handoff::waitForWindow(const Step& d, int triesLeft) {
+void Handoff::waitForWindow(const Step& d, int triesLeft)
+{
     const auto shown = focusedWindow(services.accessibility, *d->app);
     if (shown && shown->isSame(*d->target->window))
         return keysCheck(d);
@@ -119,34 +121,35 @@ void Handoff::waitForWindow(const Step& d, int triesLeft) {
     later(d, 30ms, [this, d, triesLeft] { waitForWindow(d, triesLeft - 1); });
 }
 
-void Handoff::checkTab(const Step& d) {
+void Handoff::checkTab(const Step& d)
+{
     // The browser may not answer at all: its read runs away from the main thread and counts
     // as a changed tab when no answer comes in time.
     later(d, 2s, [this, d] { tabChecked(d, false); });
     const std::weak_ptr<bool> engine = alive;
-    services.finder.runOffMain(
-        [this, &browsers = services.browsers, d, engine, app = *d->app, url = d->target->webTab->url] {
-            const auto page = frontPage(browsers, app);
-            const bool unchanged =
-                page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
-            performOnMainRunLoop([this, d, engine, unchanged] {
-                if (engine.lock() && goOn(d))
-                    tabChecked(d, unchanged);
-            });
+    services.finder.runOffMain([this, &browsers = services.browsers, d, engine, app = *d->app,
+                                url = d->target->webTab->url] {
+        const auto page = frontPage(browsers, app);
+        const bool unchanged = page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
+        performOnMainRunLoop([this, d, engine, unchanged] {
+            if (engine.lock() && goOn(d))
+                tabChecked(d, unchanged);
         });
+    });
 }
 
-void Handoff::tabChecked(const Step& d, bool unchanged) {
+void Handoff::tabChecked(const Step& d, bool unchanged)
+{
     if (d->tabCheckEnded)
         return;
     d->tabCheckEnded = true;
     if (!unchanged)
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
-                      QStringLiteral("tab_changed"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("tab_changed"));
     keysCheck(d);
 }
 
-void Handoff::keysCheck(const Step& d) {
+void Handoff::keysCheck(const Step& d)
+{
     const quint64 held = services.eventPoster.heldModifierFlags() & modifierMask;
     if (!held) {
         services.timing.markKeysUp();
@@ -156,7 +159,8 @@ void Handoff::keysCheck(const Step& d) {
     later(d, 50ms, [this, d] { waitForKeysUp(d, keysUpTries); });
 }
 
-void Handoff::waitForKeysUp(const Step& d, int triesLeft) {
+void Handoff::waitForKeysUp(const Step& d, int triesLeft)
+{
     const quint64 held = services.eventPoster.heldModifierFlags() & modifierMask;
     if (!held) {
         services.timing.markKeysUp();
@@ -165,17 +169,16 @@ void Handoff::waitForKeysUp(const Step& d, int triesLeft) {
     if (triesLeft - 1 <= 0) {
         // A chord pressed now would become another shortcut, and maybe a Return with it:
         // stop here and leave the payload on the clipboard.
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
-                      QStringLiteral("keys_held"));
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("keys_held"));
     }
     later(d, 50ms, [this, d, triesLeft] { waitForKeysUp(d, triesLeft - 1); });
 }
 
-void Handoff::waitForFocus(const Step& d, int triesLeft) {
+void Handoff::waitForFocus(const Step& d, int triesLeft)
+{
     const AXElement element = services.accessibility.applicationElement(d->app->processIdentifier);
     Accessibility::setMessagingTimeout(element, 200ms);
-    const bool hasWindow =
-        services.accessibility.attribute(element, QStringLiteral("AXFocusedWindow")).has_value();
+    const bool hasWindow = services.accessibility.attribute(element, QStringLiteral("AXFocusedWindow")).has_value();
     if (hasWindow || triesLeft < 1) {
         const auto pause = triesLeft == focusTries ? d->settleAfterFocus : Scheduler::Duration(180ms);
         return later(d, pause, [this, d] { focusReady(d); });

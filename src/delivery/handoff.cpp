@@ -2,8 +2,8 @@
 
 #include "delivery/handoff_delivery.h"
 #include "delivery/window_listing.h"
-#include "model/localized_text.h"
 #include "model/agents/running_apps.h"
+#include "model/localized_text.h"
 #include "platform/log.h"
 
 #include <chrono>
@@ -14,16 +14,20 @@ using namespace std::chrono_literals;
 
 Handoff::Handoff(HandoffServices services)
     : services(std::move(services))
-    , keys(this->services.eventPoster, this->services.scheduler) {}
+    , keys(this->services.eventPoster, this->services.scheduler)
+{
+}
 
 Handoff::~Handoff() = default;
 
-const PasteTrace& Handoff::trace() const {
+const PasteTrace& Handoff::trace() const
+{
     return current ? current->trace : idleTrace;
 }
 
-void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send,
-                      bool holdReturn, std::function<void(QRectF)> boxFound, Completion completion) {
+void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send, bool holdReturn,
+                      std::function<void(QRectF)> boxFound, Completion completion)
+{
     const auto previous = current;
     auto d = std::make_shared<Delivery>();
     d->id = ++lastId;
@@ -58,53 +62,56 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
         return finish(d, DeliveryOutcome::failed(HandoffFailure::accessibilityMissing()),
                       QStringLiteral("no_accessibility"));
     d->app = services.targets.runningApp(*target);
-    if (target->window && !target->webTab && d->app &&
-        !raiseWindow(services.accessibility, *target->window, *d->app))
-        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))),
-                      QStringLiteral("window_raise"));
+    if (target->window && !target->webTab && d->app && !raiseWindow(services.accessibility, *target->window, *d->app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))), QStringLiteral("window_raise"));
     d->settleAfterFocus = d->app && isFront(*d->app) ? 80ms : 180ms;
     activate(d);
 }
 
-void Handoff::finish(const Step& d, DeliveryOutcome outcome, const QString& stage) {
+void Handoff::finish(const Step& d, DeliveryOutcome outcome, const QString& stage)
+{
     if (d->finished)
         return;
     d->finished = true;
     d->trace.stage = stage;
-    d->trace.ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(services.scheduler.now() - d->start).count();
+    d->trace.ms = std::chrono::duration_cast<std::chrono::milliseconds>(services.scheduler.now() - d->start).count();
     if (const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value))
         d->trace.sent = reached->sent;
     if (d->completion)
         d->completion(std::move(outcome));
 }
 
-bool Handoff::goOn(const Step& d) {
+bool Handoff::goOn(const Step& d)
+{
     if (d == current)
         return !d->finished;
     finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(label(d))), QStringLiteral("superseded"));
     return false;
 }
 
-void Handoff::later(const Step& d, Scheduler::Duration delay, std::function<void()> work) {
+void Handoff::later(const Step& d, Scheduler::Duration delay, std::function<void()> work)
+{
     services.scheduler.after(delay, [this, d, work = std::move(work)] {
         if (goOn(d))
             work();
     });
 }
 
-bool Handoff::isFront(const RunningApplication& app) const {
+bool Handoff::isFront(const RunningApplication& app) const
+{
     return isSameApp(app, services.workspace.frontmostApplication());
 }
 
-bool Handoff::hasTerminated(const RunningApplication& app) const {
+bool Handoff::hasTerminated(const RunningApplication& app) const
+{
     for (const auto& running : services.workspace.runningApplications())
         if (running.processIdentifier == app.processIdentifier)
             return running.isTerminated;
     return true;
 }
 
-std::optional<AXElement> Handoff::focusedElement(const RunningApplication& app) {
+std::optional<AXElement> Handoff::focusedElement(const RunningApplication& app)
+{
     const AXElement element = services.accessibility.applicationElement(app.processIdentifier);
     Accessibility::setMessagingTimeout(element, 200ms);
     const auto value = services.accessibility.attribute(element, QStringLiteral("AXFocusedUIElement"));
@@ -113,14 +120,15 @@ std::optional<AXElement> Handoff::focusedElement(const RunningApplication& app) 
     return std::nullopt;
 }
 
-QString Handoff::label(const Step& d) const {
+QString Handoff::label(const Step& d) const
+{
     if (!d->target || !d->target->window)
         return d->name();
-    return localizedFormat(QStringLiteral("%@ · %@"),
-                           {d->name(), displayTitle(d->target->window->title, d->name())});
+    return localizedFormat(QStringLiteral("%@ · %@"), {d->name(), displayTitle(d->target->window->title, d->name())});
 }
 
-void Handoff::focusReady(const Step& d) {
+void Handoff::focusReady(const Step& d)
+{
     services.timing.markFocusReady();
     const RunningApplication app = *d->app;
     if (!isFront(app))
@@ -145,13 +153,14 @@ void Handoff::focusReady(const Step& d) {
     });
 }
 
-void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& found) {
+void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& found)
+{
     const QString caseName = InputFinder::resultName(found.result);
     services.timing.markMessageBox(caseName);
     qCInfo(logHandoff, "message box: %s", qPrintable(caseName));
-    d->trace.box = found.result == InputFinder::Result::messageBox  ? QStringLiteral("message_box")
-                   : found.result == InputFinder::Result::userField ? QStringLiteral("user_field")
-                                                                    : QStringLiteral("none");
+    d->trace.box = found.result == InputFinder::Result::messageBox ? QStringLiteral("message_box")
+        : found.result == InputFinder::Result::userField           ? QStringLiteral("user_field")
+                                                                   : QStringLiteral("none");
     d->trace.how = found.how.isEmpty() ? QStringLiteral("none") : found.how;
     if (!isFront(*d->app))
         return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
@@ -161,7 +170,8 @@ void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& foun
     paste(d, d->send && found.result == InputFinder::Result::messageBox);
 }
 
-void Handoff::paste(const Step& d, bool sendNow) {
+void Handoff::paste(const Step& d, bool sendNow)
+{
     const RunningApplication app = *d->app;
     const auto field = focusedElement(app);
     if (!sendNow || d->holdReturn)
@@ -183,7 +193,8 @@ void Handoff::paste(const Step& d, bool sendNow) {
     });
 }
 
-void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field) {
+void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field)
+{
     if (field && isFront(*d->app) && focusedElement(*d->app) == field) {
         keys.pressReturn();
         return finish(d, DeliveryOutcome::pasted(true, true), QStringLiteral("sent"));
@@ -191,8 +202,8 @@ void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>
     finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("return_skipped"));
 }
 
-void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& field,
-                              std::function<void(bool)> done) {
+void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& field, std::function<void(bool)> done)
+{
     if (!isFront(app) || focusedElement(app) != field)
         return done(false);
     lastPaste.reset();
@@ -201,7 +212,8 @@ void Handoff::pressHeldReturn(const RunningApplication& app, const AXElement& fi
 }
 
 void Handoff::pasteMore(const RunningApplication& app, const AgentTarget& target, const Payload& payload,
-                        std::function<void(bool)> done) {
+                        std::function<void(bool)> done)
+{
     if (!isFront(app))
         return done(false);
     const bool terminal = target.isTerminal || AgentTarget::isTerminalID(app.bundleIdentifier);
@@ -214,7 +226,8 @@ void Handoff::pasteMore(const RunningApplication& app, const AgentTarget& target
     keys.pressPaste(terminal, [done = std::move(done)] { done(true); });
 }
 
-void Handoff::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done) {
+void Handoff::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done)
+{
     keys.undoPastes(count, intoTerminal, std::move(done));
 }
 

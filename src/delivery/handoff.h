@@ -20,8 +20,8 @@ namespace quorvel {
 
 // Opens an application that is not running, asking for it to come to the front, and
 // reports the application it started, or none with the error's text.
-using ApplicationOpener = std::function<void(
-    const QString& bundleIdentifier, std::function<void(std::optional<RunningApplication>, QString error)>)>;
+using ApplicationOpener = std::function<void(const QString& bundleIdentifier,
+                                             std::function<void(std::optional<RunningApplication>, QString error)>)>;
 
 // What the engine works with; all outlive it.
 struct HandoffServices {
@@ -77,8 +77,7 @@ public:
     std::optional<HeldReturn> heldReturn;
 
     // Return into `field`, only while the application is in front with `field` focused.
-    void pressHeldReturn(const RunningApplication& app, const AXElement& field,
-                         std::function<void(bool)> done);
+    void pressHeldReturn(const RunningApplication& app, const AXElement& field, std::function<void(bool)> done);
     // Another item into the application in front: Space first on a command line; false when
     // the application left the front or the clipboard refused the item.
     void pasteMore(const RunningApplication& app, const AgentTarget& target, const Payload& payload,

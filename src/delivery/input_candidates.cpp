@@ -28,24 +28,26 @@ constexpr std::array<QLatin1StringView, 18> messageWords = {
 constexpr double smallestWidth = 80;
 constexpr double smallestHeight = 14;
 
-template <std::size_t N>
-bool containsAny(const QString& label, const std::array<QLatin1StringView, N>& words) {
+template <std::size_t N> bool containsAny(const QString& label, const std::array<QLatin1StringView, N>& words)
+{
     const QString lower = label.toLower();
-    return std::any_of(words.cbegin(), words.cend(),
-                       [&](QLatin1StringView word) { return lower.contains(word); });
+    return std::any_of(words.cbegin(), words.cend(), [&](QLatin1StringView word) { return lower.contains(word); });
 }
 
 // NaN fails every comparison, so a frame of no number is never good.
-bool isLargeEnough(const QRectF& frame) {
+bool isLargeEnough(const QRectF& frame)
+{
     return frame.width() >= smallestWidth && frame.height() >= smallestHeight;
 }
 
-double area(const QRectF& frame) {
+double area(const QRectF& frame)
+{
     return frame.width() * frame.height();
 }
 
 // The candidate whose bottom edge is lowest on screen; the earliest wins a tie.
-std::optional<qsizetype> lowest(const QList<InputCandidate>& candidates, const QList<qsizetype>& indices) {
+std::optional<qsizetype> lowest(const QList<InputCandidate>& candidates, const QList<qsizetype>& indices)
+{
     std::optional<qsizetype> best;
     for (const qsizetype index : indices)
         if (!best || candidates[index].frame.bottom() > candidates[*best].frame.bottom())
@@ -54,32 +56,35 @@ std::optional<qsizetype> lowest(const QList<InputCandidate>& candidates, const Q
 }
 
 bool isClearWinner(const QList<InputCandidate>& candidates, const QList<qsizetype>& kept, qsizetype best,
-                   const QRectF& windowFrame) {
+                   const QRectF& windowFrame)
+{
     const QRectF& frame = candidates[best].frame;
-    const bool largest = std::all_of(kept.cbegin(), kept.cend(), [&](qsizetype index) {
-        return area(candidates[index].frame) <= 2 * area(frame);
-    });
+    const bool largest = std::all_of(kept.cbegin(), kept.cend(),
+                                     [&](qsizetype index) { return area(candidates[index].frame) <= 2 * area(frame); });
     return largest && frame.center().y() >= windowFrame.top() + 0.55 * windowFrame.height() &&
-           frame.width() >= 0.35 * windowFrame.width();
+        frame.width() >= 0.35 * windowFrame.width();
 }
 
 } // namespace
 
-bool operator==(const InputCandidate& a, const InputCandidate& b) {
+bool operator==(const InputCandidate& a, const InputCandidate& b)
+{
     return a.role == b.role && a.label == b.label && a.webDepth == b.webDepth && a.frame.x() == b.frame.x() &&
-           a.frame.y() == b.frame.y() && a.frame.width() == b.frame.width() &&
-           a.frame.height() == b.frame.height();
+        a.frame.y() == b.frame.y() && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height();
 }
 
-bool looksLikeSearch(const QString& label) {
+bool looksLikeSearch(const QString& label)
+{
     return containsAny(label, searchWords);
 }
 
-bool looksLikeMessageBox(const QString& label) {
+bool looksLikeMessageBox(const QString& label)
+{
     return !looksLikeSearch(label) && containsAny(label, messageWords);
 }
 
-std::optional<qsizetype> pickBest(const QList<InputCandidate>& candidates, const QRectF& windowFrame) {
+std::optional<qsizetype> pickBest(const QList<InputCandidate>& candidates, const QRectF& windowFrame)
+{
     QList<qsizetype> good;
     for (qsizetype index = 0; index < candidates.size(); ++index)
         if (isLargeEnough(candidates[index].frame) && !looksLikeSearch(candidates[index].label))

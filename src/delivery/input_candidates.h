@@ -9,9 +9,9 @@ namespace quorvel::InputFinder {
 
 // One text input met in a window's accessibility tree.
 struct InputCandidate {
-    QString role;     // empty when it could not be read
-    QRectF frame;     // accessibility coordinates
-    QString label;    // see `label` in message_box_search.h
+    QString role; // empty when it could not be read
+    QRectF frame; // accessibility coordinates
+    QString label; // see `label` in message_box_search.h
     int webDepth = 0; // web areas between the window and the input; 0 for native controls
 
     // Exact: frames compare without tolerance.

@@ -15,8 +15,7 @@ constexpr auto preparationTimeout = 300ms;
 
 } // namespace
 
-void prepareApp(Accessibility& accessibility, const Workspace& workspace,
-                const RunningApplication& application)
+void prepareApp(Accessibility& accessibility, const Workspace& workspace, const RunningApplication& application)
 {
     if (!accessibility.isProcessTrusted() || isSameApp(application, workspace.currentApplication()))
         return;

@@ -9,7 +9,6 @@ namespace quorvel::InputFinder {
 // later paste finds its message box at once. Returns at once; does nothing without
 // accessibility trust or for this application itself. Failures are of no consequence.
 // The background work uses `accessibility`, which lives as long as the platform.
-void prepareApp(Accessibility& accessibility, const Workspace& workspace,
-                const RunningApplication& application);
+void prepareApp(Accessibility& accessibility, const Workspace& workspace, const RunningApplication& application);
 
 } // namespace quorvel::InputFinder

@@ -9,24 +9,30 @@ namespace quorvel {
 
 using namespace std::chrono_literals;
 
-Chord pasteChord(bool intoTerminal) {
+Chord pasteChord(bool intoTerminal)
+{
     return {strokeKey::v, keyFlag::command | (intoTerminal ? keyFlag::shift : 0)};
 }
 
-Chord copyChord(bool fromTerminal) {
+Chord copyChord(bool fromTerminal)
+{
     return {strokeKey::c, keyFlag::command | (fromTerminal ? keyFlag::shift : 0)};
 }
 
-void postKeyStroke(EventPoster& poster, quint32 keyCode, quint64 flags) {
+void postKeyStroke(EventPoster& poster, quint32 keyCode, quint64 flags)
+{
     poster.postKeyEvent(keyCode, true, flags);
     poster.postKeyEvent(keyCode, false, flags);
 }
 
 KeyStrokes::KeyStrokes(EventPoster& poster, Scheduler& scheduler)
     : poster(poster)
-    , scheduler(scheduler) {}
+    , scheduler(scheduler)
+{
+}
 
-void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done) {
+void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done)
+{
     const bool withShift = chord.flags & keyFlag::shift;
     poster.postKeyEvent(strokeKey::command, true, keyFlag::command);
     if (withShift)
@@ -46,12 +52,14 @@ void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done) {
     });
 }
 
-void KeyStrokes::pressPaste(bool intoTerminal, std::function<void()> done) {
+void KeyStrokes::pressPaste(bool intoTerminal, std::function<void()> done)
+{
     qCInfo(logHandoff) << "pressing cmd-v";
     pressChord(pasteChord(intoTerminal), std::move(done));
 }
 
-void KeyStrokes::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done) {
+void KeyStrokes::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done)
+{
     if (intoTerminal) {
         done(false);
         return;
@@ -61,9 +69,8 @@ void KeyStrokes::undoPastes(int count, bool intoTerminal, std::function<void(boo
         return;
     }
     postKeyStroke(poster, strokeKey::z, keyFlag::command);
-    scheduler.after(80ms, [this, count, done = std::move(done)]() mutable {
-        undoPastes(count - 1, false, std::move(done));
-    });
+    scheduler.after(80ms,
+                    [this, count, done = std::move(done)]() mutable { undoPastes(count - 1, false, std::move(done)); });
 }
 
 } // namespace quorvel

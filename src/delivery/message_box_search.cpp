@@ -14,17 +14,18 @@ using namespace std::chrono_literals;
 constexpr int mostVisitedElements = 6000;
 constexpr Scheduler::Duration longestWalk = 1200ms;
 
-const QString textRoles[] = {QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"),
-                             QStringLiteral("AXComboBox")};
+const QString textRoles[] = {QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"), QStringLiteral("AXComboBox")};
 const QString skippedRoles[] = {QStringLiteral("AXSearchField"), QStringLiteral("AXSecureTextField")};
 
-template <std::size_t N> bool isOneOf(const std::optional<QString>& role, const QString (&roles)[N]) {
+template <std::size_t N> bool isOneOf(const std::optional<QString>& role, const QString (&roles)[N])
+{
     return role && std::find(std::begin(roles), std::end(roles), *role) != std::end(roles);
 }
 
 std::optional<FoundBox> rememberedCandidate(Accessibility& accessibility, const RememberedBoxes& remembered,
                                             const AXElement& application, const AXElement& window,
-                                            const std::optional<QRectF>& windowFrame) {
+                                            const std::optional<QRectF>& windowFrame)
+{
     const auto processIdentifier = accessibility.processIdentifier(application);
     if (!processIdentifier)
         return std::nullopt;
@@ -34,9 +35,8 @@ std::optional<FoundBox> rememberedCandidate(Accessibility& accessibility, const 
     const auto frame = axFrame(accessibility, *box);
     if (!frame || axElementAttribute(accessibility, *box, QStringLiteral("AXWindow")) != window)
         return std::nullopt;
-    const InputCandidate candidate{
-        axStringAttribute(accessibility, *box, QStringLiteral("AXRole")).value_or(QString()), *frame,
-        label(accessibility, *box), 0};
+    const InputCandidate candidate{axStringAttribute(accessibility, *box, QStringLiteral("AXRole")).value_or(QString()),
+                                   *frame, label(accessibility, *box), 0};
     if (pickBest({candidate}, windowFrame.value_or(*frame)) != 0)
         return std::nullopt;
     return FoundBox{*box, candidate, true};
@@ -44,12 +44,14 @@ std::optional<FoundBox> rememberedCandidate(Accessibility& accessibility, const 
 
 } // namespace
 
-void RememberedBoxes::remember(qint32 processIdentifier, const AXElement& box) {
+void RememberedBoxes::remember(qint32 processIdentifier, const AXElement& box)
+{
     QMutexLocker locker(&mutex);
     boxes.insert(processIdentifier, box);
 }
 
-std::optional<AXElement> RememberedBoxes::box(qint32 processIdentifier) const {
+std::optional<AXElement> RememberedBoxes::box(qint32 processIdentifier) const
+{
     QMutexLocker locker(&mutex);
     const auto found = boxes.constFind(processIdentifier);
     if (found == boxes.cend())
@@ -57,7 +59,8 @@ std::optional<AXElement> RememberedBoxes::box(qint32 processIdentifier) const {
     return *found;
 }
 
-bool isTextInput(Accessibility& accessibility, const AXElement& element) {
+bool isTextInput(Accessibility& accessibility, const AXElement& element)
+{
     const auto role = axStringAttribute(accessibility, element, QStringLiteral("AXRole"));
     if (!role || isOneOf(role, skippedRoles))
         return false;
@@ -69,7 +72,8 @@ bool isTextInput(Accessibility& accessibility, const AXElement& element) {
     return axElementAttribute(accessibility, element, QStringLiteral("AXEditableAncestor")) == element;
 }
 
-QString label(Accessibility& accessibility, const AXElement& element) {
+QString label(Accessibility& accessibility, const AXElement& element)
+{
     QStringList parts;
     for (const char* name : {"AXTitle", "AXDescription", "AXPlaceholderValue", "AXHelp"})
         if (const auto text = axStringAttribute(accessibility, element, QLatin1String(name)))
@@ -77,8 +81,9 @@ QString label(Accessibility& accessibility, const AXElement& element) {
     return parts.join(QLatin1Char(' '));
 }
 
-QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& accessibility,
-                                                              const AXElement& window, const Clock& now) {
+QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& accessibility, const AXElement& window,
+                                                              const Clock& now)
+{
     QList<std::pair<AXElement, InputCandidate>> found;
     QList<std::pair<AXElement, int>> stack{{window, 0}};
     const auto deadline = now() + longestWalk;
@@ -91,8 +96,7 @@ QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& acc
         const auto role = axStringAttribute(accessibility, element, QStringLiteral("AXRole"));
         if (isTextInput(accessibility, element)) {
             if (const auto frame = axFrame(accessibility, element)) {
-                found.append(
-                    {element, {role.value_or(QString()), *frame, label(accessibility, element), depth}});
+                found.append({element, {role.value_or(QString()), *frame, label(accessibility, element), depth}});
                 continue;
             }
         }
@@ -104,8 +108,9 @@ QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& acc
     return found;
 }
 
-std::optional<FoundBox> findBox(Accessibility& accessibility, RememberedBoxes& remembered,
-                                const AXElement& application, const Clock& now) {
+std::optional<FoundBox> findBox(Accessibility& accessibility, RememberedBoxes& remembered, const AXElement& application,
+                                const Clock& now)
+{
     auto window = axElementAttribute(accessibility, application, QStringLiteral("AXFocusedWindow"));
     if (!window)
         window = axElementAttribute(accessibility, application, QStringLiteral("AXMainWindow"));
@@ -131,7 +136,8 @@ std::optional<FoundBox> findBox(Accessibility& accessibility, RememberedBoxes& r
 }
 
 std::optional<QRectF> rememberedBoxFrame(Accessibility& accessibility, const RememberedBoxes& remembered,
-                                         qint32 processIdentifier) {
+                                         qint32 processIdentifier)
+{
     const auto box = remembered.box(processIdentifier);
     if (!box || !isTextInput(accessibility, *box))
         return std::nullopt;

@@ -41,13 +41,13 @@ QString label(Accessibility& accessibility, const AXElement& element);
 
 // The text inputs of a window in the order met (depth first, last child first), without
 // looking below an input; at most 6000 elements or 1.2 s of `now`.
-QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& accessibility,
-                                                              const AXElement& window, const Clock& now);
+QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& accessibility, const AXElement& window,
+                                                              const Clock& now);
 
 // One search for the message box in the application's focused (else main) window: the
 // remembered box when it still fits there, else a walk whose choice is remembered.
-std::optional<FoundBox> findBox(Accessibility& accessibility, RememberedBoxes& remembered,
-                                const AXElement& application, const Clock& now);
+std::optional<FoundBox> findBox(Accessibility& accessibility, RememberedBoxes& remembered, const AXElement& application,
+                                const Clock& now);
 
 // Where the process's remembered box is now, while it is still a text input.
 std::optional<QRectF> rememberedBoxFrame(Accessibility& accessibility, const RememberedBoxes& remembered,

@@ -19,48 +19,56 @@ const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
 // The private marker that clipboard managers on Linux honour.
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
-template <class... Cases> struct Overloaded : Cases... { using Cases::operator()...; };
+template <class... Cases> struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
 template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
-Pasteboard::Contents textItem(const QString& text) {
+Pasteboard::Contents textItem(const QString& text)
+{
     return {{Pasteboard::textType, text.toUtf8()}};
 }
 
-Pasteboard::Contents fileItems(const QList<QUrl>& urls) {
+Pasteboard::Contents fileItems(const QList<QUrl>& urls)
+{
     QByteArray list;
     for (const QUrl& url : urls)
         list += url.toEncoded() + "\r\n";
     return {{Pasteboard::fileListType, list}};
 }
 
-QString quotedPaths(const QList<QUrl>& urls) {
+QString quotedPaths(const QList<QUrl>& urls)
+{
     QStringList words;
     for (const QUrl& url : urls)
         words.append(shellQuoted(url.toLocalFile()));
     return words.join(QLatin1Char(' '));
 }
 
-bool isPrivateText(const QString& text, const ConcealedTexts& concealedTexts) {
+bool isPrivateText(const QString& text, const ConcealedTexts& concealedTexts)
+{
     return concealedTexts.contains(text) || looksPrivate(text);
 }
 
 } // namespace
 
-QString shellQuoted(const QString& path) {
+QString shellQuoted(const QString& path)
+{
     QString inner = path;
     inner.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-std::optional<Pasteboard::Contents>
-pasteboardItems(const Payload& payload, const std::optional<AgentTarget>& target, const QDateTime& date) {
+std::optional<Pasteboard::Contents> pasteboardItems(const Payload& payload, const std::optional<AgentTarget>& target,
+                                                    const QDateTime& date)
+{
     const bool terminal = target && target->isTerminal;
     return std::visit(Overloaded{
                           [&](const Payload::Image& image) -> std::optional<Pasteboard::Contents> {
                               if (!terminal)
                                   return Pasteboard::Contents{{Pasteboard::pngType, image.png}};
-                              const auto saved = HandoffsFolder::save(image.png, payload.fileBaseName(date),
-                                                                      QStringLiteral("png"));
+                              const auto saved =
+                                  HandoffsFolder::save(image.png, payload.fileBaseName(date), QStringLiteral("png"));
                               if (!saved)
                                   return std::nullopt;
                               return textItem(shellQuoted(saved->toLocalFile()));
@@ -86,7 +94,8 @@ pasteboardItems(const Payload& payload, const std::optional<AgentTarget>& target
                       payload.value());
 }
 
-bool carriesSecret(const Payload& payload, const ConcealedTexts& concealedTexts) {
+bool carriesSecret(const Payload& payload, const ConcealedTexts& concealedTexts)
+{
     if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
         return isPrivateText(text->text, concealedTexts);
     // An address can carry a password as well as any text can.
@@ -95,18 +104,21 @@ bool carriesSecret(const Payload& payload, const ConcealedTexts& concealedTexts)
     return false;
 }
 
-PasteboardWriter::PasteboardWriter(Pasteboard& pasteboard, Scheduler& scheduler,
-                                   const ConcealedTexts& concealedTexts)
+PasteboardWriter::PasteboardWriter(Pasteboard& pasteboard, Scheduler& scheduler, const ConcealedTexts& concealedTexts)
     : pasteboard(pasteboard)
     , scheduler(scheduler)
-    , concealedTexts(concealedTexts) {}
+    , concealedTexts(concealedTexts)
+{
+}
 
-PasteboardWriter::~PasteboardWriter() {
+PasteboardWriter::~PasteboardWriter()
+{
     for (const Scheduler::TimerId clear : clears)
         scheduler.cancel(clear);
 }
 
-bool PasteboardWriter::writePasteboard(const Payload& payload, const std::optional<AgentTarget>& target) {
+bool PasteboardWriter::writePasteboard(const Payload& payload, const std::optional<AgentTarget>& target)
+{
     auto contents = pasteboardItems(payload, target, scheduler.currentDateTime());
     if (!contents)
         return false;

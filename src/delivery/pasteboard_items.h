@@ -19,8 +19,8 @@ QString shellQuoted(const QString& path);
 // shell accepts (quoted paths, one line), anything else the picture, files or text itself.
 // A picture for a terminal is saved in the handoffs folder under the payload's base name
 // for `date`; nothing when that fails.
-std::optional<Pasteboard::Contents>
-pasteboardItems(const Payload& payload, const std::optional<AgentTarget>& target, const QDateTime& date);
+std::optional<Pasteboard::Contents> pasteboardItems(const Payload& payload, const std::optional<AgentTarget>& target,
+                                                    const QDateTime& date);
 
 // Whether a payload carries a secret: a text, or a link's address or title, that was taken
 // from a private clipboard or looks private.

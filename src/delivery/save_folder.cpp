@@ -46,10 +46,9 @@ void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion)
 
 FolderPickerRequest SaveFolder::pickerRequest(bool gone)
 {
-    return {
-        gone ? localizedText(QStringLiteral("That folder isn't there anymore. Choose a folder to save in."))
-             : localizedText(QStringLiteral("Choose the folder where Quorvel saves what you capture")),
-        localizedText(QStringLiteral("Choose"))};
+    return {gone ? localizedText(QStringLiteral("That folder isn't there anymore. Choose a folder to save in."))
+                 : localizedText(QStringLiteral("Choose the folder where Quorvel saves what you capture")),
+            localizedText(QStringLiteral("Choose"))};
 }
 
 void SaveFolder::setCurrent(const std::optional<QUrl>& folder)

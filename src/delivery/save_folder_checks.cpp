@@ -17,9 +17,8 @@ bool isTrashPath(const QString& path)
     static const QRegularExpression volumeTrash(QStringLiteral("/\\.Trash(-\\d+)?/"));
     // The closing slash lets the Trash folder itself match as well as what it holds.
     const QString folder = QDir::cleanPath(path) + QLatin1Char('/');
-    const QString homeTrash =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        + QStringLiteral("/Trash/");
+    const QString homeTrash = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+        QStringLiteral("/Trash/");
     return folder.contains(volumeTrash) || folder.startsWith(homeTrash);
 }
 

@@ -1,7 +1,7 @@
 #include "delivery/save_folder_files.h"
 
-#include "model/localized_text.h"
 #include "model/history/numbered_names.h"
+#include "model/localized_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,8 +97,8 @@ ClaimResult claimName(const QString& staged, const QString& target, bool isFolde
 // Makes the item at the given staging path; a failure when it cannot.
 using ItemMaker = std::function<std::optional<SaveFailure>(const QString& stagedPath)>;
 
-SaveOutcome saveThroughStaging(const QString& folder, const QString& baseName, const QString& extension,
-                               bool isFolder, const ItemMaker& makeItem)
+SaveOutcome saveThroughStaging(const QString& folder, const QString& baseName, const QString& extension, bool isFolder,
+                               const ItemMaker& makeItem)
 {
     const QString base = baseNameInside(baseName);
     const QString firstName = numberedFileName(base, 1, extension);
@@ -138,9 +138,8 @@ std::optional<SaveFailure> syncCopy(const fs::path& copy, bool isFolder)
 {
     std::error_code error;
     if (!isFolder)
-        return syncFile(copy)
-                   ? std::nullopt
-                   : std::optional(SaveFailure{SaveFailure::Kind::unwritable, {}, systemReason(errno)});
+        return syncFile(copy) ? std::nullopt
+                              : std::optional(SaveFailure{SaveFailure::Kind::unwritable, {}, systemReason(errno)});
     for (fs::recursive_directory_iterator it(copy, error), end; !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error) && !it->is_symlink(error) && !syncFile(it->path()))
             return SaveFailure{SaveFailure::Kind::unwritable, {}, systemReason(errno)};
@@ -175,8 +174,7 @@ bool holdsFolder(const QString& outer, const QString& inner)
     const QString innerPath = QFileInfo(inner).canonicalFilePath();
     if (outerPath.isEmpty() || innerPath.isEmpty())
         return false;
-    const QString outerPrefix =
-        outerPath.endsWith(QLatin1Char('/')) ? outerPath : outerPath + QLatin1Char('/');
+    const QString outerPrefix = outerPath.endsWith(QLatin1Char('/')) ? outerPath : outerPath + QLatin1Char('/');
     return (innerPath + QLatin1Char('/')).startsWith(outerPrefix);
 }
 
@@ -186,10 +184,9 @@ QString SaveFailure::message() const
 {
     switch (kind) {
     case Kind::nameTaken:
-        return localizedFormat(
-            QStringLiteral("Couldn't save “%@”: that name and its numbered forms up to 999 "
-                           "are all taken in the folder."),
-            {name});
+        return localizedFormat(QStringLiteral("Couldn't save “%@”: that name and its numbered forms up to 999 "
+                                              "are all taken in the folder."),
+                               {name});
     case Kind::unreadable:
         return localizedFormat(QStringLiteral("Couldn't read “%@”: %@"), {name, reason});
     case Kind::unwritable:

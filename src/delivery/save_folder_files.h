@@ -9,12 +9,12 @@ namespace quorvel {
 // Why an item could not be saved into the save folder.
 struct SaveFailure {
     enum class Kind {
-        nameTaken,  // the name and every numbered form of it are taken
+        nameTaken, // the name and every numbered form of it are taken
         unreadable, // the file to copy cannot be read
         unwritable, // the folder refused the new file
     };
     Kind kind = Kind::unwritable;
-    QString name;   // the file name the user knows the item by
+    QString name; // the file name the user knows the item by
     QString reason; // the system's words, for unreadable and unwritable
 
     QString message() const;

@@ -67,8 +67,7 @@ struct ItemWriter {
 
     Written operator()(const Payload::Image& image) const
     {
-        const QString base =
-            image.name && !image.name->isEmpty() ? *image.name : defaultFileName(appName, date, false);
+        const QString base = image.name && !image.name->isEmpty() ? *image.name : defaultFileName(appName, date, false);
         return single(saveNewFile(folder, base, QStringLiteral("png"), image.png));
     }
     Written operator()(const Payload::Video& video) const
@@ -96,8 +95,7 @@ struct ItemWriter {
     {
         const std::optional<QString> host = linkHost(link.url);
         const QString base = baseName.value_or(defaultFileName(host ? host : appName, date, false));
-        return single(
-            saveNewFile(folder, base, QStringLiteral("desktop"), webLinkEntry(link.title, link.url)));
+        return single(saveNewFile(folder, base, QStringLiteral("desktop"), webLinkEntry(link.title, link.url)));
     }
 };
 
@@ -109,8 +107,8 @@ Written writePayload(const Payload& payload, const QString& folder, const std::o
     return std::visit(ItemWriter{folder, appName, date, baseName}, payload.value());
 }
 
-SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder,
-                        const std::optional<QString>& appName, const QDateTime& date)
+SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder, const std::optional<QString>& appName,
+                        const QDateTime& date)
 {
     SaveResult result;
     std::optional<QString> baseName;

@@ -23,15 +23,14 @@ struct SaveResult {
 // before it ("… .png" then "… .txt"), so that a comment lands beside what it is about.
 // `appName` names the capture's source in the file names (the application it came from),
 // `date` is the capture's. Touches nothing shared, so it may run off the main thread.
-SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder,
-                        const std::optional<QString>& appName, const QDateTime& date);
+SaveResult savePayloads(const QList<Payload>& payloads, const QUrl& folder, const std::optional<QString>& appName,
+                        const QDateTime& date);
 
 // The files of one item, or why it failed. `baseName`, when given, names a text or a link
 // instead of the default name. Files of a files item that were copied before one failed
 // stay in the folder but are not reported.
 std::variant<QList<SavedFile>, SaveFailure> writePayload(const Payload& payload, const QString& folder,
-                                                         const std::optional<QString>& appName,
-                                                         const QDateTime& date,
+                                                         const std::optional<QString>& appName, const QDateTime& date,
                                                          const std::optional<QString>& baseName);
 
 } // namespace quorvel

@@ -14,16 +14,19 @@ using namespace std::chrono_literals;
 // An application that does not answer within this gives no windows rather than a hang.
 constexpr auto listingTimeout = 250ms;
 
-bool isSpaceOrTab(QChar c) {
+bool isSpaceOrTab(QChar c)
+{
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
 // Only spaces and tabs count: a title of line breaks is still a title.
-bool isBlank(const QString& title) {
+bool isBlank(const QString& title)
+{
     return std::all_of(title.cbegin(), title.cend(), isSpaceOrTab);
 }
 
-std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElement& element) {
+std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElement& element)
+{
     const auto title = axTypedAttribute<QString>(accessibility, element, QStringLiteral("AXTitle"));
     if (!title || isBlank(*title))
         return std::nullopt;
@@ -33,14 +36,16 @@ std::optional<AppWindow> windowFrom(Accessibility& accessibility, const AXElemen
     return AppWindow{*title, *frame};
 }
 
-AXElement applicationElementOf(Accessibility& accessibility, const RunningApplication& application) {
+AXElement applicationElementOf(Accessibility& accessibility, const RunningApplication& application)
+{
     const AXElement element = accessibility.applicationElement(application.processIdentifier);
     Accessibility::setMessagingTimeout(element, listingTimeout);
     return element;
 }
 
 QList<std::pair<AXElement, AppWindow>> windowElements(Accessibility& accessibility,
-                                                      const RunningApplication& application) {
+                                                      const RunningApplication& application)
+{
     const auto elements = axElementsAttribute(accessibility, applicationElementOf(accessibility, application),
                                               QStringLiteral("AXWindows"));
     if (!elements)
@@ -62,7 +67,8 @@ QList<std::pair<AXElement, AppWindow>> windowElements(Accessibility& accessibili
 
 } // namespace
 
-QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplication& application) {
+QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplication& application)
+{
     if (!accessibility.isProcessTrusted())
         return {};
     QList<AppWindow> windows;
@@ -71,7 +77,8 @@ QList<AppWindow> listWindows(Accessibility& accessibility, const RunningApplicat
     return windows;
 }
 
-std::optional<AppWindow> focusedWindow(Accessibility& accessibility, const RunningApplication& application) {
+std::optional<AppWindow> focusedWindow(Accessibility& accessibility, const RunningApplication& application)
+{
     if (!accessibility.isProcessTrusted())
         return std::nullopt;
     const AXElement applicationElement = applicationElementOf(accessibility, application);
@@ -83,13 +90,13 @@ std::optional<AppWindow> focusedWindow(Accessibility& accessibility, const Runni
     return windowFrom(accessibility, *window);
 }
 
-bool raiseWindow(Accessibility& accessibility, const AppWindow& window,
-                 const RunningApplication& application) {
+bool raiseWindow(Accessibility& accessibility, const AppWindow& window, const RunningApplication& application)
+{
     if (!accessibility.isProcessTrusted())
         return false;
     const auto windows = windowElements(accessibility, application);
-    auto found = std::find_if(windows.cbegin(), windows.cend(),
-                              [&](const auto& each) { return each.second == window; });
+    auto found =
+        std::find_if(windows.cbegin(), windows.cend(), [&](const auto& each) { return each.second == window; });
     if (found == windows.cend())
         found = std::find_if(windows.cbegin(), windows.cend(),
                              [&](const auto& each) { return each.second.isSame(window); });

@@ -20,8 +20,7 @@ std::optional<AppWindow> focusedWindow(Accessibility& accessibility, const Runni
 // Brings the listed window that is `window` to the front of its application: the exact
 // one, else the same one after it moved a little or kept its title. Does not activate the
 // application. True when the window was found and raised.
-bool raiseWindow(Accessibility& accessibility, const AppWindow& window,
-                 const RunningApplication& application);
+bool raiseWindow(Accessibility& accessibility, const AppWindow& window, const RunningApplication& application);
 
 // A window's title shortened for labels: its pieces between dashes and bars without the
 // application's name or a size, joined by middle dots, at most 32 characters.

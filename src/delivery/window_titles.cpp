@@ -12,10 +12,9 @@ namespace {
 constexpr qsizetype longestTitle = 32;
 constexpr qsizetype cutTitle = 31;
 
-QString trimSpacesAndTabs(const QString& text) {
-    const auto isSpaceOrTab = [](QChar c) {
-        return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-    };
+QString trimSpacesAndTabs(const QString& text)
+{
+    const auto isSpaceOrTab = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isSpaceOrTab(text.at(start)))
@@ -27,7 +26,8 @@ QString trimSpacesAndTabs(const QString& text) {
 
 // Leading bullets, odd dots, emoji and marks go; letters, digits and the openings of
 // brackets, quotes, paths and file names stay.
-QString cleanPiece(const QString& piece) {
+QString cleanPiece(const QString& piece)
+{
     static const QString keptOpenings = QStringLiteral("(\"'[~/.");
     QString text = trimSpacesAndTabs(piece);
     while (!text.isEmpty()) {
@@ -40,7 +40,8 @@ QString cleanPiece(const QString& piece) {
 }
 
 // The first `count` characters as the user counts them, so no emoji is cut in half.
-QString firstCharacters(const QString& text, qsizetype count) {
+QString firstCharacters(const QString& text, qsizetype count)
+{
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
     for (qsizetype taken = 0; taken < count; ++taken) {
@@ -54,7 +55,8 @@ QString firstCharacters(const QString& text, qsizetype count) {
 
 } // namespace
 
-QString displayTitle(const QString& title, const QString& applicationName) {
+QString displayTitle(const QString& title, const QString& applicationName)
+{
     static const QRegularExpression dashesAndBars(QStringLiteral("[\\x{2014}\\x{2013}|]"));
     static const QRegularExpression size(QStringLiteral("^\\d+\\x{00d7}\\d+$"));
     QStringList pieces;
@@ -63,7 +65,7 @@ QString displayTitle(const QString& title, const QString& applicationName) {
             pieces.append(cleanPiece(part));
     pieces.removeIf([&](const QString& piece) {
         return piece.isEmpty() || piece.compare(applicationName, Qt::CaseInsensitive) == 0 ||
-               size.match(piece).hasMatch();
+            size.match(piece).hasMatch();
     });
     if (pieces.isEmpty())
         pieces.append(cleanPiece(title));

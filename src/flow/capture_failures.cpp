@@ -10,7 +10,8 @@ namespace quorvel {
 
 namespace {
 
-QString errorName(CaptureError error) {
+QString errorName(CaptureError error)
+{
     switch (error) {
     case CaptureError::displayUnavailable:
         return QStringLiteral("displayUnavailable");
@@ -38,21 +39,20 @@ struct PermissionPanelText {
     const char* button;
 };
 
-PermissionPanelText textOf(PermissionPanel panel) {
+PermissionPanelText textOf(PermissionPanel panel)
+{
     switch (panel) {
     case PermissionPanel::screenRecording:
-        return {"Allow Screen Recording",
-                "Turn on Quorvel in Settings. You may need to reopen the app afterwards.", "Open Settings"};
+        return {"Allow Screen Recording", "Turn on Quorvel in Settings. You may need to reopen the app afterwards.",
+                "Open Settings"};
     case PermissionPanel::accessibilityForSelection:
-        return {"Quorvel can't read the selection yet",
-                "It needs Accessibility, the same permission it uses to paste.", "Allow"};
-    case PermissionPanel::accessibilityForScrolling:
-        return {"Quorvel can't scroll yet", "It needs Accessibility, the same permission it uses to paste.",
+        return {"Quorvel can't read the selection yet", "It needs Accessibility, the same permission it uses to paste.",
                 "Allow"};
+    case PermissionPanel::accessibilityForScrolling:
+        return {"Quorvel can't scroll yet", "It needs Accessibility, the same permission it uses to paste.", "Allow"};
     case PermissionPanel::automation:
         return {"Allow Quorvel to read the page address",
-                "Your desktop asks once per browser. Turn it on under Automation in Settings.",
-                "Open Settings"};
+                "Your desktop asks once per browser. Turn it on under Automation in Settings.", "Open Settings"};
     case PermissionPanel::microphoneNotAllowed:
         return {"Allow the microphone",
                 "Recordings are set to your microphone. Turn on Quorvel in Settings, or choose No sound in "
@@ -60,13 +60,13 @@ PermissionPanelText textOf(PermissionPanel panel) {
                 "Open Settings"};
     case PermissionPanel::noMicrophone:
         return {"No microphone to record",
-                "Connect one, or choose No sound or Computer sound for recordings in Settings.",
-                "Open Settings"};
+                "Connect one, or choose No sound or Computer sound for recordings in Settings.", "Open Settings"};
     }
     Q_UNREACHABLE();
 }
 
-ResultView::Fields problem(const QString& title, const QString& message) {
+ResultView::Fields problem(const QString& title, const QString& message)
+{
     ResultView::Fields fields;
     fields.title = title;
     fields.message = message;
@@ -76,7 +76,8 @@ ResultView::Fields problem(const QString& title, const QString& message) {
 
 } // namespace
 
-void Flow::showCaptureFailed(CaptureError error) {
+void Flow::showCaptureFailed(CaptureError error)
+{
     send.afterModel.reset();
     services.usage.track(QStringLiteral("capture_failed"), {{QStringLiteral("error"), errorName(error)}});
     if (error == CaptureError::permissionDenied) {
@@ -86,10 +87,10 @@ void Flow::showCaptureFailed(CaptureError error) {
     presentResult(problem(QStringLiteral("Capture failed"), message(error)));
 }
 
-void Flow::showCaptureFailed(const QString& otherError) {
+void Flow::showCaptureFailed(const QString& otherError)
+{
     send.afterModel.reset();
-    services.usage.track(QStringLiteral("capture_failed"),
-                         {{QStringLiteral("error"), QStringLiteral("other")}});
+    services.usage.track(QStringLiteral("capture_failed"), {{QStringLiteral("error"), QStringLiteral("other")}});
     presentResult(problem(QStringLiteral("Capture failed"), otherError));
 }
 
@@ -101,7 +102,8 @@ void Flow::showCaptureFailed(const CaptureFailure& failure)
         showCaptureFailed(std::get<ScreenCaptureError>(failure).description);
 }
 
-bool Flow::screenRecordingAllowed() {
+bool Flow::screenRecordingAllowed()
+{
     Permissions& permissions = services.platform.permissions();
     if (permissions.isGranted(Permissions::Pane::screen))
         return true;
@@ -112,7 +114,8 @@ bool Flow::screenRecordingAllowed() {
     return false;
 }
 
-void Flow::showPermissionPanel(PermissionPanel kind) {
+void Flow::showPermissionPanel(PermissionPanel kind)
+{
     const PermissionPanelText text = textOf(kind);
     ResultView::Fields fields = problem(QString::fromUtf8(text.title), QString::fromUtf8(text.message));
     std::function<void()> act;
@@ -157,12 +160,14 @@ void Flow::showPermissionPanel(PermissionPanel kind) {
     presentResult(std::move(fields));
 }
 
-void Flow::openPrivacyFromResult(Permissions::Pane pane) {
+void Flow::openPrivacyFromResult(Permissions::Pane pane)
+{
     closeResult();
     openPrivacyPane(services.platform.permissions(), pane);
 }
 
-void Flow::allowAccessibility() {
+void Flow::allowAccessibility()
+{
     closeResult();
     Permissions& permissions = services.platform.permissions();
     permissions.request(Permissions::Pane::accessibility);

@@ -9,7 +9,8 @@ namespace quorvel {
 
 namespace {
 
-bool namesMovie(const QString& fileName) {
+bool namesMovie(const QString& fileName)
+{
     const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     const auto isVideo = [](const QString& name) { return name.startsWith(QLatin1String("video/")); };
     const QStringList ancestors = type.allAncestors();
@@ -20,17 +21,21 @@ bool namesMovie(const QString& fileName) {
 
 Flow::Flow(const FlowServices& services, QObject* parent)
     : QObject(parent)
-    , services(services) {}
+    , services(services)
+{
+}
 
 Flow::~Flow() = default;
 
-Payload Flow::handOverFiles(const QUrl& file) {
+Payload Flow::handOverFiles(const QUrl& file)
+{
     if (namesMovie(file.fileName()))
         return Payload::Video{file, false};
     return Payload::File{file};
 }
 
-bool Flow::takeSendFlag() {
+bool Flow::takeSendFlag()
+{
     bool sends = false;
     if (send.sendOverride) {
         sends = *send.sendOverride;
@@ -52,7 +57,8 @@ bool Flow::takeSendFlag() {
     return sends;
 }
 
-void Flow::sendToClipboard() {
+void Flow::sendToClipboard()
+{
     send.sendChoice = SendChoice{SendChoice::Clipboard{}};
     send.voiceNext = false;
     send.questionNext.reset();

@@ -39,17 +39,17 @@ struct FlowServices {
 // Where the send in progress goes and what comes with it. A run sets it afresh; the steps
 // after the capture consume it.
 struct SendRouting {
-    SendChoice sendChoice;                    // taken and reset to usual when the capture is routed
-    SendChoice lastChoice;                    // the destination of the last run, for repeating it
-    bool placeWasShown = false;               // the destination was picked in the Send list already
-    bool voiceNext = false;                   // the capture gets a spoken follow-up
-    QList<Payload> pendingFollowUps;          // pasted right after the main item, in order
-    bool stackNext = false;                   // the capture waits on the stack instead of going
-    std::optional<QString> questionNext;      // goes in under the capture
+    SendChoice sendChoice; // taken and reset to usual when the capture is routed
+    SendChoice lastChoice; // the destination of the last run, for repeating it
+    bool placeWasShown = false; // the destination was picked in the Send list already
+    bool voiceNext = false; // the capture gets a spoken follow-up
+    QList<Payload> pendingFollowUps; // pasted right after the main item, in order
+    bool stackNext = false; // the capture waits on the stack instead of going
+    std::optional<QString> questionNext; // goes in under the capture
     std::shared_ptr<PaletteModel> afterModel; // the after-capture bar follows the capture
     std::optional<QRectF> afterRect;
     bool skipPreviewOnce = false;
-    bool sendFlipped = false;         // the user flipped the send mode for this capture
+    bool sendFlipped = false; // the user flipped the send mode for this capture
     std::optional<bool> sendOverride; // a fixed answer to whether Return follows the paste
     bool markupNext = false;
 };

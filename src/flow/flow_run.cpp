@@ -5,8 +5,8 @@
 #include "flow/flow.h"
 #include "model/agents/agent_registry.h"
 #include "model/agents/agent_target.h"
-#include "model/settings/preferences.h"
 #include "model/prompt.h"
+#include "model/settings/preferences.h"
 #include "platform/platform.h"
 #include "services/usage_notes.h"
 
@@ -16,7 +16,8 @@ namespace {
 
 const QString lastActionKey = QStringLiteral("lastAction");
 
-QString targetWord(const SendChoice& choice) {
+QString targetWord(const SendChoice& choice)
+{
     return std::visit(
         [](const auto& value) -> QString {
             using Case = std::decay_t<decltype(value)>;
@@ -36,7 +37,8 @@ QString targetWord(const SendChoice& choice) {
 
 // Each starter is connected by the part of the flow that owns it; until then, say so.
 template <typename Starter, typename... Arguments>
-void call(const Starter& starter, const char* name, Arguments&&... arguments) {
+void call(const Starter& starter, const char* name, Arguments&&... arguments)
+{
     if (starter)
         starter(std::forward<Arguments>(arguments)...);
     else
@@ -45,11 +47,11 @@ void call(const Starter& starter, const char* name, Arguments&&... arguments) {
 
 } // namespace
 
-void Flow::run(const RunRequest& request) {
+void Flow::run(const RunRequest& request)
+{
     const AppAction action = request.action;
     // A second press ends the running session: nothing is noted, remembered or rerouted.
-    const bool endsSession =
-        (action == AppAction::record && currentRecorder) ||
+    const bool endsSession = (action == AppAction::record && currentRecorder) ||
         ((action == AppAction::dictate || action == AppAction::voiceCommand) && listening == action);
 
     if (!endsSession) {
@@ -66,8 +68,7 @@ void Flow::run(const RunRequest& request) {
         }
         if (action == AppAction::palette) {
             if (!shown.sendList.isShown())
-                services.usage.track(QStringLiteral("send_list_opened"),
-                                     {{QStringLiteral("source"), request.source}});
+                services.usage.track(QStringLiteral("send_list_opened"), {{QStringLiteral("source"), request.source}});
         } else {
             noteRun(request);
         }
@@ -84,7 +85,8 @@ void Flow::run(const RunRequest& request) {
     startAction(action);
 }
 
-void Flow::noteRun(const RunRequest& request) {
+void Flow::noteRun(const RunRequest& request)
+{
     services.usage.track(QStringLiteral("action_run"),
                          {
                              {QStringLiteral("action"), rawValue(request.action)},
@@ -98,16 +100,17 @@ void Flow::noteRun(const RunRequest& request) {
                          });
 }
 
-void Flow::prepareUsualAgent() {
+void Flow::prepareUsualAgent()
+{
     const auto target = services.registry.usualTarget();
     if (!target)
         return;
     if (const auto application = services.targets.runningApp(*target))
-        InputFinder::prepareApp(services.platform.accessibility(), services.platform.workspace(),
-                                *application);
+        InputFinder::prepareApp(services.platform.accessibility(), services.platform.workspace(), *application);
 }
 
-void Flow::setRoutingFor(const RunRequest& request) {
+void Flow::setRoutingFor(const RunRequest& request)
+{
     const AppAction action = request.action;
     const bool listens = action == AppAction::dictate || action == AppAction::voiceCommand;
     services.platform.defaults().set(lastActionKey, rawValue(action));
@@ -130,7 +133,8 @@ void Flow::setRoutingFor(const RunRequest& request) {
     send.afterRect.reset();
 }
 
-void Flow::startAction(AppAction action) {
+void Flow::startAction(AppAction action)
+{
     switch (action) {
     case AppAction::screenshot:
         return call(starters.startScreenshot, "screenshot", false, false);
@@ -139,9 +143,8 @@ void Flow::startAction(AppAction action) {
     case AppAction::file:
         return call(starters.takeFiles, "file");
     case AppAction::dictate:
-        return call(
-            starters.startDictation, "dictate",
-            QStringLiteral("Speak now. Nothing is sent until you stop, and the message stays unsent."));
+        return call(starters.startDictation, "dictate",
+                    QStringLiteral("Speak now. Nothing is sent until you stop, and the message stays unsent."));
     case AppAction::voiceCommand:
         return call(starters.startVoiceCommand, "voiceCommand");
     case AppAction::selection:

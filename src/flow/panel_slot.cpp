@@ -4,18 +4,21 @@
 
 namespace quorvel {
 
-PanelSlot::~PanelSlot() {
+PanelSlot::~PanelSlot()
+{
     tearDown();
     delete current.data();
 }
 
-void PanelSlot::show(FloatingPanel* panel, std::function<void()> newTeardown) {
+void PanelSlot::show(FloatingPanel* panel, std::function<void()> newTeardown)
+{
     close();
     current = panel;
     teardown = std::move(newTeardown);
 }
 
-void PanelSlot::close() {
+void PanelSlot::close()
+{
     tearDown();
     if (FloatingPanel* panel = current.data()) {
         current = nullptr;
@@ -24,7 +27,8 @@ void PanelSlot::close() {
     }
 }
 
-void PanelSlot::tearDown() {
+void PanelSlot::tearDown()
+{
     if (auto action = std::exchange(teardown, nullptr))
         action();
 }

@@ -10,7 +10,8 @@
 
 namespace quorvel {
 
-void Flow::showResult(const QString& title, const QString& message) {
+void Flow::showResult(const QString& title, const QString& message)
+{
     send.afterModel.reset(); // a result ends any pending after-capture bar
     ResultView::Fields fields;
     fields.title = title;
@@ -19,7 +20,8 @@ void Flow::showResult(const QString& title, const QString& message) {
     presentResult(std::move(fields));
 }
 
-void Flow::presentResult(ResultView::Fields fields) {
+void Flow::presentResult(ResultView::Fields fields)
+{
     closeResult();
     auto panelRef = std::make_shared<QPointer<FloatingPanel>>();
     fields.onDismiss = dismissHandler(panelRef);
@@ -27,14 +29,15 @@ void Flow::presentResult(ResultView::Fields fields) {
     const ResultView::Services viewServices{
         services.platform.scheduler(), services.tips, scheme,
         [flow = QPointer<Flow>(this)](const QString& name) { return flow ? flow->appIcon(name) : QImage(); }};
-    auto* panel = new FloatingPanel(services.platform.screens(), scheme,
-                                    new ResultView(std::move(fields), viewServices));
+    auto* panel =
+        new FloatingPanel(services.platform.screens(), scheme, new ResultView(std::move(fields), viewServices));
     *panelRef = panel;
     shown.result.show(panel);
     panel->placeAtCorner(services.preferences.panelCorner(), false);
 }
 
-std::function<void()> Flow::dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel) {
+std::function<void()> Flow::dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel)
+{
     // An old message's countdown or close button must never close a newer one.
     return [flow = QPointer<Flow>(this), panel] {
         if (flow && *panel && flow->shown.result.panel() == panel->data())
@@ -42,26 +45,31 @@ std::function<void()> Flow::dismissHandler(std::shared_ptr<QPointer<FloatingPane
     };
 }
 
-void Flow::closeResult() {
+void Flow::closeResult()
+{
     shown.result.close();
 }
 
-void Flow::closePreview() {
+void Flow::closePreview()
+{
     shown.preview.tearDown();
 }
 
-void Flow::closeAfterCaptureBar() {
+void Flow::closeAfterCaptureBar()
+{
     shown.afterBar.close();
 }
 
-void Flow::closeTransientPanels() {
+void Flow::closeTransientPanels()
+{
     closePreview();
     closeResult();
     closeAfterCaptureBar();
     shown.preview.close();
 }
 
-QImage Flow::appIcon(const QString& appName) const {
+QImage Flow::appIcon(const QString& appName) const
+{
     constexpr int side = 20;
     for (const RunningApplication& application : services.platform.workspace().runningApplications()) {
         if (application.isTerminated || application.localizedName != appName)

@@ -13,7 +13,7 @@ struct Starters {
     std::function<void()> startRecording; // also stops the running recording
     std::function<void()> takeFiles;
     std::function<void(const QString& hint)> startDictation; // also ends the running dictation
-    std::function<void()> startVoiceCommand;                 // also ends the running voice command
+    std::function<void()> startVoiceCommand; // also ends the running voice command
     std::function<void(bool withLink)> takeSelection;
     std::function<void()> takePage;
     std::function<void()> openSendList; // also closes the open Send list

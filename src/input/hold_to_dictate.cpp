@@ -31,7 +31,8 @@ void HoldToDictate::start()
         return;
     using Kind = EventTaps::EventKind;
     const EventTaps::Options options{
-        {Kind::flagsChanged, Kind::keyDown, Kind::keyUp, Kind::leftMouseDown, Kind::rightMouseDown, Kind::otherMouseDown},
+        {Kind::flagsChanged, Kind::keyDown, Kind::keyUp, Kind::leftMouseDown, Kind::rightMouseDown,
+         Kind::otherMouseDown},
         EventTaps::Placement::tail,
         true,
     };

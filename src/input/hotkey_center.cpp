@@ -1,7 +1,7 @@
 #include "input/hotkey_center.h"
 
-#include "model/settings/preferences.h"
 #include "model/agents/running_apps.h"
+#include "model/settings/preferences.h"
 #include "platform/defaults.h"
 #include "platform/main_queue.h"
 #include "platform/workspace.h"
@@ -148,10 +148,9 @@ void HotkeyCenter::unregisterWorkflowShortcuts()
 std::optional<ShortcutProblem> HotkeyCenter::setShortcut(std::optional<Shortcut> shortcut, AppAction action)
 {
     if (shortcut) {
-        if (auto problem = problemAmongWorkflows(*shortcut, action, actionShortcuts,
-                                                 readSystemShortcuts(services.systemShortcuts),
-                                                 services.preferences.customActions(), std::nullopt,
-                                                 services.preferences.prompts(), appNamer))
+        if (auto problem = problemAmongWorkflows(
+                *shortcut, action, actionShortcuts, readSystemShortcuts(services.systemShortcuts),
+                services.preferences.customActions(), std::nullopt, services.preferences.prompts(), appNamer))
             return problem;
     }
     const std::optional<Shortcut> old =
@@ -182,8 +181,8 @@ std::optional<ShortcutProblem> HotkeyCenter::setShortcut(std::optional<Shortcut>
 
 void HotkeyCenter::storeShortcut(AppAction action, const std::optional<Shortcut>& shortcut)
 {
-    const QByteArray json = shortcut ? QJsonDocument(shortcut->toJson()).toJson(QJsonDocument::Compact)
-                                     : QByteArrayLiteral("null");
+    const QByteArray json =
+        shortcut ? QJsonDocument(shortcut->toJson()).toJson(QJsonDocument::Compact) : QByteArrayLiteral("null");
     services.defaults.set(storedKey(action), json);
 }
 
@@ -193,8 +192,8 @@ std::optional<ShortcutProblem> HotkeyCenter::setWorkflowShortcut(std::optional<S
     QList<CustomAction> workflows = services.preferences.customActions();
     if (shortcut) {
         if (auto problem = problemAmongWorkflows(*shortcut, std::nullopt, actionShortcuts,
-                                                 readSystemShortcuts(services.systemShortcuts), workflows,
-                                                 workflowID, services.preferences.prompts(), appNamer))
+                                                 readSystemShortcuts(services.systemShortcuts), workflows, workflowID,
+                                                 services.preferences.prompts(), appNamer))
             return problem;
     }
     const auto found = std::find_if(workflows.begin(), workflows.end(),

@@ -20,11 +20,10 @@ constexpr std::pair<quint16, int> digitTable[] = {
 
 // {key code, label} by position on the standard keyboard.
 constexpr std::pair<quint16, char> labelTable[] = {
-    {0, 'a'},   {11, 'b'}, {8, 'c'},  {2, 'd'},  {14, 'e'}, {3, 'f'},  {5, 'g'},  {4, 'h'},
-    {34, 'i'},  {38, 'j'}, {40, 'k'}, {37, 'l'}, {46, 'm'}, {45, 'n'}, {31, 'o'}, {35, 'p'},
-    {12, 'q'},  {15, 'r'}, {1, 's'},  {17, 't'}, {32, 'u'}, {9, 'v'},  {13, 'w'}, {7, 'x'},
-    {16, 'y'},  {6, 'z'},  {18, '1'}, {19, '2'}, {20, '3'}, {21, '4'}, {23, '5'}, {22, '6'},
-    {26, '7'},  {28, '8'}, {25, '9'}, {29, '0'}, {24, '='}, {27, '-'}, {69, '+'},
+    {0, 'a'},  {11, 'b'}, {8, 'c'},  {2, 'd'},  {14, 'e'}, {3, 'f'},  {5, 'g'},  {4, 'h'},  {34, 'i'}, {38, 'j'},
+    {40, 'k'}, {37, 'l'}, {46, 'm'}, {45, 'n'}, {31, 'o'}, {35, 'p'}, {12, 'q'}, {15, 'r'}, {1, 's'},  {17, 't'},
+    {32, 'u'}, {9, 'v'},  {13, 'w'}, {7, 'x'},  {16, 'y'}, {6, 'z'},  {18, '1'}, {19, '2'}, {20, '3'}, {21, '4'},
+    {23, '5'}, {22, '6'}, {26, '7'}, {28, '8'}, {25, '9'}, {29, '0'}, {24, '='}, {27, '-'}, {69, '+'},
 };
 
 // One grapheme whose first character is printable ASCII other than the space.
@@ -41,8 +40,7 @@ bool isUsableLabel(const std::optional<QString>& text)
 
 } // namespace
 
-std::optional<QString> keyLabel(quint16 keyCode, const std::optional<QString>& characters,
-                                const KeyboardLayout& layout)
+std::optional<QString> keyLabel(quint16 keyCode, const std::optional<QString>& characters, const KeyboardLayout& layout)
 {
     if (isUsableLabel(characters))
         return characters->toUpper();

@@ -17,7 +17,8 @@ void MouseTrigger::start()
     if (!accessibility.isProcessTrusted())
         return;
     const EventTaps::Options options{
-        {EventTaps::EventKind::otherMouseDown, EventTaps::EventKind::otherMouseUp, EventTaps::EventKind::otherMouseDragged},
+        {EventTaps::EventKind::otherMouseDown, EventTaps::EventKind::otherMouseUp,
+         EventTaps::EventKind::otherMouseDragged},
         EventTaps::Placement::head,
         false,
     };
@@ -44,9 +45,8 @@ EventTaps::Verdict MouseTrigger::filter(const EventTaps::Event& event)
     // under the pointer, and what they mean is decided outside the tap.
     if (chosenButton == 0 || event.buttonNumber != chosenButton)
         return EventTaps::Verdict::pass;
-    performOnMainRunLoop(this, [this, kind = event.kind, location = event.location] {
-        Q_EMIT buttonEvent(kind, location);
-    });
+    performOnMainRunLoop(this,
+                         [this, kind = event.kind, location = event.location] { Q_EMIT buttonEvent(kind, location); });
     return EventTaps::Verdict::swallow;
 }
 

@@ -27,9 +27,8 @@ std::optional<SpeechProblem> speechAccessProblem(Permissions& permissions)
 
 void requestSpeechAccess(Permissions& permissions, std::function<void(std::optional<SpeechProblem>)> completion)
 {
-    performOnMainRunLoop([problem = speechAccessProblem(permissions), completion = std::move(completion)] {
-        completion(problem);
-    });
+    performOnMainRunLoop(
+        [problem = speechAccessProblem(permissions), completion = std::move(completion)] { completion(problem); });
 }
 
 } // namespace quorvel

@@ -12,7 +12,8 @@ QString SpeechProblem::message() const
     switch (problemKind) {
     case Kind::noLocalModel:
         return localizedFormat(
-            QStringLiteral("%@ can't be recognized on this computer without a server, so Quorvel won't listen in that language."),
+            QStringLiteral(
+                "%@ can't be recognized on this computer without a server, so Quorvel won't listen in that language."),
             {payload});
     case Kind::failed:
         return payload;
@@ -30,7 +31,8 @@ QString speechLocaleName(const QString& localeIdentifier)
 {
     const QLocale locale(localeIdentifier);
     const QString language = localeIdentifier.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
-    if (locale.language() == QLocale::C || language.compare(QLocale::languageToCode(locale.language()), Qt::CaseInsensitive) != 0)
+    if (locale.language() == QLocale::C ||
+        language.compare(QLocale::languageToCode(locale.language()), Qt::CaseInsensitive) != 0)
         return localeIdentifier;
     const QString languageName = QLocale::languageToString(locale.language());
     if (!localeIdentifier.contains(QRegularExpression(QStringLiteral("[-_]"))))

@@ -24,8 +24,7 @@ QList<SpeechLanguage> SpeechSupport::languages(const SpeechRecognizer& recognize
     }
     std::stable_sort(languages.begin(), languages.end(), [](const SpeechLanguage& a, const SpeechLanguage& b) {
         return QString::localeAwareCompare(speechLocaleName(a.locale).toCaseFolded(),
-                                           speechLocaleName(b.locale).toCaseFolded())
-            < 0;
+                                           speechLocaleName(b.locale).toCaseFolded()) < 0;
     });
     return languages;
 }
@@ -36,7 +35,9 @@ SpeechAvailability SpeechSupport::availability(const QList<SpeechLanguage>& lang
 {
     const SpeechLocale wanted(localeIdentifier.value_or(defaultLocale));
     const std::array<std::function<bool(const SpeechLanguage&)>, 4> passes{
-        [&](const SpeechLanguage& candidate) { return SpeechLocale(candidate.locale).identifier() == wanted.identifier(); },
+        [&](const SpeechLanguage& candidate) {
+            return SpeechLocale(candidate.locale).identifier() == wanted.identifier();
+        },
         [&](const SpeechLanguage& candidate) {
             const SpeechLocale locale(candidate.locale);
             return locale.language() == wanted.language() && locale.region() == wanted.region();

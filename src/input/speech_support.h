@@ -21,9 +21,9 @@ struct SpeechLanguage {
 struct SpeechAvailability {
     enum class Kind { ready, needsDownload, unavailable };
     Kind kind = Kind::unavailable;
-    QString locale;                       // ready, needsDownload: listen in this one
-    QString wanted;                       // unavailable: the asked language, named
-    QList<SpeechLanguage> alternatives;   // unavailable: the installed languages, in list order
+    QString locale; // ready, needsDownload: listen in this one
+    QString wanted; // unavailable: the asked language, named
+    QList<SpeechLanguage> alternatives; // unavailable: the installed languages, in list order
 
     friend bool operator==(const SpeechAvailability&, const SpeechAvailability&) = default;
 };

@@ -63,9 +63,8 @@ QString normalizeSpokenText(const QString& text)
     }
     if (!word.isEmpty())
         words.append(word);
-    words.removeIf([](const QString& piece) {
-        return piece == QLatin1String("please") || piece == QLatin1String("prosze");
-    });
+    words.removeIf(
+        [](const QString& piece) { return piece == QLatin1String("please") || piece == QLatin1String("prosze"); });
     return words.join(QLatin1Char(' ')).replace(QLatin1String("screen shot"), QLatin1String("screenshot"));
 }
 

@@ -80,11 +80,16 @@ QList<AppAction> availableActions(bool extra, const QSet<Feature>& features)
         std::optional<Feature> needs; // none: always offered
     };
     static const Offer base[] = {
-        {AppAction::screenshot, Feature::screenshots},   {AppAction::window, Feature::screenshots},
-        {AppAction::fullScreen, Feature::screenshots},   {AppAction::longScreenshot, Feature::screenshots},
-        {AppAction::textFromArea, Feature::screenshots}, {AppAction::record, Feature::recordings},
-        {AppAction::selection, Feature::text},           {AppAction::clipboard, std::nullopt},
-        {AppAction::file, Feature::files},               {AppAction::dictate, Feature::voice},
+        {AppAction::screenshot, Feature::screenshots},
+        {AppAction::window, Feature::screenshots},
+        {AppAction::fullScreen, Feature::screenshots},
+        {AppAction::longScreenshot, Feature::screenshots},
+        {AppAction::textFromArea, Feature::screenshots},
+        {AppAction::record, Feature::recordings},
+        {AppAction::selection, Feature::text},
+        {AppAction::clipboard, std::nullopt},
+        {AppAction::file, Feature::files},
+        {AppAction::dictate, Feature::voice},
         {AppAction::voiceCommand, Feature::voice},
     };
     static const Offer pageActions[] = {

@@ -30,8 +30,7 @@ enum class AppAction {
     screenshotMarkup,
 };
 
-template <>
-struct RawValues<AppAction> {
+template <> struct RawValues<AppAction> {
     static constexpr std::array table{
         std::pair{AppAction::screenshot, std::string_view("screenshot")},
         std::pair{AppAction::record, std::string_view("record")},

@@ -1,7 +1,7 @@
 #include "model/custom_action.h"
 
-#include "model/settings/choice_text.h"
 #include "model/file_names.h"
+#include "model/settings/choice_text.h"
 #include "platform/workspace.h"
 
 #include <QRegularExpression>
@@ -18,7 +18,7 @@ struct PlaceKey {
 };
 
 constexpr PlaceKey placeKeys[] = {
-    {Place::Kind::usual, "usual"},   {Place::Kind::app, "app"},       {Place::Kind::choose, "choose"},
+    {Place::Kind::usual, "usual"},         {Place::Kind::app, "app"},       {Place::Kind::choose, "choose"},
     {Place::Kind::clipboard, "clipboard"}, {Place::Kind::folder, "folder"},
 };
 
@@ -32,8 +32,15 @@ bool takesNoPrompt(const Place& place)
 CustomAction starter(const char* englishName, AppAction capture, bool voice, std::optional<QUuid> promptID, Place place,
                      CustomAction::Ending ending)
 {
-    return CustomAction{QUuid::createUuid(), localizedText(QString::fromUtf8(englishName)), capture, false, voice,
-                        promptID, std::move(place), ending, std::nullopt};
+    return CustomAction{QUuid::createUuid(),
+                        localizedText(QString::fromUtf8(englishName)),
+                        capture,
+                        false,
+                        voice,
+                        promptID,
+                        std::move(place),
+                        ending,
+                        std::nullopt};
 }
 
 std::optional<QString> firstInstalled(const Workspace& workspace, std::initializer_list<const char*> bundleIDs)
@@ -70,7 +77,8 @@ Decoded<Place> Place::fromJson(const QJsonValue& json)
         }
     }
     if (!reader.error() && keysFound != 1)
-        reader.fail(DecodingError::Kind::typeMismatch, {}, QStringLiteral("Invalid number of keys found, expected one."));
+        reader.fail(DecodingError::Kind::typeMismatch, {},
+                    QStringLiteral("Invalid number of keys found, expected one."));
     if (reader.error())
         return *reader.error();
 
@@ -208,9 +216,9 @@ QSet<QString> CustomAction::meaningWords(const QString& text)
 const QList<AppAction>& CustomAction::captureChoices()
 {
     static const QList<AppAction> choices{
-        AppAction::screenshot,  AppAction::window,    AppAction::fullScreen, AppAction::longScreenshot,
-        AppAction::textFromArea, AppAction::record,   AppAction::selection,  AppAction::selectionWithLink,
-        AppAction::page,        AppAction::clipboard, AppAction::file,       AppAction::dictate,
+        AppAction::screenshot,   AppAction::window,    AppAction::fullScreen, AppAction::longScreenshot,
+        AppAction::textFromArea, AppAction::record,    AppAction::selection,  AppAction::selectionWithLink,
+        AppAction::page,         AppAction::clipboard, AppAction::file,       AppAction::dictate,
     };
     return choices;
 }

@@ -99,8 +99,7 @@ struct CustomAction {
 
 QString title(CustomAction::Ending ending);
 
-template <>
-struct RawValues<CustomAction::Ending> {
+template <> struct RawValues<CustomAction::Ending> {
     static constexpr std::array table{
         std::pair{CustomAction::Ending::setting, std::string_view("setting")},
         std::pair{CustomAction::Ending::pasteOnly, std::string_view("pasteOnly")},

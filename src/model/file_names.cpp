@@ -37,8 +37,7 @@ QString fromScalars(const std::u32string& scalars)
     return QString::fromUcs4(scalars.data(), qsizetype(scalars.size()));
 }
 
-template <typename Predicate>
-QString trimmedWhere(const QString& text, Predicate isTrimmed)
+template <typename Predicate> QString trimmedWhere(const QString& text, Predicate isTrimmed)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -53,8 +52,7 @@ QString trimmedWhere(const QString& text, Predicate isTrimmed)
 
 QString fileNameDate(const QDateTime& date)
 {
-    return QLocale::c().toString(date.toLocalTime(), u"yyyy-MM-dd HH.mm.ss",
-                                 QCalendar(QCalendar::System::Gregorian));
+    return QLocale::c().toString(date.toLocalTime(), u"yyyy-MM-dd HH.mm.ss", QCalendar(QCalendar::System::Gregorian));
 }
 
 std::optional<QString> linkHost(const QString& address)

@@ -35,7 +35,6 @@ QString bindOneLetterWords(const QString& text);
 // Fills "%@", "%d" (also "%ld", "%lld", "%u"), "%f" with an optional precision ("%.1f"),
 // positional forms ("%2$@") and "%%". The locale, when given, sets the decimal point.
 // A translated text is never handed to printf.
-QString formatText(const QString& format, const QList<FormatArgument>& arguments,
-                   const QLocale* locale = nullptr);
+QString formatText(const QString& format, const QList<FormatArgument>& arguments, const QLocale* locale = nullptr);
 
 } // namespace quorvel

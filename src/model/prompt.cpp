@@ -47,7 +47,8 @@ QString Prompt::title() const
 
 QJsonObject Prompt::toJson() const
 {
-    QJsonObject json{{QStringLiteral("id"), uuidText(id)}, {QStringLiteral("name"), name}, {QStringLiteral("text"), text}};
+    QJsonObject json{
+        {QStringLiteral("id"), uuidText(id)}, {QStringLiteral("name"), name}, {QStringLiteral("text"), text}};
     if (addTo)
         json.insert(QStringLiteral("addTo"), rawValue(*addTo));
     return json;
@@ -86,7 +87,8 @@ std::optional<QString> Prompt::textAddedTo(AppAction action, const QList<Prompt>
 QList<Prompt> Prompt::builtIns()
 {
     QList<Prompt> prompts;
-    for (const char* sentence : {"What's wrong here?", "Explain this simply.", "How do I fix this?", "What would you change?"}) {
+    for (const char* sentence :
+         {"What's wrong here?", "Explain this simply.", "How do I fix this?", "What would you change?"}) {
         const QString english = QString::fromUtf8(sentence);
         prompts.append(promptForSentence(english, idForText(english)));
     }
@@ -116,9 +118,9 @@ const QList<AppAction>& Prompt::addToChoices()
     static const QList<AppAction> choices = [] {
         QList<AppAction> actions;
         for (const AppAction action : allCases<AppAction>())
-            if (action != AppAction::dictate && action != AppAction::voiceCommand && action != AppAction::palette
-                && action != AppAction::screenshotToClipboard && action != AppAction::repeatLast
-                && action != AppAction::screenshotMarkup)
+            if (action != AppAction::dictate && action != AppAction::voiceCommand && action != AppAction::palette &&
+                action != AppAction::screenshotToClipboard && action != AppAction::repeatLast &&
+                action != AppAction::screenshotMarkup)
                 actions.append(action);
         return actions;
     }();

@@ -87,9 +87,8 @@ QString chordText(quint32 modifiers, const QString& key)
 
 bool holdsChord(const QString& text)
 {
-    return std::any_of(std::begin(modifierRows), std::end(modifierRows), [&text](const ModifierRow& row) {
-        return text.contains(nameOf(row) + QLatin1Char('+'));
-    });
+    return std::any_of(std::begin(modifierRows), std::end(modifierRows),
+                       [&text](const ModifierRow& row) { return text.contains(nameOf(row) + QLatin1Char('+')); });
 }
 
 QList<Shortcut::ModifierEntry> Shortcut::modifierEntries() const

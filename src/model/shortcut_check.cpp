@@ -14,8 +14,7 @@ QString ShortcutProblem::message() const
         return localizedFormat(QStringLiteral("Already used for “%@”."), {workflowName});
     case Kind::needsModifier:
         // A global grab of a key without Ctrl or Super takes it from every application on X11.
-        return localizedText(
-            QStringLiteral("Add Ctrl or Super. Without one, this key would be taken from every app."));
+        return localizedText(QStringLiteral("Add Ctrl or Super. Without one, this key would be taken from every app."));
     case Kind::usedBySystem:
         return localizedText(QStringLiteral("Your desktop already uses this shortcut."));
     case Kind::neededEverywhere:
@@ -30,8 +29,8 @@ QString ShortcutProblem::message() const
 const QSet<quint32>& keysWithoutModifier()
 {
     // F1 to F20.
-    static const QSet<quint32> keys{122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
-                                    103, 111, 105, 107, 113, 106, 64, 79, 80, 90};
+    static const QSet<quint32> keys{122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                    103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
     return keys;
 }
 

@@ -23,7 +23,7 @@ struct ShortcutProblem {
 
     Kind kind;
     AppAction action = AppAction::screenshot; // usedByAction: the action that has it
-    QString workflowName;                     // usedByCustom: the workflow as shown
+    QString workflowName; // usedByCustom: the workflow as shown
 
     static ShortcutProblem usedBy(AppAction action) { return {Kind::usedByAction, action, {}}; }
     static ShortcutProblem usedBy(QString workflowName) { return {Kind::usedByCustom, {}, std::move(workflowName)}; }

@@ -12,7 +12,7 @@ namespace quorvel {
 // Flows children into lines like words in a paragraph. A child is never shrunk: one wider
 // than the width stands alone on its line at its own width.
 struct WordFlow {
-    qreal spacing = 0;     // between neighbours on a line
+    qreal spacing = 0; // between neighbours on a line
     qreal lineSpacing = 0; // between lines
 
     // Measured without a width, everything goes on one line up to this width.

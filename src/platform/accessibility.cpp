@@ -21,6 +21,9 @@ std::chrono::milliseconds Accessibility::messagingTimeout(const AXElement& eleme
     return stored < 0 ? systemMessagingTimeout : std::chrono::milliseconds(stored);
 }
 
-bool Accessibility::isAttributeSettable(const AXElement&, const QString&) { return false; }
+bool Accessibility::isAttributeSettable(const AXElement&, const QString&)
+{
+    return false;
+}
 
 } // namespace quorvel

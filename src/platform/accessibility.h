@@ -52,8 +52,7 @@ struct AXTextRange {
 
 // An attribute's value: a flag, a number, a text, a position, a size, a rectangle, a text
 // range, one element or a list of elements.
-using AXValue = std::variant<bool, double, QString, QPointF, QSizeF, QRectF, AXTextRange, AXElement,
-                             QList<AXElement>>;
+using AXValue = std::variant<bool, double, QString, QPointF, QSizeF, QRectF, AXTextRange, AXElement, QList<AXElement>>;
 
 // The accessibility interface of other applications. Every message waits for the
 // application's answer at most the element's messaging time-out; a message that is not

@@ -14,15 +14,12 @@ namespace BrowserReader {
 class Result {
 public:
     enum class Kind {
-        page,       // the front tab's title and address
+        page, // the front tab's title and address
         notAllowed, // the user has not allowed this application to control the browser
-        none,       // no answer for any other reason
+        none, // no answer for any other reason
     };
 
-    static Result page(QString title, QString url)
-    {
-        return Result(Kind::page, std::move(title), std::move(url));
-    }
+    static Result page(QString title, QString url) { return Result(Kind::page, std::move(title), std::move(url)); }
     static Result notAllowed() { return Result(Kind::notAllowed, {}, {}); }
     static Result none() { return Result(Kind::none, {}, {}); }
 

@@ -130,7 +130,7 @@ std::optional<QVariant> decode(const QJsonValue& json, bool& damaged)
 struct DecodedFile {
     QVariantMap values;
     QJsonObject unreadable; // the top-level values that did not decode, as they were
-    bool damaged = false;   // anything at all did not read
+    bool damaged = false; // anything at all did not read
 };
 
 DecodedFile decodeFile(const QByteArray& bytes)
@@ -169,8 +169,7 @@ QVariant normalized(const QVariant& value)
     }
 }
 
-template <typename T>
-std::optional<T> typed(const QVariant& value, Defaults::Type wanted)
+template <typename T> std::optional<T> typed(const QVariant& value, Defaults::Type wanted)
 {
     if (Defaults::typeOf(value) != wanted)
         return std::nullopt;
@@ -197,8 +196,7 @@ Defaults::Defaults(QString filePath, FileReader reader)
     QMutexLocker lock(&mutex);
     // A passing error may be gone a moment later; if not, each write tries again.
     constexpr int attempts = 3;
-    for (int attempt = 0; attempt < attempts && !tryLoad(); ++attempt) {
-    }
+    for (int attempt = 0; attempt < attempts && !tryLoad(); ++attempt) { }
 }
 
 bool Defaults::tryLoad()
@@ -207,8 +205,7 @@ bool Defaults::tryLoad()
         return true;
     const FileRead file = reader(path);
     if (file.status == FileRead::Status::failed) {
-        qCWarning(logStorage,
-                  "settings file %s could not be read; it is kept and read again before it is written",
+        qCWarning(logStorage, "settings file %s could not be read; it is kept and read again before it is written",
                   qUtf8Printable(path));
         return false;
     }
@@ -438,8 +435,7 @@ void Defaults::reportWriteFailure()
 bool Defaults::save()
 {
     if (!tryLoad()) {
-        qCWarning(logStorage, "settings file %s was not written: it has not been read yet",
-                  qUtf8Printable(path));
+        qCWarning(logStorage, "settings file %s was not written: it has not been read yet", qUtf8Printable(path));
         return false;
     }
     if (copyAsideBeforeWrite) {

@@ -7,8 +7,7 @@ namespace quorvel {
 namespace {
 
 template <typename Event>
-void deliverTo(const std::map<InputMonitor::MonitorId, std::function<void(const Event&)>>& handlers,
-               const Event& event)
+void deliverTo(const std::map<InputMonitor::MonitorId, std::function<void(const Event&)>>& handlers, const Event& event)
 {
     std::vector<InputMonitor::MonitorId> ids;
     for (const auto& entry : handlers)
@@ -24,8 +23,7 @@ void deliverTo(const std::map<InputMonitor::MonitorId, std::function<void(const 
 
 } // namespace
 
-InputMonitor::MonitorId
-InputMonitorHandlers::addMouseDown(std::function<void(const InputMonitor::MouseDown&)> handler)
+InputMonitor::MonitorId InputMonitorHandlers::addMouseDown(std::function<void(const InputMonitor::MouseDown&)> handler)
 {
     mouseDowns.emplace(nextId, std::move(handler));
     return nextId++;

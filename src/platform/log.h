@@ -18,7 +18,7 @@ Q_DECLARE_LOGGING_CATEGORY(logUpdates)
 Q_DECLARE_LOGGING_CATEGORY(logStorage)
 
 struct LogEntry {
-    QDateTime time;   // UTC
+    QDateTime time; // UTC
     QString category; // e.g. "app.quorvel.timing"
     QString text;
 };

@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-std::optional<QString> Pasteboard::string() const {
+std::optional<QString> Pasteboard::string() const
+{
     auto text = data(textType);
     if (!text)
         text = data(QStringLiteral("text/plain"));

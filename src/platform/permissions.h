@@ -8,10 +8,10 @@ class Permissions {
 public:
     // The permissions, in the order of their settings panes.
     enum class Pane {
-        screen,        // screen recording
+        screen, // screen recording
         accessibility, // reading and driving other applications' interfaces
         microphone,
-        speech,     // speech recognition
+        speech, // speech recognition
         automation, // scripting other applications
     };
     enum class Status { notDetermined, denied, granted };

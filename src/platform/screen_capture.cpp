@@ -11,12 +11,13 @@ ShareableContent shareableContentOf(QList<ShareableDisplay> displays, const Wind
     ShareableContent content;
     content.displays = std::move(displays);
     for (const WindowInfo& window : windowList.windows({.onScreenOnly = true, .excludeDesktopElements = false})) {
-        content.windows.append({window.number, window.bounds, window.ownerPid, window.ownerName, window.layer,
-                                window.title});
+        content.windows.append(
+            {window.number, window.bounds, window.ownerPid, window.ownerName, window.layer, window.title});
         if (!window.ownerPid)
             continue;
-        const bool known = std::any_of(content.applications.cbegin(), content.applications.cend(),
-                                       [&](const ShareableApplication& app) { return app.processID == *window.ownerPid; });
+        const bool known =
+            std::any_of(content.applications.cbegin(), content.applications.cend(),
+                        [&](const ShareableApplication& app) { return app.processID == *window.ownerPid; });
         if (!known)
             content.applications.append({*window.ownerPid, window.ownerName});
     }

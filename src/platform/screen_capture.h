@@ -54,8 +54,7 @@ struct ScreenCaptureError {
     bool operator==(const ScreenCaptureError&) const = default;
 };
 
-template <typename T>
-using ScreenCaptureResult = std::variant<T, ScreenCaptureError>;
+template <typename T> using ScreenCaptureResult = std::variant<T, ScreenCaptureError>;
 
 // One picture of a display without the excluded windows. `sourceRect` is in the display's
 // own points (origin at its top left); none takes the whole display. The picture is the

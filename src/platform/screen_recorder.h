@@ -23,11 +23,11 @@ struct ScreenRecordingError {
 // What one recording captures and where it writes the movie (MPEG-4, H.264).
 struct ScreenRecordingConfiguration {
     ScreenInfo display;
-    QRectF sourceRect;          // in the display's own top-left coordinates, in points
-    QSize pixelSize;            // of the movie's frames
-    bool scalesToFit = false;   // the source has more pixels than the movie keeps
+    QRectF sourceRect; // in the display's own top-left coordinates, in points
+    QSize pixelSize; // of the movie's frames
+    bool scalesToFit = false; // the source has more pixels than the movie keeps
     int framesPerSecond = 30;
-    int queueDepth = 6;         // frames waiting for the encoder before new ones are dropped
+    int queueDepth = 6; // frames waiting for the encoder before new ones are dropped
     bool showsCursor = true;
     bool capturesAudio = false; // the computer's sound: what the default output plays
     bool captureMicrophone = false;

@@ -13,7 +13,7 @@ struct ScreenInfo {
     QString name;
     QRectF frame;
     QRectF visibleFrame; // without the menu bar and docks
-    qreal scale = 1.0;   // device pixels per point
+    qreal scale = 1.0; // device pixels per point
 
     bool operator==(const ScreenInfo&) const = default;
 };

@@ -5,7 +5,7 @@ namespace quorvel {
 bool boundsContain(const QRectF& bounds, QPointF point)
 {
     return point.x() >= bounds.left() && point.x() < bounds.left() + bounds.width() && point.y() >= bounds.top() &&
-           point.y() < bounds.top() + bounds.height();
+        point.y() < bounds.top() + bounds.height();
 }
 
 std::optional<WindowInfo> WindowList::windowAt(QPointF point, std::optional<qint32> excludedOwner) const

@@ -15,7 +15,7 @@ namespace WindowLayer {
 inline constexpr int desktop = -1000; // wallpaper and desktop icons: the desktop elements
 inline constexpr int normal = 0;
 inline constexpr int floating = 3; // kept above ordinary windows
-inline constexpr int dock = 20;    // docks and panels of the desktop
+inline constexpr int dock = 20; // docks and panels of the desktop
 inline constexpr int overlay = 25; // tooltips and notifications
 inline constexpr int popUpMenu = 101;
 } // namespace WindowLayer
@@ -24,12 +24,12 @@ inline constexpr int popUpMenu = 101;
 // left of the main screen and y growing downwards, the frame the user sees included.
 struct WindowInfo {
     quint32 number = 0;
-    QString ownerName;                // the owning application's name; empty when unknown
-    std::optional<qint32> ownerPid;   // none when the window does not say
+    QString ownerName; // the owning application's name; empty when unknown
+    std::optional<qint32> ownerPid; // none when the window does not say
     QRectF bounds;
     int layer = WindowLayer::normal;
-    std::optional<QString> title;     // none when the window has no name
-    std::optional<qreal> alpha;       // 0 to 1; none when the window does not say
+    std::optional<QString> title; // none when the window has no name
+    std::optional<qreal> alpha; // 0 to 1; none when the window does not say
     bool isOnScreen = true;
 
     bool operator==(const WindowInfo&) const = default;

@@ -11,8 +11,8 @@
 namespace quorvel {
 
 enum class ActivationPolicy {
-    regular,    // an ordinary application with windows and a Dock icon
-    accessory,  // a menu-bar or helper application that can still show windows
+    regular, // an ordinary application with windows and a Dock icon
+    accessory, // a menu-bar or helper application that can still show windows
     prohibited, // a background process
 };
 
@@ -20,7 +20,7 @@ enum class ActivationPolicy {
 // `isTerminated` is what it was when the value was taken.
 struct RunningApplication {
     QString bundleIdentifier; // empty when the application has none
-    QString localizedName;    // empty when the application has none
+    QString localizedName; // empty when the application has none
     qint32 processIdentifier = -1;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     bool isTerminated = false;

@@ -9,13 +9,14 @@
 
 namespace quorvel {
 
-CountdownBar::CountdownBar(Scheduler& scheduler, double lifetime, double shownFor,
-                           std::function<void()> onEnd, QWidget* message)
+CountdownBar::CountdownBar(Scheduler& scheduler, double lifetime, double shownFor, std::function<void()> onEnd,
+                           QWidget* message)
     : QWidget(message)
     , countdown(scheduler)
     , lifetime(lifetime)
     , shownFor(shownFor)
-    , onEnd(std::move(onEnd)) {
+    , onEnd(std::move(onEnd))
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(message->rect());
     message->installEventFilter(this);
@@ -24,7 +25,8 @@ CountdownBar::CountdownBar(Scheduler& scheduler, double lifetime, double shownFo
     raise();
 }
 
-bool CountdownBar::eventFilter(QObject* watched, QEvent* event) {
+bool CountdownBar::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         raise();
@@ -32,7 +34,8 @@ bool CountdownBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CountdownBar::showEvent(QShowEvent* event) {
+void CountdownBar::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     // The clock is started once: a message shown again keeps counting where it stood.
     if (!started) {
@@ -41,12 +44,14 @@ void CountdownBar::showEvent(QShowEvent* event) {
     }
 }
 
-void CountdownBar::hideEvent(QHideEvent* event) {
+void CountdownBar::hideEvent(QHideEvent* event)
+{
     countdown.stop();
     QWidget::hideEvent(event);
 }
 
-void CountdownBar::paintEvent(QPaintEvent*) {
+void CountdownBar::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     // The message is a card with rounded corners; the bar keeps to its shape.
     QPainterPath card;

@@ -14,8 +14,7 @@ class CountdownBar final : public QWidget {
 public:
     static constexpr qreal height = 3;
 
-    CountdownBar(Scheduler& scheduler, double lifetime, double shownFor, std::function<void()> onEnd,
-                 QWidget* message);
+    CountdownBar(Scheduler& scheduler, double lifetime, double shownFor, std::function<void()> onEnd, QWidget* message);
 
     CountdownClock& clock() { return countdown; }
 

@@ -8,7 +8,8 @@ namespace quorvel {
 namespace {
 
 // The moment of the n-th tick after the start; whole ticks never drift.
-Scheduler::Duration tickMark(long n) {
+Scheduler::Duration tickMark(long n)
+{
     return std::chrono::nanoseconds(std::int64_t(n) * 1'000'000'000 / CountdownClock::ticksPerSecond);
 }
 
@@ -16,9 +17,12 @@ Scheduler::Duration tickMark(long n) {
 
 CountdownClock::CountdownClock(Scheduler& scheduler, QObject* parent)
     : QObject(parent)
-    , scheduler(scheduler) {}
+    , scheduler(scheduler)
+{
+}
 
-void CountdownClock::start(double newLifetime, double shownFor, std::function<void()> endAction) {
+void CountdownClock::start(double newLifetime, double shownFor, std::function<void()> endAction)
+{
     timer.cancel();
     onEnd = std::move(endAction);
     lifetime = newLifetime;
@@ -33,15 +37,18 @@ void CountdownClock::start(double newLifetime, double shownFor, std::function<vo
     scheduleTick();
 }
 
-void CountdownClock::stop() {
+void CountdownClock::stop()
+{
     timer.cancel();
 }
 
-void CountdownClock::scheduleTick() {
+void CountdownClock::scheduleTick()
+{
     timer.start(scheduler, tickMark(fired + 1) - tickMark(fired), [this] { tick(); });
 }
 
-void CountdownClock::tick() {
+void CountdownClock::tick()
+{
     ++fired;
     if (!pausedValue)
         ++ticks;
@@ -53,7 +60,8 @@ void CountdownClock::tick() {
         scheduleTick();
 }
 
-void CountdownClock::update() {
+void CountdownClock::update()
+{
     // A lifetime of 0 or less has nothing left and must not be divided by.
     const double value = lifetime > 0 ? std::max(0.0, 1.0 - spent() / lifetime) : 0.0;
     if (value != leftValue) {
@@ -62,7 +70,8 @@ void CountdownClock::update() {
     }
 }
 
-void CountdownClock::end() {
+void CountdownClock::end()
+{
     timer.cancel();
     leftValue = 0;
     Q_EMIT leftChanged();

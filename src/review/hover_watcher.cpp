@@ -7,11 +7,13 @@ namespace quorvel {
 
 HoverWatcher::HoverWatcher(QWidget* watched, std::function<void(bool inside)> changed)
     : QObject(watched)
-    , changed(std::move(changed)) {
+    , changed(std::move(changed))
+{
     watched->installEventFilter(this);
 }
 
-bool HoverWatcher::eventFilter(QObject* watched, QEvent* event) {
+bool HoverWatcher::eventFilter(QObject* watched, QEvent* event)
+{
     // Moving onto a child sends no Leave to its parent, so the pair covers the whole widget.
     if (event->type() == QEvent::Enter)
         changed(true);

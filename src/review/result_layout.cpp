@@ -7,11 +7,13 @@ namespace quorvel {
 namespace {
 
 // The button that closes a row is primary, except "Undo", which never urges itself.
-ResultButtons::Style lastButtonStyle(const QString& title) {
+ResultButtons::Style lastButtonStyle(const QString& title)
+{
     return title == QLatin1String("Undo") ? ResultButtons::Style::quiet : ResultButtons::Style::primary;
 }
 
-qreal rowWidth(qreal lead, const QList<qreal>& buttons, qreal spacing) {
+qreal rowWidth(qreal lead, const QList<qreal>& buttons, qreal spacing)
+{
     const qreal sum = std::accumulate(buttons.begin(), buttons.end(), 0.0);
     const qsizetype items = buttons.size() + (lead > 0 ? 1 : 0);
     return lead + sum + spacing * qreal(std::max<qsizetype>(0, items - 1));
@@ -19,7 +21,8 @@ qreal rowWidth(qreal lead, const QList<qreal>& buttons, qreal spacing) {
 
 } // namespace
 
-ResultButtons resultButtons(bool isProblem, const QList<QString>& actionTitles) {
+ResultButtons resultButtons(bool isProblem, const QList<QString>& actionTitles)
+{
     ResultButtons buttons;
     if (!isProblem && actionTitles.size() == 1) {
         buttons.header = ResultButtons::Placed{0, lastButtonStyle(actionTitles.first())};
@@ -30,13 +33,13 @@ ResultButtons resultButtons(bool isProblem, const QList<QString>& actionTitles) 
     buttons.dismiss = isProblem;
     for (int index = 0; index < actionTitles.size(); ++index) {
         const bool last = index == actionTitles.size() - 1;
-        buttons.row.append(
-            {index, last ? lastButtonStyle(actionTitles[index]) : ResultButtons::Style::quiet});
+        buttons.row.append({index, last ? lastButtonStyle(actionTitles[index]) : ResultButtons::Style::quiet});
     }
     return buttons;
 }
 
-MoveArrangement moveArrangement(const MoveRowWidths& widths, qreal available, qreal spacing) {
+MoveArrangement moveArrangement(const MoveRowWidths& widths, qreal available, qreal spacing)
+{
     if (rowWidth(widths.label, widths.named, spacing) <= available)
         return MoveArrangement::labelAndNames;
     if (rowWidth(widths.label, widths.iconOnly, spacing) <= available)
@@ -44,7 +47,8 @@ MoveArrangement moveArrangement(const MoveRowWidths& widths, qreal available, qr
     return MoveArrangement::iconsOnly;
 }
 
-std::optional<TitleAroundName> splitAroundName(const QString& title, const QString& name) {
+std::optional<TitleAroundName> splitAroundName(const QString& title, const QString& name)
+{
     if (name.isEmpty())
         return std::nullopt;
     const qsizetype at = title.indexOf(name, 0, Qt::CaseSensitive);

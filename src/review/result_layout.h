@@ -31,8 +31,8 @@ ResultButtons resultButtons(bool isProblem, const QList<QString>& actionTitles);
 enum class MoveArrangement { labelAndNames, labelAndIcons, iconsOnly };
 
 struct MoveRowWidths {
-    qreal label = 0;       // the "Move to" label
-    QList<qreal> named;    // each move's button with icon and name
+    qreal label = 0; // the "Move to" label
+    QList<qreal> named; // each move's button with icon and name
     QList<qreal> iconOnly; // each move's button with its icon alone
 };
 

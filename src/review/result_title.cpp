@@ -15,7 +15,8 @@ ResultTitle::ResultTitle(const QString& text, const QString& appName, const QIma
     : QWidget(parent)
     , title(text)
     , rest(text)
-    , ink(ink) {
+    , ink(ink)
+{
     if (!appIcon.isNull()) {
         if (const auto parts = splitAroundName(text, appName)) {
             before = parts->before;
@@ -27,29 +28,34 @@ ResultTitle::ResultTitle(const QString& text, const QString& appName, const QIma
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-qreal ResultTitle::naturalWidth(qreal size) const {
+qreal ResultTitle::naturalWidth(qreal size) const
+{
     const QFontMetricsF metrics(serifFont(size));
     return metrics.horizontalAdvance(before) + (icon.isNull() ? 0 : iconSize * size / fontSize) +
-           metrics.horizontalAdvance(rest);
+        metrics.horizontalAdvance(rest);
 }
 
-qreal ResultTitle::drawnSize() const {
+qreal ResultTitle::drawnSize() const
+{
     const qreal natural = naturalWidth(fontSize);
     if (natural <= width() || natural <= 0)
         return fontSize;
     return std::max(fontSize * smallestScale, fontSize * width() / natural);
 }
 
-QSize ResultTitle::sizeHint() const {
+QSize ResultTitle::sizeHint() const
+{
     const QFontMetricsF metrics(serifFont(fontSize));
     return {int(std::ceil(naturalWidth(fontSize))), int(std::ceil(std::max(metrics.height(), iconSize)))};
 }
 
-QSize ResultTitle::minimumSizeHint() const {
+QSize ResultTitle::minimumSizeHint() const
+{
     return {0, sizeHint().height()};
 }
 
-void ResultTitle::paintEvent(QPaintEvent*) {
+void ResultTitle::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -16,8 +16,7 @@ public:
     static constexpr qreal iconSize = 20;
     static constexpr qreal iconDrop = 3;
 
-    ResultTitle(const QString& text, const QString& appName, const QImage& icon, QColor ink,
-                QWidget* parent = nullptr);
+    ResultTitle(const QString& text, const QString& appName, const QImage& icon, QColor ink, QWidget* parent = nullptr);
 
     const QString& text() const { return title; }
     bool showsIcon() const { return !icon.isNull(); }

@@ -3,9 +3,9 @@
 #include "model/localized_text.h"
 #include "panels/agent_icon.h"
 #include "panels/controls/close_button.h"
+#include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_chrome.h"
-#include "panels/controls/styled_button.h"
 #include "panels/typeface.h"
 #include "review/countdown_bar.h"
 #include "review/result_title.h"
@@ -29,12 +29,14 @@ constexpr int rowSpacing = 8;
 class Thumbnail final : public QWidget {
 public:
     explicit Thumbnail(QImage image)
-        : image(std::move(image)) {
+        : image(std::move(image))
+    {
         setFixedSize(int(thumbnailWidth), int(thumbnailHeight));
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -48,7 +50,8 @@ private:
     QImage image;
 };
 
-QLabel* plainLabel(const QString& text, const QFont& font, QColor colour) {
+QLabel* plainLabel(const QString& text, const QFont& font, QColor colour)
+{
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -58,7 +61,8 @@ QLabel* plainLabel(const QString& text, const QFont& font, QColor colour) {
     return label;
 }
 
-ButtonStyle styleOf(ResultButtons::Style style) {
+ButtonStyle styleOf(ResultButtons::Style style)
+{
     if (style == ResultButtons::Style::primary)
         return ActionButton{};
     return QuietButton{};
@@ -69,7 +73,8 @@ ButtonStyle styleOf(ResultButtons::Style style) {
 ResultView::ResultView(Fields fields, const Services& services, QWidget* parent)
     : QWidget(parent)
     , data(std::move(fields))
-    , scheme(services.scheme) {
+    , scheme(services.scheme)
+{
     QList<QString> titles;
     for (const ResultAction& action : data.actions)
         titles.append(action.title);
@@ -94,7 +99,8 @@ ResultView::ResultView(Fields fields, const Services& services, QWidget* parent)
         bar = new CountdownBar(services.scheduler, *data.lifetime, data.shownFor, data.onDismiss, this);
 }
 
-QWidget* ResultView::makeHeader(const Services& services) {
+QWidget* ResultView::makeHeader(const Services& services)
+{
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +115,7 @@ QWidget* ResultView::makeHeader(const Services& services) {
     const QImage icon = appName.isEmpty() || !services.appIcon ? QImage() : services.appIcon(appName);
     texts->addWidget(new ResultTitle(title, appName, icon, Paint::ink.in(scheme)));
     if (data.message) {
-        QLabel* message =
-            plainLabel(localizedText(*data.message), systemFont(12), Paint::mutedInk.in(scheme));
+        QLabel* message = plainLabel(localizedText(*data.message), systemFont(12), Paint::mutedInk.in(scheme));
         message->setWordWrap(true);
         message->setMaximumHeight(3 * message->fontMetrics().lineSpacing());
         texts->addWidget(message);
@@ -123,7 +128,8 @@ QWidget* ResultView::makeHeader(const Services& services) {
     return header;
 }
 
-QWidget* ResultView::makeMoveRow() {
+QWidget* ResultView::makeMoveRow()
+{
     const auto moveButton = [this](const MoveChoice& move, bool withName) {
         auto* label = new QWidget;
         auto* row = new QHBoxLayout(label);
@@ -142,8 +148,8 @@ QWidget* ResultView::makeMoveRow() {
         return button;
     };
 
-    QLabel* label = plainLabel(Translations::lookup(QStringLiteral("Move to")), systemFont(12),
-                               Paint::mutedInk.in(scheme));
+    QLabel* label =
+        plainLabel(Translations::lookup(QStringLiteral("Move to")), systemFont(12), Paint::mutedInk.in(scheme));
     QList<StyledButton*> named;
     QList<StyledButton*> icons;
     MoveRowWidths widths{qreal(label->sizeHint().width()), {}, {}};
@@ -171,7 +177,8 @@ QWidget* ResultView::makeMoveRow() {
     return moves;
 }
 
-QWidget* ResultView::makeButtonRow() {
+QWidget* ResultView::makeButtonRow()
+{
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -190,7 +197,8 @@ QWidget* ResultView::makeButtonRow() {
     return buttons;
 }
 
-QWidget* ResultView::actionButton(const ResultButtons::Placed& button) {
+QWidget* ResultView::actionButton(const ResultButtons::Placed& button)
+{
     const ResultAction& action = data.actions[button.action];
     auto* widget = new StyledButton(styleOf(button.style), localizedText(action.title));
     connect(widget, &QAbstractButton::clicked, this, [run = action.run] {

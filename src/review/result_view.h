@@ -40,7 +40,7 @@ public:
     static constexpr qreal cornerRadius = 10;
 
     struct Fields {
-        QString title;                  // English; shown translated
+        QString title; // English; shown translated
         std::optional<QString> message; // English; shown translated
         QImage thumbnail;
         bool isProblem = false;

@@ -50,12 +50,12 @@ std::optional<QString> usageAppLabel(const std::optional<QString>& name, const U
         return std::nullopt;
     const QString other = QStringLiteral("other");
     const QList<OfferedApp> offered = registry.offeredApps ? registry.offeredApps() : QList<OfferedApp>{};
-    const auto match = std::find_if(offered.cbegin(), offered.cend(),
-                                    [&](const OfferedApp& app) { return app.name == *name; });
+    const auto match =
+        std::find_if(offered.cbegin(), offered.cend(), [&](const OfferedApp& app) { return app.name == *name; });
     if (match == offered.cend())
         return other;
-    const bool known = wellKnownBundleIDs.contains(match->bundleIdentifier)
-                       || (registry.agentIDs && registry.agentIDs().contains(match->bundleIdentifier));
+    const bool known = wellKnownBundleIDs.contains(match->bundleIdentifier) ||
+        (registry.agentIDs && registry.agentIDs().contains(match->bundleIdentifier));
     return known ? *name : other;
 }
 

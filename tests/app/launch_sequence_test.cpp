@@ -1,5 +1,5 @@
-#include "app/application_shell.h"
 #include "app/launch_sequence.h"
+#include "app/application_shell.h"
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
 #include "input/hotkey_center.h"
@@ -55,7 +55,8 @@ TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
     };
     const Case cases[] = {
         {false, false,
-         QStringLiteral("testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers usageNotes warmUp look links")},
+         QStringLiteral("testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers usageNotes "
+                        "warmUp look links")},
         {true, false, QStringLiteral("testRun")},
         {false, true, QStringLiteral("testRun singleCopy quit")},
     };
@@ -74,16 +75,16 @@ protected:
     std::unique_ptr<ApplicationShell> launch(const QStringList& arguments = {},
                                              const std::function<void(sim::SimDesktop&)>& before = {})
     {
-        auto shell = std::make_unique<ApplicationShell>(ApplicationShell::Start{
-            singleCopy, arguments,
-            [this, before] {
-                auto made = std::make_unique<sim::SimDesktop>();
-                desktop = made.get();
-                if (before)
-                    before(*made);
-                return std::unique_ptr<Platform>(std::move(made));
-            },
-            &flow});
+        auto shell = std::make_unique<ApplicationShell>(
+            ApplicationShell::Start{singleCopy, arguments,
+                                    [this, before] {
+                                        auto made = std::make_unique<sim::SimDesktop>();
+                                        desktop = made.get();
+                                        if (before)
+                                            before(*made);
+                                        return std::unique_ptr<Platform>(std::move(made));
+                                    },
+                                    &flow});
         shell->ignoreTestRun();
         EXPECT_TRUE(shell->launch());
         return shell;
@@ -110,7 +111,8 @@ TEST_F(ShellOnSimDesktop, shortcutsRunActionsAndWorkflowsThroughTheFlow)
     CustomAction workflow;
     workflow.name = QStringLiteral("Review");
     shell->hotkeys().onCustom(workflow);
-    EXPECT_EQ(flow.calls, (QStringList{QStringLiteral("run textFromArea shortcut"), QStringLiteral("workflow Review action")}));
+    EXPECT_EQ(flow.calls,
+              (QStringList{QStringLiteral("run textFromArea shortcut"), QStringLiteral("workflow Review action")}));
     EXPECT_TRUE(shell->hotkeys().isHandlerInstalled());
     EXPECT_NE(shell->trayItem(), nullptr);
     EXPECT_NE(shell->mainMenu(), nullptr);

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QThread>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -53,10 +53,7 @@ protected:
         return *process;
     }
 
-    QProcess& startProbe(const QStringList& arguments = {})
-    {
-        return start(QStringLiteral(QUORVEL_PROBE), arguments);
-    }
+    QProcess& startProbe(const QStringList& arguments = {}) { return start(QStringLiteral(QUORVEL_PROBE), arguments); }
 
     static QString nextLine(QProcess& process)
     {

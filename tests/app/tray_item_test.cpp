@@ -17,9 +17,10 @@ class TrayItemTest : public test::SimDesktopTest {
 protected:
     std::unique_ptr<TrayItem> makeItem(SendFlowPort* withFlow, TrayItem::Windows windows = {})
     {
-        auto item = std::make_unique<TrayItem>(
-            TrayItem::Services{preferences, hotkeys, registry, targets, desktop.keyboardLayout(), desktop.permissions(), withFlow},
-            std::move(windows));
+        auto item =
+            std::make_unique<TrayItem>(TrayItem::Services{preferences, hotkeys, registry, targets,
+                                                          desktop.keyboardLayout(), desktop.permissions(), withFlow},
+                                       std::move(windows));
         Q_EMIT item->menu().aboutToShow();
         return item;
     }
@@ -93,7 +94,9 @@ TEST_F(TrayItemTest, chosenActionsAndWorkflowsRunAfterTheMenuHasClosed)
     choose(item->menu(), QStringLiteral("Ask about it"));
     EXPECT_TRUE(flow.calls.isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(flow.calls, (QStringList{QStringLiteral("run screenshot menu"), QStringLiteral("workflow Ask about it action-menu")}));
+    EXPECT_EQ(
+        flow.calls,
+        (QStringList{QStringLiteral("run screenshot menu"), QStringLiteral("workflow Ask about it action-menu")}));
 
     // Deleted while the menu was open: nothing runs.
     preferences.setCustomActions({});

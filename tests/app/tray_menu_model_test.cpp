@@ -57,7 +57,8 @@ protected:
     }
     static QSet<Feature> allFeaturesForTest()
     {
-        return {Feature::screenshots, Feature::recordings, Feature::text, Feature::pages, Feature::files, Feature::voice};
+        return {Feature::screenshots, Feature::recordings, Feature::text,
+                Feature::pages,       Feature::files,      Feature::voice};
     }
 
     sim::SimKeyboardLayout layout;
@@ -68,14 +69,22 @@ TEST_F(TrayMenuModel, withEveryFeatureOffTheFixedRowsAndTheClipboardRemain)
 {
     state.features.clear();
     const QStringList expected = {
-        QStringLiteral("Open Quorvel"),     QStringLiteral("---"),
-        QStringLiteral("Open the Send List"), QStringLiteral("---"),
-        menuTitle(AppAction::clipboard),   QStringLiteral("---"),
-        QStringLiteral("Send to: Last AI App"), QStringLiteral("Sound in Recordings"),
-        QStringLiteral("---"),              QStringLiteral("Check for Updates…"),
-        QStringLiteral("Report a Problem…"), QStringLiteral("Send Feedback…"),
-        QStringLiteral("---"),              QStringLiteral("Settings…"),
-        QStringLiteral("---"),              QStringLiteral("Version 1.4 (7)"),
+        QStringLiteral("Open Quorvel"),
+        QStringLiteral("---"),
+        QStringLiteral("Open the Send List"),
+        QStringLiteral("---"),
+        menuTitle(AppAction::clipboard),
+        QStringLiteral("---"),
+        QStringLiteral("Send to: Last AI App"),
+        QStringLiteral("Sound in Recordings"),
+        QStringLiteral("---"),
+        QStringLiteral("Check for Updates…"),
+        QStringLiteral("Report a Problem…"),
+        QStringLiteral("Send Feedback…"),
+        QStringLiteral("---"),
+        QStringLiteral("Settings…"),
+        QStringLiteral("---"),
+        QStringLiteral("Version 1.4 (7)"),
         QStringLiteral("Quit Quorvel"),
     };
     EXPECT_EQ(titles(trayMenuRows(state)), expected);
@@ -103,8 +112,8 @@ TEST_F(TrayMenuModel, onlyDictationListeningRetitlesTheDictateRow)
         std::optional<AppAction> listening;
         bool stopShown;
     };
-    for (const auto& [listening, stopShown] : {Case{AppAction::dictate, true}, Case{AppAction::voiceCommand, false},
-                                                Case{std::nullopt, false}}) {
+    for (const auto& [listening, stopShown] :
+         {Case{AppAction::dictate, true}, Case{AppAction::voiceCommand, false}, Case{std::nullopt, false}}) {
         state.listeningKind = listening;
         const auto rows = trayMenuRows(state);
         EXPECT_EQ(find(rows, QStringLiteral("Stop Dictating")) != nullptr, stopShown);
@@ -162,10 +171,12 @@ TEST_F(TrayMenuModel, missingPermissionsAddTheirRowOtherwiseOneSeparatorBeforeUp
         return titles(rows).mid(updates - 3, 3);
     };
     EXPECT_EQ(before(trayMenuRows(state)),
-              (QStringList{QStringLiteral("Send to: Last AI App"), QStringLiteral("Sound in Recordings"), QStringLiteral("---")}));
+              (QStringList{QStringLiteral("Send to: Last AI App"), QStringLiteral("Sound in Recordings"),
+                           QStringLiteral("---")}));
     state.permissionsMissing = true;
     const auto rows = trayMenuRows(state);
-    EXPECT_EQ(before(rows), (QStringList{QStringLiteral("---"), QStringLiteral("Permissions Needed…"), QStringLiteral("---")}));
+    EXPECT_EQ(before(rows),
+              (QStringList{QStringLiteral("---"), QStringLiteral("Permissions Needed…"), QStringLiteral("---")}));
     EXPECT_EQ(find(rows, QStringLiteral("Permissions Needed…"))->symbol, QStringLiteral("exclamationmark.triangle"));
 }
 
@@ -183,19 +194,63 @@ TEST_F(TrayMenuModel, sendToTitleAndCheckMarksFollowOnePrecedence)
         QStringList marked;
     };
     const Case cases[] = {
-        {true, true, agent, QStringLiteral("Agent Two"), UsualPlace::lastAI, {}, QStringLiteral("Send to: Clipboard Only"),
+        {true,
+         true,
+         agent,
+         QStringLiteral("Agent Two"),
+         UsualPlace::lastAI,
+         {},
+         QStringLiteral("Send to: Clipboard Only"),
          {QStringLiteral("Clipboard Only")}},
-        {false, true, agent, QStringLiteral("Agent Two"), UsualPlace::lastAI, {}, QStringLiteral("Send to: Ask Each Time"),
+        {false,
+         true,
+         agent,
+         QStringLiteral("Agent Two"),
+         UsualPlace::lastAI,
+         {},
+         QStringLiteral("Send to: Ask Each Time"),
          {QStringLiteral("Ask Each Time")}},
-        {false, false, agent, QStringLiteral("Agent Two"), UsualPlace::lastAI, {}, QStringLiteral("Send to: Agent Two"),
+        {false,
+         false,
+         agent,
+         QStringLiteral("Agent Two"),
+         UsualPlace::lastAI,
+         {},
+         QStringLiteral("Send to: Agent Two"),
          {QStringLiteral("Agent Two")}},
         // Installed but no longer sendable: named in the title, checked nowhere.
-        {false, false, QStringLiteral("org.gone"), QStringLiteral("Gone"), UsualPlace::lastAI, {},
-         QStringLiteral("Send to: Gone"), {}},
+        {false,
+         false,
+         QStringLiteral("org.gone"),
+         QStringLiteral("Gone"),
+         UsualPlace::lastAI,
+         {},
+         QStringLiteral("Send to: Gone"),
+         {}},
         // Neither running nor installed: the usual place speaks.
-        {false, false, QStringLiteral("org.gone"), {}, UsualPlace::lastApp, {}, QStringLiteral("Send to: Last App"), {}},
-        {false, false, {}, {}, UsualPlace::lastApp, {}, QStringLiteral("Send to: Last App"), {QStringLiteral("Last App Used")}},
-        {false, false, {}, {}, UsualPlace::lastAI, QStringLiteral("Agent One"), QStringLiteral("Send to: Last AI App (Agent One)"),
+        {false,
+         false,
+         QStringLiteral("org.gone"),
+         {},
+         UsualPlace::lastApp,
+         {},
+         QStringLiteral("Send to: Last App"),
+         {}},
+        {false,
+         false,
+         {},
+         {},
+         UsualPlace::lastApp,
+         {},
+         QStringLiteral("Send to: Last App"),
+         {QStringLiteral("Last App Used")}},
+        {false,
+         false,
+         {},
+         {},
+         UsualPlace::lastAI,
+         QStringLiteral("Agent One"),
+         QStringLiteral("Send to: Last AI App (Agent One)"),
          {QStringLiteral("Last AI App Used")}},
     };
     for (const auto& entry : cases) {
@@ -222,7 +277,9 @@ TEST_F(TrayMenuModel, sendToRowsListTheTargetsBetweenSeparators)
 TEST_F(TrayMenuModel, theSoundMatchingTheSettingIsTheOnlyOneChecked)
 {
     const auto rows = soundRows(RecordingSound::microphone);
-    EXPECT_EQ(titles(rows), (QStringList{QStringLiteral("No sound"), QStringLiteral("Microphone"), QStringLiteral("Computer sound")}));
+    EXPECT_EQ(
+        titles(rows),
+        (QStringList{QStringLiteral("No sound"), QStringLiteral("Microphone"), QStringLiteral("Computer sound")}));
     EXPECT_EQ(checked(rows), QStringList{QStringLiteral("Microphone")});
     EXPECT_EQ(rows[2].value, QStringLiteral("computer"));
 }

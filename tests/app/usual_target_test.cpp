@@ -14,7 +14,8 @@ protected:
     UsualTargetTest()
     {
         a = desktop.apps().launch(agentA, QStringLiteral("Agent A"));
-        desktop.apps().install(agentB, QStringLiteral("Agent B"), QStringLiteral("/usr/share/applications/agent-b.desktop"));
+        desktop.apps().install(agentB, QStringLiteral("Agent B"),
+                               QStringLiteral("/usr/share/applications/agent-b.desktop"));
         textEditor = desktop.apps().launch(editor, QStringLiteral("Mousepad"));
     }
 
@@ -52,7 +53,8 @@ TEST_F(UsualTargetTest, aPairOnlyForCapturesStartedInsideAnAgent)
     for (const auto& entry : cases) {
         if (entry.bRunning && !targets.runningApp(target(agentB)))
             desktop.apps().launch(agentB, QStringLiteral("Agent B"));
-        desktop.defaults().set(QStringLiteral("previousAgentID"), entry.previous ? QVariant(*entry.previous) : QVariant());
+        desktop.defaults().set(QStringLiteral("previousAgentID"),
+                               entry.previous ? QVariant(*entry.previous) : QVariant());
         const auto pair = usualTargetPair(entry.source, entry.chosen, sources);
         ASSERT_EQ(pair.has_value(), entry.pair.has_value()) << entry.name;
         if (pair) {

@@ -41,12 +41,10 @@ TEST(CapturePixelSizeTest, holdsTheLongerSideOnlyWhereALimitIsGiven)
         std::optional<qreal> limit;
         QSize pixels;
     };
-    for (const Case& c : {Case{{3000, 1000}, 2, balancedLongestSide, {2000, 667}},
-                          Case{{3000, 1000}, 2, std::nullopt, {6000, 2000}},
-                          Case{{200, 100}, 2, balancedLongestSide, {400, 200}},
-                          Case{{800, 600}, 2, std::nullopt, {1600, 1200}},
-                          Case{{0.2, 300}, 2, std::nullopt, {1, 600}},
-                          Case{{50, 0.3}, 2, std::nullopt, {100, 1}}}) {
+    for (const Case& c :
+         {Case{{3000, 1000}, 2, balancedLongestSide, {2000, 667}}, Case{{3000, 1000}, 2, std::nullopt, {6000, 2000}},
+          Case{{200, 100}, 2, balancedLongestSide, {400, 200}}, Case{{800, 600}, 2, std::nullopt, {1600, 1200}},
+          Case{{0.2, 300}, 2, std::nullopt, {1, 600}}, Case{{50, 0.3}, 2, std::nullopt, {100, 1}}}) {
         SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height());
         EXPECT_EQ(capturePixelSize(c.points, c.scale, c.limit), c.pixels);
     }
@@ -102,7 +100,8 @@ TEST_F(AreaImageTest, aFreezeWithoutThisScreenIsDiscardedForALivePicture)
     pictures().failCapturesOf(displayNumberOf(QStringLiteral("Two")), false);
 
     const ScreenInfo second = desktop.screens().screens().at(1);
-    const QImage picture = pictureOf(captureAreaImage(QRectF(210, 10, 30, 20), second, ImageQuality::full, context, freeze));
+    const QImage picture =
+        pictureOf(captureAreaImage(QRectF(210, 10, 30, 20), second, ImageQuality::full, context, freeze));
     EXPECT_EQ(picture, expectedPattern(QRect(10, 70, 30, 20)));
     EXPECT_FALSE(freeze.hasImages());
 }
@@ -124,8 +123,8 @@ TEST_F(AreaImageTest, reportsWhyThereIsNoPicture)
 {
     ScreenInfo unnamed = screen();
     unnamed.name.clear();
-    const CaptureResult<Payload> noDisplay = captureAreaImage(QRectF(10, 10, 20, 20), unnamed, ImageQuality::full,
-                                                              context, freeze);
+    const CaptureResult<Payload> noDisplay =
+        captureAreaImage(QRectF(10, 10, 20, 20), unnamed, ImageQuality::full, context, freeze);
     ASSERT_TRUE(failureOf(noDisplay));
     EXPECT_EQ(*failureOf(noDisplay), CaptureFailure(CaptureError::displayUnavailable));
 

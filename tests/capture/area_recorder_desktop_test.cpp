@@ -39,8 +39,8 @@ bool hasStream(const QString& path, AVMediaType type)
     AVFormatContext* movie = nullptr;
     if (avformat_open_input(&movie, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return false;
-    const bool found = avformat_find_stream_info(movie, nullptr) >= 0
-                       && av_find_best_stream(movie, type, -1, -1, nullptr, 0) >= 0;
+    const bool found =
+        avformat_find_stream_info(movie, nullptr) >= 0 && av_find_best_stream(movie, type, -1, -1, nullptr, 0) >= 0;
     avformat_close_input(&movie);
     return found;
 }
@@ -49,7 +49,9 @@ bool hasStream(const QString& path, AVMediaType type)
 // on the simulated desktop, the movie made by FFmpeg.
 class Recording {
 public:
-    Recording(const QByteArray& display, const ScreenInfo& screen) : screen(screen), recorder(settings.screens(), display)
+    Recording(const QByteArray& display, const ScreenInfo& screen)
+        : screen(screen)
+        , recorder(settings.screens(), display)
     {
         settings.displays().setScreens({screen});
     }
@@ -57,9 +59,8 @@ public:
     std::optional<RecordingFailure> start(const QRectF& area, RecordingSound sound = RecordingSound::off,
                                           const std::optional<QString>& microphone = std::nullopt)
     {
-        return areaRecorder.start(screen, area, sound, microphone, [this](const Ending& ending) {
-            endings.push_back(ending);
-        });
+        return areaRecorder.start(screen, area, sound, microphone,
+                                  [this](const Ending& ending) { endings.push_back(ending); });
     }
     void stop(bool discard) { areaRecorder.stop(discard); }
 
@@ -171,7 +172,7 @@ TEST_F(AreaRecorderDesktopTest, StopRightAfterTheStartFinishesOnceWithAPicture)
     recording->stop(false);
     const QString movie = finishedFile(recording->ending());
     ASSERT_FALSE(movie.isEmpty());
-    EXPECT_FALSE(FfmpegVideoProbe().frameAt(movie, 0, {640, 480}).isNull()) ;
+    EXPECT_FALSE(FfmpegVideoProbe().frameAt(movie, 0, {640, 480}).isNull());
     QFile::remove(movie);
 }
 
@@ -227,12 +228,12 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
         environment.insert(QStringLiteral("HOME"), folder.path());
         server.setProcessEnvironment(environment);
-        server.start(program, {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
-                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                               QStringLiteral("--load=module-null-sink sink_name=silent")});
-        if (!server.waitForStarted(5000)
-            || !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, 5s)) {
+        server.start(program,
+                     {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
+                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                      QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                      QStringLiteral("--load=module-null-sink sink_name=silent")});
+        if (!server.waitForStarted(5000) || !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, 5s)) {
             reason = QStringLiteral("pulseaudio did not start");
             return;
         }
@@ -262,9 +263,9 @@ TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
     if (!sound.unavailableReason().isEmpty())
         GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
     // The silent output's monitor stands in for a microphone: it is a source like any other.
-    for (const auto& [choice, microphone] : {std::pair{RecordingSound::computer, std::optional<QString>()},
-                                             std::pair{RecordingSound::microphone,
-                                                       std::optional(QStringLiteral("silent.monitor"))}}) {
+    for (const auto& [choice, microphone] :
+         {std::pair{RecordingSound::computer, std::optional<QString>()},
+          std::pair{RecordingSound::microphone, std::optional(QStringLiteral("silent.monitor"))}}) {
         SCOPED_TRACE(soundLine(choice).toStdString());
         Recording withSound(RealDesktop::shared()->display(), xvfbScreen);
         ASSERT_EQ(withSound.start(areaOf(QRect(0, 0, 320, 240)), choice, microphone), std::nullopt);

@@ -27,9 +27,8 @@ protected:
     std::optional<RecordingFailure> start(RecordingSound sound = RecordingSound::off,
                                           std::optional<QString> microphone = std::nullopt)
     {
-        return recorder.start(mainScreen, area, sound, microphone, [this](const Ending& ending) {
-            endings.push_back(ending);
-        });
+        return recorder.start(mainScreen, area, sound, microphone,
+                              [this](const Ending& ending) { endings.push_back(ending); });
     }
 
     // The recorder hands every ending to the main thread's queue.
@@ -99,18 +98,19 @@ TEST_F(AreaRecorderTest, StartRefusesWithoutReachingTheDesktopOrTheHandler)
     };
     const ScreenInfo unplugged{QStringLiteral("gone"), QRectF(1440, 0, 800, 600), QRectF(), 1};
     const ScreenRecordingError busy{QStringLiteral("The screen cannot be read.")};
-    for (const Row& row : {Row{"narrow", QRectF(0, 0, 15.9, 400), mainScreen, std::nullopt, CaptureError::regionTooSmall},
-                           Row{"low", QRectF(0, 0, 400, 15), mainScreen, std::nullopt, CaptureError::regionTooSmall},
-                           Row{"display gone", area, unplugged, std::nullopt, CaptureError::displayUnavailable},
-                           Row{"desktop refuses", area, mainScreen, busy, busy}}) {
+    for (const Row& row :
+         {Row{"narrow", QRectF(0, 0, 15.9, 400), mainScreen, std::nullopt, CaptureError::regionTooSmall},
+          Row{"low", QRectF(0, 0, 400, 15), mainScreen, std::nullopt, CaptureError::regionTooSmall},
+          Row{"display gone", area, unplugged, std::nullopt, CaptureError::displayUnavailable},
+          Row{"desktop refuses", area, mainScreen, busy, busy}}) {
         SCOPED_TRACE(row.name);
         AreaRecorder fresh(desktop.screenRecorder(), desktop.screens(), preferences, desktop.scheduler());
         if (row.desktopRefuses)
             recordings().failNextStart(*row.desktopRefuses);
         bool ended = false;
-        EXPECT_EQ(fresh.start(row.screen, row.area, RecordingSound::off, std::nullopt,
-                              [&](const Ending&) { ended = true; }),
-                  std::optional<RecordingFailure>(row.expected));
+        EXPECT_EQ(
+            fresh.start(row.screen, row.area, RecordingSound::off, std::nullopt, [&](const Ending&) { ended = true; }),
+            std::optional<RecordingFailure>(row.expected));
         fresh.stop(false); // after a failed start: nothing
         deliver();
         EXPECT_FALSE(ended);
@@ -158,13 +158,31 @@ TEST_F(AreaRecorderTest, EndingTable)
         {"empty movie thrown away", 0, {Step::discard}, Kind::discarded, std::nullopt, false, false, 1},
         {"stream stopped then stop", 2048, {Step::streamStops, Step::stop}, Kind::failed, full, true, true, 0},
         {"stream stopped, empty", 0, {Step::streamStops}, Kind::failed, full, false, true, 0},
-        {"stop error then finish", 512, {Step::failNextStop, Step::stop, Step::finish}, Kind::failed, full, true,
-         true, 1},
-        {"stop error while discarding", 512, {Step::failNextStop, Step::discard, Step::finish}, Kind::discarded,
-         std::nullopt, false, false, 1},
+        {"stop error then finish",
+         512,
+         {Step::failNextStop, Step::stop, Step::finish},
+         Kind::failed,
+         full,
+         true,
+         true,
+         1},
+        {"stop error while discarding",
+         512,
+         {Step::failNextStop, Step::discard, Step::finish},
+         Kind::discarded,
+         std::nullopt,
+         false,
+         false,
+         1},
         {"output fails then stop", 300, {Step::outputFails, Step::stop}, Kind::failed, full, true, true, 0},
-        {"stop error then output fails", 300, {Step::failNextStop, Step::stop, Step::outputFails}, Kind::failed,
-         full, true, true, 1},
+        {"stop error then output fails",
+         300,
+         {Step::failNextStop, Step::stop, Step::outputFails},
+         Kind::failed,
+         full,
+         true,
+         true,
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

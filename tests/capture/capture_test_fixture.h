@@ -23,8 +23,9 @@ protected:
     bool practising = false;
 
     ShareableContentCache cache{desktop.screenCapture(), desktop.scheduler()};
-    CaptureContext context{desktop.screenCapture(), cache, desktop.screens(), desktop.scheduler(),
-                           [this] { return practising; }, [this] { return ownNotCaptured; }};
+    CaptureContext context{
+        desktop.screenCapture(),          cache, desktop.screens(), desktop.scheduler(), [this] { return practising; },
+        [this] { return ownNotCaptured; }};
     ScreenFreeze freeze{context};
 
     RunningApplication editor = desktop.apps().launch(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));

@@ -13,13 +13,15 @@ namespace {
 
 const QString hidden = QStringLiteral("Hidden, it looks private");
 
-Payload handOver(const QUrl& file) {
+Payload handOver(const QUrl& file)
+{
     if (file.fileName().endsWith(QLatin1String(".mp4")))
         return Payload::Video{file, false};
     return Payload::File{file};
 }
 
-QByteArray picture(const char* format, QSize size = QSize(4, 3)) {
+QByteArray picture(const char* format, QSize size = QSize(4, 3))
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
@@ -39,11 +41,13 @@ protected:
     std::optional<QString> summary() { return clipboardSummary(pasteboard, videoProbe, handOver); }
 };
 
-template <typename Case> const Case* as(const std::optional<Payload>& payload) {
+template <typename Case> const Case* as(const std::optional<Payload>& payload)
+{
     return payload ? std::get_if<Case>(&payload->value()) : nullptr;
 }
 
-TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText) {
+TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText)
+{
     const QByteArray png = picture("PNG");
     copy({{Pasteboard::fileListType, "file:///home/ada/a.txt\r\nfile:///home/ada/b%20c.png\r\n"},
           {Pasteboard::pngType, png},
@@ -51,8 +55,9 @@ TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText) {
     const auto filesPayload = read();
     const auto* files = as<Payload::Files>(filesPayload);
     ASSERT_TRUE(files);
-    EXPECT_EQ(files->urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ada/a.txt")),
-                                        QUrl::fromLocalFile(QStringLiteral("/home/ada/b c.png"))}));
+    EXPECT_EQ(files->urls,
+              (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ada/a.txt")),
+                           QUrl::fromLocalFile(QStringLiteral("/home/ada/b c.png"))}));
 
     copy({{Pasteboard::fileListType, "file:///home/ada/demo.mp4\n"}});
     ASSERT_TRUE(as<Payload::Video>(read())) << "one movie file";
@@ -80,7 +85,8 @@ TEST_F(ClipboardReaderTest, readsFilesThenAPictureThenText) {
     EXPECT_FALSE(read());
 }
 
-TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng) {
+TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng)
+{
     const QByteArray tiff = picture("TIFF", QSize(5, 2));
     if (tiff.isEmpty())
         GTEST_SKIP() << "this Qt has no TIFF image plugin";
@@ -93,7 +99,8 @@ TEST_F(ClipboardReaderTest, aTiffPictureBecomesPng) {
     EXPECT_EQ(summary(), QStringLiteral("5 \u00d7 2 px"));
 }
 
-TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText) {
+TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText)
+{
     const struct {
         const char* text;
         bool link;
@@ -126,7 +133,8 @@ TEST_F(ClipboardReaderTest, aLoneWebAddressIsALinkAndAnythingElseText) {
     EXPECT_EQ(link->url, QStringLiteral("https://example.org/"));
 }
 
-TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate) {
+TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate)
+{
     const QByteArray png = picture("PNG", QSize(1280, 720));
     const struct {
         const char* name;
@@ -163,7 +171,8 @@ TEST_F(ClipboardReaderTest, summarisesTheClipboardAndHidesWhatIsPrivate) {
     }
 }
 
-TEST_F(ClipboardReaderTest, aConcealedClipboardIsToldByItsMarkers) {
+TEST_F(ClipboardReaderTest, aConcealedClipboardIsToldByItsMarkers)
+{
     copy({{Pasteboard::textType, "x"}});
     EXPECT_FALSE(pasteboardIsConcealed(pasteboard));
     copy({{Pasteboard::textType, "x"}, {QStringLiteral("org.nspasteboard.ConcealedType"), {}}});

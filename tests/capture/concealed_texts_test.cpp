@@ -14,8 +14,9 @@ TEST(ConcealedTextsTest, holdsExactlyTheTextsAdded)
     concealed.add(QStringLiteral("zażółć"));
     EXPECT_TRUE(concealed.contains(secret));
     EXPECT_TRUE(concealed.contains(QStringLiteral("zażółć")));
-    for (const QString& other : {QStringLiteral("correct horse battery staple "), QStringLiteral("Correct horse battery staple"),
-                                 QStringLiteral("correct horse"), QString()})
+    for (const QString& other :
+         {QStringLiteral("correct horse battery staple "), QStringLiteral("Correct horse battery staple"),
+          QStringLiteral("correct horse"), QString()})
         EXPECT_FALSE(concealed.contains(other)) << other.toStdString();
 }
 

@@ -1,6 +1,6 @@
 #include "page_pictures.h"
 
-#include "capture/frame_matching.h"
+#include "capture/page/frame_matching.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +128,12 @@ TEST(LocateRows, findsWhereAPictureLiesInATallerOne)
         std::optional<int> found;
     };
     const Case cases[] = {
-        {300, 0, 0},       {300, 450, 450},  {300, 900, 900}, // the last place that fits
-        {41, 700, 700},    {40, 700, std::nullopt},          // too few rows
-        {1201, 0, std::nullopt},                              // taller than the haystack
+        {300, 0, 0},
+        {300, 450, 450},
+        {300, 900, 900}, // the last place that fits
+        {41, 700, 700},
+        {40, 700, std::nullopt}, // too few rows
+        {1201, 0, std::nullopt}, // taller than the haystack
     };
     for (const Case& c : cases) {
         const RowHashTable needle = rowHashes(viewOf(page(), chrome(), c.needleHeight, c.offset));

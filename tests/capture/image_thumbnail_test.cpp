@@ -24,12 +24,12 @@ QByteArray encoded(const QImage& image, const char* format)
 // clockwise, as cameras write it.
 QByteArray jpegToTurnClockwise(const QImage& image)
 {
-    const QByteArray exif("\xFF\xE1\x00\x22"                 // APP1 segment of 34 bytes
-                          "Exif\x00\x00"                       // its signature
-                          "MM\x00\x2A\x00\x00\x00\x08"           // big-endian TIFF header, first IFD at 8
-                          "\x00\x01"                           // one entry:
+    const QByteArray exif("\xFF\xE1\x00\x22" // APP1 segment of 34 bytes
+                          "Exif\x00\x00" // its signature
+                          "MM\x00\x2A\x00\x00\x00\x08" // big-endian TIFF header, first IFD at 8
+                          "\x00\x01" // one entry:
                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" // Orientation, SHORT, 1 value: 6
-                          "\x00\x00\x00\x00",                  // no further IFD
+                          "\x00\x00\x00\x00", // no further IFD
                           36);
     QByteArray jpeg = encoded(image, "jpeg");
     return jpeg.insert(2, exif); // right after the start-of-image marker
@@ -56,12 +56,8 @@ TEST(MakeThumbnailTest, scalesTheLongerSideDownToTheLimitAndNeverUp)
         int limit;
         QSize expected;
     } cases[] = {
-        {{4000, 3000}, 1000, {1000, 750}},
-        {{1500, 3000}, 1000, {500, 1000}},
-        {{3000, 1000}, 1000, {1000, 333}},
-        {{1000, 1000}, 1000, {1000, 1000}},
-        {{500, 400}, 1000, {500, 400}},
-        {{5000, 2}, 1000, {1000, 1}},
+        {{4000, 3000}, 1000, {1000, 750}},  {{1500, 3000}, 1000, {500, 1000}}, {{3000, 1000}, 1000, {1000, 333}},
+        {{1000, 1000}, 1000, {1000, 1000}}, {{500, 400}, 1000, {500, 400}},    {{5000, 2}, 1000, {1000, 1}},
     };
     for (const auto& example : cases) {
         QImage image(example.size, QImage::Format_RGB32);

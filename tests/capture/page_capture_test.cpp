@@ -1,7 +1,7 @@
 #include "capture_test_fixture.h"
 #include "simulated_page.h"
 
-#include "capture/page_capture.h"
+#include "capture/page/page_capture.h"
 
 #include <QFile>
 
@@ -14,12 +14,14 @@ using std::chrono::milliseconds;
 
 class PageCaptureTest : public CaptureTest {
 protected:
-    RunningApplication browser = desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
+    RunningApplication browser =
+        desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
     QList<Stage> stages;
     QList<milliseconds> waits;
     std::function<void(const Stage&)> onStage;
     int picturesUntilFailure = -1;
-    PageControls controls{desktop.accessibility(), desktop.eventPoster(), desktop.screens(), [this](milliseconds pause) {
+    PageControls controls{desktop.accessibility(), desktop.eventPoster(), desktop.screens(),
+                          [this](milliseconds pause) {
                               waits.append(pause);
                               advance(pause);
                               return true;
@@ -39,20 +41,20 @@ protected:
                 return shoot();
             });
         };
-        const ScrollingCapture::Run request{
-            mover,
-            stop,
-            [](std::optional<PieceNumber> piece) {
-                return piece ? QStringLiteral("Page %1").arg(piece->number) : QStringLiteral("Page");
-            },
-            [this](const Stage& stage) {
-                stages.append(stage);
-                if (onStage)
-                    onStage(stage);
-            },
-            controls,
-            context,
-            makeShooter};
+        const ScrollingCapture::Run request{mover,
+                                            stop,
+                                            [](std::optional<PieceNumber> piece) {
+                                                return piece ? QStringLiteral("Page %1").arg(piece->number)
+                                                             : QStringLiteral("Page");
+                                            },
+                                            [this](const Stage& stage) {
+                                                stages.append(stage);
+                                                if (onStage)
+                                                    onStage(stage);
+                                            },
+                                            controls,
+                                            context,
+                                            makeShooter};
         return ScrollingCapture::run(request);
     }
 
@@ -70,7 +72,8 @@ protected:
         const auto* payload = std::get_if<std::optional<Payload>>(&result);
         if (!payload || !*payload || !std::holds_alternative<Payload::Image>((*payload)->value()))
             return {};
-        return QImage::fromData(std::get<Payload::Image>((*payload)->value()).png).convertToFormat(QImage::Format_RGB32);
+        return QImage::fromData(std::get<Payload::Image>((*payload)->value()).png)
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     static QList<QUrl> files(const CaptureResult<std::optional<Payload>>& result)
@@ -95,7 +98,8 @@ TEST_F(PageCaptureTest, takesThePageFromTheTopJoinsItAndPutsItBack)
     EXPECT_EQ(page.offset, 70);
     // At the end the page stops moving: retaken twice, after 600 and 800 ms.
     ASSERT_GE(waits.size(), 3);
-    EXPECT_EQ(waits.mid(waits.size() - 3), (QList<milliseconds>{milliseconds(400), milliseconds(600), milliseconds(800)}));
+    EXPECT_EQ(waits.mid(waits.size() - 3),
+              (QList<milliseconds>{milliseconds(400), milliseconds(600), milliseconds(800)}));
 }
 
 TEST_F(PageCaptureTest, cutsALongPageAtFifteenScreensAndSplitsIt)

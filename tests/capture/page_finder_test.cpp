@@ -1,6 +1,6 @@
 #include "simulated_page.h"
 
-#include "capture/page_finder.h"
+#include "capture/page/page_finder.h"
 
 #include <QPainter>
 
@@ -55,7 +55,10 @@ public:
     {
     }
     bool isProcessTrusted() const override { return tree.isProcessTrusted(); }
-    AXElement applicationElement(qint32 processIdentifier) override { return tree.applicationElement(processIdentifier); }
+    AXElement applicationElement(qint32 processIdentifier) override
+    {
+        return tree.applicationElement(processIdentifier);
+    }
     std::optional<AXValue> attribute(const AXElement& element, const QString& name) override
     {
         return tree.attribute(element, name);
@@ -96,9 +99,11 @@ public:
 
 class PageFinderTest : public SimDesktopTest {
 protected:
-    RunningApplication browser = desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
+    RunningApplication browser =
+        desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
     PointingAccessibility accessibility{desktop.accessibility()};
-    PageControls controls{accessibility, desktop.eventPoster(), desktop.screens(), [this](std::chrono::milliseconds pause) {
+    PageControls controls{accessibility, desktop.eventPoster(), desktop.screens(),
+                          [this](std::chrono::milliseconds pause) {
                               advance(pause);
                               return true;
                           }};
@@ -142,7 +147,9 @@ protected:
 
 TEST_F(PageFinderTest, choosesTheScrollBarMoverWhereTheTreeOffersOne)
 {
-    const RectSnapshot noPictures = [](const QRectF&) { return CaptureResult<QImage>(CaptureError::displayUnavailable); };
+    const RectSnapshot noPictures = [](const QRectF&) {
+        return CaptureResult<QImage>(CaptureError::displayUnavailable);
+    };
     struct Case {
         const char* name;
         QRectF barFrame;

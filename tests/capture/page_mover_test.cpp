@@ -1,6 +1,6 @@
 #include "simulated_page.h"
 
-#include "capture/page_mover.h"
+#include "capture/page/page_mover.h"
 
 namespace quorvel::test {
 namespace {
@@ -12,7 +12,8 @@ class PageMoverTest : public SimDesktopTest {
 public:
     const QRectF region{100, 200, 300, 500}; // 500 points high
     SimulatedPage page{desktop, noisePage(300, 4000, 11), region};
-    RunningApplication browser = desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
+    RunningApplication browser =
+        desktop.apps().launch(QStringLiteral("org.example.browser"), QStringLiteral("Browser"));
     QList<std::chrono::milliseconds> waits;
     PageControls controls{desktop.accessibility(), desktop.eventPoster(), desktop.screens(),
                           [this](std::chrono::milliseconds pause) {
@@ -53,7 +54,8 @@ TEST_F(PageMoverTest, wheelAmountsFollowTheRegionAndTheMeasuredNotch)
         QList<int> clicks;
     };
     const Case cases[] = {
-        {"a round towards the top is three heights", 1,
+        {"a round towards the top is three heights",
+         1,
          [](PageMoverTest& t) {
              t.page.moveTo(600);
              t.stop.requested = false;
@@ -61,12 +63,18 @@ TEST_F(PageMoverTest, wheelAmountsFollowTheRegionAndTheMeasuredNotch)
          },
          {1500, 1500, 1500}},
         {"a step down is 0.8 of the height", 1, [](PageMoverTest& t) { t.mover.scrollDown(t.controls, 400); }, {-400}},
-        {"restoring 4500 points", 1, [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); },
+        {"restoring 4500 points",
+         1,
+         [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); },
          {2000, 2000, 500}},
-        {"a step down never passes the overlap", 40, [](PageMoverTest& t) { t.mover.scrollDown(t.controls, 410); },
+        {"a step down never passes the overlap",
+         40,
+         [](PageMoverTest& t) { t.mover.scrollDown(t.controls, 410); },
          {-10}},
-        {"upwards rounds to the nearest notch", 40,
-         [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); }, {50, 50, 13}},
+        {"upwards rounds to the nearest notch",
+         40,
+         [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); },
+         {50, 50, 13}},
         {"nothing to restore", 1, [](PageMoverTest& t) { t.mover.restore(t.controls, 0, false); }, {}},
         {"restoring a place not found", 1, [](PageMoverTest& t) { t.mover.restore(t.controls, 800, true); }, {}},
     };

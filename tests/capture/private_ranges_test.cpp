@@ -60,7 +60,7 @@ TEST(PrivateRangesTest, mergesOverlappingAndTouchingRanges)
     const QList<Case> cases = {
         {{}, {}},
         {{{10, 5}, {0, 3}}, {{0, 3}, {10, 5}}},
-        {{{0, 5}, {5, 2}}, {{0, 7}}},   // touching
+        {{{0, 5}, {5, 2}}, {{0, 7}}}, // touching
         {{{0, 5}, {2, 10}}, {{0, 12}}}, // overlapping
         {{{0, 10}, {2, 3}}, {{0, 10}}}, // inside
         {{{8, 2}, {0, 4}, {3, 6}}, {{0, 10}}},
@@ -76,8 +76,8 @@ TEST(PrivateRangesTest, checksCardNumbersAndIbans)
     for (const char* invalid : {"4111111111111112", "79927398710", "4111 1111", "12a4"})
         EXPECT_FALSE(luhnValid(QString::fromLatin1(invalid))) << invalid;
 
-    for (const char* valid : {"PL61 1090 1014 0000 0712 1981 2874", "pl61109010140000071219812874", "GB82WEST12345698765432",
-                              "NO9386011117947"})
+    for (const char* valid : {"PL61 1090 1014 0000 0712 1981 2874", "pl61109010140000071219812874",
+                              "GB82WEST12345698765432", "NO9386011117947"})
         EXPECT_TRUE(ibanValid(QString::fromLatin1(valid))) << valid;
     for (const char* invalid : {"PL62 1090 1014 0000 0712 1981 2874", "NO938601111794", "GB82-WEST-1234-5698-7654-32",
                                 "GB82WEST1234569876543212345678901234"})

@@ -25,11 +25,11 @@ TEST(LooksPrivateTest, findsKeysTokensAndPasswordsInTexts)
         {QStringLiteral("ghp_") + accent.repeated(11), false},
         // Without a prefix: 24 characters of upper and lower case and digits, 12 of them distinct.
         {QStringLiteral("Ab1Cd2Ef3Gh4Ab1Cd2Ef3Gh4"), true},
-        {QStringLiteral("Ab1Cd2Ef3GhAAb1Cd2Ef3GhA"), false},  // 11 distinct
-        {QStringLiteral("Ab1Cd2Ef3Gh4/b1Cd2Ef3Gh4"), false},  // a slash
-        {QStringLiteral("AbxCdyEfzGhwAbxCdyEfzGhw"), false},  // no digit
-        {QStringLiteral("ab1cd2ef3gh4ab1cd2ef3gh4"), false},  // no upper case
-        {QStringLiteral("Ab1Cd2Ef3Gh4Ab1Cd2Ef3Gh"), false},   // 23 characters
+        {QStringLiteral("Ab1Cd2Ef3GhAAb1Cd2Ef3GhA"), false}, // 11 distinct
+        {QStringLiteral("Ab1Cd2Ef3Gh4/b1Cd2Ef3Gh4"), false}, // a slash
+        {QStringLiteral("AbxCdyEfzGhwAbxCdyEfzGhw"), false}, // no digit
+        {QStringLiteral("ab1cd2ef3gh4ab1cd2ef3gh4"), false}, // no upper case
+        {QStringLiteral("Ab1Cd2Ef3Gh4Ab1Cd2Ef3Gh"), false}, // 23 characters
         // Addresses with a password, though "://" rules out tokens.
         {QStringLiteral("postgres://admin:s3cret@db.example.com:5432/app"), true},
         {QStringLiteral("postgres://admin@db.example.com:5432/app"), false},

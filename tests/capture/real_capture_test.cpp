@@ -5,9 +5,9 @@
 #include "capture/screen_freeze.h"
 #include "capture/shareable_content.h"
 #include "capture/window_screenshot.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_screens.h"
 #include "support/real_desktop.h"
@@ -51,12 +51,20 @@ std::string firstDifference(const QImage& actual, const QImage& expected)
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2 instead of %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height()).toStdString();
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height())
+            .toStdString();
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x)
             if (actual.pixel(x, y) != expected.pixel(x, y))
                 return QStringLiteral("pixel (%1, %2) is %3 instead of %4")
-                    .arg(x).arg(y).arg(actual.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16).toStdString();
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16)
+                    .toStdString();
     return {};
 }
 
@@ -85,8 +93,8 @@ protected:
                                                                   [] { return false; }, [this] { return ownWindows; }});
         freeze = std::make_unique<ScreenFreeze>(*context);
         // Qt names the server's one monitor "screen".
-        screens.setScreens({{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
-                             {}, 1.0}});
+        screens.setScreens(
+            {{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), {}, 1.0}});
 
         patternWindow = showPattern();
         ownWindow = showPlain(ownArea, 0xff0000);
@@ -194,13 +202,15 @@ TEST_F(RealCaptureTest, listsTheScreenAndItsWindowsAndGrantsAccess)
 TEST_F(RealCaptureTest, anAreaShowsTheScreenWithoutOwnWindows)
 {
     const QRect area(320, 220, 200, 150); // the own window lies inside it
-    const QImage picture = decoded(captureAreaImage(pointsOf(area), screens.mainScreen(), ImageQuality::full, *context, *freeze));
+    const QImage picture =
+        decoded(captureAreaImage(pointsOf(area), screens.mainScreen(), ImageQuality::full, *context, *freeze));
     EXPECT_EQ(firstDifference(picture, expectedPattern(area.translated(-patternArea.topLeft()))), "");
     EXPECT_TRUE(isMapped(ownWindow)) << "shown again after the shot";
 
     // The same area with our window left in, as while practising.
     ownWindows.clear();
-    const QImage withOwn = decoded(captureAreaImage(pointsOf(area), screens.mainScreen(), ImageQuality::full, *context, *freeze));
+    const QImage withOwn =
+        decoded(captureAreaImage(pointsOf(area), screens.mainScreen(), ImageQuality::full, *context, *freeze));
     EXPECT_EQ(withOwn.pixel(ownArea.x() - area.x() + 5, ownArea.y() - area.y() + 5), qRgb(255, 0, 0));
 }
 

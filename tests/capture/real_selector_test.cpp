@@ -1,14 +1,14 @@
 // The area selector driven through the real X11 grab, over a real X server.
 
 #include "capture/capture_context.h"
-#include "capture/selector/region_selector.h"
 #include "capture/screen_freeze.h"
+#include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
 #include "model/settings/preferences.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/x11/x11_input_grab.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
@@ -35,18 +35,26 @@ protected:
         desktop = RealDesktop::shared();
         client = std::make_unique<X11TestClient>(desktop->display());
         ASSERT_TRUE(client->isConnected());
-        screens.setScreens({{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
-                             {}, 1.0}});
+        screens.setScreens(
+            {{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), {}, 1.0}});
         windowList = std::make_unique<X11WindowList>(desktop->display());
         screenCapture = std::make_unique<X11ScreenCapture>(desktop->display(), *windowList);
         cache = std::make_unique<ShareableContentCache>(*screenCapture, scheduler);
-        context = std::make_unique<CaptureContext>(
-            CaptureContext{*screenCapture, *cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>{}; }});
+        context = std::make_unique<CaptureContext>(CaptureContext{
+            *screenCapture, *cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>{}; }});
         freeze = std::make_unique<ScreenFreeze>(*context);
         grab = std::make_unique<X11InputGrab>(desktop->display());
         preferences = std::make_unique<Preferences>(sim.defaults(), sim.appearance());
-        selector = std::make_unique<RegionSelector>(SelectorServices{
-            *context, *freeze, sim.workspace(), *windowList, *preferences, *grab, [] { return quint64(0); }, {}, {}, {}});
+        selector = std::make_unique<RegionSelector>(SelectorServices{*context,
+                                                                     *freeze,
+                                                                     sim.workspace(),
+                                                                     *windowList,
+                                                                     *preferences,
+                                                                     *grab,
+                                                                     [] { return quint64(0); },
+                                                                     {},
+                                                                     {},
+                                                                     {}});
         // A known picture: red beside green, in the server's pixels (y down).
         windows << showPlain(QRect(400, 300, 300, 200), qRgb(red.red(), red.green(), red.blue()))
                 << showPlain(QRect(700, 300, 200, 200), qRgb(green.red(), green.green(), green.blue()));

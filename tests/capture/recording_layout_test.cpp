@@ -19,7 +19,7 @@ void PrintTo(const SizeCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class RecordingSizeTest : public testing::TestWithParam<SizeCase> {};
+class RecordingSizeTest : public testing::TestWithParam<SizeCase> { };
 
 TEST_P(RecordingSizeTest, ScalesToTheCapAndKeepsEverySideEven)
 {
@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"HalfRoundsAwayFromZero", {101.5, 50}, 1, VideoQuality::full, {102, 50}, false},
                     SizeCase{"NeverBelowTwo", {16, 30000}, 1, VideoQuality::light, {2, 1280}, true},
                     SizeCase{"FullCapOnADenseScreen", {2560, 1440}, 2, VideoQuality::full, {3840, 2160}, true},
-                    SizeCase{"ExactlyAtTheCapIsNotScaled", {1920, 1080}, 1, VideoQuality::balanced, {1920, 1080},
-                             false}),
+                    SizeCase{
+                        "ExactlyAtTheCapIsNotScaled", {1920, 1080}, 1, VideoQuality::balanced, {1920, 1080}, false}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordingSettingsTest, CapsAndFrameRatesFollowTheQuality)

@@ -1,17 +1,17 @@
-#include "capture/text/covering.h"
-#include "capture/png_encoding.h"
 #include "capture/text/redactor.h"
-#include "text_pictures.h"
+#include "capture/png_encoding.h"
+#include "capture/text/covering.h"
 #include "support/sim_desktop_test.h"
+#include "text_pictures.h"
 
 #include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
 
+using test::expectCoveredExactly;
 using test::monospacedLine;
 using test::patternedPicture;
-using test::expectCoveredExactly;
 
 QByteArray png(const QImage& picture)
 {
@@ -44,9 +44,10 @@ TEST_F(RedactorTest, coversEachPrivateDetailOverItsGrownBox)
         const QSize size(400, height);
         const QImage picture = patternedPicture(size);
         desktop.textReader().setLines(
-            size, {monospacedLine(QStringLiteral("mail jan@example.com now"), {20, 40}, 8, 14, size),
-                   monospacedLine(QStringLiteral("nothing to hide here"), {20, 80}, 8, 14, size),
-                   monospacedLine(QStringLiteral("card 4111 1111 1111 1111"), {20, 120}, 8, 14, size)});
+            size,
+            {monospacedLine(QStringLiteral("mail jan@example.com now"), {20, 40}, 8, 14, size),
+             monospacedLine(QStringLiteral("nothing to hide here"), {20, 80}, 8, 14, size),
+             monospacedLine(QStringLiteral("card 4111 1111 1111 1111"), {20, 120}, 8, 14, size)});
 
         const Redaction redaction = redact(picturePayload(picture));
 
@@ -85,8 +86,9 @@ TEST_F(RedactorTest, overlappingCoversMergeIntoOneOpaqueArea)
     const QSize size(300, 200);
     const QImage picture = patternedPicture(size);
     // Two lines a pixel apart: their grown boxes overlap, and the overlap is as covered as the rest.
-    desktop.textReader().setLines(size, {monospacedLine(QStringLiteral("a@b.co"), {10, 50}, 8, 14, size),
-                                         monospacedLine(QStringLiteral("c@d.co"), {10, 65}, 8, 14, size)});
+    desktop.textReader().setLines(size,
+                                  {monospacedLine(QStringLiteral("a@b.co"), {10, 50}, 8, 14, size),
+                                   monospacedLine(QStringLiteral("c@d.co"), {10, 65}, 8, 14, size)});
 
     const Redaction redaction = redact(picturePayload(picture));
 
@@ -183,10 +185,12 @@ TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
     ASSERT_EQ(bands[0].rect.size(), bands[1].rect.size());
     ASSERT_LT(bands[1].rect.top() + 60, bands[1].ownTop);
     const QSize strip = bands[0].rect.size();
-    desktop.textReader().setLines(strip, {monospacedLine(QStringLiteral("a@b.co"), {10, 200}, 8, 14, strip),
-                                          monospacedLine(QStringLiteral("e@f.co"), {10, 60}, 8, 14, strip)});
+    desktop.textReader().setLines(strip,
+                                  {monospacedLine(QStringLiteral("a@b.co"), {10, 200}, 8, 14, strip),
+                                   monospacedLine(QStringLiteral("e@f.co"), {10, 60}, 8, 14, strip)});
     const QSize last = bands[2].rect.size();
-    desktop.textReader().setLines(last, {monospacedLine(QStringLiteral("c@d.co"), {10, last.height() - 30}, 8, 14, last)});
+    desktop.textReader().setLines(last,
+                                  {monospacedLine(QStringLiteral("c@d.co"), {10, last.height() - 30}, 8, 14, last)});
     const QImage picture = patternedPicture(page);
 
     QFuture<PictureCovering> future = redactor.coverPage(picture);
@@ -198,8 +202,8 @@ TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
     EXPECT_EQ(future.progressMaximum(), 3);
     EXPECT_EQ(future.progressValue(), 3);
     expectCoveredExactly(picture, covered.picture,
-                         {QRectF(10, 60, 48, 14), QRectF(10, 200, 48, 14), QRectF(10, bands[1].rect.top() + 200, 48, 14),
-                          QRectF(10, page.height() - 30, 48, 14)},
+                         {QRectF(10, 60, 48, 14), QRectF(10, 200, 48, 14),
+                          QRectF(10, bands[1].rect.top() + 200, 48, 14), QRectF(10, page.height() - 30, 48, 14)},
                          coverMargin(page.height()));
 }
 

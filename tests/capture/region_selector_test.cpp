@@ -1,5 +1,5 @@
-#include "capture/selector/overlay_view.h"
 #include "capture/selector/region_selector.h"
+#include "capture/selector/overlay_view.h"
 #include "capture_test_fixture.h"
 #include "model/settings/preferences.h"
 #include "platform/key_codes.h"
@@ -245,8 +245,7 @@ TEST_F(RegionSelectorTest, cancellingByKeyOrChipEndsWithNothingAndDiscardsTheFre
             OverlayView* view = selector.overlays().first();
             view->grab(); // paints, which places the chips
             ASSERT_TRUE(view->cancelRect().has_value());
-            selector.beginDrag(view->cancelRect()->translated(view->screenFrame().topLeft()).topLeft() -
-                               QPointF(3, 3));
+            selector.beginDrag(view->cancelRect()->translated(view->screenFrame().topLeft()).topLeft() - QPointF(3, 3));
         }
         EXPECT_FALSE(selector.isOpen());
         settle();

@@ -59,11 +59,13 @@ TEST_F(RegionShooterTest, picturesTheWindowAloneWhenItsFrameMatchesElseTheDispla
 
 TEST_F(RegionShooterTest, picturesAtTheScreensDensityAtLeastOnePixel)
 {
-    EXPECT_EQ(take(makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 800, 600), context)).size(), QSize(1600, 1200));
+    EXPECT_EQ(take(makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 800, 600), context)).size(),
+              QSize(1600, 1200));
     EXPECT_EQ(take(makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 100, 0.3), context)).size(), QSize(200, 1));
 
     // Every call takes a new picture of the same region.
-    const CaptureResult<RegionShooter> shooter = makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 20, 20), context);
+    const CaptureResult<RegionShooter> shooter =
+        makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 20, 20), context);
     const QImage before = take(shooter);
     EXPECT_EQ(before, expectedPattern(QRect(20, 1740, 40, 40)));
     desktop.windows().open(editor, QRectF(0, 0, 1440, 900));
@@ -80,7 +82,8 @@ TEST_F(RegionShooterTest, aSnapshotIsCutToTheScreenHoldingItsCentre)
     EXPECT_EQ(opaque(std::get<QImage>(snapshot)), expectedPattern(QRect(0, 60, 300, 100)));
 
     desktop.displays().setScreens({});
-    EXPECT_EQ(*failureOf(regionSnapshot(QRectF(0, 0, 10, 10), context)), CaptureFailure(CaptureError::displayUnavailable));
+    EXPECT_EQ(*failureOf(regionSnapshot(QRectF(0, 0, 10, 10), context)),
+              CaptureFailure(CaptureError::displayUnavailable));
 }
 
 } // namespace

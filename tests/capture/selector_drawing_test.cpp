@@ -2,10 +2,10 @@
 #include "capture/selector/region_frame.h"
 #include "capture/selector/region_selector.h"
 #include "capture/selector/selector_cursors.h"
-#include "panels/panel/window_marks.h"
 #include "capture_test_fixture.h"
 #include "model/settings/capture_choices.h"
 #include "model/settings/preferences.h"
+#include "panels/panel/window_marks.h"
 #include "panels/typeface.h"
 
 #include <QDir>
@@ -22,8 +22,9 @@ QString describe(const QList<HintPart>& parts)
     for (const HintPart& part : parts) {
         QString entry;
         if (!part.key.isEmpty())
-            entry = QStringLiteral("[%1%2%3] ").arg(part.key, part.lit ? QStringLiteral("*") : QString(),
-                                                     part.cycles ? QStringLiteral("~") : QString());
+            entry = QStringLiteral("[%1%2%3] ")
+                        .arg(part.key, part.lit ? QStringLiteral("*") : QString(),
+                             part.cycles ? QStringLiteral("~") : QString());
         entries << entry + part.text + (part.cancels ? QStringLiteral("!") : QString());
     }
     return entries.join(QStringLiteral("; "));
@@ -40,7 +41,9 @@ TEST(SelectorHintTest, eachStateShowsItsKeysWithLinuxNames)
                    .afterPaste = AfterPaste::choose};
     HintState sound{.soundPicker = true, .recordingSound = RecordingSound::microphone};
     HintState soundOff{.soundPicker = true};
-    HintState toSend{.windowsPickable = true, .destination = QStringLiteral("Chat"), .markupHint = true,
+    HintState toSend{.windowsPickable = true,
+                     .destination = QStringLiteral("Chat"),
+                     .markupHint = true,
                      .afterPaste = AfterPaste::pasteAndSend};
     struct Case {
         const char* name;
@@ -77,10 +80,9 @@ TEST(SelectorHintTest, thePillIsCentredAndItsChipsHugTheirParts)
     const QFontMetricsF text(systemFont(13, QFont::Medium));
     const QFontMetricsF key(systemFont(11, QFont::Medium));
     const qreal width = 900, height = 200, bottom = 36;
-    const QList<HintPart> parts = {HintPart{.key = {}, .text = QStringLiteral("Drag over an area"), .cycles = true},
-                                   HintPart{.key = QStringLiteral("S"), .text = QStringLiteral("Sound: off"),
-                                            .cycles = true},
-                                   escPart()};
+    const QList<HintPart> parts = {
+        HintPart{.key = {}, .text = QStringLiteral("Drag over an area"), .cycles = true},
+        HintPart{.key = QStringLiteral("S"), .text = QStringLiteral("Sound: off"), .cycles = true}, escPart()};
     for (const HintLook& look : {light, dark}) {
         QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -145,9 +147,15 @@ TEST(RegionFrameTest, frameAndHoleFollowTheAreaAndTheFirstScreenItTouches)
     };
     const QList<Case> cases = {
         {"outline", screens, false, QRectF(10, 20, 100, 50), {QRectF(7, 17, 106, 56), std::nullopt}},
-        {"dimmed on the second screen", screens, true, QRectF(1100, 100, 100, 50),
+        {"dimmed on the second screen",
+         screens,
+         true,
+         QRectF(1100, 100, 100, 50),
          {QRectF(1000, 0, 800, 600), QRectF(100, 100, 100, 50)}},
-        {"dimmed across both", screens, true, QRectF(900, 100, 200, 50),
+        {"dimmed across both",
+         screens,
+         true,
+         QRectF(900, 100, 200, 50),
          {QRectF(0, 0, 1000, 800), QRectF(900, 100, 200, 50)}},
         {"dimmed, no screens", {}, true, QRectF(5, 6, 70, 80), {QRectF(5, 6, 70, 80), QRectF(0, 0, 70, 80)}},
     };
@@ -180,8 +188,8 @@ protected:
     }
 
     Preferences preferences{desktop.defaults(), desktop.appearance()};
-    RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), desktop.windowList(), preferences,
-                                             desktop.inputGrab(), {}, {}, {}, {}}};
+    RegionSelector selector{SelectorServices{
+        context, freeze, desktop.workspace(), desktop.windowList(), preferences, desktop.inputGrab(), {}, {}, {}, {}}};
 };
 
 TEST_F(OverlayDrawingTest, theSelectionStaysClearAndTheRestIsShaded)
@@ -281,7 +289,9 @@ TEST_F(OverlayDrawingTest, savesPicturesOfTheSelectorInBothSchemes)
     }
     desktop.displays().setScreens({{QStringLiteral("Main"), QRectF(0, 0, 1200, 700), {}, 2.0}});
     desktop.displays().setMouseLocation({600, 350});
-    HintState state{.windowsPickable = true, .destination = QStringLiteral("Chat"), .markupHint = true,
+    HintState state{.windowsPickable = true,
+                    .destination = QStringLiteral("Chat"),
+                    .markupHint = true,
                     .afterPaste = AfterPaste::pasteAndSend};
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         OverlayView view(selector, QRectF(0, 0, 1200, 700));
@@ -293,8 +303,8 @@ TEST_F(OverlayDrawingTest, savesPicturesOfTheSelectorInBothSchemes)
         view.resize(1200, 700);
         QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
         view.render(&picture);
-        const QString name = scheme == ColorScheme::light ? QStringLiteral("selector_light.png")
-                                                          : QStringLiteral("selector_dark.png");
+        const QString name =
+            scheme == ColorScheme::light ? QStringLiteral("selector_light.png") : QStringLiteral("selector_dark.png");
         EXPECT_TRUE(picture.save(folder.filePath(name)));
     }
 }

@@ -35,7 +35,8 @@ TEST_F(ShareableContentTest, aPrefetchServesOneReaderWithinTwentySeconds)
         prefetchAndWait();
         advance(c.age);
         const CaptureResult<ShareableContent> first = cache.read();
-        ASSERT_TRUE(std::holds_alternative<ShareableContent>(first)) << message(std::get<CaptureFailure>(first)).toStdString();
+        ASSERT_TRUE(std::holds_alternative<ShareableContent>(first))
+            << message(std::get<CaptureFailure>(first)).toStdString();
         EXPECT_EQ(std::get<ShareableContent>(first).displays.size(), 1);
         EXPECT_EQ(pictures().shareableContentRequests() - start, c.requestsAfterFirstRead);
         // The entry is gone after any read: the next reader asks afresh.
@@ -59,7 +60,8 @@ TEST_F(ShareableContentTest, aFailedFreshRequestIsPermissionDeniedOnlyWithoutAcc
     pictures().failNextShareableContent({QStringLiteral("The window server did not answer.")});
     const CaptureResult<ShareableContent> withAccess = cache.read();
     ASSERT_TRUE(failureOf(withAccess));
-    EXPECT_EQ(*failureOf(withAccess), CaptureFailure(ScreenCaptureError{QStringLiteral("The window server did not answer.")}));
+    EXPECT_EQ(*failureOf(withAccess),
+              CaptureFailure(ScreenCaptureError{QStringLiteral("The window server did not answer.")}));
 
     pictures().setAccess(false);
     const CaptureResult<ShareableContent> withoutAccess = cache.read();

@@ -2,7 +2,7 @@
 
 #include "page_pictures.h"
 
-#include "capture/page_mover.h"
+#include "capture/page/page_mover.h"
 #include "support/sim_desktop_test.h"
 
 #include <algorithm>
@@ -37,8 +37,8 @@ public:
         const QRectF topLeft = toQtGlobal(region, desktop.screens());
         scrollArea = tree.addWindow(processID, QStringLiteral("area"), topLeft);
         bar = tree.addWindow(processID, QStringLiteral("bar"), topLeft.adjusted(topLeft.width() - 12, 0, 0, 0));
-        const AXElement document =
-            tree.addWindow(processID, QStringLiteral("document"), QRectF(topLeft.topLeft(), QSizeF(topLeft.width(), content.height())));
+        const AXElement document = tree.addWindow(processID, QStringLiteral("document"),
+                                                  QRectF(topLeft.topLeft(), QSizeF(topLeft.width(), content.height())));
         tree.script(scrollArea, QStringLiteral("AXRole"), AXValue(QStringLiteral("AXScrollArea")));
         tree.script(bar, QStringLiteral("AXRole"), AXValue(QStringLiteral("AXScrollBar")));
         tree.script(scrollArea, QStringLiteral("AXChildren"), AXValue(QList<AXElement>{bar, document}));

@@ -1,6 +1,6 @@
 #include "page_pictures.h"
 
-#include "capture/stitching.h"
+#include "capture/page/stitching.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,15 @@ TEST(StitchPlan, joinsEveryPageRowOnceWithSeamsAboveTheBottom)
         {"a single picture", 1000, {}, 48, {{0, 0, 1000}}},
         {"shift 300 with cap 48", 1000, {{300, 0, 0}}, 48, {{0, 0, 952}, {1, 652, 1000}}},
         {"a seam never below the shared rows", 1000, {{980, 0, 0}}, 48, {{0, 0, 980}, {1, 0, 1000}}},
-        {"a header skipped in later pictures", 1000, {{800, 0, 150}, {800, 0, 150}}, 48,
+        {"a header skipped in later pictures",
+         1000,
+         {{800, 0, 150}, {800, 0, 150}},
+         48,
          {{0, 0, 952}, {1, 152, 952}, {2, 152, 1000}}},
-        {"a footer once at the very bottom", 1000, {{300, 50, 0}, {400, 50, 0}}, 48,
+        {"a footer once at the very bottom",
+         1000,
+         {{300, 50, 0}, {400, 50, 0}},
+         48,
          {{0, 0, 902}, {1, 602, 902}, {2, 502, 950}, {2, 950, 1000}}},
     };
     for (const Case& c : cases) {
@@ -82,7 +88,7 @@ TEST(FillEdges, makesTransparentCornersOpaqueWithinReach)
 {
     struct Case {
         int width;
-        int clear;  // transparent pixels at each end of the row
+        int clear; // transparent pixels at each end of the row
         int filled; // of which are filled
     };
     const Case cases[] = {{300, 10, 10}, {300, 120, 0}, {100, 40, 40}, {100, 60, 0}, {1, 1, 0}};

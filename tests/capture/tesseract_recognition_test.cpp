@@ -1,8 +1,8 @@
 // Text recognition and covering with the real engine, on pictures drawn here with real
 // fonts at the sizes screens show them.
 
-#include "capture/text/covering.h"
 #include "capture/png_encoding.h"
+#include "capture/text/covering.h"
 #include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
@@ -129,8 +129,8 @@ TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)
         picture.write(left.at(at), {30, baseline});
         picture.write(right.at(at), {700, baseline + picture.lineHeight()});
     }
-    expectCloseTo(readText(picture), left.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + right.join(QLatin1Char('\n')),
-                  0.03);
+    expectCloseTo(readText(picture),
+                  left.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + right.join(QLatin1Char('\n')), 0.03);
 }
 
 TEST_F(TesseractRecognitionTest, readsACodeBlockOnADarkBackground)
@@ -191,7 +191,8 @@ TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
     const QImage after = QImage::fromData(covered.png).convertToFormat(QImage::Format_RGB32);
 
     // Exactly the grown boxes of the details the engine found are painted, nothing else.
-    const auto read = std::get<QList<RecognizedLine>>(recognizer.recognize(picture.picture, {.languageCorrection = false}));
+    const auto read =
+        std::get<QList<RecognizedLine>>(recognizer.recognize(picture.picture, {.languageCorrection = false}));
     QList<QRectF> coverBoxes;
     for (const QRectF& box : privateDetailBoxes(read)) {
         const QSizeF size = picture.picture.size();
@@ -215,7 +216,8 @@ TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
     for (const QRectF& ink : detailInk)
         EXPECT_TRUE(inkCovered(ink)) << "ink at " << ink.x() << "," << ink.y();
     for (const QRectF& ink : labelInk)
-        EXPECT_EQ(after.copy(ink.toAlignedRect()), picture.picture.copy(ink.toAlignedRect())) << ink.x() << "," << ink.y();
+        EXPECT_EQ(after.copy(ink.toAlignedRect()), picture.picture.copy(ink.toAlignedRect()))
+            << ink.x() << "," << ink.y();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct LayoutCase {
     const char* expected;
 };
 
-class TextLayoutTest : public testing::TestWithParam<LayoutCase> {};
+class TextLayoutTest : public testing::TestWithParam<LayoutCase> { };
 
 TEST_P(TextLayoutTest, laysOutRecognisedPieces)
 {
@@ -61,10 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "L1\nL2\n\nM1\nM2\n\nR1\nR2"},
         // B overlaps the row's first piece A by 0.015 (< half of 0.04) though C, in A's row, by 0.025.
         LayoutCase{"rowBandIsItsFirstPieces",
-                   {piece("B", 0.8, 0.775, 0.15), piece("C", 0.5, 0.79), piece("A", 0.1, 0.80)}, "A\tC\nB"},
+                   {piece("B", 0.8, 0.775, 0.15), piece("C", 0.5, 0.79), piece("A", 0.1, 0.80)},
+                   "A\tC\nB"},
         LayoutCase{"tableCellsOnlyPartlyFilled",
-                   {piece("name", 0.0, 0.9), piece("value", 0.5, 0.9), piece("alone", 0.0, 0.8),
-                    piece("x", 0.0, 0.7), piece("y", 0.5, 0.7)},
+                   {piece("name", 0.0, 0.9), piece("value", 0.5, 0.9), piece("alone", 0.0, 0.8), piece("x", 0.0, 0.7),
+                    piece("y", 0.5, 0.7)},
                    "name\tvalue\nalone\nx\ty"}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 

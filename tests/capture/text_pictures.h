@@ -23,7 +23,8 @@ inline QRectF normalisedBox(const QRectF& pixels, QSize picture)
 // `origin`: every character `advance` wide and `height` high, spaces without a box.
 inline RecognizedLine monospacedLine(const QString& text, QPoint origin, int advance, int height, QSize picture)
 {
-    RecognizedLine line{text, 0.9f, normalisedBox(QRect(origin, QSize(advance * int(text.size()), height)), picture), {}};
+    RecognizedLine line{
+        text, 0.9f, normalisedBox(QRect(origin, QSize(advance * int(text.size()), height)), picture), {}};
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QRect character(origin + QPoint(advance * int(at), 0), QSize(advance, height));
         line.characterBoxes.append(text.at(at).isSpace() ? QRectF() : normalisedBox(character, picture));
@@ -47,7 +48,8 @@ inline constexpr QRgb coverColour = qRgb(43, 36, 28); // sRGB 0.17, 0.14, 0.11
 // Checks a covered picture pixel by pixel against the boxes (in pixels) it should cover:
 // pixels wholly outside every grown box keep their colour; pixels wholly inside a grown box,
 // away from its rounded corners, are exactly the cover colour.
-inline void expectCoveredExactly(const QImage& before, const QImage& after, const QList<QRectF>& pixelBoxes, double margin)
+inline void expectCoveredExactly(const QImage& before, const QImage& after, const QList<QRectF>& pixelBoxes,
+                                 double margin)
 {
     ASSERT_EQ(after.size(), before.size());
     QList<QRectF> grown;
@@ -58,7 +60,8 @@ inline void expectCoveredExactly(const QImage& before, const QImage& after, cons
         for (int x = 0; x < before.width() && wrong < 5; ++x) {
             const QRectF pixel(x, y, 1, 1);
             const QRgb now = after.pixel(x, y);
-            const bool touched = std::any_of(grown.begin(), grown.end(), [&](const QRectF& g) { return g.intersects(pixel); });
+            const bool touched =
+                std::any_of(grown.begin(), grown.end(), [&](const QRectF& g) { return g.intersects(pixel); });
             const bool solid = std::any_of(grown.begin(), grown.end(), [&](const QRectF& g) {
                 const bool nearSide = pixel.left() < g.left() + margin || pixel.right() > g.right() - margin;
                 const bool nearEnd = pixel.top() < g.top() + margin || pixel.bottom() > g.bottom() - margin;

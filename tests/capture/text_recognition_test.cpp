@@ -1,7 +1,7 @@
-#include "capture/png_encoding.h"
 #include "capture/text/text_recognition.h"
-#include "text_pictures.h"
+#include "capture/png_encoding.h"
 #include "support/sim_desktop_test.h"
+#include "text_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,10 @@ TEST_F(TextRecognitionTest, laysOutTheRecognisedLines)
     // Read bottom line first, with a scrap of low confidence that is dropped.
     RecognizedLine scrap = monospacedLine(QStringLiteral("ii"), {300, 100}, 8, 14, size);
     scrap.confidence = 0.2f;
-    desktop.textReader().setLines(size, {monospacedLine(QStringLiteral("second line"), {10, 60}, 8, 14, size),
-                                         monospacedLine(QStringLiteral("first"), {10, 20}, 8, 14, size),
-                                         monospacedLine(QStringLiteral("cell"), {250, 20}, 8, 14, size), scrap});
+    desktop.textReader().setLines(size,
+                                  {monospacedLine(QStringLiteral("second line"), {10, 60}, 8, 14, size),
+                                   monospacedLine(QStringLiteral("first"), {10, 20}, 8, 14, size),
+                                   monospacedLine(QStringLiteral("cell"), {250, 20}, 8, 14, size), scrap});
 
     EXPECT_EQ(std::get<QString>(read(blankPng(size))), QStringLiteral("first\tcell\nsecond line"));
     EXPECT_EQ(desktop.textReader().lastPicture().size(), size);
@@ -49,7 +50,8 @@ TEST_F(TextRecognitionTest, givesEmptyTextForAPictureWithoutWords)
 
 TEST_F(TextRecognitionTest, reportsBytesThatAreNoPictureAndRecognitionFailures)
 {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("plain text, no picture"), blankPng(QSize(8, 8)).left(30)}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("plain text, no picture"), blankPng(QSize(8, 8)).left(30)}) {
         const auto failure = std::get<TextReadingFailure>(read(bytes));
         EXPECT_EQ(failure.reason, TextReadingFailure::Reason::encodingFailed);
         EXPECT_EQ(failure.message, QStringLiteral("The capture could not be saved as an image."));

@@ -5,7 +5,7 @@
 namespace quorvel::test {
 namespace {
 
-class WindowScreenshotTest : public CaptureTest {};
+class WindowScreenshotTest : public CaptureTest { };
 
 TEST(WindowShotSizeTest, followsTheScreenItMeetsAndTheQuality)
 {
@@ -22,8 +22,11 @@ TEST(WindowShotSizeTest, followsTheScreenItMeetsAndTheQuality)
              Case{"balanced, long", QRectF(10, 10, 3000, 1000), retina, ImageQuality::balanced, {2000, 667}},
              Case{"balanced, density wins", QRectF(10, 10, 500, 400), retina, ImageQuality::balanced, {1000, 800}},
              Case{"a sliver", QRectF(10, 10, 0.2, 300), retina, ImageQuality::full, {1, 600}},
-             Case{"on no screen", QRectF(5000, 10, 100, 50), {{QStringLiteral("Plain"), QRectF(0, 0, 800, 600), {}, 1.0}},
-                  ImageQuality::full, {200, 100}},
+             Case{"on no screen",
+                  QRectF(5000, 10, 100, 50),
+                  {{QStringLiteral("Plain"), QRectF(0, 0, 800, 600), {}, 1.0}},
+                  ImageQuality::full,
+                  {200, 100}},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(windowShotSize(c.frame, c.screens, c.quality), c.pixels);
@@ -42,8 +45,9 @@ TEST_F(WindowScreenshotTest, picturesTheWindowAloneAtTheScreensDensity)
     EXPECT_FALSE(image.name);
     const QImage decoded = opaque(QImage::fromData(image.png, "PNG"));
     ASSERT_EQ(decoded.size(), QSize(120, 60));
-    EXPECT_EQ(decoded.pixel(30, 25), sim::SimScreenCapture::patternAt(30, 25) ^
-                                         (sim::SimScreenCapture::windowColor(window.number) & 0xffffff));
+    EXPECT_EQ(decoded.pixel(30, 25),
+              sim::SimScreenCapture::patternAt(30, 25) ^
+                  (sim::SimScreenCapture::windowColor(window.number) & 0xffffff));
 }
 
 TEST_F(WindowScreenshotTest, reportsAWindowThatIsNotShareable)

@@ -16,13 +16,15 @@ protected:
     QList<QRectF> reportedFrames;
     const QPointF pointerAtStart{1500, 30};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         FinderTreeTest::SetUp();
         desktop.apps().bringToFront(chat.processIdentifier);
         desktop.syntheticInput().movePointer(pointerAtStart);
     }
 
-    void startFind() {
+    void startFind()
+    {
         outcome.reset();
         const InputFinder::FinderServices services{desktop.accessibility(),
                                                    desktop.eventPoster(),
@@ -38,7 +40,8 @@ protected:
             });
     }
 
-    FindOutcome findAndWait() {
+    FindOutcome findAndWait()
+    {
         startFind();
         advance(5s);
         EXPECT_TRUE(outcome);
@@ -48,14 +51,16 @@ protected:
     QList<Posted> clicksAndKeys() { return desktop.syntheticInput().posted(); }
 
     // Another application's window over part of the box.
-    void coverWith(const QRectF& frame, qint32 processIdentifier) {
+    void coverWith(const QRectF& frame, qint32 processIdentifier)
+    {
         tree().addWindow(processIdentifier, QStringLiteral("Cover"), frame);
     }
 };
 
-TEST_F(BoxFocusingTest, followsTheStrategyAndNamesHowTheFocusGotThere) {
-    const AXElement reply = addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 300, 400, 30),
-                                     QStringLiteral("Reply in thread"));
+TEST_F(BoxFocusingTest, followsTheStrategyAndNamesHowTheFocusGotThere)
+{
+    const AXElement reply =
+        addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 300, 400, 30), QStringLiteral("Reply in thread"));
     const AXElement notes =
         addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 200, 400, 30), QStringLiteral("Notes"));
     tree().script(box, QStringLiteral("AXTitle"),
@@ -67,22 +72,13 @@ TEST_F(BoxFocusingTest, followsTheStrategyAndNamesHowTheFocusGotThere) {
         AXElement focusAfter;
     } cases[] = {
         {"the cursor already in the box", box, {Result::messageBox, QStringLiteral("focused")}, box},
-        {"the same again comes from the remembered box",
-         box,
-         {Result::messageBox, QStringLiteral("remembered")},
-         box},
+        {"the same again comes from the remembered box", box, {Result::messageBox, QStringLiteral("remembered")}, box},
         {"a field named like a message box keeps the focus",
          reply,
          {Result::messageBox, QStringLiteral("focused")},
          reply},
-        {"a search field is no place to paste",
-         search,
-         {Result::messageBox, QStringLiteral("remembered")},
-         box},
-        {"an unnamed field is left for the box",
-         notes,
-         {Result::messageBox, QStringLiteral("remembered")},
-         box},
+        {"a search field is no place to paste", search, {Result::messageBox, QStringLiteral("remembered")}, box},
+        {"an unnamed field is left for the box", notes, {Result::messageBox, QStringLiteral("remembered")}, box},
     };
     for (const auto& example : cases) {
         if (example.userIn)
@@ -93,7 +89,8 @@ TEST_F(BoxFocusingTest, followsTheStrategyAndNamesHowTheFocusGotThere) {
     EXPECT_TRUE(clicksAndKeys().isEmpty()) << "nothing needed a click";
 }
 
-TEST_F(BoxFocusingTest, setsTheFocusThroughTheAccessibilityInterface) {
+TEST_F(BoxFocusingTest, setsTheFocusThroughTheAccessibilityInterface)
+{
     focusField(search);
     EXPECT_EQ(findAndWait(), (FindOutcome{Result::messageBox, QStringLiteral("set_focus")}));
     EXPECT_EQ(focused(), std::optional<AXValue>(box));
@@ -107,50 +104,52 @@ struct ClickCase {
     QPointF clicked;
 };
 
-void PrintTo(const ClickCase& example, std::ostream* out) {
+void PrintTo(const ClickCase& example, std::ostream* out)
+{
     *out << example.name;
 }
 
-class BoxClickTest : public BoxFocusingTest, public testing::WithParamInterface<ClickCase> {};
+class BoxClickTest : public BoxFocusingTest, public testing::WithParamInterface<ClickCase> { };
 
-TEST_P(BoxClickTest, clicksTheFirstPointWhereTheBoxShowsAndPutsThePointerBack) {
+TEST_P(BoxClickTest, clicksTheFirstPointWhereTheBoxShowsAndPutsThePointerBack)
+{
     const ClickCase& example = GetParam();
     tree().ignoreFocusRequests(box);
     if (example.cover == ClickCase::Cover::otherApplication)
-        coverWith(example.coverFrame,
-                  desktop.apps()
-                      .launch(QStringLiteral("com.example.other"), QStringLiteral("Other"))
-                      .processIdentifier);
+        coverWith(
+            example.coverFrame,
+            desktop.apps().launch(QStringLiteral("com.example.other"), QStringLiteral("Other")).processIdentifier);
     else if (example.cover == ClickCase::Cover::sheetOfTheAgent)
         coverWith(example.coverFrame, chat.processIdentifier);
     focusField(search);
 
     EXPECT_EQ(findAndWait(), (FindOutcome{Result::messageBox, QStringLiteral("click")}));
-    EXPECT_EQ(clicksAndKeys(), (QList<Posted>{{Posted::Kind::mouseDown, example.clicked},
-                                              {Posted::Kind::mouseUp, example.clicked},
-                                              {Posted::Kind::warp, pointerAtStart},
-                                              {Posted::Kind::keyDown, {}, 125, keyFlag::command},
-                                              {Posted::Kind::keyUp, {}, 125, keyFlag::command}}));
+    EXPECT_EQ(clicksAndKeys(),
+              (QList<Posted>{{Posted::Kind::mouseDown, example.clicked},
+                             {Posted::Kind::mouseUp, example.clicked},
+                             {Posted::Kind::warp, pointerAtStart},
+                             {Posted::Kind::keyDown, {}, 125, keyFlag::command},
+                             {Posted::Kind::keyUp, {}, 125, keyFlag::command}}));
     EXPECT_EQ(focused(), std::optional<AXValue>(box));
 }
 
 // The box is 800 wide at x 100; its points: middle 500, half-left 312, half-right 688, the
 // insets 124 and 876, all at y 690.
-INSTANTIATE_TEST_SUITE_P(
-    Covers, BoxClickTest,
-    testing::Values(ClickCase{"visible", ClickCase::Cover::none, {}, {500, 690}},
-                    ClickCase{"otherApplicationOverTheMiddle",
-                              ClickCase::Cover::otherApplication,
-                              QRectF(300, 600, 700, 200),
-                              {124, 690}},
-                    // Any element of the agent would take a click; only the box's own do.
-                    ClickCase{"sheetOfTheAgentOverTheLeft",
-                              ClickCase::Cover::sheetOfTheAgent,
-                              QRectF(0, 600, 600, 200),
-                              {688, 690}}),
-    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Covers, BoxClickTest,
+                         testing::Values(ClickCase{"visible", ClickCase::Cover::none, {}, {500, 690}},
+                                         ClickCase{"otherApplicationOverTheMiddle",
+                                                   ClickCase::Cover::otherApplication,
+                                                   QRectF(300, 600, 700, 200),
+                                                   {124, 690}},
+                                         // Any element of the agent would take a click; only the box's own do.
+                                         ClickCase{"sheetOfTheAgentOverTheLeft",
+                                                   ClickCase::Cover::sheetOfTheAgent,
+                                                   QRectF(0, 600, 600, 200),
+                                                   {688, 690}}),
+                         [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BoxFocusingTest, neverClicksACoveredBoxOrAnAgentThatLeftTheFront) {
+TEST_F(BoxFocusingTest, neverClicksACoveredBoxOrAnAgentThatLeftTheFront)
+{
     tree().ignoreFocusRequests(box);
     const auto other = desktop.apps().launch(QStringLiteral("com.example.other"), QStringLiteral("Other"));
     coverWith(QRectF(0, 600, 1000, 200), other.processIdentifier);
@@ -165,7 +164,8 @@ TEST_F(BoxFocusingTest, neverClicksACoveredBoxOrAnAgentThatLeftTheFront) {
     EXPECT_TRUE(clicksAndKeys().isEmpty());
 }
 
-TEST_F(BoxFocusingTest, withoutABoxUsesTheUsersFieldAfterOneTry) {
+TEST_F(BoxFocusingTest, withoutABoxUsesTheUsersFieldAfterOneTry)
+{
     tree().script(box, QStringLiteral("AXRole"), QStringLiteral("AXGroup"));
     const AXElement notes = addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 200, 400, 30));
     tree().script(search, QStringLiteral("AXRole"), QStringLiteral("AXGroup"));
@@ -182,7 +182,8 @@ TEST_F(BoxFocusingTest, withoutABoxUsesTheUsersFieldAfterOneTry) {
     EXPECT_EQ(findAndWait(), (FindOutcome{Result::messageBox, QStringLiteral("focused")}));
 }
 
-TEST_F(BoxFocusingTest, givesUpAfterTheFocusChecksAndTwoAndAHalfSecondsOfTries) {
+TEST_F(BoxFocusingTest, givesUpAfterTheFocusChecksAndTwoAndAHalfSecondsOfTries)
+{
     tree().script(box, QStringLiteral("AXRole"), QStringLiteral("AXGroup"));
     tree().script(search, QStringLiteral("AXRole"), QStringLiteral("AXGroup"));
     startFind();
@@ -195,7 +196,8 @@ TEST_F(BoxFocusingTest, givesUpAfterTheFocusChecksAndTwoAndAHalfSecondsOfTries) 
     EXPECT_TRUE(reportedFrames.isEmpty());
 }
 
-TEST_F(BoxFocusingTest, switchesTheEnhancedInterfaceOnForTheSearchOnly) {
+TEST_F(BoxFocusingTest, switchesTheEnhancedInterfaceOnForTheSearchOnly)
+{
     const QString enhanced = QStringLiteral("AXEnhancedUserInterface");
     tree().script(application, enhanced, false);
     startFind();
@@ -204,11 +206,11 @@ TEST_F(BoxFocusingTest, switchesTheEnhancedInterfaceOnForTheSearchOnly) {
     advance(5s);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(tree().stored(application, enhanced), std::optional<AXValue>(false));
-    EXPECT_EQ(tree().stored(application, QStringLiteral("AXManualAccessibility")),
-              std::optional<AXValue>(true));
+    EXPECT_EQ(tree().stored(application, QStringLiteral("AXManualAccessibility")), std::optional<AXValue>(true));
 }
 
-TEST_F(BoxFocusingTest, clickPointsStepInFromTheMiddle) {
+TEST_F(BoxFocusingTest, clickPointsStepInFromTheMiddle)
+{
     EXPECT_EQ(InputFinder::clickPoints(QRectF(100, 640, 800, 100)),
               (QList<QPointF>{{500, 690}, {312, 690}, {688, 690}, {124, 690}, {876, 690}}));
     // A narrow box insets by a quarter of its width.
@@ -216,11 +218,10 @@ TEST_F(BoxFocusingTest, clickPointsStepInFromTheMiddle) {
               (QList<QPointF>{{40, 10}, {30, 10}, {50, 10}, {20, 10}, {60, 10}}));
 }
 
-TEST_F(BoxFocusingTest, theCaretIsTheFirstNarrowBoundsAroundTheSelection) {
+TEST_F(BoxFocusingTest, theCaretIsTheFirstNarrowBoundsAroundTheSelection)
+{
     focusField(box);
-    const auto caret = [&] {
-        return InputFinder::caretRect(desktop.accessibility(), chat.processIdentifier);
-    };
+    const auto caret = [&] { return InputFinder::caretRect(desktop.accessibility(), chat.processIdentifier); };
     EXPECT_EQ(caret(), std::nullopt) << "no selection";
 
     tree().script(box, QStringLiteral("AXSelectedTextRange"), AXTextRange{5, 3});

@@ -24,18 +24,17 @@ protected:
 TEST_F(BrowserPagesTest, readsTheFrontPageOfAScriptableBrowser)
 {
     browsers().setAutomationAllowed(safari, true);
-    browsers().setFrontTab(safari, QStringLiteral("Release notes"),
-                           QStringLiteral("https://example.org/notes"));
+    browsers().setFrontTab(safari, QStringLiteral("Release notes"), QStringLiteral("https://example.org/notes"));
     browsers().setAutomationAllowed(arc, true);
     browsers().setFrontTab(arc, QString(), QStringLiteral("https://example.org/"));
 
-    EXPECT_EQ(frontPageOf(safari), BrowserReader::Result::page(QStringLiteral("Release notes"),
-                                                               QStringLiteral("https://example.org/notes")));
-    EXPECT_EQ(frontPageOf(arc),
-              BrowserReader::Result::page(QString(), QStringLiteral("https://example.org/")))
+    EXPECT_EQ(
+        frontPageOf(safari),
+        BrowserReader::Result::page(QStringLiteral("Release notes"), QStringLiteral("https://example.org/notes")));
+    EXPECT_EQ(frontPageOf(arc), BrowserReader::Result::page(QString(), QStringLiteral("https://example.org/")))
         << "an empty title is still a page";
-    EXPECT_EQ(browsers().queries(), (QList<sim::SimBrowserScripting::Query>{{safari, BrowserFamily::safari},
-                                                                            {arc, BrowserFamily::chromium}}))
+    EXPECT_EQ(browsers().queries(),
+              (QList<sim::SimBrowserScripting::Query>{{safari, BrowserFamily::safari}, {arc, BrowserFamily::chromium}}))
         << "each browser gets its own family's query";
 }
 

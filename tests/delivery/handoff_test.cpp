@@ -1,5 +1,5 @@
-#include "delivery/finder_tree.h"
 #include "delivery/handoff.h"
+#include "delivery/finder_tree.h"
 #include "key_timeline.h"
 #include "platform/key_codes.h"
 
@@ -21,57 +21,57 @@ protected:
     InputFinder::RememberedBoxes remembered;
     bool clipboardOnly = false;
     QStringList opened;
-    Handoff handoff{
-        HandoffServices{desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(),
-                        writer, targets, timing, desktop.browserScripting(),
-                        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(),
-                                                    desktop.apps(), desktop.scheduler(), remembered,
-                                                    [](std::function<void()> work) { work(); }},
-                        [this] { return clipboardOnly; },
-                        [this](const QString& bundleID,
-                               std::function<void(std::optional<RunningApplication>, QString)> done) {
-                            opened.append(bundleID);
-                            const auto app = desktop.apps().launch(bundleID);
-                            desktop.apps().bringToFront(app.processIdentifier);
-                            done(app, {});
-                        }}};
+    Handoff handoff{HandoffServices{
+        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), writer, targets, timing,
+        desktop.browserScripting(),
+        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(), desktop.scheduler(),
+                                    remembered, [](std::function<void()> work) { work(); }},
+        [this] { return clipboardOnly; },
+        [this](const QString& bundleID, std::function<void(std::optional<RunningApplication>, QString)> done) {
+            opened.append(bundleID);
+            const auto app = desktop.apps().launch(bundleID);
+            desktop.apps().bringToFront(app.processIdentifier);
+            done(app, {});
+        }}};
     QList<DeliveryOutcome> outcomes;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         FinderTreeTest::SetUp();
         focusField(box);
     }
 
     AgentTarget chatTarget() const { return AgentTarget{chatID, QStringLiteral("ChatGPT"), false, {}, {}}; }
 
-    void deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send,
-                 bool hold = false) {
-        handoff.deliver(payload, target, send, hold, {},
-                        [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    void deliver(const Payload& payload, const std::optional<AgentTarget>& target, bool send, bool hold = false)
+    {
+        handoff.deliver(payload, target, send, hold, {}, [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     }
 
-    DeliveryOutcome deliverAndWait(const std::optional<AgentTarget>& target, bool send, bool hold = false) {
+    DeliveryOutcome deliverAndWait(const std::optional<AgentTarget>& target, bool send, bool hold = false)
+    {
         deliver(Payload::Text{QStringLiteral("hello")}, target, send, hold);
         advance(10s);
         EXPECT_EQ(outcomes.size(), 1) << "the completion runs once";
         return outcomes.value(0, DeliveryOutcome::copied());
     }
 
-    static QList<TimedKey> paste(qint64 at, quint64 flags = cmd) {
+    static QList<TimedKey> paste(qint64 at, quint64 flags = cmd)
+    {
         return {{at, true, command, cmd},
                 {at + 20, true, strokeKey::v, flags},
                 {at + 50, false, strokeKey::v, flags},
                 {at + 70, false, command, 0}};
     }
-    static QList<TimedKey> returnAt(qint64 at) {
+    static QList<TimedKey> returnAt(qint64 at)
+    {
         return {{at, true, strokeKey::returnKey, 0}, {at, false, strokeKey::returnKey, 0}};
     }
-    qint64 nowMs() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(desktop.time().now()).count();
-    }
+    qint64 nowMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(desktop.time().now()).count(); }
 };
 
-TEST_F(HandoffTest, StagesAndOutcomesOfTheEarlyEndings) {
+TEST_F(HandoffTest, StagesAndOutcomesOfTheEarlyEndings)
+{
     struct Case {
         const char* what;
         bool trusted;
@@ -100,7 +100,8 @@ TEST_F(HandoffTest, StagesAndOutcomesOfTheEarlyEndings) {
     EXPECT_TRUE(desktop.syntheticInput().posted().isEmpty());
 }
 
-TEST_F(HandoffTest, SendPastesThenPressesReturnIntoTheSameFieldWithTimings) {
+TEST_F(HandoffTest, SendPastesThenPressesReturnIntoTheSameFieldWithTimings)
+{
     desktop.apps().bringToFront(chat.processIdentifier);
     deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
     // Already in front: settle 80 ms, the paste, Return 0.7 s after it.
@@ -118,7 +119,8 @@ TEST_F(HandoffTest, SendPastesThenPressesReturnIntoTheSameFieldWithTimings) {
     EXPECT_FALSE(handoff.lastPaste) << "a sent paste is not followed up";
 }
 
-TEST_F(HandoffTest, PasteEndingsByWish) {
+TEST_F(HandoffTest, PasteEndingsByWish)
+{
     struct Case {
         bool send;
         bool hold;
@@ -145,7 +147,8 @@ TEST_F(HandoffTest, PasteEndingsByWish) {
     }
 }
 
-TEST_F(HandoffTest, ReturnIsSkippedWhenTheFocusMovedAfterThePaste) {
+TEST_F(HandoffTest, ReturnIsSkippedWhenTheFocusMovedAfterThePaste)
+{
     desktop.apps().bringToFront(chat.processIdentifier);
     deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
     advance(400ms);
@@ -156,25 +159,24 @@ TEST_F(HandoffTest, ReturnIsSkippedWhenTheFocusMovedAfterThePaste) {
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("return_skipped"));
 }
 
-TEST_F(HandoffTest, NoBoxPressesNothing) {
+TEST_F(HandoffTest, NoBoxPressesNothing)
+{
     const auto viewer = desktop.apps().launch(QStringLiteral("com.example.viewer"), QStringLiteral("Viewer"));
     const AXElement pictures =
         tree().addWindow(viewer.processIdentifier, QStringLiteral("Pictures"), QRectF(0, 0, 600, 400));
-    tree().script(tree().applicationElement(viewer.processIdentifier), QStringLiteral("AXFocusedWindow"),
-                  pictures);
-    EXPECT_EQ(
-        deliverAndWait(AgentTarget{viewer.bundleIdentifier, QStringLiteral("Viewer"), false, {}, {}}, true),
-        DeliveryOutcome::pasted(false, false));
+    tree().script(tree().applicationElement(viewer.processIdentifier), QStringLiteral("AXFocusedWindow"), pictures);
+    EXPECT_EQ(deliverAndWait(AgentTarget{viewer.bundleIdentifier, QStringLiteral("Viewer"), false, {}, {}}, true),
+              DeliveryOutcome::pasted(false, false));
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("no_box"));
     EXPECT_EQ(handoff.trace().box, QStringLiteral("none"));
-    EXPECT_TRUE(std::none_of(
-        desktop.syntheticInput().posted().begin(), desktop.syntheticInput().posted().end(),
-        [](const auto& event) { return event.kind == sim::SimEventPoster::Posted::Kind::keyDown; }));
+    EXPECT_TRUE(
+        std::none_of(desktop.syntheticInput().posted().begin(), desktop.syntheticInput().posted().end(),
+                     [](const auto& event) { return event.kind == sim::SimEventPoster::Posted::Kind::keyDown; }));
 }
 
-TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn) {
-    const auto terminal =
-        desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn)
+{
+    const auto terminal = desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
     tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 600, 400));
     const AgentTarget target{terminal.bundleIdentifier, QStringLiteral("Terminal"), true, {}, {}};
     desktop.apps().bringToFront(terminal.processIdentifier);
@@ -188,7 +190,8 @@ TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn) {
     EXPECT_TRUE(handoff.lastPaste->intoTerminal);
 }
 
-TEST_F(HandoffTest, FrontWaitAndLaunch) {
+TEST_F(HandoffTest, FrontWaitAndLaunch)
+{
     // Never in front: asked again after the 0.24 s activation wait, then about 3 s of looks.
     desktop.apps().setActivationDelay(1h);
     EXPECT_EQ(deliverAndWait(chatTarget(), true),
@@ -200,8 +203,7 @@ TEST_F(HandoffTest, FrontWaitAndLaunch) {
     // Not running but installed: opened, and looked at 1.5 s after the open reported back.
     outcomes.clear();
     desktop.apps().install(QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
-    deliverAndWait(AgentTarget{QStringLiteral("com.example.notes"), QStringLiteral("Notes"), false, {}, {}},
-                   false);
+    deliverAndWait(AgentTarget{QStringLiteral("com.example.notes"), QStringLiteral("Notes"), false, {}, {}}, false);
     EXPECT_EQ(opened, QStringList{QStringLiteral("com.example.notes")});
     EXPECT_TRUE(handoff.trace().launched);
     EXPECT_GE(handoff.trace().ms, 1500);
@@ -209,13 +211,13 @@ TEST_F(HandoffTest, FrontWaitAndLaunch) {
     // Neither running nor installed.
     outcomes.clear();
     EXPECT_EQ(
-        deliverAndWait(AgentTarget{QStringLiteral("com.example.none"), QStringLiteral("None"), false, {}, {}},
-                       false),
+        deliverAndWait(AgentTarget{QStringLiteral("com.example.none"), QStringLiteral("None"), false, {}, {}}, false),
         DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("None"))));
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("app_gone"));
 }
 
-TEST_F(HandoffTest, HeldModifiersDelayThePasteAndStopItWhenNeverLetGo) {
+TEST_F(HandoffTest, HeldModifiersDelayThePasteAndStopItWhenNeverLetGo)
+{
     desktop.apps().bringToFront(chat.processIdentifier);
     desktop.syntheticInput().holdModifiers(keyFlag::command | keyFlag::capsLock);
     deliver(Payload::Text{QStringLiteral("hello")}, chatTarget(), true);
@@ -236,7 +238,8 @@ TEST_F(HandoffTest, HeldModifiersDelayThePasteAndStopItWhenNeverLetGo) {
     EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("hello"));
 }
 
-TEST_F(HandoffTest, ANewDeliverySupersedesTheOneInProgress) {
+TEST_F(HandoffTest, ANewDeliverySupersedesTheOneInProgress)
+{
     QList<DeliveryOutcome> first;
     handoff.deliver(Payload::Text{QStringLiteral("one")}, chatTarget(), true, false, {},
                     [&](DeliveryOutcome outcome) { first.append(outcome); });
@@ -250,7 +253,8 @@ TEST_F(HandoffTest, ANewDeliverySupersedesTheOneInProgress) {
     EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("two"));
 }
 
-TEST_F(HandoffTest, FollowUpsCountIntoTheLastPasteAndUndoPressesThemAll) {
+TEST_F(HandoffTest, FollowUpsCountIntoTheLastPasteAndUndoPressesThemAll)
+{
     deliverAndWait(chatTarget(), false);
     for (const auto& more : {QStringLiteral("two"), QStringLiteral("three")}) {
         std::optional<bool> ok;
@@ -262,9 +266,8 @@ TEST_F(HandoffTest, FollowUpsCountIntoTheLastPasteAndUndoPressesThemAll) {
     EXPECT_EQ(handoff.lastPaste->count, 3);
 
     std::optional<bool> undone;
-    const auto keys = keyTimeline(desktop, 500ms, [&] {
-        handoff.undoPastes(handoff.lastPaste->count, false, [&](bool ok) { undone = ok; });
-    });
+    const auto keys = keyTimeline(
+        desktop, 500ms, [&] { handoff.undoPastes(handoff.lastPaste->count, false, [&](bool ok) { undone = ok; }); });
     EXPECT_EQ(keys.size(), 6);
     EXPECT_EQ(keys.last(), (TimedKey{160, false, strokeKey::z, cmd}));
     EXPECT_EQ(undone, true);
@@ -279,7 +282,8 @@ TEST_F(HandoffTest, FollowUpsCountIntoTheLastPasteAndUndoPressesThemAll) {
     EXPECT_EQ(ok, false);
 }
 
-TEST_F(HandoffTest, HeldReturnOnlyIntoTheSameField) {
+TEST_F(HandoffTest, HeldReturnOnlyIntoTheSameField)
+{
     deliverAndWait(chatTarget(), true, true);
     ASSERT_TRUE(handoff.heldReturn);
     const auto held = *handoff.heldReturn;
@@ -305,21 +309,20 @@ TEST_F(HandoffTest, HeldReturnOnlyIntoTheSameField) {
 namespace quorvel::test {
 namespace {
 
-TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
+TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite)
+{
     const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
-    const AXElement page =
-        tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
+    const AXElement page = tree().addWindow(browser.processIdentifier, QStringLiteral("Chat"), QRectF(0, 0, 1000, 800));
     const AXElement input = addInput(page, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
     const AXElement app = tree().applicationElement(browser.processIdentifier);
     tree().script(app, QStringLiteral("AXFocusedWindow"), page);
     tree().script(app, QStringLiteral("AXFocusedUIElement"), input);
     desktop.browsers().setAutomationAllowed(browser.bundleIdentifier, true);
-    const AgentTarget target{
-        browser.bundleIdentifier,
-        QStringLiteral("ChatGPT"),
-        false,
-        WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")},
-        {}};
+    const AgentTarget target{browser.bundleIdentifier,
+                             QStringLiteral("ChatGPT"),
+                             false,
+                             WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/1")},
+                             {}};
     struct Case {
         QString frontUrl;
         QString stage;
@@ -337,14 +340,12 @@ TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite) {
     }
 }
 
-TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
+TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow)
+{
     const AXElement second =
         tree().addWindow(chat.processIdentifier, QStringLiteral("Second"), QRectF(1200, 0, 600, 400));
-    const AgentTarget target{chatID,
-                             QStringLiteral("ChatGPT"),
-                             false,
-                             {},
-                             AppWindow{QStringLiteral("Second"), QRectF(1200, 0, 600, 400)}};
+    const AgentTarget target{
+        chatID, QStringLiteral("ChatGPT"), false, {}, AppWindow{QStringLiteral("Second"), QRectF(1200, 0, 600, 400)}};
     // The focused window stays the first one: the wait gives up and names the window.
     deliverAndWait(target, false);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_not_shown"));
@@ -356,20 +357,16 @@ TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow) {
 
     // A window that is gone cannot be raised.
     outcomes.clear();
-    const AgentTarget gone{chatID,
-                           QStringLiteral("ChatGPT"),
-                           false,
-                           {},
-                           AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
+    const AgentTarget gone{
+        chatID, QStringLiteral("ChatGPT"), false, {}, AppWindow{QStringLiteral("Gone"), QRectF(5, 5, 50, 50)}};
     deliverAndWait(gone, false);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("window_raise"));
 }
 
-TEST(WebTabHosts, SameHostIgnoresCaseAndNeedsHosts) {
-    EXPECT_TRUE(
-        WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
-    EXPECT_FALSE(
-        WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
+TEST(WebTabHosts, SameHostIgnoresCaseAndNeedsHosts)
+{
+    EXPECT_TRUE(WebTab::sameHost(QStringLiteral("https://Claude.ai/a"), QStringLiteral("https://claude.ai/b")));
+    EXPECT_FALSE(WebTab::sameHost(QStringLiteral("https://claude.ai/"), QStringLiteral("https://www.claude.ai/")));
     EXPECT_FALSE(WebTab::sameHost(QStringLiteral("about:blank"), QStringLiteral("about:blank")));
 }
 

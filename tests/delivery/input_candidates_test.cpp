@@ -8,11 +8,13 @@ namespace {
 
 const QRectF window(0, 0, 1000, 800);
 
-InputCandidate input(const QRectF& frame, const QString& label = {}, int webDepth = 0) {
+InputCandidate input(const QRectF& frame, const QString& label = {}, int webDepth = 0)
+{
     return {QStringLiteral("AXTextArea"), frame, label, webDepth};
 }
 
-TEST(InputCandidatesTest, labelsNameSearchesAndMessageBoxes) {
+TEST(InputCandidatesTest, labelsNameSearchesAndMessageBoxes)
+{
     const struct {
         const char* label;
         bool search;
@@ -35,9 +37,10 @@ TEST(InputCandidatesTest, labelsNameSearchesAndMessageBoxes) {
     }
 }
 
-TEST(InputCandidatesTest, picksTheMessageBoxAmongTheInputsOfAWindow) {
-    const QRectF bigLow(100, 600, 800, 120);     // lower 45 %, wide
-    const QRectF smallTop(100, 20, 300, 24);     // a search-like field's place
+TEST(InputCandidatesTest, picksTheMessageBoxAmongTheInputsOfAWindow)
+{
+    const QRectF bigLow(100, 600, 800, 120); // lower 45 %, wide
+    const QRectF smallTop(100, 20, 300, 24); // a search-like field's place
     const QRectF sameBottom(500, 600, 400, 120); // ends where bigLow ends
     const double nan = std::nan("");
     const struct {
@@ -46,9 +49,7 @@ TEST(InputCandidatesTest, picksTheMessageBoxAmongTheInputsOfAWindow) {
         std::optional<qsizetype> chosen;
     } cases[] = {
         {"no inputs", {}, std::nullopt},
-        {"a search field and a large low box: the box",
-         {input(smallTop, QStringLiteral("Search")), input(bigLow)},
-         1},
+        {"a search field and a large low box: the box", {input(smallTop, QStringLiteral("Search")), input(bigLow)}, 1},
         {"a field named both search and message is out",
          {input(bigLow, QStringLiteral("Search messages"))},
          std::nullopt},
@@ -64,9 +65,7 @@ TEST(InputCandidatesTest, picksTheMessageBoxAmongTheInputsOfAWindow) {
         {"13 points high is too low", {input(QRectF(0, 600, 300, 13))}, std::nullopt},
         {"a frame of no number is no input", {input(QRectF(0, 600, nan, 40))}, std::nullopt},
         {"the same bottom edge: the one met first", {input(bigLow), input(sameBottom)}, 0},
-        {"a clear winner: lowest, largest enough, low and wide",
-         {input(QRectF(100, 100, 800, 120)), input(bigLow)},
-         1},
+        {"a clear winner: lowest, largest enough, low and wide", {input(QRectF(100, 100, 800, 120)), input(bigLow)}, 1},
         {"another input over twice the lowest's area: no choice",
          {input(QRectF(100, 100, 800, 300)), input(QRectF(100, 650, 800, 100))},
          std::nullopt},
@@ -81,7 +80,8 @@ TEST(InputCandidatesTest, picksTheMessageBoxAmongTheInputsOfAWindow) {
         EXPECT_EQ(pickBest(example.candidates, window), example.chosen) << example.name;
 }
 
-TEST(InputCandidatesTest, keepsNativeInputsAndOnlyTheShallowestWebContent) {
+TEST(InputCandidatesTest, keepsNativeInputsAndOnlyTheShallowestWebContent)
+{
     const QList<InputCandidate> candidates = {
         input(QRectF(100, 100, 200, 30), {}, 0),
         input(QRectF(100, 200, 200, 30), {}, 3),

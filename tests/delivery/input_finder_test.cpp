@@ -10,8 +10,7 @@ const QString manualAccessibility = QStringLiteral("AXManualAccessibility");
 
 class PrepareAppTest : public TrustedDesktopTest {
 protected:
-    RunningApplication chat =
-        desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    RunningApplication chat = desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
 
     void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
 
@@ -19,8 +18,8 @@ protected:
     bool wasPrepared(const RunningApplication& application)
     {
         QThreadPool::globalInstance()->waitForDone();
-        return tree().stored(tree().applicationElement(application.processIdentifier), manualAccessibility)
-               == std::optional<AXValue>(true);
+        return tree().stored(tree().applicationElement(application.processIdentifier), manualAccessibility) ==
+            std::optional<AXValue>(true);
     }
 
     void prepare(const RunningApplication& application)

@@ -16,7 +16,8 @@ protected:
     KeyStrokes strokes{desktop.eventPoster(), desktop.scheduler()};
 };
 
-TEST_F(KeyStrokesTest, PasteIsTimedAndCommandGoesUpWithoutFlags) {
+TEST_F(KeyStrokesTest, PasteIsTimedAndCommandGoesUpWithoutFlags)
+{
     struct Case {
         bool terminal;
         QList<TimedKey> keys;
@@ -53,17 +54,18 @@ TEST_F(KeyStrokesTest, PasteIsTimedAndCommandGoesUpWithoutFlags) {
     }
 }
 
-TEST(Chords, FollowTheTarget) {
+TEST(Chords, FollowTheTarget)
+{
     EXPECT_EQ(pasteChord(false), (Chord{strokeKey::v, cmd}));
     EXPECT_EQ(pasteChord(true), (Chord{strokeKey::v, cmdShift}));
     EXPECT_EQ(copyChord(false), (Chord{strokeKey::c, cmd}));
     EXPECT_EQ(copyChord(true), (Chord{strokeKey::c, cmdShift}));
 }
 
-TEST_F(KeyStrokesTest, UndoPressesEachTime80MsApart) {
+TEST_F(KeyStrokesTest, UndoPressesEachTime80MsApart)
+{
     std::optional<bool> result;
-    const auto keys =
-        keyTimeline(desktop, 400ms, [&] { strokes.undoPastes(3, false, [&](bool ok) { result = ok; }); });
+    const auto keys = keyTimeline(desktop, 400ms, [&] { strokes.undoPastes(3, false, [&](bool ok) { result = ok; }); });
     const QList<TimedKey> expected = {
         {0, true, strokeKey::z, cmd},   {0, false, strokeKey::z, cmd},  {80, true, strokeKey::z, cmd},
         {80, false, strokeKey::z, cmd}, {160, true, strokeKey::z, cmd}, {160, false, strokeKey::z, cmd},
@@ -72,7 +74,8 @@ TEST_F(KeyStrokesTest, UndoPressesEachTime80MsApart) {
     EXPECT_EQ(result, true);
 }
 
-TEST_F(KeyStrokesTest, UndoNeverGoesIntoATerminalAndZeroPressesSucceed) {
+TEST_F(KeyStrokesTest, UndoNeverGoesIntoATerminalAndZeroPressesSucceed)
+{
     std::optional<bool> terminal, none;
     EXPECT_TRUE(keyTimeline(desktop, 300ms, [&] {
                     strokes.undoPastes(2, true, [&](bool ok) { terminal = ok; });
@@ -82,7 +85,8 @@ TEST_F(KeyStrokesTest, UndoNeverGoesIntoATerminalAndZeroPressesSucceed) {
     EXPECT_EQ(none, true);
 }
 
-TEST_F(KeyStrokesTest, HeldModifiersAreReadFromTheKeyboard) {
+TEST_F(KeyStrokesTest, HeldModifiersAreReadFromTheKeyboard)
+{
     EXPECT_EQ(desktop.eventPoster().heldModifierFlags(), 0u);
     desktop.syntheticInput().holdModifiers(keyFlag::command | keyFlag::option);
     EXPECT_EQ(desktop.eventPoster().heldModifierFlags(), keyFlag::command | keyFlag::option);

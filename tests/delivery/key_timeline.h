@@ -20,7 +20,8 @@ struct TimedKey {
 // Runs `start`, advances virtual time a millisecond at a time for `span` and records when
 // each key event posted from the call on appears; times count from the call.
 inline QList<TimedKey> keyTimeline(sim::SimDesktop& desktop, std::chrono::milliseconds span,
-                                   const std::function<void()>& start = {}) {
+                                   const std::function<void()>& start = {})
+{
     using Kind = sim::SimEventPoster::Posted::Kind;
     QList<TimedKey> keys;
     qsizetype seen = desktop.syntheticInput().posted().size();

@@ -1,5 +1,5 @@
-#include "delivery/finder_tree.h"
 #include "delivery/message_box_search.h"
+#include "delivery/finder_tree.h"
 
 namespace quorvel::test {
 namespace {
@@ -10,27 +10,28 @@ class MessageBoxSearchTest : public FinderTreeTest {
 protected:
     InputFinder::RememberedBoxes remembered;
 
-    InputFinder::Clock clock() {
+    InputFinder::Clock clock()
+    {
         return [this] { return desktop.scheduler().now(); };
     }
 
-    std::optional<InputFinder::FoundBox> findOnce() {
+    std::optional<InputFinder::FoundBox> findOnce()
+    {
         return findBox(desktop.accessibility(), remembered, application, clock());
     }
 
-    QList<AXElement> walked(const AXElement& from, const InputFinder::Clock& now) {
+    QList<AXElement> walked(const AXElement& from, const InputFinder::Clock& now)
+    {
         QList<AXElement> elements;
-        for (const auto& [element, candidate] :
-             InputFinder::collectCandidates(desktop.accessibility(), from, now))
+        for (const auto& [element, candidate] : InputFinder::collectCandidates(desktop.accessibility(), from, now))
             elements.append(element);
         return elements;
     }
 };
 
-TEST_F(MessageBoxSearchTest, tellsTextInputsFromOtherElements) {
-    const auto element = [&](const QString& role) {
-        return tree().addChild(transcript, role, QRectF(0, 50, 200, 30));
-    };
+TEST_F(MessageBoxSearchTest, tellsTextInputsFromOtherElements)
+{
+    const auto element = [&](const QString& role) { return tree().addChild(transcript, role, QRectF(0, 50, 200, 30)); };
     const AXElement searchRole = element(QStringLiteral("AXSearchField"));
     const AXElement password = element(QStringLiteral("AXTextField"));
     tree().script(password, QStringLiteral("AXSubrole"), QStringLiteral("AXSecureTextField"));
@@ -59,19 +60,19 @@ TEST_F(MessageBoxSearchTest, tellsTextInputsFromOtherElements) {
         {"no role", noRole, false},
     };
     for (const auto& example : cases)
-        EXPECT_EQ(InputFinder::isTextInput(desktop.accessibility(), example.element), example.isInput)
-            << example.name;
+        EXPECT_EQ(InputFinder::isTextInput(desktop.accessibility(), example.element), example.isInput) << example.name;
 }
 
-TEST_F(MessageBoxSearchTest, labelsJoinTitleDescriptionPlaceholderAndHelp) {
+TEST_F(MessageBoxSearchTest, labelsJoinTitleDescriptionPlaceholderAndHelp)
+{
     tree().script(box, QStringLiteral("AXTitle"), QString());
     tree().script(box, QStringLiteral("AXPlaceholderValue"), QStringLiteral("Message ChatGPT"));
     tree().script(box, QStringLiteral("AXHelp"), QStringLiteral("Enter sends"));
-    EXPECT_EQ(InputFinder::label(desktop.accessibility(), box),
-              QStringLiteral(" Message ChatGPT Enter sends"));
+    EXPECT_EQ(InputFinder::label(desktop.accessibility(), box), QStringLiteral(" Message ChatGPT Enter sends"));
 }
 
-TEST_F(MessageBoxSearchTest, walksLastChildFirstAndNeverBelowAnInput) {
+TEST_F(MessageBoxSearchTest, walksLastChildFirstAndNeverBelowAnInput)
+{
     const AXElement inner = addInput(box, QStringLiteral("AXTextField"), QRectF(120, 650, 300, 30));
     const AXElement first = addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 100, 200, 30));
     const AXElement second = addInput(transcript, QStringLiteral("AXTextField"), QRectF(0, 200, 200, 30));
@@ -83,18 +84,16 @@ TEST_F(MessageBoxSearchTest, walksLastChildFirstAndNeverBelowAnInput) {
     EXPECT_FALSE(elements.contains(inner)) << "the box's own inputs are not candidates";
 }
 
-TEST_F(MessageBoxSearchTest, countsWebAreasOnThePathAndKeepsTheShallowest) {
-    const AXElement outerWeb =
-        tree().addChild(transcript, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
-    const AXElement frameWeb =
-        tree().addChild(outerWeb, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
+TEST_F(MessageBoxSearchTest, countsWebAreasOnThePathAndKeepsTheShallowest)
+{
+    const AXElement outerWeb = tree().addChild(transcript, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
+    const AXElement frameWeb = tree().addChild(outerWeb, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
     const AXElement deeper = tree().addChild(frameWeb, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
     const AXElement depth2 = addInput(frameWeb, QStringLiteral("AXTextArea"), QRectF(0, 400, 900, 40));
     addInput(deeper, QStringLiteral("AXTextArea"), QRectF(0, 500, 900, 40), QStringLiteral("Message"));
 
     QList<int> depths;
-    for (const auto& [element, candidate] :
-         InputFinder::collectCandidates(desktop.accessibility(), window, clock()))
+    for (const auto& [element, candidate] : InputFinder::collectCandidates(desktop.accessibility(), window, clock()))
         depths.append(candidate.webDepth);
     EXPECT_EQ(depths, (QList<int>{0, 2, 3, 0}));
 
@@ -105,7 +104,8 @@ TEST_F(MessageBoxSearchTest, countsWebAreasOnThePathAndKeepsTheShallowest) {
     EXPECT_EQ(found->element, depth2) << "the named box at depth 3 is too deep";
 }
 
-TEST_F(MessageBoxSearchTest, aWalkStopsAfter6000ElementsOrAfterOnePointTwoSeconds) {
+TEST_F(MessageBoxSearchTest, aWalkStopsAfter6000ElementsOrAfterOnePointTwoSeconds)
+{
     for (int i = 0; i < 7000; ++i)
         tree().addChild(transcript, QStringLiteral("AXStaticText"), QRectF(0, 50, 10, 10));
     // The box is met first (last child first), so it is found whatever the limit.
@@ -130,7 +130,8 @@ TEST_F(MessageBoxSearchTest, aWalkStopsAfter6000ElementsOrAfterOnePointTwoSecond
     EXPECT_EQ(reads, 1 + 1200);
 }
 
-TEST_F(MessageBoxSearchTest, remembersTheBoxAndTrustsItOnlyInTheSameWindow) {
+TEST_F(MessageBoxSearchTest, remembersTheBoxAndTrustsItOnlyInTheSameWindow)
+{
     auto found = findOnce();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->element, box);
@@ -147,8 +148,7 @@ TEST_F(MessageBoxSearchTest, remembersTheBoxAndTrustsItOnlyInTheSameWindow) {
               QRectF(100, 640, 800, 100));
 
     // The box now belongs to another window of the application: that window is walked.
-    const AXElement second =
-        tree().addWindow(chat.processIdentifier, QStringLiteral("Chat 2"), QRectF(0, 0, 900, 700));
+    const AXElement second = tree().addWindow(chat.processIdentifier, QStringLiteral("Chat 2"), QRectF(0, 0, 900, 700));
     const AXElement secondBox = addInput(second, QStringLiteral("AXTextArea"), QRectF(50, 600, 800, 60));
     tree().script(application, QStringLiteral("AXFocusedWindow"), second);
     found = findOnce();
@@ -163,7 +163,8 @@ TEST_F(MessageBoxSearchTest, remembersTheBoxAndTrustsItOnlyInTheSameWindow) {
               std::nullopt);
 }
 
-TEST_F(MessageBoxSearchTest, aRememberedBoxMustStillFitAsAMessageBox) {
+TEST_F(MessageBoxSearchTest, aRememberedBoxMustStillFitAsAMessageBox)
+{
     ASSERT_TRUE(findOnce());
     tree().script(box, QStringLiteral("AXTitle"), QStringLiteral("Find in chat"));
     tree().script(search, QStringLiteral("AXTitle"), QStringLiteral("Reply"));
@@ -173,7 +174,8 @@ TEST_F(MessageBoxSearchTest, aRememberedBoxMustStillFitAsAMessageBox) {
     EXPECT_FALSE(found->usedRemembered);
 }
 
-TEST_F(MessageBoxSearchTest, findsNothingWithoutAWindowOrItsFrame) {
+TEST_F(MessageBoxSearchTest, findsNothingWithoutAWindowOrItsFrame)
+{
     tree().script(application, QStringLiteral("AXFocusedWindow"), std::nullopt);
     EXPECT_FALSE(findOnce());
     tree().script(application, QStringLiteral("AXMainWindow"), window);

@@ -8,7 +8,8 @@
 namespace quorvel::test {
 namespace {
 
-AgentTarget target(const QString& bundleID, bool isTerminal) {
+AgentTarget target(const QString& bundleID, bool isTerminal)
+{
     AgentTarget made;
     made.bundleID = bundleID;
     made.isTerminal = isTerminal;
@@ -20,11 +21,13 @@ const AgentTarget chat = target(QStringLiteral("com.openai.chat"), false);
 const QByteArray png = QByteArrayLiteral("\x89PNG\r\n\x1a\nnot really");
 const QString secretToken = QStringLiteral("ghp_0123456789abcdefghij");
 
-Pasteboard::Contents text(const QString& value) {
+Pasteboard::Contents text(const QString& value)
+{
     return {{Pasteboard::textType, value.toUtf8()}};
 }
 
-Pasteboard::Contents fileList(const QByteArray& list) {
+Pasteboard::Contents fileList(const QByteArray& list)
+{
     return {{Pasteboard::fileListType, list}};
 }
 
@@ -33,15 +36,16 @@ protected:
     ConcealedTexts concealed;
     PasteboardWriter writer{desktop.pasteboard(), desktop.scheduler(), concealed};
 
-    std::optional<Pasteboard::Contents> items(const Payload& payload,
-                                              const std::optional<AgentTarget>& target) {
+    std::optional<Pasteboard::Contents> items(const Payload& payload, const std::optional<AgentTarget>& target)
+    {
         return pasteboardItems(payload, target, desktop.scheduler().currentDateTime());
     }
 
     QStringList types() { return desktop.clipboard().types(); }
 };
 
-TEST_F(PasteboardItemsTest, writesEachPayloadInTheFormItsTargetTakes) {
+TEST_F(PasteboardItemsTest, writesEachPayloadInTheFormItsTargetTakes)
+{
     const QUrl movie = QUrl::fromLocalFile(QStringLiteral("/home/ada/Movies/demo.mp4"));
     const QUrl quoted = QUrl::fromLocalFile(QStringLiteral("/home/ada/it's.png"));
     const QUrl spaced = QUrl::fromLocalFile(QStringLiteral("/home/ada/my notes.txt"));
@@ -51,10 +55,7 @@ TEST_F(PasteboardItemsTest, writesEachPayloadInTheFormItsTargetTakes) {
         std::optional<AgentTarget> target;
         Pasteboard::Contents expected;
     } cases[] = {
-        {"picture to an agent",
-         Payload::Image{png, QSizeF(4, 3), std::nullopt},
-         chat,
-         {{Pasteboard::pngType, png}}},
+        {"picture to an agent", Payload::Image{png, QSizeF(4, 3), std::nullopt}, chat, {{Pasteboard::pngType, png}}},
         {"picture with no target",
          Payload::Image{png, QSizeF(4, 3), std::nullopt},
          std::nullopt,
@@ -73,16 +74,17 @@ TEST_F(PasteboardItemsTest, writesEachPayloadInTheFormItsTargetTakes) {
          text(QStringLiteral("a b  c"))},
         {"link", Payload::Link{QStringLiteral("Notes"), QStringLiteral("https://example.org/")}, chat,
          text(QStringLiteral("Notes\nhttps://example.org/"))},
-        {"link without a title", Payload::Link{QString(), QStringLiteral("https://example.org/")},
-         std::nullopt, text(QStringLiteral("https://example.org/"))},
-        {"link to a terminal", Payload::Link{QStringLiteral("Notes"), QStringLiteral("https://example.org/")},
-         terminal, text(QStringLiteral("https://example.org/"))},
+        {"link without a title", Payload::Link{QString(), QStringLiteral("https://example.org/")}, std::nullopt,
+         text(QStringLiteral("https://example.org/"))},
+        {"link to a terminal", Payload::Link{QStringLiteral("Notes"), QStringLiteral("https://example.org/")}, terminal,
+         text(QStringLiteral("https://example.org/"))},
     };
     for (const auto& example : cases)
         EXPECT_EQ(items(example.payload, example.target), example.expected) << example.name;
 }
 
-TEST_F(PasteboardItemsTest, aPictureForATerminalIsSavedOnceAndGivenAsItsPath) {
+TEST_F(PasteboardItemsTest, aPictureForATerminalIsSavedOnceAndGivenAsItsPath)
+{
     const Payload picture = Payload::Image{png, QSizeF(4, 3), QStringLiteral("it's")};
     const auto first = items(picture, terminal);
     const auto second = items(picture, terminal);
@@ -96,7 +98,8 @@ TEST_F(PasteboardItemsTest, aPictureForATerminalIsSavedOnceAndGivenAsItsPath) {
     EXPECT_EQ(saved.readAll(), png);
 }
 
-TEST_F(PasteboardItemsTest, marksEveryWriteTransientAndSecretsPrivate) {
+TEST_F(PasteboardItemsTest, marksEveryWriteTransientAndSecretsPrivate)
+{
     const QString transient = QStringLiteral("org.nspasteboard.TransientType");
     const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
     const QString hint = QStringLiteral("x-kde-passwordManagerHint");
@@ -110,23 +113,22 @@ TEST_F(PasteboardItemsTest, marksEveryWriteTransientAndSecretsPrivate) {
         {"a token", Payload::Text{QStringLiteral("key: \n") + secretToken}, true},
         {"a text from a private clipboard", Payload::Text{QStringLiteral("hunter2")}, true},
         {"a picture", Payload::Image{png, QSizeF(4, 3), std::nullopt}, false},
-        {"an address with a password",
-         Payload::Link{QString(), QStringLiteral("https://ada:s3cret@example.org/")}, true},
+        {"an address with a password", Payload::Link{QString(), QStringLiteral("https://ada:s3cret@example.org/")},
+         true},
         {"a title that is a token", Payload::Link{secretToken, QStringLiteral("https://example.org/")}, true},
-        {"an ordinary link",
-         Payload::Link{QStringLiteral("Notes"), QStringLiteral("https://ada@example.org/")}, false},
+        {"an ordinary link", Payload::Link{QStringLiteral("Notes"), QStringLiteral("https://ada@example.org/")}, false},
     };
     for (const auto& example : cases) {
         ASSERT_TRUE(writer.writePasteboard(example.payload, chat)) << example.name;
         EXPECT_TRUE(types().contains(transient)) << example.name;
         EXPECT_EQ(types().contains(concealedType), example.secret) << example.name;
-        EXPECT_EQ(desktop.clipboard().data(hint),
-                  example.secret ? std::optional(QByteArray("secret")) : std::nullopt)
+        EXPECT_EQ(desktop.clipboard().data(hint), example.secret ? std::optional(QByteArray("secret")) : std::nullopt)
             << example.name;
     }
 }
 
-TEST_F(PasteboardItemsTest, aSecretLeavesTheClipboardAfterAMinuteUnlessSomethingElseWasCopied) {
+TEST_F(PasteboardItemsTest, aSecretLeavesTheClipboardAfterAMinuteUnlessSomethingElseWasCopied)
+{
     ASSERT_TRUE(writer.writePasteboard(Payload::Text{secretToken}, std::nullopt));
     advance(59999ms);
     EXPECT_EQ(desktop.clipboard().string(), secretToken);
@@ -144,7 +146,8 @@ TEST_F(PasteboardItemsTest, aSecretLeavesTheClipboardAfterAMinuteUnlessSomething
     EXPECT_EQ(desktop.clipboard().string(), QStringLiteral("harmless")) << "only secrets are taken off";
 }
 
-TEST_F(PasteboardItemsTest, aRefusedWriteLeavesNoMarkers) {
+TEST_F(PasteboardItemsTest, aRefusedWriteLeavesNoMarkers)
+{
     desktop.clipboard().write(text(QStringLiteral("before")));
     desktop.clipboard().setRefusesWrites(true);
     EXPECT_FALSE(writer.writePasteboard(Payload::Text{secretToken}, chat));

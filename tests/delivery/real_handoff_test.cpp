@@ -4,12 +4,12 @@
 #include "platform/key_codes.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_workspace.h"
-#include "platform/qt/qt_pasteboard.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
+#include "platform/qt/qt_pasteboard.h"
+#include "platform/qt/qt_scheduler.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -25,13 +25,14 @@ using namespace std::chrono_literals;
 // The engine over the real X server, window manager and accessibility bus.
 class RealHandoffTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
         windowList = std::make_unique<X11WindowList>(desktop->display());
         raiser = std::make_unique<X11WindowRaiser>(desktop->display());
-        accessibility = std::make_unique<AtspiAccessibility>(
-            *windowList, [this](quint32 window) { return raiser->raise(window); });
+        accessibility =
+            std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
         poster = std::make_unique<XTestEventPoster>(desktop->display());
         workspace = std::make_unique<DesktopWorkspace>(desktop->display());
     }
@@ -44,7 +45,8 @@ protected:
     std::unique_ptr<DesktopWorkspace> workspace;
 };
 
-TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer) {
+TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer)
+{
     X11TestClient keyboard(desktop->display());
     const auto ctrl = keyboard.keycodeOf(XKB_KEY_Control_L);
     const auto alt = keyboard.keycodeOf(XKB_KEY_Alt_L);
@@ -52,8 +54,7 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer) {
     keyboard.pressKey(ctrl);
     keyboard.pressKey(alt);
     keyboard.sync();
-    EXPECT_EQ(poster->heldModifierFlags(), keyFlag::command | keyFlag::option)
-        << "Ctrl is Command, Alt is Option";
+    EXPECT_EQ(poster->heldModifierFlags(), keyFlag::command | keyFlag::option) << "Ctrl is Command, Alt is Option";
     keyboard.releaseKey(alt);
     keyboard.releaseKey(ctrl);
     keyboard.sync();
@@ -63,7 +64,8 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer) {
 // The editor is brought forward from behind another window, its text is found and focused,
 // and the timed paste chord lands in it. The test process's clipboard lives on the offscreen
 // platform, so what is pasted is what the editor copied itself.
-TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
+TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt)
+{
     // A home of its own, so that the unsaved text it keeps on quitting reaches no later test.
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -71,8 +73,7 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
     own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    QProcess* process =
-        desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     if (!process)
         GTEST_SKIP() << "mousepad is not installed";
     const auto pid = qint32(process->processId());
@@ -120,16 +121,15 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
         targets,
         timing,
         browsers,
-        InputFinder::FinderServices{*accessibility, *poster, *workspace, scheduler, remembered,
-                                    [](std::function<void()> work) {
-                                        runInBackground(QualityOfService::userInitiated, std::move(work));
-                                    }},
+        InputFinder::FinderServices{
+            *accessibility, *poster, *workspace, scheduler, remembered,
+            [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
         [] { return false; },
         {}}};
     std::optional<DeliveryOutcome> outcome;
     handoff.deliver(Payload::Text{QStringLiteral("ignored")},
-                    AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false,
-                    false, {}, [&](DeliveryOutcome ended) { outcome = ended; });
+                    AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false, false, {},
+                    [&](DeliveryOutcome ended) { outcome = ended; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 8s));
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff.trace().stage);
     EXPECT_EQ(handoff.trace().box, QStringLiteral("message_box"));
@@ -139,12 +139,10 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt) {
         Accessibility::setMessagingTimeout(app, 300ms);
         const auto focused = accessibility->attribute(app, QStringLiteral("AXFocusedUIElement"));
         const auto value =
-            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue"))
-                    : std::nullopt;
+            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue")) : std::nullopt;
         return value ? std::get<QString>(*value) : QString();
     };
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordword"); }, 3s))
-        << qPrintable(text());
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordword"); }, 3s)) << qPrintable(text());
     desktop->end(process);
 }
 

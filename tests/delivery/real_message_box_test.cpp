@@ -3,10 +3,10 @@
 #include "platform/background_queue.h"
 #include "platform/key_codes.h"
 #include "platform/linux/atspi_accessibility.h"
-#include "platform/qt/qt_scheduler.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_workspace.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
@@ -30,19 +30,21 @@ using InputFinder::Result;
 // server only, as the application does on a desktop.
 class RealMessageBoxTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
         windowList = std::make_unique<X11WindowList>(desktop->display());
         raiser = std::make_unique<X11WindowRaiser>(desktop->display());
-        accessibility = std::make_unique<AtspiAccessibility>(
-            *windowList, [this](quint32 window) { return raiser->raise(window); });
+        accessibility =
+            std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
         poster = std::make_unique<XTestEventPoster>(desktop->display());
         ASSERT_TRUE(accessibility->isProcessTrusted()) << "the accessibility bus is reachable";
     }
 
     // The started application as the workspace would list it, in front.
-    RunningApplication inFront(QProcess* process, const QString& identifier) {
+    RunningApplication inFront(QProcess* process, const QString& identifier)
+    {
         RunningApplication started;
         started.bundleIdentifier = identifier;
         started.localizedName = identifier;
@@ -53,7 +55,8 @@ protected:
     }
 
     // Waits until the application shows a window whose title holds `title`.
-    std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title) {
+    std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title)
+    {
         std::optional<AppWindow> found;
         RealDesktop::waitUntil(
             [&] {
@@ -66,13 +69,17 @@ protected:
         return found;
     }
 
-    FindOutcome findBox(const RunningApplication& application, QRectF* frame = nullptr) {
+    FindOutcome findBox(const RunningApplication& application, QRectF* frame = nullptr)
+    {
         std::optional<FindOutcome> outcome;
         std::optional<QRectF> reported;
-        const InputFinder::FinderServices services{
-            *accessibility, *poster, workspace, scheduler, remembered, [](std::function<void()> work) {
-                runInBackground(QualityOfService::userInitiated, std::move(work));
-            }};
+        const InputFinder::FinderServices services{*accessibility,
+                                                   *poster,
+                                                   workspace,
+                                                   scheduler,
+                                                   remembered,
+                                                   [](std::function<void()> work) {
+                runInBackground(QualityOfService::userInitiated, std::move(work)); }};
         InputFinder::find(
             services, application, [&](QRectF boxFrame) { reported = boxFrame; },
             [&](FindOutcome found) { outcome = found; });
@@ -83,7 +90,8 @@ protected:
     }
 
     // An attribute of the application's focused element, read back through the bus.
-    QString ofFocused(const RunningApplication& application, const QString& name) {
+    QString ofFocused(const RunningApplication& application, const QString& name)
+    {
         const AXElement element = accessibility->applicationElement(application.processIdentifier);
         Accessibility::setMessagingTimeout(element, 300ms);
         const auto focused = accessibility->attribute(element, QStringLiteral("AXFocusedUIElement"));
@@ -92,11 +100,13 @@ protected:
         const auto value = accessibility->attribute(std::get<AXElement>(*focused), name);
         return value ? std::get<QString>(*value) : QString();
     }
-    QString focusedText(const RunningApplication& application) {
+    QString focusedText(const RunningApplication& application)
+    {
         return ofFocused(application, QStringLiteral("AXValue"));
     }
 
-    void type(const QByteArray& letters) {
+    void type(const QByteArray& letters)
+    {
         X11TestClient keyboard(desktop->display());
         for (const char letter : letters)
             keyboard.tapChord({}, keyboard.keycodeOf(XKB_KEY_a + (letter - 'a')));
@@ -113,7 +123,8 @@ protected:
     InputFinder::RememberedBoxes remembered;
 };
 
-TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
+TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
+{
     QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
     if (!process)
         GTEST_SKIP() << "mousepad is not installed";
@@ -122,8 +133,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
     const auto window = waitForWindow(editor, QStringLiteral("Mousepad"));
     ASSERT_TRUE(window) << "the window list names the editor's window";
     EXPECT_GT(window->frame.width(), 100);
-    EXPECT_TRUE(
-        RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
 
     // Another window over the editor; raising the editor's window brings it back.
     X11TestClient other(desktop->display());
@@ -153,8 +163,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
     EXPECT_EQ(findBox(editor).how, QStringLiteral("remembered"));
 
     type("hello");
-    EXPECT_TRUE(
-        RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
         << "typing lands in the box";
     const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
     ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
@@ -165,9 +174,9 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
         const AXElement application = accessibility->applicationElement(editor.processIdentifier);
         Accessibility::setMessagingTimeout(application, 300ms);
         const auto focused = accessibility->attribute(application, QStringLiteral("AXFocusedUIElement"));
-        const auto range = focused ? accessibility->attribute(std::get<AXElement>(*focused),
-                                                              QStringLiteral("AXSelectedTextRange"))
-                                   : std::nullopt;
+        const auto range = focused
+            ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXSelectedTextRange"))
+            : std::nullopt;
         return range ? std::get<AXTextRange>(*range).location : qint64(-1);
     };
     EXPECT_EQ(caretOffset(), 5);
@@ -178,7 +187,8 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor) {
     desktop->end(process);
 }
 
-TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt) {
+TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
+{
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString profile = folder.filePath(QStringLiteral("profile"));

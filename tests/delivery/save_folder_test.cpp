@@ -80,8 +80,7 @@ protected:
 
 TEST_F(SaveFolderTest, opensOnlyAFolderThatIsThereAndOutsideEveryTrash)
 {
-    const QString homeTrash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
+    const QString homeTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
     QDir().mkpath(homeTrash + u"/files/Old captures"_s);
     QFile(root.filePath(u"a file"_s)).open(QIODevice::WriteOnly);
     const QString trashedTarget = makeFolder(u"Volume/.Trash-1000/files/Captures"_s);
@@ -138,9 +137,9 @@ TEST_F(SaveFolderTest, aFolderThatCannotBeWrittenIsRefused)
 {
     // Reachable by an ordinary user, unlike the test run's private folders.
     QTemporaryDir shared(u"/tmp/quorvel-save-XXXXXX"_s);
-    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                         | QFile::ReadGroup | QFile::ExeGroup
-                                                         | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(shared.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     const QString readOnly = QDir(shared.path()).filePath(u"Read only"_s);
     const QString writable = QDir(shared.path()).filePath(u"Writable"_s);
     ASSERT_TRUE(QDir().mkpath(readOnly) && QDir().mkpath(writable));
@@ -169,9 +168,8 @@ TEST_F(SaveFolderTest, aChosenFolderIsStoredShownAndOpenedAfterARestart)
 
     saveFolder.chooseFolder(false, [&](bool result) { chosen = result; });
     ASSERT_EQ(picker.requests.size(), 1);
-    EXPECT_EQ(
-        picker.requests.first(),
-        (FolderPickerRequest{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s}));
+    EXPECT_EQ(picker.requests.first(),
+              (FolderPickerRequest{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s}));
     EXPECT_FALSE(chosen) << "the picker answers later";
 
     picker.answer(folder + u"/sub/.."_s);
@@ -208,8 +206,7 @@ TEST_F(SaveFolderTest, aGoneFolderIsNamedAndNothingChangesWhenNoFolderComesBack)
     for (const Example& example : examples) {
         std::optional<bool> chosen;
         saveFolder->chooseFolder(true, [&](bool result) { chosen = result; });
-        EXPECT_EQ(picker.requests.last().message,
-                  u"That folder isn't there anymore. Choose a folder to save in."_s);
+        EXPECT_EQ(picker.requests.last().message, u"That folder isn't there anymore. Choose a folder to save in."_s);
         example.answer();
         EXPECT_EQ(chosen, false) << example.what;
         EXPECT_EQ(store->text(SaveFolder::key()), before) << example.what;
@@ -224,8 +221,7 @@ using DialogAnswer = std::optional<std::optional<QString>>;
 TEST_F(SaveFolderTest, theFolderDialogShowsOnlyFoldersAndGivesBackTheOneChosen)
 {
     const QString folder = makeFolder(u"Captures"_s);
-    const FolderPickerRequest request{u"Choose the folder where Quorvel saves what you capture"_s,
-                                      u"Choose"_s};
+    const FolderPickerRequest request{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s};
     const auto openDialog = [&](DialogAnswer& answer) -> QFileDialog* {
         folderDialogPicker()(request, [&](std::optional<QString> chosen) { answer = chosen; });
         for (QWidget* window : QApplication::topLevelWidgets())

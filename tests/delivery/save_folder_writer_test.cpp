@@ -1,5 +1,5 @@
-#include "delivery/save_folder_link.h"
 #include "delivery/save_folder_writer.h"
+#include "delivery/save_folder_link.h"
 #include "support/file_mode.h"
 
 #include <QBuffer>
@@ -151,10 +151,7 @@ TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule)
          {Payload::Video{recording, true}},
          std::nullopt,
          {u"Quorvel Recording "_s + stamp + u".mp4"_s}},
-        {"a recording already named by us",
-         {Payload::Video{ownRecording, true}},
-         safari,
-         {u"Quorvel clip.mp4"_s}},
+        {"a recording already named by us", {Payload::Video{ownRecording, true}}, safari, {u"Quorvel clip.mp4"_s}},
         {"a movie that is not ours", {Payload::Video{movie, false}}, safari, {u"holiday.mov"_s}},
         {"a movie not ours, even when its name is a recording's",
          {Payload::Video{recording, false}},
@@ -163,8 +160,7 @@ TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule)
         {"a text follows a recording",
          {Payload::Video{recording, true}, text()},
          safari,
-         {u"Quorvel Recording Safari "_s + stamp + u".mp4"_s,
-          u"Quorvel Recording Safari "_s + stamp + u".txt"_s}},
+         {u"Quorvel Recording Safari "_s + stamp + u".mp4"_s, u"Quorvel Recording Safari "_s + stamp + u".txt"_s}},
         {"files keep their names",
          {Payload::File{notes}, Payload::Files{{archive, makefile}}},
          safari,
@@ -198,21 +194,18 @@ TEST_F(SaveFolderWriterTest, eachKindIsNamedByItsOwnRule)
     for (const Example& example : examples) {
         emptyFolder();
         const SaveResult result = save(example.payloads, example.appName);
-        EXPECT_FALSE(result.firstFailure)
-            << example.what << ": " << result.firstFailure->message().toStdString();
+        EXPECT_FALSE(result.firstFailure) << example.what << ": " << result.firstFailure->message().toStdString();
         EXPECT_EQ(savedNames(result), example.expected) << example.what;
         QStringList allExpected = example.expected;
         allExpected.sort();
-        EXPECT_EQ(everythingInFolder(), allExpected)
-            << example.what << ": nothing else, no staging folder left behind";
+        EXPECT_EQ(everythingInFolder(), allExpected) << example.what << ": nothing else, no staging folder left behind";
     }
 }
 
 TEST_F(SaveFolderWriterTest, aSecondSaveInTheSameSecondNeverReplacesTheFirst)
 {
     const QString base = QStringLiteral("Quorvel Safari ") + stamp;
-    ASSERT_EQ(savedNames(save({picture(), text(u"first"_s)})),
-              QStringList({base + u".png"_s, base + u".txt"_s}));
+    ASSERT_EQ(savedNames(save({picture(), text(u"first"_s)})), QStringList({base + u".png"_s, base + u".txt"_s}));
     EXPECT_EQ(savedNames(save({picture(), text(QStringLiteral("second"))})),
               QStringList({base + u" 2.png"_s, base + u" 2.txt"_s}))
         << "the text follows the name the picture really got";
@@ -229,16 +222,14 @@ TEST_F(SaveFolderWriterTest, whateverHoldsANameKeepsIt)
 
     EXPECT_EQ(savedNames(save({text()})), QStringList{base + u" 4.txt"_s});
     EXPECT_EQ(contents(QDir(target).filePath(base + u".txt"_s)), "the user's own");
-    EXPECT_TRUE(QFileInfo(QDir(target).filePath(base + u" 2.txt"_s)).isSymLink())
-        << "a link to nothing still counts";
+    EXPECT_TRUE(QFileInfo(QDir(target).filePath(base + u" 2.txt"_s)).isSymLink()) << "a link to nothing still counts";
     EXPECT_TRUE(QFileInfo(QDir(target).filePath(base + u" 3.txt"_s)).isDir());
 }
 
 TEST_F(SaveFolderWriterTest, aNameTakenAThousandTimesFailsThatItemOnly)
 {
     for (int number = 1; number <= 998; ++number) {
-        const QString name =
-            number == 1 ? QStringLiteral("Diagram.png") : QStringLiteral("Diagram %1.png").arg(number);
+        const QString name = number == 1 ? QStringLiteral("Diagram.png") : QStringLiteral("Diagram %1.png").arg(number);
         writeFile(QDir(target).filePath(name), "old");
     }
 
@@ -247,10 +238,9 @@ TEST_F(SaveFolderWriterTest, aNameTakenAThousandTimesFailsThatItemOnly)
     const SaveResult full = save({picture(QStringLiteral("Diagram")), text()});
     ASSERT_TRUE(full.firstFailure);
     EXPECT_EQ(full.firstFailure->kind, SaveFailure::Kind::nameTaken);
-    EXPECT_EQ(
-        full.firstFailure->message(),
-        QStringLiteral("Couldn't save “Diagram.png”: that name and its numbered forms up to 999 are all "
-                       "taken in the folder."));
+    EXPECT_EQ(full.firstFailure->message(),
+              QStringLiteral("Couldn't save “Diagram.png”: that name and its numbered forms up to 999 are all "
+                             "taken in the folder."));
     EXPECT_EQ(savedNames(full), QStringList{u"Quorvel Safari "_s + stamp + u".txt"_s})
         << "the text still goes, under the default name, since the picture wrote nothing";
     EXPECT_EQ(contents(QDir(target).filePath(QStringLiteral("Diagram 500.png"))), "old");
@@ -271,10 +261,8 @@ TEST_F(SaveFolderWriterTest, aFailingItemCostsOnlyItsOwnFilesAndTheFirstFailureI
         << "what a files item copied before its failure stays, unreported";
     ASSERT_TRUE(result.firstFailure);
     EXPECT_EQ(result.firstFailure->kind, SaveFailure::Kind::unreadable);
-    EXPECT_EQ(result.firstFailure->name, QStringLiteral("missing.pdf"))
-        << "the first failure, not the later one";
-    EXPECT_EQ(result.firstFailure->message(),
-              QStringLiteral("Couldn't read “missing.pdf”: No such file or directory"));
+    EXPECT_EQ(result.firstFailure->name, QStringLiteral("missing.pdf")) << "the first failure, not the later one";
+    EXPECT_EQ(result.firstFailure->message(), QStringLiteral("Couldn't read “missing.pdf”: No such file or directory"));
 }
 
 TEST_F(SaveFolderWriterTest, anEmptyListSavesNothing)
@@ -304,8 +292,7 @@ TEST_F(SaveFolderWriterTest, unusableSourcesAndFoldersFailWithTheirReason)
         {"an address on the web",
          Payload::File{QUrl(QStringLiteral("https://example.org/a.pdf"))},
          target,
-         {SaveFailure::Kind::unreadable, u"https://example.org/a.pdf"_s,
-          u"It is not a file on this computer."_s}},
+         {SaveFailure::Kind::unreadable, u"https://example.org/a.pdf"_s, u"It is not a file on this computer."_s}},
         {"a folder that holds the save folder",
          Payload::File{QUrl::fromLocalFile(root.path())},
          target,
@@ -342,8 +329,7 @@ TEST_F(SaveFolderWriterTest, aCutShortWriteLeavesNothingBehind)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
     const SaveResult result =
-        save({Payload::Image{QByteArray(64 * 1024, 'p'), QSizeF(1, 1), QStringLiteral("Big")},
-              Payload::File{big}});
+        save({Payload::Image{QByteArray(64 * 1024, 'p'), QSizeF(1, 1), QStringLiteral("Big")}, Payload::File{big}});
 
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
@@ -351,8 +337,7 @@ TEST_F(SaveFolderWriterTest, aCutShortWriteLeavesNothingBehind)
     EXPECT_EQ(result.firstFailure->kind, SaveFailure::Kind::unwritable);
     EXPECT_EQ(result.firstFailure->name, QStringLiteral("Big.png"));
     EXPECT_TRUE(result.files.isEmpty());
-    EXPECT_TRUE(everythingInFolder().isEmpty())
-        << everythingInFolder().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(everythingInFolder().isEmpty()) << everythingInFolder().join(QStringLiteral(", ")).toStdString();
 }
 
 // The values of a desktop entry's lines, read back as a file manager reads them.
@@ -370,11 +355,11 @@ QMap<QString, QString> entryValues(const QByteArray& entry, QStringList* keys)
                 continue;
             }
             const QChar escaped = raw.at(++i);
-            value += escaped == QLatin1Char('s')   ? QStringLiteral(" ")
-                     : escaped == QLatin1Char('n') ? QStringLiteral("\n")
-                     : escaped == QLatin1Char('t') ? QStringLiteral("\t")
-                     : escaped == QLatin1Char('r') ? QStringLiteral("\r")
-                                                   : QString(escaped);
+            value += escaped == QLatin1Char('s') ? QStringLiteral(" ")
+                : escaped == QLatin1Char('n')    ? QStringLiteral("\n")
+                : escaped == QLatin1Char('t')    ? QStringLiteral("\t")
+                : escaped == QLatin1Char('r')    ? QStringLiteral("\r")
+                                                 : QString(escaped);
         }
         keys->append(key);
         values.insert(key, value);
@@ -392,8 +377,7 @@ TEST_F(SaveFolderWriterTest, aLinkEntryHoldsOneValuePerKeyWhateverItsTitle)
         QString url;
     };
     const QList<Example> examples = {
-        {u"Release notes"_s, u"https://example.org/notes"_s, u"Release notes"_s,
-         u"https://example.org/notes"_s},
+        {u"Release notes"_s, u"https://example.org/notes"_s, u"Release notes"_s, u"https://example.org/notes"_s},
         {u"Evil\nExec=rm -rf ~\n[Desktop Entry]\nType=Application"_s, u"https://example.org/"_s,
          u"Evil Exec=rm -rf ~ [Desktop Entry] Type=Application"_s, u"https://example.org/"_s},
         {u"back\\slash\\n and\ttab"_s, u"https://example.org/a\\b"_s, u"back\\slash\\n and tab"_s,
@@ -431,21 +415,20 @@ TEST_F(SaveFolderWriterTest, everyKindIsSavedIntoARealFolderAndReadsBack)
     const QString project = QDir(sources).filePath(QStringLiteral("Project"));
     ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/src")));
     writeFile(project + QStringLiteral("/src/main.c"), "int main(void) { return 0; }\n");
-    const QString words = QString::fromUtf8(
-        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9bl\xC4\x85 ja\xC5\xBa\xC5\x84\n");
+    const QString words =
+        QString::fromUtf8("Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9bl\xC4\x85 ja\xC5\xBa\xC5\x84\n");
 
     const SaveResult result =
-        save({Payload::Image{png, QSizeF(40, 30), std::nullopt}, Payload::Text{words},
-              Payload::Video{recording, true}, Payload::File{notes},
-              Payload::Files{{sheet, QUrl::fromLocalFile(project)}},
+        save({Payload::Image{png, QSizeF(40, 30), std::nullopt}, Payload::Text{words}, Payload::Video{recording, true},
+              Payload::File{notes}, Payload::Files{{sheet, QUrl::fromLocalFile(project)}},
               link(QStringLiteral("https://www.example.org/page"), QStringLiteral("The page"))});
 
     ASSERT_FALSE(result.firstFailure) << result.firstFailure->message().toStdString();
     const QString base = QStringLiteral("Quorvel Safari ") + stamp;
-    ASSERT_EQ(savedNames(result),
-              QStringList({base + u".png"_s, base + u".txt"_s,
-                           u"Quorvel Recording Safari "_s + stamp + u".mp4"_s, u"notes.md"_s, u"sheet.csv"_s,
-                           u"Project"_s, u"Quorvel example.org "_s + stamp + u".desktop"_s}));
+    ASSERT_EQ(
+        savedNames(result),
+        QStringList({base + u".png"_s, base + u".txt"_s, u"Quorvel Recording Safari "_s + stamp + u".mp4"_s,
+                     u"notes.md"_s, u"sheet.csv"_s, u"Project"_s, u"Quorvel example.org "_s + stamp + u".desktop"_s}));
     const auto path = [&](int index) { return result.files.at(index).toLocalFile(); };
 
     EXPECT_EQ(QImage(path(0)).size(), QSize(40, 30));
@@ -463,8 +446,7 @@ TEST_F(SaveFolderWriterTest, everyKindIsSavedIntoARealFolderAndReadsBack)
     for (int index : {0, 1, 2, 3, 4, 6})
         EXPECT_EQ(posixMode(path(index)), 0644) << path(index).toStdString();
     EXPECT_EQ(posixMode(path(5)), 0755) << "a copied folder must stay open";
-    EXPECT_TRUE(QFileInfo::exists(recording.toLocalFile()))
-        << "saving copies; the recording stays where it was";
+    EXPECT_TRUE(QFileInfo::exists(recording.toLocalFile())) << "saving copies; the recording stays where it was";
     EXPECT_EQ(everythingInFolder().size(), 7) << "no staging folder left behind";
 }
 

@@ -1,13 +1,12 @@
-#include "delivery/trusted_desktop_test.h"
 #include "delivery/window_listing.h"
+#include "delivery/trusted_desktop_test.h"
 
 namespace quorvel::test {
 namespace {
 
 class WindowListingTest : public TrustedDesktopTest {
 protected:
-    RunningApplication notes =
-        desktop.apps().launch(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
+    RunningApplication notes = desktop.apps().launch(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
 
     AXElement addWindow(const QString& title, const QRectF& frame = QRectF(10, 20, 300, 200))
     {
@@ -33,20 +32,17 @@ TEST_F(WindowListingTest, keepsOnlyStandardShownWindowsWithTitlePositionAndSize)
     // Only a flag that reads true hides a window.
     tree().script(addWindow(QStringLiteral("Odd minimised value")), QStringLiteral("AXMinimized"),
                   QStringLiteral("yes"));
-    tree().script(addWindow(QStringLiteral("No minimised flag")), QStringLiteral("AXMinimized"),
-                  std::nullopt);
+    tree().script(addWindow(QStringLiteral("No minimised flag")), QStringLiteral("AXMinimized"), std::nullopt);
     addWindow(QStringLiteral(" \t\u00a0"));
     addWindow(QStringLiteral("\n"));
     tree().script(addWindow(QStringLiteral("No position")), QStringLiteral("AXPosition"), std::nullopt);
-    tree().script(addWindow(QStringLiteral("Size as text")), QStringLiteral("AXSize"),
-                  QStringLiteral("300x200"));
+    tree().script(addWindow(QStringLiteral("Size as text")), QStringLiteral("AXSize"), QStringLiteral("300x200"));
     tree().script(addWindow(QStringLiteral("Untitled")), QStringLiteral("AXTitle"), std::nullopt);
     addWindow(QStringLiteral("  Recipes  "));
 
     EXPECT_EQ(listedTitles(),
               (QStringList{QStringLiteral("Shopping list"), QStringLiteral("Odd minimised value"),
-                           QStringLiteral("No minimised flag"), QStringLiteral("\n"),
-                           QStringLiteral("  Recipes  ")}))
+                           QStringLiteral("No minimised flag"), QStringLiteral("\n"), QStringLiteral("  Recipes  ")}))
         << "in the application's order, titles as read";
 }
 
@@ -78,8 +74,7 @@ TEST_F(WindowListingTest, anApplicationThatAnswersTooSlowlyHasNoWindows)
 
 TEST_F(WindowListingTest, anotherApplicationsWindowsAreNotListed)
 {
-    const auto terminal =
-        desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    const auto terminal = desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
     tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 500, 300));
     EXPECT_TRUE(listedTitles().isEmpty());
 }
@@ -108,9 +103,7 @@ TEST_F(WindowListingTest, raisesTheChosenWindowAfterItMovedOrKeptItsTitle)
     const AXElement recipes = addWindow(QStringLiteral("Recipes"), QRectF(400, 20, 300, 200));
     const AXElement minimised = addWindow(QStringLiteral("Old notes"), QRectF(800, 20, 300, 200));
     tree().script(minimised, QStringLiteral("AXMinimized"), true);
-    const auto frontAt = [&](QPointF point) {
-        return tree().elementAtPosition(tree().systemWideElement(), point);
-    };
+    const auto frontAt = [&](QPointF point) { return tree().elementAtPosition(tree().systemWideElement(), point); };
     // The window under a point shared by all three, as the desktop stacks them.
     const AXElement cover = addWindow(QStringLiteral("Cover"), QRectF(0, 0, 1200, 400));
     const struct {

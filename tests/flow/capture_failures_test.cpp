@@ -12,21 +12,24 @@ using Status = Permissions::Status;
 
 class CaptureFailuresTest : public FlowTest {
 protected:
-    void press(const QString& title) {
+    void press(const QString& title)
+    {
         for (StyledButton* button : flow.panels().result.panel()->findChildren<StyledButton*>())
             if (button->text() == title)
                 return QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         ADD_FAILURE() << "no button " << title.toStdString();
     }
-    QString failedNote() const {
+    QString failedNote() const
+    {
         const auto taken = notes();
         return taken.isEmpty() || taken.last().first != QLatin1String("capture_failed")
-                   ? QString()
-                   : taken.last().second.value(QStringLiteral("error")).toString();
+            ? QString()
+            : taken.last().second.value(QStringLiteral("error")).toString();
     }
 };
 
-TEST_F(CaptureFailuresTest, aCaptureErrorIsAProblemThatStaysAndIsNotedByItsName) {
+TEST_F(CaptureFailuresTest, aCaptureErrorIsAProblemThatStaysAndIsNotedByItsName)
+{
     const struct {
         CaptureError error;
         const char* name;
@@ -40,8 +43,7 @@ TEST_F(CaptureFailuresTest, aCaptureErrorIsAProblemThatStaysAndIsNotedByItsName)
         {CaptureError::noWindow, "noWindow"},
     };
     for (const auto& example : cases) {
-        flow.routing().afterModel =
-            std::shared_ptr<PaletteModel>(std::make_shared<std::max_align_t>(), nullptr);
+        flow.routing().afterModel = std::shared_ptr<PaletteModel>(std::make_shared<std::max_align_t>(), nullptr);
         flow.showCaptureFailed(example.error);
         EXPECT_EQ(failedNote(), QString::fromUtf8(example.name));
         ASSERT_NE(resultView(), nullptr);
@@ -59,7 +61,8 @@ TEST_F(CaptureFailuresTest, aCaptureErrorIsAProblemThatStaysAndIsNotedByItsName)
     EXPECT_TRUE(flow.panels().result.isShown()) << "a problem never goes away by itself";
 }
 
-TEST_F(CaptureFailuresTest, aRefusedPermissionAsksForScreenRecordingAndIsStillNoted) {
+TEST_F(CaptureFailuresTest, aRefusedPermissionAsksForScreenRecordingAndIsStillNoted)
+{
     flow.showCaptureFailed(CaptureError::permissionDenied);
     EXPECT_EQ(failedNote(), QStringLiteral("permissionDenied"));
     const ResultView::Fields& shown = resultView()->fields();
@@ -74,14 +77,16 @@ TEST_F(CaptureFailuresTest, aRefusedPermissionAsksForScreenRecordingAndIsStillNo
     EXPECT_EQ(desktop.privacy().openedPanes(), QList<Pane>{Pane::screen});
 }
 
-TEST_F(CaptureFailuresTest, anyOtherErrorShowsItsOwnDescriptionAndIsNotedAsOther) {
+TEST_F(CaptureFailuresTest, anyOtherErrorShowsItsOwnDescriptionAndIsNotedAsOther)
+{
     flow.showCaptureFailed(CaptureFailure(ScreenCaptureError{QStringLiteral("The X server went away.")}));
     EXPECT_EQ(failedNote(), QStringLiteral("other"));
     EXPECT_EQ(resultView()->fields().title, QStringLiteral("Capture failed"));
     EXPECT_EQ(resultView()->fields().message, QStringLiteral("The X server went away."));
 }
 
-TEST_F(CaptureFailuresTest, theScreenCheckAsksOnceAndShowsThePanelOnlyWhenStillRefused) {
+TEST_F(CaptureFailuresTest, theScreenCheckAsksOnceAndShowsThePanelOnlyWhenStillRefused)
+{
     desktop.privacy().setStatus(Pane::screen, Status::granted);
     EXPECT_TRUE(flow.screenRecordingAllowed());
     EXPECT_TRUE(desktop.privacy().requests().isEmpty());
@@ -94,7 +99,8 @@ TEST_F(CaptureFailuresTest, theScreenCheckAsksOnceAndShowsThePanelOnlyWhenStillR
     EXPECT_TRUE(notes().isEmpty()) << "a refusal up front is no failed capture";
 }
 
-TEST_F(CaptureFailuresTest, eachPermissionPanelLeadsToItsOwnPlace) {
+TEST_F(CaptureFailuresTest, eachPermissionPanelLeadsToItsOwnPlace)
+{
     int generalOpened = 0;
     flow.setOpenGeneralSettings([&] { ++generalOpened; });
     const struct {
@@ -123,12 +129,7 @@ TEST_F(CaptureFailuresTest, eachPermissionPanelLeadsToItsOwnPlace) {
          {Pane::automation},
          {},
          0},
-        {PermissionPanel::microphoneNotAllowed,
-         "Allow the microphone",
-         "Open Settings",
-         {Pane::microphone},
-         {},
-         0},
+        {PermissionPanel::microphoneNotAllowed, "Allow the microphone", "Open Settings", {Pane::microphone}, {}, 0},
         {PermissionPanel::noMicrophone, "No microphone to record", "Open Settings", {}, {}, 1},
     };
     for (const auto& example : cases) {
@@ -156,7 +157,8 @@ TEST_F(CaptureFailuresTest, eachPermissionPanelLeadsToItsOwnPlace) {
     }
 }
 
-TEST_F(CaptureFailuresTest, twoFailuresInARowLeaveOnePanel) {
+TEST_F(CaptureFailuresTest, twoFailuresInARowLeaveOnePanel)
+{
     flow.showCaptureFailed(CaptureError::regionTooSmall);
     const QPointer<FloatingPanel> first = flow.panels().result.panel();
     flow.showCaptureFailed(CaptureError::noWindow);

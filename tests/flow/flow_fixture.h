@@ -19,7 +19,8 @@ namespace quorvel::test {
 // connected to a log of what was started.
 class FlowTest : public SimDesktopTest {
 protected:
-    FlowTest() {
+    FlowTest()
+    {
         usage.setShareUsage([] { return true; });
         Starters log;
         log.startScreenshot = [this](bool window, bool markup) {
@@ -29,9 +30,7 @@ protected:
         };
         log.startRecording = [this] { started.append(QStringLiteral("startRecording")); };
         log.takeFiles = [this] { started.append(QStringLiteral("takeFiles")); };
-        log.startDictation = [this](const QString& hint) {
-            started.append(QStringLiteral("startDictation: ") + hint);
-        };
+        log.startDictation = [this](const QString& hint) { started.append(QStringLiteral("startDictation: ") + hint); };
         log.startVoiceCommand = [this] { started.append(QStringLiteral("startVoiceCommand")); };
         log.takeSelection = [this](bool withLink) {
             started.append(QStringLiteral("takeSelection(link %1)")
@@ -51,13 +50,15 @@ protected:
     // Closed panels go on a later turn of the main loop.
     static void dropClosedPanels() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    ResultView* resultView() {
+    ResultView* resultView()
+    {
         FloatingPanel* panel = flow.panels().result.panel();
         return panel ? static_cast<ResultView*>(panel->content()) : nullptr;
     }
 
     // The notes taken so far as (event, properties), oldest first.
-    QList<std::pair<QString, QVariantMap>> notes() const {
+    QList<std::pair<QString, QVariantMap>> notes() const
+    {
         QList<std::pair<QString, QVariantMap>> all;
         for (const QVariantMap& note : usage.waiting())
             all.append({note.value(QStringLiteral("e")).toString(), note.value(QStringLiteral("p")).toMap()});

@@ -5,7 +5,8 @@
 namespace quorvel::test {
 namespace {
 
-TEST(FlowTest, handsAFileOverAsAMovieOnlyWhenItsExtensionNamesOne) {
+TEST(FlowTest, handsAFileOverAsAMovieOnlyWhenItsExtensionNamesOne)
+{
     const struct {
         const char* name;
         bool movie;

@@ -10,7 +10,8 @@ namespace {
 
 class ResultMessagesTest : public FlowTest {
 protected:
-    FloatingPanel* panelWith(const QString& title) {
+    FloatingPanel* panelWith(const QString& title)
+    {
         auto* panel = new FloatingPanel(desktop.screens(), ColorScheme::light, new QWidget);
         panel->setWindowTitle(title);
         panel->show();
@@ -18,7 +19,8 @@ protected:
     }
 };
 
-TEST_F(ResultMessagesTest, aPlainResultShowsAtThePreferredCornerWithoutFocusAndClosesAfterFourSeconds) {
+TEST_F(ResultMessagesTest, aPlainResultShowsAtThePreferredCornerWithoutFocusAndClosesAfterFourSeconds)
+{
     preferences.setPanelCorner(PanelCorner::topLeft);
     flow.showResult(QStringLiteral("Copied"), QStringLiteral("It is on the clipboard."));
     FloatingPanel* panel = flow.panels().result.panel();
@@ -37,7 +39,8 @@ TEST_F(ResultMessagesTest, aPlainResultShowsAtThePreferredCornerWithoutFocusAndC
     EXPECT_FALSE(flow.panels().result.isShown());
 }
 
-TEST_F(ResultMessagesTest, aNewResultReplacesTheOldOneWhoseDismissalThenDoesNothing) {
+TEST_F(ResultMessagesTest, aNewResultReplacesTheOldOneWhoseDismissalThenDoesNothing)
+{
     flow.showResult(QStringLiteral("First"), QStringLiteral("one"));
     const QPointer<FloatingPanel> first = flow.panels().result.panel();
     const auto firstDismiss = resultView()->fields().onDismiss;
@@ -49,20 +52,22 @@ TEST_F(ResultMessagesTest, aNewResultReplacesTheOldOneWhoseDismissalThenDoesNoth
     EXPECT_EQ(resultView()->fields().title, QStringLiteral("Second"));
 
     firstDismiss(); // the old close button
-    advance(2s);    // where the first countdown would have ended
+    advance(2s); // where the first countdown would have ended
     EXPECT_TRUE(flow.panels().result.isShown());
     EXPECT_EQ(resultView()->fields().title, QStringLiteral("Second"));
     advance(2s);
     EXPECT_FALSE(flow.panels().result.isShown()) << "the second keeps its own four seconds";
 }
 
-TEST_F(ResultMessagesTest, aResultEndsAnyPendingAfterCaptureBar) {
+TEST_F(ResultMessagesTest, aResultEndsAnyPendingAfterCaptureBar)
+{
     flow.routing().afterModel = std::shared_ptr<PaletteModel>(std::make_shared<std::max_align_t>(), nullptr);
     flow.showResult(QStringLiteral("Nothing selected"), QStringLiteral("Select some text first."));
     EXPECT_EQ(flow.routing().afterModel.use_count(), 0);
 }
 
-TEST_F(ResultMessagesTest, closingTransientPanelsLeavesTheEditorTheListAndTheSession) {
+TEST_F(ResultMessagesTest, closingTransientPanelsLeavesTheEditorTheListAndTheSession)
+{
     flow.closeTransientPanels(); // nothing shown: nothing happens
     EXPECT_FALSE(flow.panels().result.isShown());
 
@@ -89,7 +94,8 @@ TEST_F(ResultMessagesTest, closingTransientPanelsLeavesTheEditorTheListAndTheSes
     }
 }
 
-TEST_F(ResultMessagesTest, aButtonThatClosesItsOwnMessageIsSafe) {
+TEST_F(ResultMessagesTest, aButtonThatClosesItsOwnMessageIsSafe)
+{
     ResultView::Fields fields;
     fields.title = QStringLiteral("Pasted");
     fields.lifetime = 4.0;
@@ -108,7 +114,8 @@ TEST_F(ResultMessagesTest, aButtonThatClosesItsOwnMessageIsSafe) {
     advance(5s);
 }
 
-TEST_F(ResultMessagesTest, theIconBeforeAnApplicationsNameIsThatRunningApplicationsOwn) {
+TEST_F(ResultMessagesTest, theIconBeforeAnApplicationsNameIsThatRunningApplicationsOwn)
+{
     desktop.apps().launch(QStringLiteral("com.example.writer"), QStringLiteral("Writer"));
     for (const auto& [name, found] : {std::pair{"Writer", true}, std::pair{"Nobody", false}}) {
         ResultView::Fields fields;

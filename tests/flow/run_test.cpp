@@ -13,28 +13,28 @@ const QString dictationHint =
 
 class RunTest : public FlowTest {
 protected:
-    void runAction(AppAction action, SendChoice choice = {},
-                   const QString& source = QStringLiteral("shortcut")) {
+    void runAction(AppAction action, SendChoice choice = {}, const QString& source = QStringLiteral("shortcut"))
+    {
         RunRequest request;
         request.action = action;
         request.choice = std::move(choice);
         request.source = source;
         flow.run(request);
     }
-    std::optional<QString> lastAction() const {
-        return desktop.defaults().text(QStringLiteral("lastAction"));
-    }
+    std::optional<QString> lastAction() const { return desktop.defaults().text(QStringLiteral("lastAction")); }
 
     // An object the flow only keeps and never looks into (a recorder, a Send list model):
     // presence is all it asks, so a stand-in of no type of its own will do.
-    template <typename Kept> static std::shared_ptr<Kept> kept() {
+    template <typename Kept> static std::shared_ptr<Kept> kept()
+    {
         auto holder = std::make_shared<std::max_align_t>();
         return std::shared_ptr<Kept>(holder, reinterpret_cast<Kept*>(holder.get()));
     }
     void pretendRecording() { flow.setRecorder(kept<AreaRecorder>()); }
 };
 
-TEST_F(RunTest, eachActionReachesItsStarterAndIsNotedAndRemembered) {
+TEST_F(RunTest, eachActionReachesItsStarterAndIsNotedAndRemembered)
+{
     const struct {
         AppAction action;
         const char* starter;
@@ -72,17 +72,16 @@ TEST_F(RunTest, eachActionReachesItsStarterAndIsNotedAndRemembered) {
         EXPECT_EQ(started, QStringList{expected});
         const Notes taken = notes();
         ASSERT_EQ(taken.size(), 1);
-        EXPECT_EQ(taken[0].first,
-                  example.noted ? QStringLiteral("action_run") : QStringLiteral("send_list_opened"));
+        EXPECT_EQ(taken[0].first, example.noted ? QStringLiteral("action_run") : QStringLiteral("send_list_opened"));
         if (example.noted) {
             EXPECT_EQ(taken[0].second.value(QStringLiteral("action")).toString(), name);
         }
-        EXPECT_EQ(lastAction(), example.noted ? name : QStringLiteral("page"))
-            << "the Send list is never remembered";
+        EXPECT_EQ(lastAction(), example.noted ? name : QStringLiteral("page")) << "the Send list is never remembered";
     }
 }
 
-TEST_F(RunTest, theRunNoteCarriesExactlyItsEightProperties) {
+TEST_F(RunTest, theRunNoteCarriesExactlyItsEightProperties)
+{
     flow.stack().append(Payload(Payload::Text{QStringLiteral("waiting")}));
     RunRequest request;
     request.action = AppAction::window;
@@ -108,7 +107,8 @@ TEST_F(RunTest, theRunNoteCarriesExactlyItsEightProperties) {
     EXPECT_EQ(flow.routing().questionNext, std::nullopt) << "nothing is asked of a folder";
 }
 
-TEST_F(RunTest, theNoteNamesTheDestinationAndTheKindOfTrigger) {
+TEST_F(RunTest, theNoteNamesTheDestinationAndTheKindOfTrigger)
+{
     const AgentTarget agent{QStringLiteral("com.example.agent"), QStringLiteral("Agent"), false, {}, {}};
     const struct {
         SendChoice choice;
@@ -137,7 +137,8 @@ TEST_F(RunTest, theNoteNamesTheDestinationAndTheKindOfTrigger) {
     }
 }
 
-TEST_F(RunTest, setsTheRoutingOfTheSendAfresh) {
+TEST_F(RunTest, setsTheRoutingOfTheSendAfresh)
+{
     // What an earlier send left behind.
     SendRouting& routing = flow.routing();
     routing.pendingFollowUps = {Payload(Payload::Text{QStringLiteral("old")})};
@@ -172,7 +173,8 @@ TEST_F(RunTest, setsTheRoutingOfTheSendAfresh) {
     EXPECT_EQ(routing.sendOverride, std::nullopt);
 }
 
-TEST_F(RunTest, theQuestionComesFromTheRunOrFromThePromptAddedToTheAction) {
+TEST_F(RunTest, theQuestionComesFromTheRunOrFromThePromptAddedToTheAction)
+{
     Prompt added;
     added.id = QUuid::createUuid();
     added.text = QStringLiteral("  Explain this.  ");
@@ -197,11 +199,11 @@ TEST_F(RunTest, theQuestionComesFromTheRunOrFromThePromptAddedToTheAction) {
     EXPECT_EQ(flow.routing().questionNext, std::nullopt);
 }
 
-TEST_F(RunTest, listeningActionsTakeNoSpokenFollowUpAndNoBar) {
+TEST_F(RunTest, listeningActionsTakeNoSpokenFollowUpAndNoBar)
+{
     const auto model = kept<PaletteModel>();
-    for (const auto& [action, keeps] :
-         {std::pair{AppAction::dictate, false}, std::pair{AppAction::voiceCommand, false},
-          std::pair{AppAction::screenshot, true}}) {
+    for (const auto& [action, keeps] : {std::pair{AppAction::dictate, false}, std::pair{AppAction::voiceCommand, false},
+                                        std::pair{AppAction::screenshot, true}}) {
         RunRequest request;
         request.action = action;
         request.voice = true;
@@ -213,7 +215,8 @@ TEST_F(RunTest, listeningActionsTakeNoSpokenFollowUpAndNoBar) {
     }
 }
 
-TEST_F(RunTest, theClipboardDestinationDropsEverythingThatWouldGoWithTheCapture) {
+TEST_F(RunTest, theClipboardDestinationDropsEverythingThatWouldGoWithTheCapture)
+{
     flow.routing().pendingFollowUps = {Payload(Payload::Text{QStringLiteral("old")})};
     RunRequest request;
     request.action = AppAction::screenshot;
@@ -231,14 +234,16 @@ TEST_F(RunTest, theClipboardDestinationDropsEverythingThatWouldGoWithTheCapture)
     EXPECT_TRUE(routing.pendingFollowUps.isEmpty());
 }
 
-TEST_F(RunTest, screenshotToClipboardIsNotedAsUsualAndStillEndsOnTheClipboard) {
+TEST_F(RunTest, screenshotToClipboardIsNotedAsUsualAndStillEndsOnTheClipboard)
+{
     runAction(AppAction::screenshotToClipboard);
     EXPECT_EQ(notes()[0].second.value(QStringLiteral("target")).toString(), QStringLiteral("usual"));
     EXPECT_EQ(flow.routing().sendChoice, SendChoice{SendChoice::Clipboard{}});
     EXPECT_EQ(flow.routing().lastChoice, SendChoice{}) << "the clipboard is not remembered for a repeat";
 }
 
-TEST_F(RunTest, repeatRunsTheRememberedActionToTheRememberedPlace) {
+TEST_F(RunTest, repeatRunsTheRememberedActionToTheRememberedPlace)
+{
     const AgentTarget agent{QStringLiteral("com.example.agent"), QStringLiteral("Agent"), false, {}, {}};
     const struct {
         std::optional<QString> stored;
@@ -248,10 +253,9 @@ TEST_F(RunTest, repeatRunsTheRememberedActionToTheRememberedPlace) {
     } cases[] = {
         {std::nullopt, SendChoice{SendChoice::Agent{agent}}, "startScreenshot(window false, markup false)",
          SendChoice{SendChoice::Agent{agent}}},
-        {QStringLiteral("nonsense"), SendChoice{SendChoice::Choose{}},
-         "startScreenshot(window false, markup false)", SendChoice{}},
-        {QStringLiteral("page"), SendChoice{SendChoice::Folder{}}, "takePage",
-         SendChoice{SendChoice::Folder{}}},
+        {QStringLiteral("nonsense"), SendChoice{SendChoice::Choose{}}, "startScreenshot(window false, markup false)",
+         SendChoice{}},
+        {QStringLiteral("page"), SendChoice{SendChoice::Folder{}}, "takePage", SendChoice{SendChoice::Folder{}}},
     };
     for (const auto& example : cases) {
         if (example.stored)
@@ -282,11 +286,11 @@ TEST_F(RunTest, repeatRunsTheRememberedActionToTheRememberedPlace) {
     // Repeating twice repeats the same action.
     runAction(AppAction::repeatLast);
     runAction(AppAction::repeatLast);
-    EXPECT_EQ(started.mid(started.size() - 2),
-              (QStringList{QStringLiteral("takePage"), QStringLiteral("takePage")}));
+    EXPECT_EQ(started.mid(started.size() - 2), (QStringList{QStringLiteral("takePage"), QStringLiteral("takePage")}));
 }
 
-TEST_F(RunTest, aSecondPressEndsTheRunningSessionWithoutTouchingTheSend) {
+TEST_F(RunTest, aSecondPressEndsTheRunningSessionWithoutTouchingTheSend)
+{
     const auto press = [&](AppAction action) {
         started.clear();
         usage.clear();
@@ -300,8 +304,7 @@ TEST_F(RunTest, aSecondPressEndsTheRunningSessionWithoutTouchingTheSend) {
     EXPECT_EQ(started, QStringList{QStringLiteral("startRecording")});
     EXPECT_TRUE(notes().isEmpty());
     EXPECT_EQ(lastAction(), QStringLiteral("page"));
-    EXPECT_EQ(flow.routing().sendChoice, SendChoice{SendChoice::Clipboard{}})
-        << "only the destination adjustment runs";
+    EXPECT_EQ(flow.routing().sendChoice, SendChoice{SendChoice::Clipboard{}}) << "only the destination adjustment runs";
     flow.setRecorder(nullptr);
 
     for (const AppAction kind : {AppAction::dictate, AppAction::voiceCommand}) {
@@ -319,11 +322,12 @@ TEST_F(RunTest, aSecondPressEndsTheRunningSessionWithoutTouchingTheSend) {
     EXPECT_EQ(lastAction(), QStringLiteral("dictate"));
 }
 
-TEST_F(RunTest, theSendListIsNotedOnlyWhenItOpensAndLeavesTheSendAsItWas) {
+TEST_F(RunTest, theSendListIsNotedOnlyWhenItOpensAndLeavesTheSendAsItWas)
+{
     flow.routing().sendChoice = SendChoice{SendChoice::Folder{}};
     runAction(AppAction::palette, SendChoice{}, QStringLiteral("mouse"));
-    EXPECT_EQ(notes(), (Notes{{QStringLiteral("send_list_opened"),
-                               {{QStringLiteral("source"), QStringLiteral("mouse")}}}}));
+    EXPECT_EQ(notes(),
+              (Notes{{QStringLiteral("send_list_opened"), {{QStringLiteral("source"), QStringLiteral("mouse")}}}}));
     EXPECT_EQ(flow.routing().sendChoice, SendChoice{SendChoice::Folder{}});
 
     usage.clear();
@@ -333,21 +337,18 @@ TEST_F(RunTest, theSendListIsNotedOnlyWhenItOpensAndLeavesTheSendAsItWas) {
     EXPECT_EQ(started.last(), QStringLiteral("openSendList"));
 }
 
-TEST_F(RunTest, takeSendFlagAnswersFromTheOverrideElseTheSettingAndResets) {
+TEST_F(RunTest, takeSendFlagAnswersFromTheOverrideElseTheSettingAndResets)
+{
     const struct {
         std::optional<bool> override;
         AfterPaste setting;
         bool flipped;
         bool sends;
     } cases[] = {
-        {false, AfterPaste::pasteAndSend, false, false},
-        {true, AfterPaste::pasteOnly, false, true},
-        {std::nullopt, AfterPaste::pasteOnly, true, false},
-        {std::nullopt, AfterPaste::pasteOnly, false, false},
-        {std::nullopt, AfterPaste::pasteAndSend, false, true},
-        {std::nullopt, AfterPaste::pasteAndSend, true, false},
-        {std::nullopt, AfterPaste::choose, false, false},
-        {std::nullopt, AfterPaste::choose, true, true},
+        {false, AfterPaste::pasteAndSend, false, false},       {true, AfterPaste::pasteOnly, false, true},
+        {std::nullopt, AfterPaste::pasteOnly, true, false},    {std::nullopt, AfterPaste::pasteOnly, false, false},
+        {std::nullopt, AfterPaste::pasteAndSend, false, true}, {std::nullopt, AfterPaste::pasteAndSend, true, false},
+        {std::nullopt, AfterPaste::choose, false, false},      {std::nullopt, AfterPaste::choose, true, true},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(testing::Message() << int(example.setting) << " flipped " << example.flipped);
@@ -361,16 +362,15 @@ TEST_F(RunTest, takeSendFlagAnswersFromTheOverrideElseTheSettingAndResets) {
     }
 }
 
-TEST_F(RunTest, everyRunPreparesTheUsualAgentWhateverTheDestination) {
+TEST_F(RunTest, everyRunPreparesTheUsualAgentWhateverTheDestination)
+{
     desktop.privacy().setStatus(Permissions::Pane::accessibility, Permissions::Status::granted);
-    const RunningApplication chat =
-        desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    const RunningApplication chat = desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
     preferences.setPinnedTargetID(QStringLiteral("com.openai.chat"));
     const auto prepared = [&] {
         QThreadPool::globalInstance()->waitForDone();
         return desktop.axTree().stored(desktop.axTree().applicationElement(chat.processIdentifier),
-                                       QStringLiteral("AXManualAccessibility")) ==
-               std::optional<AXValue>(true);
+                                       QStringLiteral("AXManualAccessibility")) == std::optional<AXValue>(true);
     };
     ASSERT_FALSE(prepared());
 

@@ -2,9 +2,9 @@
 // presses, changes with their roll-back, and the shortcuts pressed in the open tray menu.
 
 #include "input/hotkey_center.h"
-#include "input/settings_triggers.h"
 #include "input/hold_to_dictate.h"
 #include "input/mouse_trigger.h"
+#include "input/settings_triggers.h"
 #include "model/settings/preferences.h"
 #include "model/settings/settings_effects.h"
 #include "support/sim_desktop_test.h"
@@ -93,12 +93,16 @@ TEST_F(HotkeyCenterTest, loadsStoredShortcutsAndTheDefaultsThatNoStoredOneTakesO
         QMap<AppAction, Shortcut> expected;
     };
     const QList<Case> cases = {
-        {"nothing stored", {},
-         {{AppAction::screenshot, cmdShift2}, {AppAction::palette, cmdShift1},
+        {"nothing stored",
+         {},
+         {{AppAction::screenshot, cmdShift2},
+          {AppAction::palette, cmdShift1},
           {AppAction::screenshotMarkup, cmdShiftOption2}}},
-        {"a removed shortcut does not come back", {{AppAction::screenshot, json("null")}},
+        {"a removed shortcut does not come back",
+         {{AppAction::screenshot, json("null")}},
          {{AppAction::palette, cmdShift1}, {AppAction::screenshotMarkup, cmdShiftOption2}}},
-        {"an unreadable entry gives none", {{AppAction::palette, json("{\"keyCode\":-1,\"modifiers\":768}")}},
+        {"an unreadable entry gives none",
+         {{AppAction::palette, json("{\"keyCode\":-1,\"modifiers\":768}")}},
          {{AppAction::screenshot, cmdShift2}, {AppAction::screenshotMarkup, cmdShiftOption2}}},
         {"an entry of another type gives none",
          {{AppAction::palette, QStringLiteral("{\"keyCode\":18,\"modifiers\":768}")}},
@@ -109,11 +113,15 @@ TEST_F(HotkeyCenterTest, loadsStoredShortcutsAndTheDefaultsThatNoStoredOneTakesO
         {"two stored entries may hold the same",
          {{AppAction::palette, json("{\"keyCode\":19,\"modifiers\":768}")},
           {AppAction::screenshot, json("{\"keyCode\":19,\"modifiers\":768}")}},
-         {{AppAction::palette, cmdShift2}, {AppAction::screenshot, cmdShift2},
+         {{AppAction::palette, cmdShift2},
+          {AppAction::screenshot, cmdShift2},
           {AppAction::screenshotMarkup, cmdShiftOption2}}},
-        {"any action may have one", {{AppAction::record, json("{\"keyCode\":23,\"modifiers\":768}")}},
-         {{AppAction::screenshot, cmdShift2}, {AppAction::palette, cmdShift1},
-          {AppAction::screenshotMarkup, cmdShiftOption2}, {AppAction::record, cmdShift5}}},
+        {"any action may have one",
+         {{AppAction::record, json("{\"keyCode\":23,\"modifiers\":768}")}},
+         {{AppAction::screenshot, cmdShift2},
+          {AppAction::palette, cmdShift1},
+          {AppAction::screenshotMarkup, cmdShiftOption2},
+          {AppAction::record, cmdShift5}}},
     };
     for (const Case& each : cases) {
         for (const AppAction action : allCases<AppAction>())
@@ -131,8 +139,8 @@ TEST_F(HotkeyCenterTest, registersActionsUnderTheirPositionsAndRunsAPressOnce)
     using Registered = QMap<HotKeys::HotKeyId, sim::SimHotKeys::Combination>;
     EXPECT_EQ(desktop.hotKeyRegistry().registered(),
               (Registered{{1, {19, cmd | shift}}, {17, {19, cmd | shift | option}}}));
-    EXPECT_EQ(center->failed(), (QMap<AppAction, ShortcutProblem>{
-                                    {AppAction::palette, ShortcutProblem::of(Kind::takenByAnotherApp)}}));
+    EXPECT_EQ(center->failed(),
+              (QMap<AppAction, ShortcutProblem>{{AppAction::palette, ShortcutProblem::of(Kind::takenByAnotherApp)}}));
 
     QList<QString> order;
     center->observer = [&](AppAction) { order.append(QStringLiteral("observer")); };
@@ -258,8 +266,8 @@ TEST_F(HotkeyCenterTest, aWorkflowShortcutIsRolledBackWhenTheDesktopRefusesIt)
 
     // The fourth workflow answers to 1003; the ids follow the positions.
     const CustomAction fourth = workflow(QStringLiteral("Fourth"), Shortcut{24, cmd});
-    preferences.setCustomActions({preferences.customActions().first(), second,
-                                  workflow(QStringLiteral("Third"), std::nullopt), fourth});
+    preferences.setCustomActions(
+        {preferences.customActions().first(), second, workflow(QStringLiteral("Third"), std::nullopt), fourth});
     EXPECT_EQ(center->workflowHotKeys().value(1003), fourth.id);
     press(Shortcut{24, cmd});
     EXPECT_EQ(ranWorkflows.last(), QStringLiteral("Fourth"));
@@ -274,9 +282,9 @@ TEST_F(HotkeyCenterTest, aPressOfAnActionJustStartedFromTheMenuIsDropped)
         AppAction action;
         bool runs;
     };
-    for (const Case& each : {Case{1499ms, cmdShift2, AppAction::screenshot, false},
-                             Case{1500ms, cmdShift2, AppAction::screenshot, true},
-                             Case{200ms, cmdShift1, AppAction::palette, true}}) {
+    for (const Case& each :
+         {Case{1499ms, cmdShift2, AppAction::screenshot, false}, Case{1500ms, cmdShift2, AppAction::screenshot, true},
+          Case{200ms, cmdShift1, AppAction::palette, true}}) {
         ran.clear();
         center->noteMenuRun(AppAction::screenshot);
         advance(each.after);
@@ -296,9 +304,9 @@ TEST(KeepsMenuOpenTest, actionsThatRunWhileTheMenuStaysOpen)
 {
     sim::SimDesktop desktop;
     for (const AppAction action : allCases<AppAction>()) {
-        const bool expected = QList<AppAction>{AppAction::screenshot,    AppAction::screenshotToClipboard,
+        const bool expected = QList<AppAction>{AppAction::screenshot,       AppAction::screenshotToClipboard,
                                                AppAction::screenshotMarkup, AppAction::textFromArea,
-                                               AppAction::window,        AppAction::palette,
+                                               AppAction::window,           AppAction::palette,
                                                AppAction::repeatLast}
                                   .contains(action);
         EXPECT_EQ(keepsMenuOpen(action, desktop.defaults()), expected) << rawValue(action).toStdString();

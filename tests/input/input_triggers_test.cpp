@@ -1,6 +1,6 @@
 #include "input/hold_to_dictate.h"
-#include "input/mic_level.h"
 #include "input/hotkey_center.h"
+#include "input/mic_level.h"
 #include "input/mouse_trigger.h"
 #include "input/settings_triggers.h"
 #include "model/settings/preferences.h"

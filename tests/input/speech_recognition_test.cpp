@@ -66,8 +66,9 @@ protected:
     {
         const QString path = folder.filePath(QStringLiteral("spoken.wav"));
         QProcess espeak;
-        espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"),
-                                                    QStringLiteral("170"), QStringLiteral("-w"), path, words});
+        espeak.start(QStringLiteral("espeak-ng"),
+                     {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("170"),
+                      QStringLiteral("-w"), path, words});
         EXPECT_TRUE(espeak.waitForFinished(10000));
         EXPECT_EQ(espeak.exitCode(), 0) << espeak.readAllStandardError().toStdString();
         return path;

@@ -1,5 +1,5 @@
-#include "input/mic_level.h"
 #include "input/legacy_speech_session.h"
+#include "input/mic_level.h"
 #include "input/modern_speech_session.h"
 #include "support/sim_desktop_test.h"
 
@@ -26,8 +26,7 @@ std::optional<SpeechProblem> problemOf(const SpeechResult& result)
 
 // One listening over the simulated desktop's scripted engine and microphone, recording
 // what its caller sees.
-template <typename Session>
-class SpeechSessionFixture : public SimDesktopTest {
+template <typename Session> class SpeechSessionFixture : public SimDesktopTest {
 public:
     sim::SimAudioInput& microphone = desktop.microphone();
     sim::ScriptedSpeechRecognizer& engine = desktop.speech();
@@ -53,8 +52,7 @@ public:
     }
 };
 
-template <typename Session>
-class SpeechListeningContract : public SpeechSessionFixture<Session> {
+template <typename Session> class SpeechListeningContract : public SpeechSessionFixture<Session> {
 };
 using Sessions = testing::Types<ModernSpeechSession, LegacySpeechSession>;
 TYPED_TEST_SUITE(SpeechListeningContract, Sessions);
@@ -66,8 +64,8 @@ TYPED_TEST(SpeechListeningContract, joinsSettledUtterancesWithTheOneBeingHeard)
     this->engine.hear(QStringLiteral("B"), false);
     this->engine.hear(QStringLiteral("C"), true);
     this->engine.hear(QStringLiteral(" D"), false);
-    EXPECT_EQ(this->updates, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                          QStringLiteral("C D")}));
+    EXPECT_EQ(this->updates,
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("C D")}));
 
     this->engine.endResults();
     ASSERT_EQ(this->ends.size(), 1u);
@@ -175,8 +173,8 @@ TYPED_TEST(SpeechListeningContract, withoutAMicrophoneStartRefusesAndNothingList
 
 TYPED_TEST(SpeechListeningContract, listensForTheGivenPhrasesInTheGivenLanguage)
 {
-    this->session = std::make_unique<TypeParam>(
-        this->services, QStringList{QStringLiteral("stop"), QStringLiteral("cancel")});
+    this->session =
+        std::make_unique<TypeParam>(this->services, QStringList{QStringLiteral("stop"), QStringLiteral("cancel")});
     ASSERT_FALSE(this->start(QStringLiteral("en_US")));
     EXPECT_EQ(this->engine.preparedLocale(), QStringLiteral("en_US"));
     EXPECT_EQ(this->engine.preparedPhrases(), (QStringList{QStringLiteral("stop"), QStringLiteral("cancel")}));
@@ -284,7 +282,9 @@ TEST_F(RefusingSessionTest, startRefusesWhatItCannotDoAndNothingCallsBackAfterwa
         SpeechProblem expected;
     };
     const std::vector<Case> cases{
-        {"a language without a model", QStringLiteral("pl-PL"), {},
+        {"a language without a model",
+         QStringLiteral("pl-PL"),
+         {},
          SpeechProblem::noLocalModel(QStringLiteral("Polish (Poland)"))},
         {"a microphone that does not open", QStringLiteral("en-US"), QStringLiteral("Device busy"),
          SpeechProblem::failed(QStringLiteral("Device busy"))},

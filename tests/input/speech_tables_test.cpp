@@ -80,7 +80,7 @@ TEST(SpeechLanguages, availabilityPicksTheClosestLanguage)
 {
     using Kind = SpeechAvailability::Kind;
     const QList<SpeechLanguage> languages{
-        {QStringLiteral("de-AT"), false}, {QStringLiteral("de-DE"), true}, {QStringLiteral("en-GB"), false},
+        {QStringLiteral("de-AT"), false}, {QStringLiteral("de-DE"), true},  {QStringLiteral("en-GB"), false},
         {QStringLiteral("en-US"), true},  {QStringLiteral("fr-FR"), false},
     };
     struct Case {
@@ -104,7 +104,8 @@ TEST(SpeechLanguages, availabilityPicksTheClosestLanguage)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.wanted.value_or(QStringLiteral("(default)")).toStdString());
-        const SpeechAvailability found = SpeechSupport::availability(languages, testCase.wanted, testCase.defaultLocale);
+        const SpeechAvailability found =
+            SpeechSupport::availability(languages, testCase.wanted, testCase.defaultLocale);
         EXPECT_EQ(found.kind, testCase.kind);
         EXPECT_EQ(found.locale, testCase.locale);
     }
@@ -130,8 +131,7 @@ TEST(SpeechLanguages, theEngineListsItsLanguagesByName)
     EXPECT_EQ(speechLocaleName(QStringLiteral("xx-YY")), QStringLiteral("xx-YY"));
 }
 
-class SpeechAccessTest : public SimDesktopTest {
-};
+class SpeechAccessTest : public SimDesktopTest { };
 
 TEST_F(SpeechAccessTest, asksForSpeechBeforeTheMicrophone)
 {
@@ -147,15 +147,36 @@ TEST_F(SpeechAccessTest, asksForSpeechBeforeTheMicrophone)
     };
     const std::vector<Case> cases{
         {"only the microphone, granted", false, Status::denied, Status::granted, std::nullopt, {}},
-        {"only the microphone, refused", false, Status::granted, Status::denied, SpeechProblem::microphoneNotAllowed(), {}},
-        {"speech denied: the microphone is not asked", true, Status::denied, Status::notDetermined,
-         SpeechProblem::speechNotAllowed(), {}},
-        {"speech allowed, microphone refused", true, Status::granted, Status::denied,
-         SpeechProblem::microphoneNotAllowed(), {}},
+        {"only the microphone, refused",
+         false,
+         Status::granted,
+         Status::denied,
+         SpeechProblem::microphoneNotAllowed(),
+         {}},
+        {"speech denied: the microphone is not asked",
+         true,
+         Status::denied,
+         Status::notDetermined,
+         SpeechProblem::speechNotAllowed(),
+         {}},
+        {"speech allowed, microphone refused",
+         true,
+         Status::granted,
+         Status::denied,
+         SpeechProblem::microphoneNotAllowed(),
+         {}},
         {"both allowed", true, Status::granted, Status::granted, std::nullopt, {}},
-        {"never asked: both requests shown", true, Status::notDetermined, Status::notDetermined,
-         SpeechProblem::speechNotAllowed(), {Pane::speech}},
-        {"microphone never asked", false, Status::denied, Status::notDetermined, SpeechProblem::microphoneNotAllowed(),
+        {"never asked: both requests shown",
+         true,
+         Status::notDetermined,
+         Status::notDetermined,
+         SpeechProblem::speechNotAllowed(),
+         {Pane::speech}},
+        {"microphone never asked",
+         false,
+         Status::denied,
+         Status::notDetermined,
+         SpeechProblem::microphoneNotAllowed(),
          {Pane::microphone}},
     };
     for (const Case& testCase : cases) {
@@ -184,8 +205,8 @@ TEST_F(SpeechAccessTest, theMeterFollowsTheLevelsOfTheSamples)
         {std::vector<float>(512, 0.0f), 0.0f},
         {std::vector<float>(512, 1.0f), 1.0f},
         {std::vector<float>(512, -1.0f), 1.0f},
-        {std::vector<float>(512, 0.01f), 12.0f / 34},  // -40 dBFS
-        {std::vector<float>(512, 0.001f), 0.0f},       // -60 dBFS: below the floor
+        {std::vector<float>(512, 0.01f), 12.0f / 34}, // -40 dBFS
+        {std::vector<float>(512, 0.001f), 0.0f}, // -60 dBFS: below the floor
         {{}, std::nullopt},
     };
     for (const Case& testCase : cases) {

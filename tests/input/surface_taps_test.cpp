@@ -46,8 +46,13 @@ protected:
                 calls.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(at.x()).arg(at.y()));
             };
         };
-        return {noteAt("moved"), noteAt("down"), noteAt("dragged"), note("up"),   note("cancel"),
-                note("spaceDown"), note("spaceUp"),
+        return {noteAt("moved"),
+                noteAt("down"),
+                noteAt("dragged"),
+                note("up"),
+                note("cancel"),
+                note("spaceDown"),
+                note("spaceUp"),
                 [this](bool down) { calls.append(down ? QStringLiteral("option on") : QStringLiteral("option off")); }};
     }
 };

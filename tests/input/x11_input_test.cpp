@@ -63,9 +63,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         hotKeys = std::make_unique<X11HotKeys>(display);
-        center = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{*hotKeys, preferences, sim.defaults(),
-                                                                       sim.systemShortcuts(), sim.workspace(),
-                                                                       sim.scheduler()});
+        center = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{
+            *hotKeys, preferences, sim.defaults(), sim.systemShortcuts(), sim.workspace(), sim.scheduler()});
         center->onAction = [this](AppAction action) { ran.append(action); };
         center->installHandler();
         center->registerAll();
@@ -150,9 +149,8 @@ TEST_F(X11HotkeysTest, aCombinationAnotherClientHoldsIsTakenAndTheOldShortcutKee
 
     // At the next registration the taken one is listed.
     sim.defaults().set(QStringLiteral("shortcut.record"), QByteArray(R"({"keyCode":23,"modifiers":768})"));
-    center = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{*hotKeys, preferences, sim.defaults(),
-                                                                   sim.systemShortcuts(), sim.workspace(),
-                                                                   sim.scheduler()});
+    center = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{
+        *hotKeys, preferences, sim.defaults(), sim.systemShortcuts(), sim.workspace(), sim.scheduler()});
     center->registerAll();
     EXPECT_EQ(center->failed().keys(), QList<AppAction>{AppAction::record});
 
@@ -198,17 +196,16 @@ TEST_F(X11GrabTest, theSelectorSeesThePointerAndKeysWhileItRuns)
         };
     };
     ASSERT_TRUE(tap.start({noteAt("moved"), noteAt("down"), noteAt("dragged"), note("up"), note("cancel"),
-                           note("spaceDown"), note("spaceUp"),
-                           [&](bool down) {
+                           note("spaceDown"), note("spaceUp"), [&](bool down) {
                                calls.append(down ? QStringLiteral("option on") : QStringLiteral("option off"));
                            }}));
 
     person->movePointer({100, 140});
     person->drag({100, 140}, {300, 240}, 1);
     arrive();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("moved 100,1300"), QStringLiteral("moved 100,1300"),
-                                  QStringLiteral("down 100,1300"), QStringLiteral("dragged 300,1200"),
-                                  QStringLiteral("up")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("moved 100,1300"), QStringLiteral("moved 100,1300"),
+                           QStringLiteral("down 100,1300"), QStringLiteral("dragged 300,1200"), QStringLiteral("up")}));
 
     calls.clear();
     person->pressKey(key(spaceSym));
@@ -217,8 +214,9 @@ TEST_F(X11GrabTest, theSelectorSeesThePointerAndKeysWhileItRuns)
     person->tapChord({}, key(altRightSym));
     person->tapChord({}, key(escapeSym));
     arrive();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("spaceDown"), QStringLiteral("spaceUp"), QStringLiteral("option on"),
-                                  QStringLiteral("option off"), QStringLiteral("cancel")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("spaceDown"), QStringLiteral("spaceUp"), QStringLiteral("option on"),
+                           QStringLiteral("option off"), QStringLiteral("cancel")}));
 
     tap.stop();
     calls.clear();
@@ -266,10 +264,10 @@ TEST_F(X11GrabTest, aGrabHeldByAnotherClientMeansNoTapAndLeavesNothingHeld)
     };
     const auto grabKeyboard = [&] {
         std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
-            xcb_grab_keyboard_reply(other,
-                                    xcb_grab_keyboard(other, 0, person->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                                      XCB_GRAB_MODE_ASYNC),
-                                    nullptr),
+            xcb_grab_keyboard_reply(
+                other,
+                xcb_grab_keyboard(other, 0, person->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                nullptr),
             &std::free);
         return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     };

@@ -73,7 +73,8 @@ TEST_F(AgentRegistryOnTheDesktopTest, remembersTheLastAgentAndApplicationOfAReal
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return running(editor) && running(xterm); }));
 
     ASSERT_TRUE(workspace.activate(*running(xterm)));
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return desktop.defaults().text(QStringLiteral("lastAgentID")) == terminal; }));
+    ASSERT_TRUE(
+        RealDesktop::waitUntil([&] { return desktop.defaults().text(QStringLiteral("lastAgentID")) == terminal; }));
     const auto usual = registry.usualTarget();
     ASSERT_TRUE(usual);
     EXPECT_EQ(usual->bundleID, terminal);
@@ -81,7 +82,8 @@ TEST_F(AgentRegistryOnTheDesktopTest, remembersTheLastAgentAndApplicationOfAReal
     EXPECT_EQ(usual->name, QStringLiteral("XTerm"));
 
     ASSERT_TRUE(workspace.activate(*running(editor)));
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return desktop.defaults().text(QStringLiteral("lastAppID")) == mousepad; }));
+    ASSERT_TRUE(
+        RealDesktop::waitUntil([&] { return desktop.defaults().text(QStringLiteral("lastAppID")) == mousepad; }));
     ASSERT_TRUE(registry.lastOtherApp());
     EXPECT_EQ(registry.lastOtherApp()->processIdentifier, editor->processId());
     EXPECT_EQ(desktop.defaults().text(QStringLiteral("lastAgentID")), terminal) << "the editor is no agent";

@@ -114,11 +114,15 @@ TEST_F(AgentRegistryTest, beforeStartNothingIsTracked)
 
 TEST_F(AgentRegistryTest, discoveryReadsOnlyTheTopOfBothApplicationsFolders)
 {
-    apps().install(QStringLiteral("ai.ollama.beta"), QStringLiteral("Ollama"), QStringLiteral("/Applications/Ollama Beta.app"));
-    apps().install(QStringLiteral("dev.zed.beta"), QStringLiteral("Zed Preview"), QStringLiteral("/Applications/Zed Beta.app"));
+    apps().install(QStringLiteral("ai.ollama.beta"), QStringLiteral("Ollama"),
+                   QStringLiteral("/Applications/Ollama Beta.app"));
+    apps().install(QStringLiteral("dev.zed.beta"), QStringLiteral("Zed Preview"),
+                   QStringLiteral("/Applications/Zed Beta.app"));
     apps().install(lmStudio, QStringLiteral("LM Studio"), homeApplications(QStringLiteral("LM Studio.app")));
-    apps().install(QStringLiteral("ai.goose.nested"), QStringLiteral("Goose"), QStringLiteral("/Applications/AI/Goose.app"));
-    apps().install(QStringLiteral("ai.kimi.desktop"), QStringLiteral("Kimi"), QStringLiteral("/usr/share/applications/kimi.desktop"));
+    apps().install(QStringLiteral("ai.goose.nested"), QStringLiteral("Goose"),
+                   QStringLiteral("/Applications/AI/Goose.app"));
+    apps().install(QStringLiteral("ai.kimi.desktop"), QStringLiteral("Kimi"),
+                   QStringLiteral("/usr/share/applications/kimi.desktop"));
     apps().install(QStringLiteral("ai.jan.lower"), QStringLiteral("Jan"), QStringLiteral("/Applications/Jan.APP"));
     apps().install(codex, QStringLiteral("Codex"), QStringLiteral("/Applications/Grok.app"));
     apps().install(QStringLiteral("ai.grok"), QStringLiteral("Grok"), homeApplications(QStringLiteral("Grok.app")));
@@ -238,7 +242,13 @@ TEST_F(AgentRegistryTest, theUsualTarget)
         {"nothing remembered", {}, UsualPlace::lastAI, {}, {}, {}, {}},
         {"the last agent", {}, UsualPlace::lastAI, {notes}, claude, notes, claude},
         {"the pinned target first", chatGPT, UsualPlace::lastApp, {notes}, claude, notes, chatGPT},
-        {"a pinned target that is not installed", QStringLiteral("com.gone"), UsualPlace::lastAI, {}, claude, {}, claude},
+        {"a pinned target that is not installed",
+         QStringLiteral("com.gone"),
+         UsualPlace::lastAI,
+         {},
+         claude,
+         {},
+         claude},
         {"the last application", {}, UsualPlace::lastApp, {notes}, claude, notes, notes},
         {"a last application that is no destination now", {}, UsualPlace::lastApp, {}, claude, notes, claude},
         {"a last agent that is switched off", {}, UsualPlace::lastAI, {}, QStringLiteral("com.example.off"), {}, {}},
@@ -273,7 +283,8 @@ TEST_F(AgentRegistryTest, routesSendFromOneApplicationToAnother)
     EXPECT_EQ(registry->targetForFrontApp(anonymous)->bundleID, chatGPT);
 
     preferences->setRoutes({{mailID, QStringLiteral("com.not.installed")}, {mailID, claude}});
-    EXPECT_EQ(registry->targetForFrontApp(mail)->bundleID, chatGPT) << "the first route decides, even when it leads nowhere";
+    EXPECT_EQ(registry->targetForFrontApp(mail)->bundleID, chatGPT)
+        << "the first route decides, even when it leads nowhere";
 }
 
 TEST_F(AgentRegistryTest, sendableTargetsPutAgentsThenRunningOnesFirst)

@@ -30,8 +30,7 @@ TEST(AgentTargetTest, identifiersForApplicationsTabsAndWindows)
          "web:com.apple.Safari:1:3"},
         {windowTarget(QRectF(notANumber, 0, 1e300, 10)), "win:com.apple.Safari:0,0,1000000000000000,10"},
         // Markers in the identifier are its own text, never places to fill.
-        {{QStringLiteral("org.odd%1%2app"), QStringLiteral("Odd"), false, tab, std::nullopt},
-         "web:org.odd%1%2app:1:3"},
+        {{QStringLiteral("org.odd%1%2app"), QStringLiteral("Odd"), false, tab, std::nullopt}, "web:org.odd%1%2app:1:3"},
         {{QStringLiteral("org.odd%2app"), QStringLiteral("Odd"), false, std::nullopt,
           AppWindow{QString(), QRectF(1, 2, 3, 4)}},
          "win:org.odd%2app:1,2,3,4"},
@@ -78,8 +77,10 @@ protected:
 
 TEST_F(AgentTargetsTest, aTargetIsNamedByTheRunningAppThenItsDisplayNameThenItsFile)
 {
-    apps().install(QStringLiteral("com.anthropic.claudefordesktop"), QString(), QStringLiteral("/Applications/Claude.app"));
-    apps().install(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT Desktop"), QStringLiteral("/Applications/ChatGPT.app"));
+    apps().install(QStringLiteral("com.anthropic.claudefordesktop"), QString(),
+                   QStringLiteral("/Applications/Claude.app"));
+    apps().install(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT Desktop"),
+                   QStringLiteral("/Applications/ChatGPT.app"));
     apps().install(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
     apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
     RunningApplication nameless;
@@ -88,8 +89,10 @@ TEST_F(AgentTargetsTest, aTargetIsNamedByTheRunningAppThenItsDisplayNameThenItsF
     apps().launch(nameless);
 
     EXPECT_EQ(nameFor(QStringLiteral("com.openai.chat")), QStringLiteral("ChatGPT")) << "running name first";
-    EXPECT_EQ(nameFor(QStringLiteral("com.anthropic.claudefordesktop")), QStringLiteral("Claude")) << "the file, without .app";
-    EXPECT_EQ(nameFor(QStringLiteral("org.example.helper")), QStringLiteral("org.example.helper")) << "no name, no file";
+    EXPECT_EQ(nameFor(QStringLiteral("com.anthropic.claudefordesktop")), QStringLiteral("Claude"))
+        << "the file, without .app";
+    EXPECT_EQ(nameFor(QStringLiteral("org.example.helper")), QStringLiteral("org.example.helper"))
+        << "no name, no file";
     EXPECT_EQ(nameFor(QStringLiteral("org.example.missing")), std::nullopt);
 
     const auto terminal = targets.forBundleID(QStringLiteral("com.apple.Terminal"));

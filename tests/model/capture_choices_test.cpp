@@ -53,8 +53,8 @@ TEST(CaptureChoicesTest, soundLinesAndHintWords)
 
 TEST(CaptureChoicesTest, recordingBadgeShowsAtMostTwentyTwoCharactersOfTheMicrophone)
 {
-    const QString twentyTwo = QStringLiteral("Studio Microphone 1234");                 // 22
-    const QString twentyThree = QStringLiteral("Studio Microphone 12345");              // 23
+    const QString twentyTwo = QStringLiteral("Studio Microphone 1234"); // 22
+    const QString twentyThree = QStringLiteral("Studio Microphone 12345"); // 23
     const QString combined = QStringLiteral("Cafe\u0301 microphone, booth 2"); // 24 characters, 25 code units
     const struct {
         RecordingSound sound;

@@ -80,8 +80,8 @@ TEST(CustomActionPlaceTest, readingIgnoresUnknownKeysButNeedsExactlyOnePlace)
 
 CustomAction workflow(AppAction capture, Place place, Ending ending = Ending::setting)
 {
-    return CustomAction{QUuid::createUuid(), QString(), capture, false, false, std::nullopt, std::move(place), ending,
-                        std::nullopt};
+    return CustomAction{QUuid::createUuid(), QString(),        capture, false,       false,
+                        std::nullopt,        std::move(place), ending,  std::nullopt};
 }
 
 TEST(CustomActionTest, jsonRoundTripsWithItsOptionalKeysLeftOutWhenAbsent)
@@ -96,13 +96,16 @@ TEST(CustomActionTest, jsonRoundTripsWithItsOptionalKeysLeftOutWhenAbsent)
                       Ending::pasteAndSend,
                       Shortcut{18, modifierMask::command | modifierMask::option}};
     const QJsonObject written = full.toJson();
-    EXPECT_EQ(written.keys(), (QStringList{QStringLiteral("capture"), QStringLiteral("ending"), QStringLiteral("id"),
-                                           QStringLiteral("markUp"), QStringLiteral("name"), QStringLiteral("place"),
-                                           QStringLiteral("promptID"), QStringLiteral("shortcut"), QStringLiteral("voice")}));
+    EXPECT_EQ(written.keys(),
+              (QStringList{QStringLiteral("capture"), QStringLiteral("ending"), QStringLiteral("id"),
+                           QStringLiteral("markUp"), QStringLiteral("name"), QStringLiteral("place"),
+                           QStringLiteral("promptID"), QStringLiteral("shortcut"), QStringLiteral("voice")}));
     EXPECT_EQ(written.value(QStringLiteral("id")).toString(), QStringLiteral("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"));
-    EXPECT_EQ(written.value(QStringLiteral("promptID")).toString(), QStringLiteral("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"));
+    EXPECT_EQ(written.value(QStringLiteral("promptID")).toString(),
+              QStringLiteral("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"));
     EXPECT_EQ(written.value(QStringLiteral("ending")).toString(), QStringLiteral("pasteAndSend"));
-    EXPECT_EQ(compact(written.value(QStringLiteral("shortcut")).toObject()), QByteArray(R"({"keyCode":18,"modifiers":2304})"));
+    EXPECT_EQ(compact(written.value(QStringLiteral("shortcut")).toObject()),
+              QByteArray(R"({"keyCode":18,"modifiers":2304})"));
     EXPECT_EQ(CustomAction::fromJson(written).value(), full);
 
     CustomAction bare = full;
@@ -155,7 +158,8 @@ TEST(CustomActionTest, aWorkflowDoesNotReadWithoutARequiredKeyOrWithAnUnknownCho
 
 class WorkflowSummaryTest : public testing::Test {
 protected:
-    Prompt question{QUuid::createUuid(), QString(), QStringLiteral("  Why does this fail?\nSee the log."), std::nullopt};
+    Prompt question{QUuid::createUuid(), QString(), QStringLiteral("  Why does this fail?\nSee the log."),
+                    std::nullopt};
     Prompt named{QUuid::createUuid(), QStringLiteral("Review"), QStringLiteral("Review this code."), std::nullopt};
     Prompt blank{QUuid::createUuid(), QStringLiteral("Empty"), QStringLiteral("   "), std::nullopt};
     QList<Prompt> prompts{question, blank, named};
@@ -168,8 +172,8 @@ protected:
     CustomAction make(AppAction capture, Place place, Ending ending, bool markUp, bool voice,
                       std::optional<QUuid> promptID) const
     {
-        return CustomAction{QUuid::createUuid(), QString(), capture, markUp, voice, promptID, std::move(place), ending,
-                            std::nullopt};
+        return CustomAction{QUuid::createUuid(), QString(), capture,     markUp, voice, promptID,
+                            std::move(place),    ending,    std::nullopt};
     }
 };
 
@@ -212,10 +216,12 @@ TEST_F(WorkflowSummaryTest, piecesFollowTheCaptureOptionsPromptPlaceAndEnding)
          "Area of the screen"},
     };
     for (const auto& example : cases) {
-        const CustomAction::AppNamer namer = example.namesApp ? CustomAction::AppNamer(appName) : CustomAction::AppNamer();
+        const CustomAction::AppNamer namer =
+            example.namesApp ? CustomAction::AppNamer(appName) : CustomAction::AppNamer();
         EXPECT_EQ(example.workflow.summary(prompts, namer), QString::fromUtf8(example.summary));
     }
-    const CustomAction pastNinth = make(AppAction::screenshot, Place::usual(), Ending::setting, false, false, afterNinth);
+    const CustomAction pastNinth =
+        make(AppAction::screenshot, Place::usual(), Ending::setting, false, false, afterNinth);
     EXPECT_EQ(pastNinth.summary(many), QStringLiteral("Area of the screen"));
     EXPECT_EQ(pastNinth.promptText(many), std::nullopt);
 }
@@ -275,11 +281,14 @@ TEST(CustomActionTest, meaningWordsIgnoreCaseStopWordsPunctuationAndEndings)
     EXPECT_EQ(words("Recording, an AREA—sent!"), recordAreaSent);
     EXPECT_EQ(words("recording/an/area/sent/sent"), recordAreaSent);
     EXPECT_EQ(words("ring"), QSet<QString>{QStringLiteral("ring")});
-    EXPECT_EQ(words("Thing sing string"), (QSet<QString>{QStringLiteral("thing"), QStringLiteral("sing"), QStringLiteral("str")}));
+    EXPECT_EQ(words("Thing sing string"),
+              (QSet<QString>{QStringLiteral("thing"), QStringLiteral("sing"), QStringLiteral("str")}));
     EXPECT_EQ(words("the a of its your 2 3"), QSet<QString>());
     EXPECT_EQ(words("Zdjęcie2okna"), (QSet<QString>{QStringLiteral("zdjęcie"), QStringLiteral("okna")}));
-    EXPECT_EQ(words("cafe\u0301s"), QSet<QString>{QStringLiteral("cafe\u0301s")}) << "a combining mark is part of a word";
-    EXPECT_EQ(words("Ke\u0301ing"), QSet<QString>{QStringLiteral("ke\u0301ing")}) << "five characters keep their ending";
+    EXPECT_EQ(words("cafe\u0301s"), QSet<QString>{QStringLiteral("cafe\u0301s")})
+        << "a combining mark is part of a word";
+    EXPECT_EQ(words("Ke\u0301ing"), QSet<QString>{QStringLiteral("ke\u0301ing")})
+        << "five characters keep their ending";
 }
 
 TEST(CustomActionTest, capturesAndEndingsOnOffer)
@@ -292,9 +301,9 @@ TEST(CustomActionTest, capturesAndEndingsOnOffer)
     QStringList endings;
     for (const Ending ending : allCases<Ending>())
         endings << rawValue(ending) + QLatin1Char('=') + title(ending);
-    EXPECT_EQ(endings, (QStringList{QStringLiteral("setting=As in General settings"),
-                                    QStringLiteral("pasteOnly=Paste only"),
-                                    QStringLiteral("pasteAndSend=Paste and send")}));
+    EXPECT_EQ(endings,
+              (QStringList{QStringLiteral("setting=As in General settings"), QStringLiteral("pasteOnly=Paste only"),
+                           QStringLiteral("pasteAndSend=Paste and send")}));
 }
 
 TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndTheSystem)
@@ -307,25 +316,50 @@ TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndTheSystem)
             for (const SystemVersion system : {SystemVersion{14, 6}, SystemVersion{15, 0}, SystemVersion{26, 1}}) {
                 const bool records = system.major >= 15;
                 const QList<CustomAction> made = CustomAction::starterWorkflows(prompts, claudeID, chatGPTID, system);
-                const std::string row = QStringLiteral("claude %1, chatgpt %2, system %3")
-                                            .arg(claudeID.value_or(QStringLiteral("none")),
-                                                 chatGPTID.value_or(QStringLiteral("none")))
-                                            .arg(system.major)
-                                            .toStdString();
+                const std::string row =
+                    QStringLiteral("claude %1, chatgpt %2, system %3")
+                        .arg(claudeID.value_or(QStringLiteral("none")), chatGPTID.value_or(QStringLiteral("none")))
+                        .arg(system.major)
+                        .toStdString();
 
                 QList<CustomAction> expected{
-                    {{}, QStringLiteral("Area and your voice, to Claude"), AppAction::screenshot, false, true,
-                     std::nullopt, claudeID ? Place::app(*claudeID) : Place::usual(), Ending::pasteAndSend,
+                    {{},
+                     QStringLiteral("Area and your voice, to Claude"),
+                     AppAction::screenshot,
+                     false,
+                     true,
+                     std::nullopt,
+                     claudeID ? Place::app(*claudeID) : Place::usual(),
+                     Ending::pasteAndSend,
                      std::nullopt},
-                    {{}, QStringLiteral("A window, with a question"), AppAction::window, false, false, prompts[0].id,
-                     Place::usual(), Ending::setting, std::nullopt},
+                    {{},
+                     QStringLiteral("A window, with a question"),
+                     AppAction::window,
+                     false,
+                     false,
+                     prompts[0].id,
+                     Place::usual(),
+                     Ending::setting,
+                     std::nullopt},
                 };
                 if (records)
-                    expected << CustomAction{{}, QStringLiteral("Record an area"), AppAction::record, false, false,
-                                             std::nullopt, Place::usual(), Ending::setting, std::nullopt};
-                expected << CustomAction{{}, QStringLiteral("Selected text with its link, to ChatGPT"),
-                                         AppAction::selectionWithLink, false, false, std::nullopt,
-                                         chatGPTID ? Place::app(*chatGPTID) : Place::usual(), Ending::setting,
+                    expected << CustomAction{{},
+                                             QStringLiteral("Record an area"),
+                                             AppAction::record,
+                                             false,
+                                             false,
+                                             std::nullopt,
+                                             Place::usual(),
+                                             Ending::setting,
+                                             std::nullopt};
+                expected << CustomAction{{},
+                                         QStringLiteral("Selected text with its link, to ChatGPT"),
+                                         AppAction::selectionWithLink,
+                                         false,
+                                         false,
+                                         std::nullopt,
+                                         chatGPTID ? Place::app(*chatGPTID) : Place::usual(),
+                                         Ending::setting,
                                          std::nullopt};
 
                 ASSERT_EQ(made.size(), expected.size()) << row;
@@ -348,7 +382,8 @@ TEST(StarterWorkflowsTest, theQuestionPromptIsTheUsableOneWithTheTranslatedSente
     const auto questionOf = [](const QList<Prompt>& prompts) {
         return CustomAction::starterWorkflows(prompts, std::nullopt, std::nullopt, SystemVersion{15, 0})[1].promptID;
     };
-    const Prompt padded{QUuid::createUuid(), QStringLiteral("Mine"), QStringLiteral(" What's wrong here?\n"), std::nullopt};
+    const Prompt padded{QUuid::createUuid(), QStringLiteral("Mine"), QStringLiteral(" What's wrong here?\n"),
+                        std::nullopt};
     EXPECT_EQ(questionOf({padded}), padded.id);
     EXPECT_EQ(questionOf({}), std::nullopt);
     EXPECT_EQ(questionOf({Prompt{QUuid::createUuid(), QString(), QStringLiteral("What is wrong here?"), std::nullopt}}),
@@ -363,7 +398,7 @@ TEST(StarterWorkflowsTest, theQuestionPromptIsTheUsableOneWithTheTranslatedSente
               QStringLiteral("Nagraj obszar"));
 }
 
-class InstalledAgentsTest : public SimDesktopTest {};
+class InstalledAgentsTest : public SimDesktopTest { };
 
 TEST_F(InstalledAgentsTest, theClaudeAndChatGPTAppsAreFoundAmongTheInstalledOnes)
 {

@@ -34,7 +34,7 @@ QImage halves(QSize size)
 bool looksLike(QRgb pixel, const QColor& colour)
 {
     return std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40 &&
-           std::abs(qBlue(pixel) - colour.blue()) < 40;
+        std::abs(qBlue(pixel) - colour.blue()) < 40;
 }
 
 TEST(DurationTextTest, showsMinutesAndSecondsRoundedToTheNearestSecond)
@@ -43,9 +43,8 @@ TEST(DurationTextTest, showsMinutesAndSecondsRoundedToTheNearestSecond)
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "0:00"},       {-3, "0:00"},     {-0.5, "0:00"},   {0.49, "0:00"},    {59.4, "0:59"},
-        {59.5, "1:00"},    {65, "1:05"},     {3599.5, "60:00"}, {3600, "60:00"},  {6005, "100:05"},
-        {INFINITY, "0:00"}, {NAN, "0:00"},
+        {0, "0:00"},  {-3, "0:00"},      {-0.5, "0:00"},  {0.49, "0:00"},   {59.4, "0:59"},     {59.5, "1:00"},
+        {65, "1:05"}, {3599.5, "60:00"}, {3600, "60:00"}, {6005, "100:05"}, {INFINITY, "0:00"}, {NAN, "0:00"},
     };
     for (const auto& example : cases)
         EXPECT_EQ(durationText(example.seconds), QString::fromUtf8(example.text)) << example.seconds;
@@ -131,7 +130,8 @@ TEST_F(VideoFilesTest, aTurnedMovieStandsTheRightWayUp)
     };
     for (const auto& example : cases) {
         const QString name = QStringLiteral("turned-%1.mp4").arg(example.clockwiseTurn);
-        const QImage thumbnail = videoThumbnail(probe, movie(name, {halves({64, 32}), halves({64, 32})}, 5, example.clockwiseTurn));
+        const QImage thumbnail =
+            videoThumbnail(probe, movie(name, {halves({64, 32}), halves({64, 32})}, 5, example.clockwiseTurn));
         ASSERT_EQ(thumbnail.size(), example.size) << example.clockwiseTurn;
         EXPECT_TRUE(looksLike(thumbnail.pixel(example.red), Qt::red)) << example.clockwiseTurn;
         EXPECT_TRUE(looksLike(thumbnail.pixel(example.blue), Qt::blue)) << example.clockwiseTurn;
@@ -170,7 +170,8 @@ TEST_F(VideoFilesTest, whatIsNoMovieHasNoThumbnailAndOnlyItsSize)
     };
     for (const auto& example : cases) {
         EXPECT_TRUE(videoThumbnail(probe, example.url).isNull()) << example.url.fileName().toStdString();
-        EXPECT_EQ(videoSummary(probe, example.url), byteCountText(example.size)) << example.url.fileName().toStdString();
+        EXPECT_EQ(videoSummary(probe, example.url), byteCountText(example.size))
+            << example.url.fileName().toStdString();
     }
 }
 

@@ -53,7 +53,7 @@ TEST(FileNameDateTest, isTheSameInEveryRegion)
 {
     const QLocale regions[] = {
         QLocale(QLocale::English, QLocale::UnitedStates), // 12-hour clock
-        QLocale(QLocale::Arabic, QLocale::SaudiArabia),   // other digits and calendar
+        QLocale(QLocale::Arabic, QLocale::SaudiArabia), // other digits and calendar
         QLocale(QLocale::Thai, QLocale::Thailand),
         QLocale(QLocale::German, QLocale::Germany),
     };
@@ -136,7 +136,8 @@ TEST(DefaultFileNameTest, joinsTheWordTheSourceTheDateAndTheCounter)
         std::optional<FileCounter> counter;
         QString expected;
     } cases[] = {
-        {QStringLiteral("Preview"), false, FileCounter{2, 3}, QStringLiteral("Quorvel Preview 2026-05-04 13.07.09 2 of 3")},
+        {QStringLiteral("Preview"), false, FileCounter{2, 3},
+         QStringLiteral("Quorvel Preview 2026-05-04 13.07.09 2 of 3")},
         {std::nullopt, true, std::nullopt, QStringLiteral("Quorvel Recording 2026-05-04 13.07.09")},
         {std::nullopt, false, std::nullopt, QStringLiteral("Quorvel 2026-05-04 13.07.09")},
         {QStringLiteral("///"), false, std::nullopt, QStringLiteral("Quorvel 2026-05-04 13.07.09")},

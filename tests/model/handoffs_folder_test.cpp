@@ -53,7 +53,8 @@ protected:
         return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                         QDir::Name);
     }
-    static QString savedName(const QByteArray& data, const QString& baseName, const QString& extension = QStringLiteral("png"))
+    static QString savedName(const QByteArray& data, const QString& baseName,
+                             const QString& extension = QStringLiteral("png"))
     {
         const auto saved = HandoffsFolder::save(data, baseName, extension);
         return saved ? QFileInfo(saved->toLocalFile()).fileName() : QStringLiteral("<none>");
@@ -64,8 +65,9 @@ TEST_F(HandoffsFolderTest, underTheTestRunnerIsOnePrivateFolderOfThisProcessInTh
 {
     const QString path = folder();
     EXPECT_EQ(HandoffsFolder::url().toLocalFile(), path);
-    const QRegularExpression expected(QStringLiteral("^%1/quorvel-tests-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}/Handoffs$")
-                                          .arg(QRegularExpression::escape(QDir::tempPath())));
+    const QRegularExpression expected(
+        QStringLiteral("^%1/quorvel-tests-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}/Handoffs$")
+            .arg(QRegularExpression::escape(QDir::tempPath())));
     EXPECT_TRUE(expected.match(path).hasMatch()) << path.toStdString();
     EXPECT_EQ(posixMode(path), 0700);
 
@@ -87,10 +89,10 @@ TEST_F(HandoffsFolderTest, savesPrivateFilesReusesIdenticalBytesAndNumbersClashi
     EXPECT_EQ(savedName("a", QStringLiteral("100%1")), QStringLiteral("100%1.png"));
     EXPECT_EQ(savedName("b", QStringLiteral("100%1")), QStringLiteral("100%1 2.png")) << "the name is never a format";
 
-    EXPECT_EQ(everythingInFolder(), (QStringList{QStringLiteral("100%1 2.png"), QStringLiteral("100%1.png"),
-                                                 QStringLiteral("notes"), QStringLiteral("shot 2.png"),
-                                                 QStringLiteral("shot 3.png"), QStringLiteral("shot.png"),
-                                                 QStringLiteral("shot.txt")}));
+    EXPECT_EQ(everythingInFolder(),
+              (QStringList{QStringLiteral("100%1 2.png"), QStringLiteral("100%1.png"), QStringLiteral("notes"),
+                           QStringLiteral("shot 2.png"), QStringLiteral("shot 3.png"), QStringLiteral("shot.png"),
+                           QStringLiteral("shot.txt")}));
     EXPECT_EQ(contents(inFolder(QStringLiteral("shot 2.png"))), QByteArray("second"));
     for (const QString& name : everythingInFolder())
         EXPECT_EQ(posixMode(inFolder(name)), 0600) << name.toStdString();
@@ -105,8 +107,7 @@ TEST_F(HandoffsFolderTest, neverReplacesWhatAlreadyHasTheName)
         std::function<void(const QString&)> make;
         std::function<bool(const QString&)> untouched;
     } cases[] = {
-        {"a folder",
-         [](const QString& path) { QDir().mkdir(path); },
+        {"a folder", [](const QString& path) { QDir().mkdir(path); },
          [](const QString& path) { return QFileInfo(path).isDir(); }},
         {"a file that cannot be read",
          [](const QString& path) {
@@ -117,8 +118,7 @@ TEST_F(HandoffsFolderTest, neverReplacesWhatAlreadyHasTheName)
              QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
              return contents(path) == "another capture";
          }},
-        {"a link to nothing outside the folder",
-         [&](const QString& path) { QFile::link(outsideTarget, path); },
+        {"a link to nothing outside the folder", [&](const QString& path) { QFile::link(outsideTarget, path); },
          [&](const QString& path) { return QFileInfo(path).isSymLink() && !QFileInfo::exists(outsideTarget); }},
     };
     for (const auto& example : cases) {
@@ -144,8 +144,7 @@ TEST_F(HandoffsFolderTest, aWriteThatFailsIsLoggedAndGivesNothing)
 
     EXPECT_EQ(saved, std::nullopt);
     ASSERT_FALSE(logged.isEmpty());
-    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png")))
-        << logged.constLast().text.toStdString();
+    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png"))) << logged.constLast().text.toStdString();
 }
 
 TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)
@@ -163,7 +162,8 @@ TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)
         {"keeps.inner.dots", "keeps.inner.dots.png"},
     };
     for (const auto& example : cases) {
-        const auto saved = HandoffsFolder::save(example.baseName, QString::fromUtf8(example.baseName), QStringLiteral("png"));
+        const auto saved =
+            HandoffsFolder::save(example.baseName, QString::fromUtf8(example.baseName), QStringLiteral("png"));
         ASSERT_TRUE(saved) << example.baseName;
         EXPECT_EQ(saved->toLocalFile(), inFolder(QString::fromUtf8(example.fileName))) << example.baseName;
 
@@ -187,9 +187,11 @@ TEST_F(HandoffsFolderTest, renamesFilesOfTheFolderOnlyKeepingTheirExtension)
 
     QTemporaryDir elsewhere;
     QDir(folder()).mkdir(QStringLiteral("sub"));
-    for (const QString& path : {elsewhere.filePath(QStringLiteral("user.mp4")), inFolder(QStringLiteral("sub/deep.mp4"))}) {
+    for (const QString& path :
+         {elsewhere.filePath(QStringLiteral("user.mp4")), inFolder(QStringLiteral("sub/deep.mp4"))}) {
         writeFile(path, "kept");
-        EXPECT_EQ(HandoffsFolder::rename(QUrl::fromLocalFile(path), QStringLiteral("moved")), QUrl::fromLocalFile(path));
+        EXPECT_EQ(HandoffsFolder::rename(QUrl::fromLocalFile(path), QStringLiteral("moved")),
+                  QUrl::fromLocalFile(path));
         EXPECT_EQ(contents(path), QByteArray("kept")) << path.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(inFolder(QStringLiteral("moved.mp4"))));
@@ -262,12 +264,9 @@ TEST_F(HandoffsFolderTest, pruneDeletesVisibleItemsOlderThanTheAge)
         bool isFolder;
         bool kept;
     } cases[] = {
-        {"old.png", 3601, false, false},
-        {"exactly-an-hour.png", 3600, false, true},
-        {"fresh.png", 10, false, true},
-        {".hidden-old", 999999, false, true},
-        {"old-folder", 7200, true, false},
-        {"no-date", -1, false, true},
+        {"old.png", 3601, false, false},   {"exactly-an-hour.png", 3600, false, true},
+        {"fresh.png", 10, false, true},    {".hidden-old", 999999, false, true},
+        {"old-folder", 7200, true, false}, {"no-date", -1, false, true},
     };
     for (const auto& item : cases) {
         const QString path = dir.filePath(QString::fromUtf8(item.name));

@@ -53,8 +53,9 @@ TEST(HistoryEntryTest, absentFieldsAreLeftOutNotWrittenAsNull)
     entry.path.reset();
     entry.paths.reset();
     const QJsonObject json = entry.toJson();
-    EXPECT_EQ(json.keys(), (QStringList{QStringLiteral("date"), QStringLiteral("detail"), QStringLiteral("id"),
-                                        QStringLiteral("kind"), QStringLiteral("outcome")}));
+    EXPECT_EQ(json.keys(),
+              (QStringList{QStringLiteral("date"), QStringLiteral("detail"), QStringLiteral("id"),
+                           QStringLiteral("kind"), QStringLiteral("outcome")}));
     EXPECT_EQ(*HistoryEntry::fromJson(json), entry);
 
     entry.paths = QStringList();
@@ -90,9 +91,12 @@ TEST(HistoryEntryTest, readsWhatTheFileMayHoldAndRefusesWhatItMayNot)
     } broken[] = {
         {"no id", R"({"date":1,"kind":"Text","detail":"d","outcome":"Copied"})"},
         {"an id that is no UUID", R"({"id":"7","date":1,"kind":"Text","detail":"d","outcome":"Copied"})"},
-        {"a date as text", R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":"2026-01-01","kind":"Text","detail":"d","outcome":"Copied"})"},
-        {"a date beyond any calendar", R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":1e300,"kind":"Text","detail":"d","outcome":"Copied"})"},
-        {"a null kind", R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":1,"kind":null,"detail":"d","outcome":"Copied"})"},
+        {"a date as text",
+         R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":"2026-01-01","kind":"Text","detail":"d","outcome":"Copied"})"},
+        {"a date beyond any calendar",
+         R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":1e300,"kind":"Text","detail":"d","outcome":"Copied"})"},
+        {"a null kind",
+         R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":1,"kind":null,"detail":"d","outcome":"Copied"})"},
         {"no outcome", R"({"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","date":1,"kind":"Text","detail":"d"})"},
     };
     for (const auto& example : broken)

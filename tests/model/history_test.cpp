@@ -1,6 +1,6 @@
-#include "model/history/handoffs_folder.h"
-#include "model/file_names.h"
 #include "model/history/history.h"
+#include "model/file_names.h"
+#include "model/history/handoffs_folder.h"
 #include "model/settings/preferences.h"
 #include "platform/log.h"
 #include "platform/test_run.h"
@@ -109,10 +109,10 @@ constexpr auto sevenDays = std::chrono::seconds(History::keptSeconds);
 
 TEST_F(HistoryTest, oneEntryThatDoesNotReadLeavesTheOthersAndTheFileIsKeptAsideBeforeItIsReplaced)
 {
-    const QByteArray stored = "[" + QJsonDocument(entry(QStringLiteral("Pasted")).toJson()).toJson(QJsonDocument::Compact)
-                              + R"(,{"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","kind":"Text"},)"
-                              + QJsonDocument(entry(QStringLiteral("Copied"), 1h).toJson()).toJson(QJsonDocument::Compact)
-                              + "]";
+    const QByteArray stored = "[" +
+        QJsonDocument(entry(QStringLiteral("Pasted")).toJson()).toJson(QJsonDocument::Compact) +
+        R"(,{"id":"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B","kind":"Text"},)" +
+        QJsonDocument(entry(QStringLiteral("Copied"), 1h).toJson()).toJson(QJsonDocument::Compact) + "]";
     writeFile(filePath, stored);
 
     const auto history = open();
@@ -306,7 +306,8 @@ TEST_F(HistoryTest, clearingAllSparesOnlyTheMovieOfARecordingInProgress)
         picture.path = handoffsFile(QStringLiteral("shot"));
         store({picture});
         const QString loose = handoffsFile(QStringLiteral("terminal paste"));
-        const QString movie = HandoffsFolder::save("moov", QStringLiteral("Recording"), QStringLiteral("mp4"))->toLocalFile();
+        const QString movie =
+            HandoffsFolder::save("moov", QStringLiteral("Recording"), QStringLiteral("mp4"))->toLocalFile();
 
         recording = recordingRuns;
         const auto history = open();
@@ -375,8 +376,8 @@ TEST_F(HistoryTest, aSendIsRecordedWithWhatItNeedsToBeSentAgain)
         {"files", Payload::Files{{report, movie}}, std::nullopt, std::nullopt,
          QStringList{report.toLocalFile(), movie.toLocalFile()}},
         {"no files", Payload::Files{{}}, std::nullopt, std::nullopt, QStringList()},
-        {"a text", Payload::Text{QStringLiteral("Why is this slow?")}, QStringLiteral("Why is this slow?"), std::nullopt,
-         std::nullopt},
+        {"a text", Payload::Text{QStringLiteral("Why is this slow?")}, QStringLiteral("Why is this slow?"),
+         std::nullopt, std::nullopt},
         {"a private text", Payload::Text{secret}, hidden, std::nullopt, std::nullopt},
         {"a page", Payload::Link{QStringLiteral("Docs"), QStringLiteral("https://example.org/docs?q=my+question")},
          QStringLiteral("Docs\nhttps://example.org/docs"), std::nullopt, std::nullopt},
@@ -529,7 +530,9 @@ TEST_F(HistoryTest, whatIsSentAgainDependsOnWhatIsStillThere)
         handedOver.clear();
         return history->payloadForEntry(stored);
     };
-    const auto handedOverOnly = [&](const QString& path) { return handedOver == QList<QUrl>{QUrl::fromLocalFile(path)}; };
+    const auto handedOverOnly = [&](const QString& path) {
+        return handedOver == QList<QUrl>{QUrl::fromLocalFile(path)};
+    };
 
     const auto kept = payloadOf(QStringLiteral("Screenshot"), picture);
     ASSERT_TRUE(kept);
@@ -596,8 +599,9 @@ TEST(HistoryFileLocationTest, aTestRunKeepsItsHistoryInItsOwnTemporaryFolder)
 
     ScopedTestRun outsideTests(false);
     const QString usersPath = History::historyFileURL().toLocalFile();
-    EXPECT_EQ(usersPath, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             + QStringLiteral("/Quorvel/history.json"));
+    EXPECT_EQ(usersPath,
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/Quorvel/history.json"));
     EXPECT_EQ(posixMode(QFileInfo(usersPath).path()), 0700);
 }
 

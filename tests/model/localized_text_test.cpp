@@ -26,14 +26,14 @@ TEST(LocalizedTextTest, oneLetterWordsAreBoundToTheNextWord)
         const char* expected; // "_" marks a no-break space
     } cases[] = {
         {"w domu i w pracy", "w_domu i_w_pracy"},
-        {"bo tak", "bo tak"},         // a letter inside a word
-        {"2a b", "2a b"},             // preceded by a digit
-        {"a i o", "a_i_o"},           // matches do not overlap yet each letter qualifies
-        {"Z tobą", "Z_tobą"},         // upper case
-        {"(a) b", "(a) b"},           // followed by a bracket, not a space
-        {"x y", "x y"},               // not one of the six letters
-        {"żaden", "żaden"},           // no space at all
-        {"ą a b", "ą a_b"},           // after a non-ASCII letter and a space
+        {"bo tak", "bo tak"}, // a letter inside a word
+        {"2a b", "2a b"}, // preceded by a digit
+        {"a i o", "a_i_o"}, // matches do not overlap yet each letter qualifies
+        {"Z tobą", "Z_tobą"}, // upper case
+        {"(a) b", "(a) b"}, // followed by a bracket, not a space
+        {"x y", "x y"}, // not one of the six letters
+        {"żaden", "żaden"}, // no space at all
+        {"ą a b", "ą a_b"}, // after a non-ASCII letter and a space
     };
     for (const auto& example : cases)
         EXPECT_EQ(bindOneLetterWords(QString::fromUtf8(example.text)), withNoBreak(QString::fromUtf8(example.expected)))
@@ -74,9 +74,9 @@ TEST(LocalizedTextTest, pluralsInALanguageWithFewAndManyForms)
         qint64 count;
         const char* expected;
     } cases[] = {
-        {1, "1 plik"},      {2, "2 pliki"},       {3, "3 pliki"},     {22, "22 pliki"},  {104, "104 pliki"},
-        {5, "5 plików"},    {12, "12 plików"},    {112, "112 plików"}, {0, "0 plików"},  {11, "11 plików"},
-        {25, "25 plików"},  {-2, "-2 plików"},    {-22, "-22 plików"},
+        {1, "1 plik"},     {2, "2 pliki"},    {3, "3 pliki"},      {22, "22 pliki"}, {104, "104 pliki"},
+        {5, "5 plików"},   {12, "12 plików"}, {112, "112 plików"}, {0, "0 plików"},  {11, "11 plików"},
+        {25, "25 plików"}, {-2, "-2 plików"}, {-22, "-22 plików"},
     };
     for (const auto& example : cases)
         EXPECT_EQ(localizedPlural(example.count, QStringLiteral("1 file"), QStringLiteral("%d files")),
@@ -104,11 +104,13 @@ TEST(LocalizedTextTest, nameFormFallsBackToTheOrdinaryText)
 
 TEST(FormatTextTest, placeholders)
 {
-    EXPECT_EQ(formatText(QStringLiteral("Pasted into %@"), {QStringLiteral("Claude")}), QStringLiteral("Pasted into Claude"));
+    EXPECT_EQ(formatText(QStringLiteral("Pasted into %@"), {QStringLiteral("Claude")}),
+              QStringLiteral("Pasted into Claude"));
     EXPECT_EQ(formatText(QStringLiteral("%d of %d, 100%%"), {2, 5}), QStringLiteral("2 of 5, 100%"));
     EXPECT_EQ(formatText(QStringLiteral("%2$@ before %1$@"), {QStringLiteral("b"), QStringLiteral("a")}),
               QStringLiteral("a before b"));
-    EXPECT_EQ(formatText(QStringLiteral("%ld ms, %.1f s"), {qint64(1234567), 1.24}), QStringLiteral("1234567 ms, 1.2 s"));
+    EXPECT_EQ(formatText(QStringLiteral("%ld ms, %.1f s"), {qint64(1234567), 1.24}),
+              QStringLiteral("1234567 ms, 1.2 s"));
     EXPECT_EQ(formatText(QStringLiteral("%@ and %@"), {QStringLiteral("one")}), QStringLiteral("one and "));
     const QLocale german(QLocale::German);
     EXPECT_EQ(formatText(QStringLiteral("%.1f s of %d"), {1234.5, 1234}, &german), QStringLiteral("1234,5 s of 1234"));

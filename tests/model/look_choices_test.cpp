@@ -10,15 +10,13 @@ namespace quorvel::test {
 namespace {
 
 // Every case in declaration order with its raw value and title.
-template <typename Enum>
-struct TitledCase {
+template <typename Enum> struct TitledCase {
     Enum value;
     const char* raw;
     const char* title;
 };
 
-template <typename Enum, std::size_t count>
-void expectCasesInOrder(const TitledCase<Enum> (&table)[count])
+template <typename Enum, std::size_t count> void expectCasesInOrder(const TitledCase<Enum> (&table)[count])
 {
     const auto cases = allCases<Enum>();
     ASSERT_EQ(cases.size(), count);
@@ -35,9 +33,8 @@ void expectCasesInOrder(const TitledCase<Enum> (&table)[count])
 
 TEST(LookChoicesTest, casesRawValuesAndTitles)
 {
-    expectCasesInOrder<Theme>({{Theme::system, "system", nullptr},
-                               {Theme::light, "light", nullptr},
-                               {Theme::dark, "dark", nullptr}});
+    expectCasesInOrder<Theme>(
+        {{Theme::system, "system", nullptr}, {Theme::light, "light", nullptr}, {Theme::dark, "dark", nullptr}});
     expectCasesInOrder<AccentChoice>({{AccentChoice::ruby, "ruby", nullptr},
                                       {AccentChoice::blue, "blue", nullptr},
                                       {AccentChoice::green, "green", nullptr},
@@ -78,9 +75,9 @@ TEST(LookChoicesTest, rawValuesReadOnlyInTheirOwnLetterCase)
 
 TEST(LookChoicesTest, titlesAreTranslatedWithTheirOneLetterWordsBound)
 {
-    const ScopedTranslations polish({{QStringLiteral("Dictation and voice commands"),
-                                      QStringLiteral("Dyktowanie i polecenia głosowe")},
-                                     {QStringLiteral("Light"), QStringLiteral("Jasna")}});
+    const ScopedTranslations polish(
+        {{QStringLiteral("Dictation and voice commands"), QStringLiteral("Dyktowanie i polecenia głosowe")},
+         {QStringLiteral("Light"), QStringLiteral("Jasna")}});
     EXPECT_EQ(title(Feature::voice), QStringLiteral("Dyktowanie i\u00A0polecenia głosowe"));
     EXPECT_EQ(title(AppIcon::native), QStringLiteral("Jasna"));
     EXPECT_EQ(title(PanelCorner::topLeft), QStringLiteral("Top left")) << "untranslated stays English";
@@ -93,8 +90,8 @@ TEST(LookChoicesTest, accentColoursAreOpaqueSrgb)
         AccentChoice accent;
         float red, green, blue;
     } table[] = {
-        {AccentChoice::ruby, 0.784f, 0.282f, 0.122f},  {AccentChoice::blue, 0.227f, 0.184f, 0.62f},
-        {AccentChoice::green, 0.204f, 0.827f, 0.6f},   {AccentChoice::amber, 1.0f, 0.663f, 0.275f},
+        {AccentChoice::ruby, 0.784f, 0.282f, 0.122f}, {AccentChoice::blue, 0.227f, 0.184f, 0.62f},
+        {AccentChoice::green, 0.204f, 0.827f, 0.6f},  {AccentChoice::amber, 1.0f, 0.663f, 0.275f},
         {AccentChoice::ink, 0.169f, 0.137f, 0.106f},
     };
     for (const auto& row : table) {

@@ -15,8 +15,7 @@ const QString chrome = QStringLiteral("com.google.Chrome");
 class PageLinkTest : public SimDesktopTest {
 protected:
     RunningApplication browser = desktop.apps().launch(chrome, QStringLiteral("Google Chrome"));
-    RunningApplication editor =
-        desktop.apps().launch(QStringLiteral("com.microsoft.VSCode"), QStringLiteral("Code"));
+    RunningApplication editor = desktop.apps().launch(QStringLiteral("com.microsoft.VSCode"), QStringLiteral("Code"));
     QStringList automatable{chrome};
     BrowserReader::Result page =
         BrowserReader::Result::page(QStringLiteral("Docs"), QStringLiteral("https://docs.example/"));
@@ -75,8 +74,7 @@ TEST_F(PageLinkTest, onlyWebPagesAreKept)
         bool kept;
     } cases[] = {
         {BrowserReader::Result::page(QStringLiteral("Plain"), QStringLiteral("http://plain.example/")), true},
-        {BrowserReader::Result::page(QStringLiteral("Notes"), QStringLiteral("file:///home/me/notes.html")),
-         false},
+        {BrowserReader::Result::page(QStringLiteral("Notes"), QStringLiteral("file:///home/me/notes.html")), false},
         {BrowserReader::Result::page(QStringLiteral("Settings"), QStringLiteral("chrome://settings")), false},
         {BrowserReader::Result::notAllowed(), false},
         {BrowserReader::Result::none(), false},
@@ -116,8 +114,7 @@ TEST(PageLinkTitles, aWindowShowsThePageWhenItsTitleIsThePagesOrStartsWithItAndA
 
 TEST_F(PageLinkTest, aCaptureIsCreditedToThePageItsWindowShowsElseToTheApplication)
 {
-    page =
-        BrowserReader::Result::page(QStringLiteral("Docs"), QStringLiteral("https://WWW.Docs.Example/guide"));
+    page = BrowserReader::Result::page(QStringLiteral("Docs"), QStringLiteral("https://WWW.Docs.Example/guide"));
     const auto pending = fetched(browser);
     const Shown sameTitle{browser.processIdentifier, QStringLiteral("Docs - Work"), false};
     const Shown otherTitle{browser.processIdentifier, QStringLiteral("Inbox"), false};
@@ -158,8 +155,7 @@ TEST_F(PageLinkTest, theWindowUnderAPointIsTheFrontmostOrdinaryWindowOfAnotherAp
               (Shown{browser.processIdentifier, QStringLiteral("Docs - Work"), false}));
     EXPECT_EQ(Shown::underPoint(QPointF(20, 880), desktop.screens(), windows, desktop.apps()),
               (Shown{editor.processIdentifier, QStringLiteral("main.c"), false}));
-    EXPECT_EQ(Shown::underPoint(QPointF(1000, 100), desktop.screens(), windows, desktop.apps()),
-              std::nullopt);
+    EXPECT_EQ(Shown::underPoint(QPointF(1000, 100), desktop.screens(), windows, desktop.apps()), std::nullopt);
 
     desktop.displays().setScreens({});
     EXPECT_EQ(Shown::underPoint(QPointF(100, 800), desktop.screens(), windows, desktop.apps()), std::nullopt);
@@ -173,8 +169,7 @@ TEST_F(PageLinkTest, aWindowByNumberNeedsAKnownOwner)
     ownerless.bounds = QRectF(0, 0, 300, 200);
     ownerless = windows.open(ownerless);
 
-    EXPECT_EQ(Shown::forWindow(untitled.number, windows),
-              (Shown{browser.processIdentifier, std::nullopt, false}));
+    EXPECT_EQ(Shown::forWindow(untitled.number, windows), (Shown{browser.processIdentifier, std::nullopt, false}));
     EXPECT_EQ(Shown::forWindow(ownerless.number, windows), std::nullopt);
     EXPECT_EQ(Shown::forWindow(9999, windows), std::nullopt);
 }

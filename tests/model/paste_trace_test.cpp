@@ -55,14 +55,15 @@ TEST(PasteTrace, traceProperties)
 {
     QVariantMap properties{{QStringLiteral("kind"), QStringLiteral("text")}};
     PasteTrace::traceProperties(properties, trace);
-    EXPECT_EQ(properties, map({{"kind", QStringLiteral("text")},
-                               {"stage", QStringLiteral("sent")},
-                               {"ms", qint64(812)},
-                               {"box", QStringLiteral("message_box")},
-                               {"how", QStringLiteral("focused")},
-                               {"launched", true},
-                               {"send_requested", true},
-                               {"sent", true}}));
+    EXPECT_EQ(properties,
+              map({{"kind", QStringLiteral("text")},
+                   {"stage", QStringLiteral("sent")},
+                   {"ms", qint64(812)},
+                   {"box", QStringLiteral("message_box")},
+                   {"how", QStringLiteral("focused")},
+                   {"launched", true},
+                   {"send_requested", true},
+                   {"sent", true}}));
 }
 
 TEST(PasteTrace, usagePropertiesOfEveryOutcome)
@@ -80,25 +81,19 @@ TEST(PasteTrace, usagePropertiesOfEveryOutcome)
         {"sent", claude, DeliveryOutcome::pasted(true, true), trace,
          withTrace(map({{"result", QStringLiteral("sent")}, {"agent", claude}, {"kind", screenshot}}))},
         {"pasted", QStringLiteral("Notes"), DeliveryOutcome::pasted(false, true), trace,
-         withTrace(map({{"result", QStringLiteral("pasted")},
-                        {"agent", QStringLiteral("other")},
-                        {"kind", screenshot}}))},
+         withTrace(
+             map({{"result", QStringLiteral("pasted")}, {"agent", QStringLiteral("other")}, {"kind", screenshot}}))},
         {"no box, though sent is set", claude, DeliveryOutcome::pasted(true, false), trace,
          withTrace(map({{"result", QStringLiteral("no_box")}, {"agent", claude}, {"kind", screenshot}}))},
         {"pasted, no application named", std::nullopt, DeliveryOutcome::pasted(false, true), trace,
-         withTrace(map({{"result", QStringLiteral("pasted")},
-                        {"agent", QStringLiteral("other")},
-                        {"kind", screenshot}}))},
+         withTrace(
+             map({{"result", QStringLiteral("pasted")}, {"agent", QStringLiteral("other")}, {"kind", screenshot}}))},
         {"copied", claude, DeliveryOutcome::copied(), trace,
          map({{"result", QStringLiteral("copied")}, {"agent", claude}, {"kind", screenshot}})},
         {"copied without an application", std::nullopt, DeliveryOutcome::copied(), trace,
-         map({{"result", QStringLiteral("copied")},
-              {"agent", QStringLiteral("none")},
-              {"kind", screenshot}})},
+         map({{"result", QStringLiteral("copied")}, {"agent", QStringLiteral("none")}, {"kind", screenshot}})},
         {"no target", std::nullopt, DeliveryOutcome::failed(HandoffFailure::noTarget()), nowhere,
-         map({{"result", QStringLiteral("no_target")},
-              {"kind", screenshot},
-              {"stage", QStringLiteral("no_target")}})},
+         map({{"result", QStringLiteral("no_target")}, {"kind", screenshot}, {"stage", QStringLiteral("no_target")}})},
         {"target gone", claude, DeliveryOutcome::failed(HandoffFailure::targetGone(claude)), trace,
          withTrace(map({{"result", QStringLiteral("failed")},
                         {"error", QStringLiteral("target_gone")},
@@ -131,8 +126,7 @@ TEST(PasteTrace, usagePropertiesOfEveryOutcome)
 TEST(PasteTrace, aFailureLabelsTheTracesAgentNotTheNamePassedIn)
 {
     const auto properties = PasteTrace::usageProperties(
-        QStringLiteral("Notes"),
-        DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("Claude"))), trace,
+        QStringLiteral("Notes"), DeliveryOutcome::failed(HandoffFailure::targetGone(QStringLiteral("Claude"))), trace,
         QStringLiteral("text"), label);
     EXPECT_EQ(properties.value(QStringLiteral("agent")), QStringLiteral("Claude"));
 }

@@ -1,5 +1,5 @@
-#include "model/payloads/file_details.h"
 #include "model/payloads/payload.h"
+#include "model/payloads/file_details.h"
 #include "support/sim_desktop_test.h"
 #include "support/translation_table.h"
 
@@ -84,8 +84,7 @@ TEST_F(PayloadSummaryTest, aTextCountsTheCharactersAUserSees)
     const QString accented = QStringLiteral("cafe\u0301!");
     ASSERT_EQ(accented.size(), 6);
     EXPECT_EQ(summaryOf(Payload::Text{accented}), QStringLiteral("5 characters"));
-    EXPECT_EQ(summaryOf(Payload::Text{QStringLiteral("\U0001F1F5\U0001F1F1")}),
-              QStringLiteral("1 characters"));
+    EXPECT_EQ(summaryOf(Payload::Text{QStringLiteral("\U0001F1F5\U0001F1F1")}), QStringLiteral("1 characters"));
 }
 
 TEST_F(PayloadSummaryTest, aLinkShowsItsAddressAsItIs)
@@ -96,9 +95,9 @@ TEST_F(PayloadSummaryTest, aLinkShowsItsAddressAsItIs)
 
 TEST_F(PayloadSummaryTest, severalFilesAddUpTheSizesTheyCanRead)
 {
-    const Payload several = Payload::Files{{writeFile(folder, QStringLiteral("a.txt"), 1200),
-                                            fileUrl(folder, QStringLiteral("gone.txt")),
-                                            writeFile(folder, QStringLiteral("b.txt"), 800)}};
+    const Payload several =
+        Payload::Files{{writeFile(folder, QStringLiteral("a.txt"), 1200), fileUrl(folder, QStringLiteral("gone.txt")),
+                        writeFile(folder, QStringLiteral("b.txt"), 800)}};
     EXPECT_EQ(summaryOf(several), QStringLiteral("3 files, ") + byteCountText(2000));
 }
 

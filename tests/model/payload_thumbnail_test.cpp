@@ -51,8 +51,7 @@ protected:
 
 TEST_F(PayloadThumbnailTest, aPictureIsShownAtMostAThousandPixelsLong)
 {
-    const auto thumbnail =
-        thumbnailOf(Payload::Image{pngOf(filled(3000, 1500, Qt::red)), QSizeF(3000, 1500), {}});
+    const auto thumbnail = thumbnailOf(Payload::Image{pngOf(filled(3000, 1500, Qt::red)), QSizeF(3000, 1500), {}});
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->size(), QSize(1000, 500));
     EXPECT_FALSE(thumbnailOf(Payload::Image{QByteArray("not a picture"), QSizeF(10, 10), {}}));
@@ -80,8 +79,7 @@ TEST_F(PayloadThumbnailTest, aFileShowsItsPictureOrFrameElseItsIcon)
     EXPECT_EQ(thumbnailOf(Payload::File{picture})->size(), QSize(40, 30));
     EXPECT_EQ(thumbnailOf(Payload::File{clip})->pixelColor(10, 10), QColor(Qt::blue));
     for (const QUrl& url : {broken, frameless, document, disguised})
-        EXPECT_EQ(thumbnailOf(Payload::File{url}), fileIcon({url.toLocalFile()}))
-            << url.fileName().toStdString();
+        EXPECT_EQ(thumbnailOf(Payload::File{url}), fileIcon({url.toLocalFile()})) << url.fileName().toStdString();
 }
 
 TEST_F(PayloadThumbnailTest, severalPicturesShowTheFirstAndAnythingElseTheirIcon)
@@ -91,11 +89,9 @@ TEST_F(PayloadThumbnailTest, severalPicturesShowTheFirstAndAnythingElseTheirIcon
     const QUrl document = write(QStringLiteral("report.pdf"), "%PDF-1.4");
 
     EXPECT_EQ(thumbnailOf(Payload::Files{{first, second}})->size(), QSize(40, 30));
-    EXPECT_EQ(thumbnailOf(Payload::Files{{first, document}}),
-              fileIcon({first.toLocalFile(), document.toLocalFile()}))
+    EXPECT_EQ(thumbnailOf(Payload::Files{{first, document}}), fileIcon({first.toLocalFile(), document.toLocalFile()}))
         << "a picture and a document show the icon of both, not the picture";
-    EXPECT_EQ(thumbnailOf(Payload::Files{{second, first}}),
-              fileIcon({second.toLocalFile(), first.toLocalFile()}))
+    EXPECT_EQ(thumbnailOf(Payload::Files{{second, first}}), fileIcon({second.toLocalFile(), first.toLocalFile()}))
         << "the first picture does not read";
     EXPECT_EQ(thumbnailOf(Payload::Files{{}}), fileIcon({}));
 }

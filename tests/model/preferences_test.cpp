@@ -11,8 +11,7 @@
 namespace quorvel {
 namespace {
 
-template <typename Record>
-QByteArray jsonList(const QList<Record>& records, const QList<QJsonObject>& extra = {})
+template <typename Record> QByteArray jsonList(const QList<Record>& records, const QList<QJsonObject>& extra = {})
 {
     QJsonArray array;
     for (const Record& record : records)
@@ -22,11 +21,13 @@ QByteArray jsonList(const QList<Record>& records, const QList<QJsonObject>& extr
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-const Prompt askWhy{QUuid::createUuid(), QStringLiteral("Why"), QStringLiteral("Why is this slow?"), AppAction::screenshot};
-const QJsonObject promptWithUnknownAction{{QStringLiteral("id"), QStringLiteral("6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B")},
-                                          {QStringLiteral("name"), QString()},
-                                          {QStringLiteral("text"), QStringLiteral("Hm?")},
-                                          {QStringLiteral("addTo"), QStringLiteral("teleport")}};
+const Prompt askWhy{QUuid::createUuid(), QStringLiteral("Why"), QStringLiteral("Why is this slow?"),
+                    AppAction::screenshot};
+const QJsonObject promptWithUnknownAction{
+    {QStringLiteral("id"), QStringLiteral("6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B")},
+    {QStringLiteral("name"), QString()},
+    {QStringLiteral("text"), QStringLiteral("Hm?")},
+    {QStringLiteral("addTo"), QStringLiteral("teleport")}};
 
 struct Reading {
     const char* property;
@@ -83,17 +84,18 @@ TEST_F(PreferencesTest, anEmptyStoreGivesEveryDefaultAndWritesNothing)
         {"holdToDictateDelay", 0.3},
         {"dictationKeyToggles", false},
         {"shareUsage", true},
-        {"features", QVariant::fromValue(FeatureSet{Feature::screenshots, Feature::recordings, Feature::text,
-                                                    Feature::pages, Feature::files, Feature::voice})},
-        {"previewFlags", QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true},
-                                                            {QStringLiteral("file"), true}})},
+        {"features",
+         QVariant::fromValue(FeatureSet{Feature::screenshots, Feature::recordings, Feature::text, Feature::pages,
+                                        Feature::files, Feature::voice})},
+        {"previewFlags",
+         QVariant::fromValue(BoolDictionary{{QStringLiteral("video"), true}, {QStringLiteral("file"), true}})},
         {"usualPlace", QVariant::fromValue(UsualPlace::lastAI)},
         {"routes", QVariant::fromValue(QList<Route>())},
     };
     for (const auto& [property, expected] : defaults)
         EXPECT_EQ(preferences->property(property), expected) << property;
-    // The default each setting declares is the one its reading falls back to.
-#define EXPECT_DECLARED_DEFAULT(Type, name, Name, ...) \
+        // The default each setting declares is the one its reading falls back to.
+#define EXPECT_DECLARED_DEFAULT(Type, name, Name, ...)                                                                 \
     EXPECT_TRUE(preferences->name() == Preferences::default##Name()) << #name;
     QUORVEL_PREFERENCES(EXPECT_DECLARED_DEFAULT)
 #undef EXPECT_DECLARED_DEFAULT
@@ -123,7 +125,8 @@ TEST_F(PreferencesTest, storedValuesAndTheirFallbacks)
         {"extraAppIDs", QStringList{QStringLiteral("a.b")}, QStringList{QStringLiteral("a.b")}},
         {"extraAppIDs", QVariantList{QStringLiteral("a.b"), 3}, QStringList()},
         {"extraAppIDs", QStringLiteral("a.b"), QStringList()},
-        {"pinnedTargetID", QStringLiteral("com.openai.chat"), QVariant::fromValue(OptionalText(QStringLiteral("com.openai.chat")))},
+        {"pinnedTargetID", QStringLiteral("com.openai.chat"),
+         QVariant::fromValue(OptionalText(QStringLiteral("com.openai.chat")))},
         {"pinnedTargetID", 7, QVariant::fromValue(OptionalText())},
         {"theme", QStringLiteral("dark"), QVariant::fromValue(Theme::dark)},
         {"theme", QStringLiteral("Dark"), QVariant::fromValue(Theme::light)},
@@ -206,7 +209,8 @@ TEST_F(PreferencesTest, aRouteListThatDidNotReadWholeIsKeptAsideBeforeItIsReplac
     const QList<Route> kept{{QStringLiteral("com.apple.Safari"), QStringLiteral("com.openai.chat")}};
     ASSERT_EQ(preferences->routes(), kept);
 
-    const QList<Route> edited = kept + QList<Route>{{QStringLiteral("com.apple.mail"), QStringLiteral("com.openai.chat")}};
+    const QList<Route> edited =
+        kept + QList<Route>{{QStringLiteral("com.apple.mail"), QStringLiteral("com.openai.chat")}};
     preferences->setRoutes(edited);
     EXPECT_EQ(store().data(QStringLiteral("routes.unreadable")), stored);
     EXPECT_EQ(load()->routes(), edited);
@@ -338,8 +342,9 @@ TEST_F(PreferencesTest, theRegisteredDefaultsServeOtherReadersWithoutBeingStored
 TEST_F(PreferencesTest, previewsPerKindOfCapture)
 {
     auto preferences = load();
-    const QList<bool> defaults{preferences->previewOn(PreviewKind::screenshot), preferences->previewOn(PreviewKind::video),
-                               preferences->previewOn(PreviewKind::file), preferences->previewOn(PreviewKind::dictation)};
+    const QList<bool> defaults{preferences->previewOn(PreviewKind::screenshot),
+                               preferences->previewOn(PreviewKind::video), preferences->previewOn(PreviewKind::file),
+                               preferences->previewOn(PreviewKind::dictation)};
     EXPECT_EQ(defaults, (QList<bool>{false, true, true, false}));
 
     QSignalSpy announced(preferences.get(), &Preferences::settingAssigned);
@@ -347,7 +352,9 @@ TEST_F(PreferencesTest, previewsPerKindOfCapture)
     preferences->setPreview(PreviewKind::video, false);
     EXPECT_EQ(announced.count(), 0) << "switching one preview is no assignment of the setting";
     EXPECT_EQ(store().dictionary(QStringLiteral("previewFlags")),
-              (QVariantMap{{QStringLiteral("video"), false}, {QStringLiteral("file"), true}, {QStringLiteral("dictation"), true}}));
+              (QVariantMap{{QStringLiteral("video"), false},
+                           {QStringLiteral("file"), true},
+                           {QStringLiteral("dictation"), true}}));
 
     seed(QStringLiteral("previewFlags"), QVariantMap{{QStringLiteral("screenshot"), true}});
     preferences = load();

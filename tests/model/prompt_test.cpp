@@ -1,5 +1,5 @@
-#include "model/custom_action.h"
 #include "model/prompt.h"
+#include "model/custom_action.h"
 #include "model/settings/stored_record_list.h"
 #include "support/translation_table.h"
 
@@ -124,10 +124,12 @@ TEST(PromptTest, builtInPromptsAreTranslatedAndKeepTheirIdsInEveryLanguage)
         EXPECT_TRUE(builtIn.name.isEmpty());
         EXPECT_EQ(builtIn.addTo, std::nullopt);
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("What's wrong here?"), QStringLiteral("Explain this simply."),
-                                  QStringLiteral("How do I fix this?"), QStringLiteral("What would you change?")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("What's wrong here?"), QStringLiteral("Explain this simply."),
+                           QStringLiteral("How do I fix this?"), QStringLiteral("What would you change?")}));
 
-    const ScopedTranslations polish({{QStringLiteral("How do I fix this?"), QStringLiteral("Jak to naprawić i z czym?")}});
+    const ScopedTranslations polish(
+        {{QStringLiteral("How do I fix this?"), QStringLiteral("Jak to naprawić i z czym?")}});
     const QList<Prompt> translated = Prompt::builtIns();
     EXPECT_EQ(translated[2].text, QStringLiteral("Jak to naprawić i\u00A0z\u00A0czym?"));
     for (qsizetype i = 0; i < english.size(); ++i)
@@ -172,7 +174,7 @@ TEST(PromptTest, oldQuestionsMigrate)
     EXPECT_TRUE(Prompt::fromOldQuestions(QStringList()).isEmpty());
     EXPECT_TRUE(Prompt::fromOldQuestions(QStringList{QString(), QStringLiteral("  \n")}).isEmpty());
     EXPECT_EQ(texts(Prompt::fromOldQuestions(QStringList{QStringLiteral(" Why is it slow?\n"), QStringLiteral(" "),
-                                                          QStringLiteral("Check the maths")})),
+                                                         QStringLiteral("Check the maths")})),
               (QStringList{QStringLiteral("Why is it slow?"), QStringLiteral("Check the maths")}));
 
     const ScopedTranslations polish({{QStringLiteral("Check the maths"), QStringLiteral("Sprawdź w obliczeniach")}});

@@ -64,8 +64,10 @@ TEST_F(SettingsEffectsTest, eachChangeSendsItsNoteBeforeItsKeyIsWritten)
     } cases[] = {
         {"theme", [](Preferences& p) { p.setTheme(Theme::dark); }, QStringLiteral("dark")},
         {"panelCorner", [](Preferences& p) { p.setPanelCorner(PanelCorner::topLeft); }, QStringLiteral("topLeft")},
-        {"afterPaste", [](Preferences& p) { p.setAfterPaste(AfterPaste::pasteAndSend); }, QStringLiteral("pasteAndSend")},
-        {"recordingSound", [](Preferences& p) { p.setRecordingSound(RecordingSound::computer); }, QStringLiteral("computer")},
+        {"afterPaste", [](Preferences& p) { p.setAfterPaste(AfterPaste::pasteAndSend); },
+         QStringLiteral("pasteAndSend")},
+        {"recordingSound", [](Preferences& p) { p.setRecordingSound(RecordingSound::computer); },
+         QStringLiteral("computer")},
         {"showInDock", [](Preferences& p) { p.setShowInDock(true); }, true},
         {"clipboardOnly", [](Preferences& p) { p.setClipboardOnly(false); }, false},
         {"mouseButton", [](Preferences& p) { p.setMouseButton(4); }, qint64(4)},
@@ -165,13 +167,49 @@ TEST_F(SettingsEffectsTest, workflowHotkeysAreRegisteredAgainOnlyWhenShortcutsOr
         bool registers;
     } cases[] = {
         {"the same list again", [](auto list) { return list; }, false},
-        {"a rename", [](auto list) { list[0].name = QStringLiteral("Renamed"); return list; }, false},
-        {"another prompt", [](auto list) { list[1].promptID = QUuid::createUuid(); return list; }, false},
-        {"a new shortcut", [](auto list) { list[1].shortcut = Shortcut{19, modifierMask::control}; return list; }, true},
-        {"a removed shortcut", [](auto list) { list[0].shortcut.reset(); return list; }, true},
-        {"a swap", [](auto list) { list.swapItemsAt(0, 1); return list; }, true},
-        {"one more", [](auto list) { list.append(list.first()); list.last().id = QUuid::createUuid(); return list; }, true},
-        {"one less", [](auto list) { list.removeLast(); return list; }, true},
+        {"a rename",
+         [](auto list) {
+             list[0].name = QStringLiteral("Renamed");
+             return list;
+         },
+         false},
+        {"another prompt",
+         [](auto list) {
+             list[1].promptID = QUuid::createUuid();
+             return list;
+         },
+         false},
+        {"a new shortcut",
+         [](auto list) {
+             list[1].shortcut = Shortcut{19, modifierMask::control};
+             return list;
+         },
+         true},
+        {"a removed shortcut",
+         [](auto list) {
+             list[0].shortcut.reset();
+             return list;
+         },
+         true},
+        {"a swap",
+         [](auto list) {
+             list.swapItemsAt(0, 1);
+             return list;
+         },
+         true},
+        {"one more",
+         [](auto list) {
+             list.append(list.first());
+             list.last().id = QUuid::createUuid();
+             return list;
+         },
+         true},
+        {"one less",
+         [](auto list) {
+             list.removeLast();
+             return list;
+         },
+         true},
     };
     for (const auto& example : cases) {
         preferences.setCustomActions(both);

@@ -56,7 +56,8 @@ TEST_F(ShortcutCheckTest, theFirstRuleAShortcutBreaksDecides)
         {"another action's", {keyK, command | shift}, ShortcutProblem::usedBy(AppAction::screenshot)},
         {"an action's that is also reserved", {keyC, command | option}, ShortcutProblem::usedBy(AppAction::record)},
         {"a named workflow's", {keyA, command | control}, ShortcutProblem::usedBy(QStringLiteral("Ask ChatGPT"))},
-        {"a blank-named workflow's", {keyZ, command | control},
+        {"a blank-named workflow's",
+         {keyZ, command | control},
          ShortcutProblem::usedBy(QStringLiteral("Area of the screen, with “Why?”, to ChatGPT, sent"))},
         {"the system's", {keySpace, command}, ShortcutProblem::of(Kind::usedBySystem)},
         {"the system's, with Control", {keyTab, control}, ShortcutProblem::of(Kind::usedBySystem)},
@@ -88,7 +89,8 @@ TEST_F(ShortcutCheckTest, earlierRulesWinOverTheSystemAndTheReservedOnes)
 
 TEST_F(ShortcutCheckTest, onlyEnabledSystemShortcutsAreReadAndExactlyAsGiven)
 {
-    desktop.shortcuts().setHotKeys({{keySpace, command, true}, {keyTab, command | 0x20000, true}, {keyK, control, false}});
+    desktop.shortcuts().setHotKeys(
+        {{keySpace, command, true}, {keyTab, command | 0x20000, true}, {keyK, control, false}});
     EXPECT_EQ(readSystemShortcuts(desktop.systemShortcuts()),
               (QSet<Shortcut>{{keySpace, command}, {keyTab, command | 0x20000}}));
 
@@ -121,7 +123,8 @@ TEST(ShortcutProblemTest, everyProblemHasItsMessage)
 
     const ScopedTranslations polish({{QStringLiteral("Already used for “%@”."), QStringLiteral("Już użyty w „%@”.")},
                                      {QStringLiteral("Screenshot an area"), QStringLiteral("Zrzut obszaru")}});
-    EXPECT_EQ(ShortcutProblem::usedBy(AppAction::screenshot).message(), QStringLiteral("Już użyty w\u00A0„Zrzut obszaru”."));
+    EXPECT_EQ(ShortcutProblem::usedBy(AppAction::screenshot).message(),
+              QStringLiteral("Już użyty w\u00A0„Zrzut obszaru”."));
     EXPECT_NE(ShortcutProblem::usedBy(QStringLiteral("a")), ShortcutProblem::usedBy(QStringLiteral("b")));
 }
 

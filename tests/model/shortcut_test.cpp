@@ -21,9 +21,11 @@ TEST_F(ShortcutTest, showsKeysAsLinuxDoesInQtsOrder)
     } cases[] = {
         {{19, modifierMask::command | modifierMask::shift}, "Ctrl+Shift+2", "Ctrl|Shift|2"},
         {{40, modifierMask::control | modifierMask::option | modifierMask::shift | modifierMask::command},
-         "Super+Ctrl+Alt+Shift+K", "Super|Ctrl|Alt|Shift|K"},
+         "Super+Ctrl+Alt+Shift+K",
+         "Super|Ctrl|Alt|Shift|K"},
         {{1, modifierMask::control | modifierMask::shift}, "Super+Shift+S", "Super|Shift|S"},
-        {{19, modifierMask::command | modifierMask::shift | modifierMask::option}, "Ctrl+Alt+Shift+2",
+        {{19, modifierMask::command | modifierMask::shift | modifierMask::option},
+         "Ctrl+Alt+Shift+2",
          "Ctrl|Alt|Shift|2"},
         {{49, modifierMask::option}, "Alt+Space", "Alt|Space"},
         {{36, modifierMask::command}, "Ctrl+Return", "Ctrl|Return"},
@@ -50,9 +52,8 @@ TEST(ChordTextTest, aBareChordReadsAsOnLinuxAndIsFoundInText)
         const char* text;
         bool holds;
     } cases[] = {
-        {"Ctrl+Shift+2", true}, {"(Super+K)", true},    {"Alt+Space", true}, {"Shift+letter", true},
-        {"Ctrl", false},        {"C++", false},          {"Press", false},    {"Return", false},
-        {"ctrl+v", false},      {"Shift-2", false},
+        {"Ctrl+Shift+2", true}, {"(Super+K)", true}, {"Alt+Space", true}, {"Shift+letter", true}, {"Ctrl", false},
+        {"C++", false},         {"Press", false},    {"Return", false},   {"ctrl+v", false},      {"Shift-2", false},
     };
     for (const auto& example : cases)
         EXPECT_EQ(holdsChord(QString::fromUtf8(example.text)), example.holds) << example.text;
@@ -61,10 +62,10 @@ TEST(ChordTextTest, aBareChordReadsAsOnLinuxAndIsFoundInText)
 TEST(ChordTextTest, keyNamesAreTranslatedButFunctionKeysAndLettersNever)
 {
     const ScopedTranslations german({{QStringLiteral("Ctrl"), QStringLiteral("Strg")},
-                                           {QStringLiteral("Shift"), QStringLiteral("Umschalt")},
-                                           {QStringLiteral("Esc"), QStringLiteral("Abbr")},
-                                           {QStringLiteral("F5"), QStringLiteral("wrong")},
-                                           {QStringLiteral("V"), QStringLiteral("wrong")}});
+                                     {QStringLiteral("Shift"), QStringLiteral("Umschalt")},
+                                     {QStringLiteral("Esc"), QStringLiteral("Abbr")},
+                                     {QStringLiteral("F5"), QStringLiteral("wrong")},
+                                     {QStringLiteral("V"), QStringLiteral("wrong")}});
     EXPECT_EQ(chordText(modifierMask::command | modifierMask::shift, QStringLiteral("V")),
               QStringLiteral("Strg+Umschalt+V"));
     EXPECT_EQ(Shortcut::specialKeyName(53), QStringLiteral("Abbr"));
@@ -79,10 +80,10 @@ TEST_F(ShortcutTest, keyNamesComeFromTheSpecialTableThenTheLayoutThenTheCode)
         quint32 keyCode;
         const char* name;
     } cases[] = {
-        {49, "Space"}, {36, "Return"}, {48, "Tab"}, {51, "Backspace"}, {117, "Del"}, {53, "Esc"},
-        {123, "Left"}, {124, "Right"}, {126, "Up"}, {125, "Down"}, {115, "Home"}, {119, "End"},
-        {116, "PgUp"}, {121, "PgDown"}, {122, "F1"}, {90, "F20"}, {64, "F17"},
-        {0, "A"},      {18, "1"}, {200, "#200"}, {0x10000, "#65536"},
+        {49, "Space"}, {36, "Return"},  {48, "Tab"},         {51, "Backspace"}, {117, "Del"},  {53, "Esc"},
+        {123, "Left"}, {124, "Right"},  {126, "Up"},         {125, "Down"},     {115, "Home"}, {119, "End"},
+        {116, "PgUp"}, {121, "PgDown"}, {122, "F1"},         {90, "F20"},       {64, "F17"},   {0, "A"},
+        {18, "1"},     {200, "#200"},   {0x10000, "#65536"},
     };
     for (const auto& example : cases)
         EXPECT_EQ(Shortcut::keyName(example.keyCode, layout()), QString::fromUtf8(example.name)) << example.keyCode;
@@ -95,7 +96,8 @@ TEST_F(ShortcutTest, keyNamesComeFromTheSpecialTableThenTheLayoutThenTheCode)
 
 TEST_F(ShortcutTest, aKeyPressBecomesAShortcutIgnoringOtherFlags)
 {
-    const KeyPress press{9, keyFlag::command | keyFlag::shift | keyFlag::capsLock | keyFlag::function | keyFlag::numericPad};
+    const KeyPress press{
+        9, keyFlag::command | keyFlag::shift | keyFlag::capsLock | keyFlag::function | keyFlag::numericPad};
     EXPECT_EQ(Shortcut::fromKeyPress(press), (Shortcut{9, modifierMask::command | modifierMask::shift}));
     EXPECT_EQ(Shortcut::fromKeyPress({9, keyFlag::control | keyFlag::option}),
               (Shortcut{9, modifierMask::control | modifierMask::option}));

@@ -1,5 +1,5 @@
-#include "model/settings/capture_choices.h"
 #include "model/settings/stored_record_list.h"
+#include "model/settings/capture_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -74,8 +74,8 @@ bool writeTestMovie(const QString& path, const QList<QImage>& frames, int frames
         return false;
     stream->time_base = encoder->time_base;
     if (clockwiseTurn != 0) {
-        auto* matrix = reinterpret_cast<int32_t*>(
-            av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        auto* matrix =
+            reinterpret_cast<int32_t*>(av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
         if (!matrix)
             return false;
         av_display_rotation_set(matrix, clockwiseTurn);
@@ -84,9 +84,8 @@ bool writeTestMovie(const QString& path, const QList<QImage>& frames, int frames
         avformat_write_header(output.get(), nullptr) < 0)
         return false;
 
-    ffmpeg::Scaler scaler(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32,
-                                                                   size.width(), size.height(), AV_PIX_FMT_YUV420P,
-                                                                   SWS_BICUBIC, nullptr, nullptr, nullptr));
+    ffmpeg::Scaler scaler(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(), size.height(),
+                                         AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
     ffmpeg::Frame frame(av_frame_alloc());
     if (!scaler || !frame)
         return false;

@@ -44,17 +44,18 @@ TEST_F(TimingTest, marksCountFromTheLastStartAndAreReadBackFromTheLog)
     advance(10min);
     timing.markToast();
 
-    EXPECT_EQ(lines(), (QStringList{
-                           QStringLiteral("+0 ms overlay up"),
-                           QStringLiteral("+153 ms overlay up"),
-                           QStringLiteral("+0 ms screenshot shortcut"),
-                           QStringLiteral("+0 ms selection done"),
-                           QStringLiteral("+2 ms screen picture ready"),
-                           QStringLiteral("+3 ms png encoded"),
-                           QStringLiteral("+0 ms send list shortcut"),
-                           QStringLiteral("+2 ms send list shown"),
-                           QStringLiteral("+600002 ms toast"),
-                       }));
+    EXPECT_EQ(lines(),
+              (QStringList{
+                  QStringLiteral("+0 ms overlay up"),
+                  QStringLiteral("+153 ms overlay up"),
+                  QStringLiteral("+0 ms screenshot shortcut"),
+                  QStringLiteral("+0 ms selection done"),
+                  QStringLiteral("+2 ms screen picture ready"),
+                  QStringLiteral("+3 ms png encoded"),
+                  QStringLiteral("+0 ms send list shortcut"),
+                  QStringLiteral("+2 ms send list shown"),
+                  QStringLiteral("+600002 ms toast"),
+              }));
 }
 
 TEST_F(TimingTest, everyStepOfASendHasItsLabel)
@@ -74,22 +75,23 @@ TEST_F(TimingTest, everyStepOfASendHasItsLabel)
     timing.markPressedCmdV();
     timing.markToast();
 
-    EXPECT_EQ(lines(), (QStringList{
-                           QStringLiteral("+0 ms screenshot shortcut"),
-                           QStringLiteral("+0 ms captured, 0 KB"),
-                           QStringLiteral("+0 ms captured, 2 KB"),
-                           QStringLiteral("+0 ms captured, 0 KB"),
-                           QStringLiteral("+0 ms deliver Screenshot"),
-                           QStringLiteral("+0 ms asked to activate"),
-                           QStringLiteral("+0 ms front true"),
-                           QStringLiteral("+0 ms front false"),
-                           QStringLiteral("+0 ms keys up, waiting for focus"),
-                           QStringLiteral("+0 ms held 1048840"),
-                           QStringLiteral("+0 ms focus ready"),
-                           QStringLiteral("+0 ms message box userField"),
-                           QStringLiteral("+0 ms pressed cmd-v"),
-                           QStringLiteral("+0 ms toast"),
-                       }));
+    EXPECT_EQ(lines(),
+              (QStringList{
+                  QStringLiteral("+0 ms screenshot shortcut"),
+                  QStringLiteral("+0 ms captured, 0 KB"),
+                  QStringLiteral("+0 ms captured, 2 KB"),
+                  QStringLiteral("+0 ms captured, 0 KB"),
+                  QStringLiteral("+0 ms deliver Screenshot"),
+                  QStringLiteral("+0 ms asked to activate"),
+                  QStringLiteral("+0 ms front true"),
+                  QStringLiteral("+0 ms front false"),
+                  QStringLiteral("+0 ms keys up, waiting for focus"),
+                  QStringLiteral("+0 ms held 1048840"),
+                  QStringLiteral("+0 ms focus ready"),
+                  QStringLiteral("+0 ms message box userField"),
+                  QStringLiteral("+0 ms pressed cmd-v"),
+                  QStringLiteral("+0 ms toast"),
+              }));
 }
 
 TEST_F(TimingTest, capturesMarkFromTheirOwnThreads)

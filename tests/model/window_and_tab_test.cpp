@@ -20,7 +20,7 @@ void PrintTo(const SamenessCase& example, std::ostream* out)
     *out << example.what;
 }
 
-class WindowSamenessTest : public testing::TestWithParam<SamenessCase> {};
+class WindowSamenessTest : public testing::TestWithParam<SamenessCase> { };
 
 TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle)
 {
@@ -32,16 +32,13 @@ TEST_P(WindowSamenessTest, recognisesAWindowAgainByFrameElseByTitle)
 INSTANTIATE_TEST_SUITE_P(
     AppWindow, WindowSamenessTest,
     testing::Values(
-        SamenessCase{
-            "moved 2.9 points, renamed", {QStringLiteral("other"), QRectF(102.9, 200, 800, 600)}, true},
+        SamenessCase{"moved 2.9 points, renamed", {QStringLiteral("other"), QRectF(102.9, 200, 800, 600)}, true},
         SamenessCase{"moved 3 points, renamed", {QStringLiteral("other"), QRectF(103, 200, 800, 600)}, false},
-        SamenessCase{
-            "moved up 2 points, 2 points taller", {QStringLiteral("x"), QRectF(100, 198, 800, 602)}, true},
+        SamenessCase{"moved up 2 points, 2 points taller", {QStringLiteral("x"), QRectF(100, 198, 800, 602)}, true},
         SamenessCase{"3 points narrower, renamed", {QStringLiteral("x"), QRectF(100, 200, 797, 600)}, false},
         SamenessCase{"moved far, same title", {editor, QRectF(900, 700, 400, 300)}, true},
-        SamenessCase{"moved far, title with other spacing",
-                     {editor + QLatin1Char(' '), QRectF(900, 700, 400, 300)},
-                     false}));
+        SamenessCase{
+            "moved far, title with other spacing", {editor + QLatin1Char(' '), QRectF(900, 700, 400, 300)}, false}));
 
 TEST(AppWindow, equalityIsExactUnlikeTheSamenessTest)
 {

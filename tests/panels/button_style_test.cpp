@@ -43,7 +43,7 @@ void PrintTo(const LookCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ButtonLooks : public testing::TestWithParam<LookCase> {};
+class ButtonLooks : public testing::TestWithParam<LookCase> { };
 
 TEST_P(ButtonLooks, drawEveryStateAsDesigned)
 {
@@ -71,24 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ButtonLooks,
     testing::Values(
         LookCase{"actionAtRest", ActionButton{}, rest, light, lit, litLip, litInk, 0, 0, 1, 1, false},
-        LookCase{"actionHoverRisesAndBrightens", ActionButton{}, hovered, light, lit, litLip, litInk, -1, 0.08, 1, 1, false},
+        LookCase{"actionHoverRisesAndBrightens", ActionButton{}, hovered, light, lit, litLip, litInk, -1, 0.08, 1, 1,
+                 false},
         LookCase{"actionPressSinksByItsLip", ActionButton{}, pressed, light, lit, litLip, litInk, 3, 0.08, 1, 1, false},
-        LookCase{"largeActionPressSinksFour", ActionButton{.large = true}, pressed, light, lit, litLip, litInk, 4, 0.08, 1, 1, false},
-        LookCase{"disabledActionNeverBrightens", ActionButton{}, disabledUnderPointer, light, lit, litLip, litInk, -1, 0, 0.35, 1, false},
+        LookCase{"largeActionPressSinksFour", ActionButton{.large = true}, pressed, light, lit, litLip, litInk, 4, 0.08,
+                 1, 1, false},
+        LookCase{"disabledActionNeverBrightens", ActionButton{}, disabledUnderPointer, light, lit, litLip, litInk, -1,
+                 0, 0.35, 1, false},
         LookCase{"actionShowsFocus", ActionButton{}, focused, light, lit, litLip, litInk, 0, 0, 1, 1, true},
         LookCase{"quietAtRest", QuietButton{}, rest, light, surface, alpha(ink, 0.85), ink, 0, 0, 1, 1, false},
-        LookCase{"quietHoverRaisesItsFace", QuietButton{}, hovered, light, raised, alpha(ink, 0.85), ink, -1, 0, 1, 1, false},
-        LookCase{"quietPressSinksByItsLip", QuietButton{}, pressed, light, raised, alpha(ink, 0.85), ink, 3, 0, 1, 1, false},
-        LookCase{"largeQuietPressSinksFour", QuietButton{.large = true}, pressed, light, raised, alpha(ink, 0.85), ink, 4, 0, 1, 1, false},
-        LookCase{"disabledQuietKeepsItsSurface", QuietButton{}, disabledUnderPointer, light, surface, alpha(ink, 0.85), ink, -1, 0, 0.4, 1, false},
-        LookCase{"quietInTheDark", QuietButton{}, hovered, ColorScheme::dark, darkRaised, alpha(darkInk, 0.85), darkInk, -1, 0, 1, 1, false},
+        LookCase{"quietHoverRaisesItsFace", QuietButton{}, hovered, light, raised, alpha(ink, 0.85), ink, -1, 0, 1, 1,
+                 false},
+        LookCase{"quietPressSinksByItsLip", QuietButton{}, pressed, light, raised, alpha(ink, 0.85), ink, 3, 0, 1, 1,
+                 false},
+        LookCase{"largeQuietPressSinksFour", QuietButton{.large = true}, pressed, light, raised, alpha(ink, 0.85), ink,
+                 4, 0, 1, 1, false},
+        LookCase{"disabledQuietKeepsItsSurface", QuietButton{}, disabledUnderPointer, light, surface, alpha(ink, 0.85),
+                 ink, -1, 0, 0.4, 1, false},
+        LookCase{"quietInTheDark", QuietButton{}, hovered, ColorScheme::dark, darkRaised, alpha(darkInk, 0.85), darkInk,
+                 -1, 0, 1, 1, false},
         LookCase{"textAtRestIsMuted", TextOnlyButton{}, rest, light, none, none, mutedInk, 0, 0, 1, 1, false},
         LookCase{"textHoverDarkensAndRises", TextOnlyButton{}, hovered, light, none, none, ink, -1, 0, 1, 1, false},
         LookCase{"textPressOnlyFades", TextOnlyButton{}, pressed, light, none, none, ink, -1, 0, 1, 0.6, false},
         LookCase{"textHasNoFocusRing", TextOnlyButton{}, focused, light, none, none, mutedInk, 0, 0, 1, 1, false},
-        LookCase{"flatAtRestShowsItsFill", FlatButton{Paint::raised, Paint::highlight}, rest, light, raised, none, ink, 0, 0, 1, 1, false},
-        LookCase{"flatHoverShowsItsHoverFill", FlatButton{Paint::raised, Paint::highlight}, hovered, light, QColor(210, 200, 176), none, ink, -1, 0, 1, 1, false},
-        LookCase{"flatPressOnlyFades", FlatButton{Paint::raised, Paint::highlight}, pressed, light, QColor(210, 200, 176), none, ink, -1, 0, 1, 0.75, false},
+        LookCase{"flatAtRestShowsItsFill", FlatButton{Paint::raised, Paint::highlight}, rest, light, raised, none, ink,
+                 0, 0, 1, 1, false},
+        LookCase{"flatHoverShowsItsHoverFill", FlatButton{Paint::raised, Paint::highlight}, hovered, light,
+                 QColor(210, 200, 176), none, ink, -1, 0, 1, 1, false},
+        LookCase{"flatPressOnlyFades", FlatButton{Paint::raised, Paint::highlight}, pressed, light,
+                 QColor(210, 200, 176), none, ink, -1, 0, 1, 0.75, false},
         LookCase{"washAtRestIsClear", WashButton{6}, rest, light, none, none, ink, 0, 0, 1, 1, false},
         LookCase{"washHoverTints", WashButton{6}, hovered, light, none, none, ink, 0, 0.06, 1, 1, false},
         LookCase{"washPressTintsMore", WashButton{6}, pressed, light, none, none, ink, 0, 0.12, 1, 1, false},

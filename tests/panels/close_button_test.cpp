@@ -19,7 +19,8 @@ TEST_F(CloseButtonTest, isCalledCloseWhateverItsTipSaysAndShowsTheTipOnARest)
     ScopedTranslations polish({{QStringLiteral("Close"), QStringLiteral("Zamknij")},
                                {QStringLiteral("Close the preview"), QStringLiteral("Zamknij podgląd")}});
     int closes = 0;
-    CloseButton button(QStringLiteral("Close the preview"), [&] { ++closes; }, tips);
+    CloseButton button(
+        QStringLiteral("Close the preview"), [&] { ++closes; }, tips);
     button.show();
     EXPECT_EQ(button.size(), QSize(22, 22));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Zamknij"));

@@ -5,16 +5,16 @@
 #include "model/shortcut.h"
 #include "panels/bundled_fonts.h"
 #include "panels/controls/close_button.h"
-#include "panels/dropdown/dropdown.h"
-#include "panels/dropdown/dropdown_geometry.h"
-#include "panels/dropdown/dropdown_list.h"
-#include "panels/dropdown/dropdown_list_view.h"
 #include "panels/controls/key_hints.h"
-#include "panels/paint.h"
 #include "panels/controls/settings_group.h"
 #include "panels/controls/settings_page.h"
 #include "panels/controls/styled_button.h"
 #include "panels/controls/switch_row.h"
+#include "panels/dropdown/dropdown.h"
+#include "panels/dropdown/dropdown_geometry.h"
+#include "panels/dropdown/dropdown_list.h"
+#include "panels/dropdown/dropdown_list_view.h"
+#include "panels/paint.h"
 #include "panels/panel/tip_center.h"
 #include "support/sim_desktop_test.h"
 
@@ -74,12 +74,7 @@ QString described(const QWidget* widget)
 
 std::string rectText(const QRect& rect)
 {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height())
-        .toStdString();
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
 bool insideScrollingContent(const QWidget* widget)
@@ -143,13 +138,15 @@ protected:
         // What the window system shows, label widgets with their fading included.
         board.repaint();
         const QImage picture = board.screen()->grabWindow(board.winId()).toImage();
-        const QString name = family + (scheme == ColorScheme::light ? QStringLiteral("_light.png") : QStringLiteral("_dark.png"));
+        const QString name =
+            family + (scheme == ColorScheme::light ? QStringLiteral("_light.png") : QStringLiteral("_dark.png"));
         EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
     }
 
     static constexpr ColorScheme schemes[] = {ColorScheme::light, ColorScheme::dark};
     TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
-    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(), [] { return ColorScheme::light; }};
+    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(),
+                      [] { return ColorScheme::light; }};
 };
 
 TEST_F(ControlGalleryTest, buttons)
@@ -171,7 +168,8 @@ TEST_F(ControlGalleryTest, buttons)
         board.addRow({new StyledButton(TextOnlyButton{}, QStringLiteral("Skip for now")),
                       new StyledButton(FlatButton{Paint::raised, Paint::highlight}, QStringLiteral("  Clipboard  ")),
                       new StyledButton(WashButton{6}, washed),
-                      new CloseButton(QStringLiteral("Close the preview"), [] {}, tips)});
+                      new CloseButton(
+                          QStringLiteral("Close the preview"), [] {}, tips)});
         board.adjustSize();
         board.show();
         focused->setFocus(Qt::TabFocusReason);
@@ -232,12 +230,12 @@ TEST_F(ControlGalleryTest, switchesKeysAndHints)
                       new Keycap({Shortcut::keyName(53, layout), false, 9}),
                       new Keycap({Shortcut::keyName(49, layout), false, 12, 30}),
                       new Keycap({QStringLiteral("1"), true, 20})});
-        board.addRow({new KeyHints({{{Shortcut::keyName(36, layout)}, QStringLiteral("Send")},
-                                    {{Shortcut::keyName(48, layout)}, QStringLiteral("Next place")},
-                                    {Shortcut{36, modifierMask::command}.keyNames(layout),
-                                     QStringLiteral("Paste and send")},
-                                    {{Shortcut::keyName(53, layout)}, QStringLiteral("Cancel")}}),
-                      new CancelKey(QStringLiteral("Cancel"), [] {})});
+        board.addRow(
+            {new KeyHints({{{Shortcut::keyName(36, layout)}, QStringLiteral("Send")},
+                           {{Shortcut::keyName(48, layout)}, QStringLiteral("Next place")},
+                           {Shortcut{36, modifierMask::command}.keyNames(layout), QStringLiteral("Paste and send")},
+                           {{Shortcut::keyName(53, layout)}, QStringLiteral("Cancel")}}),
+             new CancelKey(QStringLiteral("Cancel"), [] {})});
         check(board, QStringLiteral("switches_keys_hints"), scheme);
         for (const SwitchRow* row : {off, on}) {
             EXPECT_EQ(row->switchRect().size(), QSizeF(36, 21));
@@ -251,8 +249,8 @@ TEST_F(ControlGalleryTest, settingsCardsAndPage)
     for (const ColorScheme scheme : schemes) {
         Board board(scheme);
         auto* page = new SettingsPage(QStringLiteral("General"), 480);
-        auto* sending = new SettingsGroup(QStringLiteral("Sending"),
-                                          QStringLiteral("Quorvel presses Return only in agents that you trust with it."));
+        auto* sending = new SettingsGroup(
+            QStringLiteral("Sending"), QStringLiteral("Quorvel presses Return only in agents that you trust with it."));
         sending->addRow(new SwitchRow(QStringLiteral("Press Return after pasting")));
         sending->addRow(new SwitchRow(QStringLiteral("Hide private details")));
         sending->addRow(new QLabel(QStringLiteral("Pictures are sent at full size.")));

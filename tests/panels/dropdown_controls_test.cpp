@@ -59,8 +59,9 @@ protected:
 
     Dropdown<Place>* makeDropdown(Place selection, QList<DropdownItem<Place>> items = places())
     {
-        auto* dropdown = new Dropdown<Place>(list, desktop.screens(), std::move(items), selection,
-                                             {QStringLiteral("Where it goes"), QStringLiteral("Pick a place")}, &window);
+        auto* dropdown =
+            new Dropdown<Place>(list, desktop.screens(), std::move(items), selection,
+                                {QStringLiteral("Where it goes"), QStringLiteral("Pick a place")}, &window);
         dropdown->move(20, 40);
         dropdown->resize(dropdown->sizeHint());
         dropdown->show();
@@ -81,7 +82,8 @@ protected:
                           control->mapTo(control->window(), control->rect().center()));
     }
 
-    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(), [] { return ColorScheme::light; }};
+    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(),
+                      [] { return ColorScheme::light; }};
     QWidget window;
 };
 
@@ -136,8 +138,8 @@ TEST_F(DropdownControlsTest, choosingSetsTheSelectionEvenToTheSameValue)
 TEST_F(DropdownControlsTest, disabledOrHiddenControlsOpenNothing)
 {
     Dropdown<Place>* dropdown = makeDropdown(Place::usual);
-    auto* menu = new DropdownMenuButton(list, desktop.screens(), QStringLiteral("Add"), {{QStringLiteral("One"), [] {}}},
-                                        &window);
+    auto* menu = new DropdownMenuButton(list, desktop.screens(), QStringLiteral("Add"),
+                                        {{QStringLiteral("One"), [] {}}}, &window);
     menu->show();
     for (QWidget* control : std::initializer_list<QWidget*>{dropdown, menu}) {
         control->setEnabled(false);

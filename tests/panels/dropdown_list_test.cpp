@@ -1,6 +1,6 @@
+#include "panels/dropdown/dropdown_list.h"
 #include "panels/dropdown/dropdown_geometry.h"
 #include "panels/dropdown/dropdown_keys.h"
-#include "panels/dropdown/dropdown_list.h"
 #include "panels/dropdown/dropdown_list_view.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/window_marks.h"
@@ -21,13 +21,20 @@ namespace {
 TEST(DropdownKeys, everyListedKeyHasItsEffect)
 {
     const std::pair<quint32, DropdownKeyEffect> table[] = {
-        {36, DropdownKeyEffect::chooseHighlight},  {76, DropdownKeyEffect::chooseHighlight},
-        {48, DropdownKeyEffect::close},            {53, DropdownKeyEffect::close},
-        {49, DropdownKeyEffect::chooseWhenPossible}, {115, DropdownKeyEffect::firstRow},
-        {116, DropdownKeyEffect::firstRow},        {119, DropdownKeyEffect::lastRow},
-        {121, DropdownKeyEffect::lastRow},         {125, DropdownKeyEffect::nextRow},
-        {126, DropdownKeyEffect::previousRow},     {123, DropdownKeyEffect::typeAhead},
-        {0, DropdownKeyEffect::typeAhead},         {122, DropdownKeyEffect::typeAhead},
+        {36, DropdownKeyEffect::chooseHighlight},
+        {76, DropdownKeyEffect::chooseHighlight},
+        {48, DropdownKeyEffect::close},
+        {53, DropdownKeyEffect::close},
+        {49, DropdownKeyEffect::chooseWhenPossible},
+        {115, DropdownKeyEffect::firstRow},
+        {116, DropdownKeyEffect::firstRow},
+        {119, DropdownKeyEffect::lastRow},
+        {121, DropdownKeyEffect::lastRow},
+        {125, DropdownKeyEffect::nextRow},
+        {126, DropdownKeyEffect::previousRow},
+        {123, DropdownKeyEffect::typeAhead},
+        {0, DropdownKeyEffect::typeAhead},
+        {122, DropdownKeyEffect::typeAhead},
     };
     for (const auto& [code, effect] : table)
         EXPECT_EQ(dropdownKeyEffect(code), effect) << code;
@@ -70,7 +77,8 @@ protected:
     QWindow* listWindow() const { return list.openPanel()->windowHandle(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(listWindow(), key, modifiers); }
 
-    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(), [] { return ColorScheme::light; }};
+    DropdownList list{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(),
+                      [] { return ColorScheme::light; }};
     QWidget owner;
     QPushButton* ownerButton = new QPushButton(QStringLiteral("Other"), &owner);
     QRectF anchor{200, 500, 160, 24};
@@ -242,9 +250,14 @@ TEST_F(DropdownListTest, aClickInAnotherOfOurWindowsClosesTheListAndGoesNoFurthe
 TEST_F(DropdownListTest, clicksElsewhereScrollsDeactivationAndTheOwnerEndTheList)
 {
     const std::pair<const char*, std::function<void()>> endings[] = {
-        {"click in another application", [&] { desktop.otherApplicationsInput().clickElsewhere({900, 300}); }},
+        {"click in another application",
+         [&] {
+             desktop.otherApplicationsInput().clickElsewhere({900, 300});
+         }},
         {"right click in another application",
-         [&] { desktop.otherApplicationsInput().clickElsewhere({900, 300}, InputMonitor::MouseButton::right); }},
+         [&] {
+             desktop.otherApplicationsInput().clickElsewhere({900, 300}, InputMonitor::MouseButton::right);
+         }},
         {"scroll in another of our windows",
          [&] {
              QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -120), Qt::NoButton, {},
@@ -294,8 +307,8 @@ TEST_F(DropdownListTest, aListTallerThanTheScreenScrollsWithItsHighlightInTheMid
     open(many, 40);
 
     const ScreenInfo screen = desktop.screens().mainScreen();
-    const QRectF expected = dropdownListFrame(anchor, DropdownListView::naturalWidth(many), dropdownListHeight(many),
-                                              screen.visibleFrame);
+    const QRectF expected =
+        dropdownListFrame(anchor, DropdownListView::naturalWidth(many), dropdownListHeight(many), screen.visibleFrame);
     EXPECT_EQ(list.openPanel()->frame(), expected);
     EXPECT_LT(expected.height(), dropdownListHeight(many));
 

@@ -39,7 +39,7 @@ void PrintTo(const MoveCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DropdownMoves : public testing::TestWithParam<MoveCase> {};
+class DropdownMoves : public testing::TestWithParam<MoveCase> { };
 
 TEST_P(DropdownMoves, keepTheHighlightOnEnabledRows)
 {
@@ -47,33 +47,40 @@ TEST_P(DropdownMoves, keepTheHighlightOnEnabledRows)
     DropdownModel model(rowsFrom(c.rows), c.selected);
     for (const char* key = c.keys; *key; ++key) {
         switch (*key) {
-        case 'd': model.move(+1); break;
-        case 'u': model.move(-1); break;
-        case 'h': model.jumpToEnd(false); break;
-        case 'e': model.jumpToEnd(true); break;
+        case 'd':
+            model.move(+1);
+            break;
+        case 'u':
+            model.move(-1);
+            break;
+        case 'h':
+            model.jumpToEnd(false);
+            break;
+        case 'e':
+            model.jumpToEnd(true);
+            break;
         }
     }
     EXPECT_EQ(model.highlight(), c.highlight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DropdownMoves,
-    testing::Values(MoveCase{"selectedEnabledRowIsHighlighted", "...", 1, "", 1},
-                    MoveCase{"disabledSelectionFallsToFirstEnabled", "x.x.", 2, "", 1},
-                    MoveCase{"selectionOutsideRowsFallsToFirstEnabled", "x..", 7, "", 1},
-                    MoveCase{"negativeSelectionFallsToFirstEnabled", "..", -1, "", 0},
-                    MoveCase{"noSelectionHighlightsFirstEnabled", "xx.", std::nullopt, "", 2},
-                    MoveCase{"noRowsHaveNoHighlight", "", std::nullopt, "dueh", std::nullopt},
-                    MoveCase{"allDisabledNeverHighlight", "xxx", 1, "dudueh", std::nullopt},
-                    MoveCase{"downSkipsDisabledRows", ".xx.x.", 0, "d", 3},
-                    MoveCase{"downTwiceSkipsAgain", ".xx.x.", 0, "dd", 5},
-                    MoveCase{"downOnLastEnabledStays", "..x", 1, "dd", 1},
-                    MoveCase{"upSkipsDisabledRows", ".xx.", 3, "u", 0},
-                    MoveCase{"upOnFirstEnabledStays", "x.", 1, "uu", 1},
-                    MoveCase{"lastSkipsTrailingDisabledRows", "..x.xx", 0, "e", 3},
-                    MoveCase{"firstSkipsLeadingDisabledRows", "xx..", 3, "h", 2},
-                    MoveCase{"upAfterLastWalksBack", ".x..", 0, "eu", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DropdownMoves,
+                         testing::Values(MoveCase{"selectedEnabledRowIsHighlighted", "...", 1, "", 1},
+                                         MoveCase{"disabledSelectionFallsToFirstEnabled", "x.x.", 2, "", 1},
+                                         MoveCase{"selectionOutsideRowsFallsToFirstEnabled", "x..", 7, "", 1},
+                                         MoveCase{"negativeSelectionFallsToFirstEnabled", "..", -1, "", 0},
+                                         MoveCase{"noSelectionHighlightsFirstEnabled", "xx.", std::nullopt, "", 2},
+                                         MoveCase{"noRowsHaveNoHighlight", "", std::nullopt, "dueh", std::nullopt},
+                                         MoveCase{"allDisabledNeverHighlight", "xxx", 1, "dudueh", std::nullopt},
+                                         MoveCase{"downSkipsDisabledRows", ".xx.x.", 0, "d", 3},
+                                         MoveCase{"downTwiceSkipsAgain", ".xx.x.", 0, "dd", 5},
+                                         MoveCase{"downOnLastEnabledStays", "..x", 1, "dd", 1},
+                                         MoveCase{"upSkipsDisabledRows", ".xx.", 3, "u", 0},
+                                         MoveCase{"upOnFirstEnabledStays", "x.", 1, "uu", 1},
+                                         MoveCase{"lastSkipsTrailingDisabledRows", "..x.xx", 0, "e", 3},
+                                         MoveCase{"firstSkipsLeadingDisabledRows", "xx..", 3, "h", 2},
+                                         MoveCase{"upAfterLastWalksBack", ".x..", 0, "eu", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Keystroke {
     const char* characters;
@@ -94,7 +101,7 @@ void PrintTo(const TypeAheadCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DropdownTypeAhead : public testing::TestWithParam<TypeAheadCase> {};
+class DropdownTypeAhead : public testing::TestWithParam<TypeAheadCase> { };
 
 TEST_P(DropdownTypeAhead, findsRowsByTheirFirstLetters)
 {
@@ -108,7 +115,10 @@ TEST_P(DropdownTypeAhead, findsRowsByTheirFirstLetters)
     }
 }
 
-QList<DropdownRow> colours() { return titled({"Blue", "Black", "Brown", "Lime"}); }
+QList<DropdownRow> colours()
+{
+    return titled({"Blue", "Black", "Brown", "Lime"});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DropdownTypeAhead,
@@ -124,10 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       colours(),
                       3,
                       {{"b", 0ms, true, 0}, {"z", 800ms, false, 0}, {"l", 1600ms, false, 0}}},
-        TypeAheadCase{"plainLetterFindsAccentedTitle",
-                      titled({"Alpha", "École", "echo"}),
-                      0,
-                      {{"e", 0ms, true, 1}}},
+        TypeAheadCase{"plainLetterFindsAccentedTitle", titled({"Alpha", "École", "echo"}), 0, {{"e", 0ms, true, 1}}},
         TypeAheadCase{"capitalLetterFindsLowerCaseTitle", titled({"Alpha", "echo"}), 0, {{"E", 0ms, true, 1}}},
         TypeAheadCase{"accentedKeyFindsPlainTitle", titled({"Alpha", "echo"}), 0, {{"é", 0ms, true, 1}}},
         TypeAheadCase{"unmatchedKeyLeavesHighlight", colours(), 2, {{"q", 0ms, false, 2}}},

@@ -177,11 +177,9 @@ TEST_F(FloatingPanelTest, theScreenUnderTheMouse)
     };
     const Case cases[] = {
         {{1440, 300}, QStringLiteral("side")}, // the shared edge is the side screen's left edge
-        {{1439.5, 300}, QStringLiteral("main")},
-        {{0, 0}, QStringLiteral("main")},
-        {{2000, 1079.5}, QStringLiteral("side")},
-        {{200, 1000}, QStringLiteral("main")}, // on no screen: the main one
-        {{3360, 10}, QStringLiteral("main")},  // the side screen's right edge is outside it
+        {{1439.5, 300}, QStringLiteral("main")},  {{0, 0}, QStringLiteral("main")},
+        {{2000, 1079.5}, QStringLiteral("side")}, {{200, 1000}, QStringLiteral("main")}, // on no screen: the main one
+        {{3360, 10}, QStringLiteral("main")}, // the side screen's right edge is outside it
         {{1000, 900}, QStringLiteral("main")}, // and so is the main screen's top edge
     };
     for (const Case& test : cases) {

@@ -1,5 +1,5 @@
-#include "panels/agent_icon.h"
 #include "panels/headline.h"
+#include "panels/agent_icon.h"
 #include "panels/pasted_key.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +94,7 @@ TEST(HeadlineTest, drawsPlainWordsAKeyAndTheWordsAfter)
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&headline);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->childCount(), 0);
-    EXPECT_EQ(element->text(QAccessible::Name),
-              QStringLiteral("Press Ctrl+Shift+2 to send to Agent with Ctrl+V"));
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Press Ctrl+Shift+2 to send to Agent with Ctrl+V"));
 }
 
 TEST(HeadlineTest, anEmptySelectionShowsNoKeyEvenWithAnIcon)

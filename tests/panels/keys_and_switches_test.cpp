@@ -162,9 +162,9 @@ TEST_F(SwitchRowTest, aClickAnywhereInTheRowToggles)
     const auto* label = row.findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     const QPoint places[] = {
-        label->geometry().center(),                                       // the label
-        QPoint(label->geometry().right() + 30, row.height() / 2),         // the space
-        row.switchRect().center().toPoint(),                              // the switch
+        label->geometry().center(), // the label
+        QPoint(label->geometry().right() + 30, row.height() / 2), // the space
+        row.switchRect().center().toPoint(), // the switch
     };
     bool on = false;
     for (const QPoint& place : places) {

@@ -4,8 +4,8 @@
 // another platform.
 
 #include "model/shortcut_check.h"
-#include "panels/headline.h"
 #include "panels/controls/key_hints.h"
+#include "panels/headline.h"
 #include "support/sim_desktop_test.h"
 
 #include <QAccessible>
@@ -22,10 +22,9 @@ namespace {
 // The words of the other platform found in `text`.
 QStringList foreignWords(const QString& text)
 {
-    static const QRegularExpression words(
-        QStringLiteral("[\u2318\u21E7\u2325\u2303]|\\bmacOS\\b|\\bMac\\b|\\bFinder\\b"
-                       "|System Settings|menu[ -]bar"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression words(QStringLiteral("[\u2318\u21E7\u2325\u2303]|\\bmacOS\\b|\\bMac\\b|\\bFinder\\b"
+                                                         "|System Settings|menu[ -]bar"),
+                                          QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (auto match = words.globalMatch(text); match.hasNext();)
         found.append(match.next().captured());
@@ -96,8 +95,7 @@ TEST_F(LinuxWordingTest, everyShortcutAndEveryHeldModifierReadsInLinuxNames)
 TEST_F(LinuxWordingTest, everyShortcutProblemSpeaksOfLinux)
 {
     using Kind = ShortcutProblem::Kind;
-    for (const Kind kind :
-         {Kind::needsModifier, Kind::usedBySystem, Kind::neededEverywhere, Kind::takenByAnotherApp})
+    for (const Kind kind : {Kind::needsModifier, Kind::usedBySystem, Kind::neededEverywhere, Kind::takenByAnotherApp})
         expectLinuxWords(ShortcutProblem::of(kind).message(), QStringLiteral("shortcut problem"));
     for (const auto& [action, rawValue] : RawValues<AppAction>::table)
         expectLinuxWords(ShortcutProblem::usedBy(action).message(), QString::fromUtf8(rawValue.data()));
@@ -126,8 +124,7 @@ TEST_F(LinuxWordingTest, aHeadlineShowsTheShortcutItIsGivenInTheSystemFont)
 TEST_F(LinuxWordingTest, keyHintsAndTheCancelKeyShowLinuxKeysEachOnItsCap)
 {
     KeyHints hints({{{Shortcut::keyName(36, layout())}, QStringLiteral("Send")},
-                    {Shortcut{36, modifierMask::command}.keyNames(layout()),
-                     QStringLiteral("Paste and send")}});
+                    {Shortcut{36, modifierMask::command}.keyNames(layout()), QStringLiteral("Paste and send")}});
     CancelKey cancel(QStringLiteral("Cancel"), [] {});
     QList<KeyHint*> shown = hints.findChildren<KeyHint*>();
     shown.append(cancel.findChild<KeyHint*>());
@@ -248,17 +245,17 @@ private:
 
 TEST(LiteralReaderTest, readsStringAndCharacterLiteralsButNotCommentsOrIncludes)
 {
-    const QString source = QStringLiteral(
-        "#include \"finder.h\"\n"
-        "// the menu bar\n"
-        "/* macOS\n */ auto a = QStringLiteral(\"one \\\"two\\\"\");\n"
-        "char16_t b = u'\\u2318'; int c = 1'000; auto d = R\"x(raw \"Mac\")x\";\n"
-        "auto e = \"tab\\tnew\\nline\";\n");
+    const QString source = QStringLiteral("#include \"finder.h\"\n"
+                                          "// the menu bar\n"
+                                          "/* macOS\n */ auto a = QStringLiteral(\"one \\\"two\\\"\");\n"
+                                          "char16_t b = u'\\u2318'; int c = 1'000; auto d = R\"x(raw \"Mac\")x\";\n"
+                                          "auto e = \"tab\\tnew\\nline\";\n");
     QStringList read;
     for (const auto& literal : LiteralReader::read(source))
         read.append(QString::number(literal.line) + QLatin1Char(':') + literal.text);
-    EXPECT_EQ(read, (QStringList{QStringLiteral("4:one \"two\""), QString::fromUtf8("5:\u2318"),
-                                 QStringLiteral("5:raw \"Mac\""), QStringLiteral("6:tab\tnew\nline")}));
+    EXPECT_EQ(read,
+              (QStringList{QStringLiteral("4:one \"two\""), QString::fromUtf8("5:\u2318"),
+                           QStringLiteral("5:raw \"Mac\""), QStringLiteral("6:tab\tnew\nline")}));
 }
 
 // A bundle identifier ("com.apple.finder") names an application for the code, never for the user.
@@ -272,8 +269,8 @@ TEST(LinuxWordingSourcesTest, noLiteralOfTheSourcesOrTranslationsNamesTheOtherPl
 {
     QStringList offenders;
     const QString root = QStringLiteral(QUORVEL_SOURCE_DIR);
-    QDirIterator sources(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                         QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator sources(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
     int files = 0;
     while (sources.hasNext()) {
         const QString path = sources.next();
@@ -282,10 +279,8 @@ TEST(LinuxWordingSourcesTest, noLiteralOfTheSourcesOrTranslationsNamesTheOtherPl
         ++files;
         for (const auto& literal : LiteralReader::read(QString::fromUtf8(file.readAll())))
             if (!isIdentifier(literal.text) && !foreignWords(literal.text).isEmpty())
-                offenders.append(QStringLiteral("%1:%2: %3")
-                                     .arg(path.mid(root.size() + 1))
-                                     .arg(literal.line)
-                                     .arg(literal.text));
+                offenders.append(
+                    QStringLiteral("%1:%2: %3").arg(path.mid(root.size() + 1)).arg(literal.line).arg(literal.text));
     }
     ASSERT_GT(files, 0) << "no sources under " << root.toStdString();
 

@@ -1,5 +1,5 @@
-#include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_dismisser.h"
+#include "panels/panel/floating_panel.h"
 #include "support/sim_desktop_test.h"
 
 #include <QPushButton>

@@ -4,18 +4,18 @@
 #include "model/shortcut.h"
 #include "panels/agent_icon.h"
 #include "panels/bundled_fonts.h"
-#include "panels/panel/floating_panel.h"
 #include "panels/headline.h"
 #include "panels/paint.h"
+#include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_chrome.h"
 #include "panels/typeface.h"
 #include "panels/voice_waveform.h"
 #include "support/sim_desktop_test.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -62,8 +62,8 @@ QWidget* resultContent(ColorScheme scheme, const KeyboardLayout& layout)
 
     const Shortcut screenshot{19, modifierMask::command | modifierMask::shift};
     column->addWidget(new Headline(QStringLiteral("Press %1 to send to").arg(screenshot.displayText(layout)),
-                                   QStringLiteral("Agent"), 20,
-                                   QStringLiteral("again"), Paint::lit.value(), sampleIcon()));
+                                   QStringLiteral("Agent"), 20, QStringLiteral("again"), Paint::lit.value(),
+                                   sampleIcon()));
 
     auto* waveform = new VoiceWaveform(24, Paint::signal.in(scheme), 20);
     QList<float> levels;
@@ -76,7 +76,7 @@ QWidget* resultContent(ColorScheme scheme, const KeyboardLayout& layout)
     return new PanelChrome(body);
 }
 
-class PanelLookTest : public SimDesktopTest {};
+class PanelLookTest : public SimDesktopTest { };
 
 TEST_F(PanelLookTest, savesAPictureOfAResultLikePanelInBothSchemes)
 {

@@ -15,10 +15,8 @@ TEST(PanelPlacementTest, originsAtTheCornersAndTheRightEdge)
         QPointF atRightEdge;
     };
     const Case cases[] = {
-        {PanelCorner::topLeft, {16, 788}, {1124, 45}},
-        {PanelCorner::topRight, {1124, 788}, {1124, 45}},
-        {PanelCorner::bottomCenter, {570, 45}, {1124, 788}},
-        {PanelCorner::bottomLeft, {16, 45}, {1124, 788}},
+        {PanelCorner::topLeft, {16, 788}, {1124, 45}},       {PanelCorner::topRight, {1124, 788}, {1124, 45}},
+        {PanelCorner::bottomCenter, {570, 45}, {1124, 788}}, {PanelCorner::bottomLeft, {16, 45}, {1124, 788}},
         {PanelCorner::bottomRight, {1124, 45}, {1124, 788}},
     };
     for (const Case& test : cases) {

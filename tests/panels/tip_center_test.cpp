@@ -1,7 +1,7 @@
+#include "panels/panel/tip_center.h"
 #include "model/localized_text.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_geometry.h"
-#include "panels/panel/tip_center.h"
 #include "panels/panel/window_marks.h"
 #include "support/sim_desktop_test.h"
 
@@ -82,7 +82,7 @@ TEST_F(TipCenterTest, movingToAnotherControlHandsTheTipOver)
 
     enter(closeButton);
     EXPECT_EQ(center.panel(), nullptr); // the first tip went away at once
-    leave(playButton);                  // arrives late: the close button owns the tip now
+    leave(playButton); // arrives late: the close button owns the tip now
     advance(600ms);
     ASSERT_NE(center.panel(), nullptr);
     EXPECT_EQ(tipText(), QStringLiteral("Close"));
@@ -129,8 +129,9 @@ TEST_F(TipCenterTest, hidingForAnotherControlChangesNothing)
 TEST_F(TipCenterTest, longTextsWrapAndTheTipGrowsInHeight)
 {
     QPushButton control(QStringLiteral("Help"));
-    tip(&control, QStringLiteral("Press once to start a recording of the area, press again to stop it and "
-                                 "send the movie to the agent you chose last."),
+    tip(&control,
+        QStringLiteral("Press once to start a recording of the area, press again to stop it and "
+                       "send the movie to the agent you chose last."),
         center);
     control.show();
     enter(control);

@@ -41,10 +41,9 @@ TEST(VoiceWaveformTest, barHeightsFollowTheLevelAndSilenceShowsDots)
         QRectF bar;
     };
     const Case cases[] = {
-        {1.0f, 20, QRectF(0, 0, 2, 20)},
-        {0.5f, 20, QRectF(0, 5, 2, 10)},
-        {0.0f, 20, QRectF(0, 9, 2, 2)},   // a 2-point dot, centred
-        {0.05f, 20, QRectF(0, 9, 2, 2)},  // below a dot's height
+        {1.0f, 20, QRectF(0, 0, 2, 20)},   {0.5f, 20, QRectF(0, 5, 2, 10)},
+        {0.0f, 20, QRectF(0, 9, 2, 2)}, // a 2-point dot, centred
+        {0.05f, 20, QRectF(0, 9, 2, 2)}, // below a dot's height
         {0.25f, 40, QRectF(0, 15, 2, 10)},
     };
     for (const Case& test : cases) {

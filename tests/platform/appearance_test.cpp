@@ -26,7 +26,7 @@ TEST_F(AppearanceTest, theApplicationsChoiceOverridesTheDesktopAndOnlyRealChange
     theme().setSystemScheme(ColorScheme::dark);
     theme().setApplicationScheme(ColorScheme::light);
     theme().setSystemScheme(ColorScheme::light); // hidden by the application's choice
-    theme().setApplicationScheme(std::nullopt);  // the desktop is light as well
+    theme().setApplicationScheme(std::nullopt); // the desktop is light as well
     EXPECT_EQ(appearance.effectiveScheme(), ColorScheme::light);
     theme().setSystemScheme(ColorScheme::dark);
 

@@ -12,8 +12,8 @@ std::vector<float> tone(double frequency, int rate, int count)
 {
     std::vector<float> samples(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index)
-        samples[static_cast<std::size_t>(index)]
-            = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * frequency * index / rate));
+        samples[static_cast<std::size_t>(index)] =
+            static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * frequency * index / rate));
     return samples;
 }
 

@@ -117,8 +117,8 @@ TEST_F(DefaultsTest, aDamagedFileIsSetAsideNotOverwritten)
     EXPECT_TRUE(defaults.keys().isEmpty());
     defaults.set(QStringLiteral("fresh"), 1);
 
-    const QStringList aside = QDir(QFileInfo(path()).absolutePath())
-                                  .entryList({QStringLiteral("app.json.damaged-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("app.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(path()).absolutePath() + QLatin1Char('/') + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -155,7 +155,7 @@ TEST_F(DefaultsTest, oneValueThatDoesNotDecodeLeavesEveryOtherAndIsKept)
     const struct {
         const char* what;
         const char* damaged; // the stored form of "odd"
-        QVariant reads;      // what "odd" reads as; invalid when it does not read at all
+        QVariant reads; // what "odd" reads as; invalid when it does not read at all
     } cases[] = {
         {"an integer that is no number", R"({"int":"4x"})", QVariant()},
         {"an unknown tag", R"({"decimal":"4.5"})", QVariant()},
@@ -169,8 +169,8 @@ TEST_F(DefaultsTest, oneValueThatDoesNotDecodeLeavesEveryOtherAndIsKept)
     for (const auto& example : cases) {
         SCOPED_TRACE(example.what);
         QDir(QFileInfo(path()).absolutePath()).removeRecursively();
-        const QByteArray original = QByteArray(R"({"count":{"int":"3"},"odd":)") + example.damaged +
-                                    R"(,"name":{"text":"Ada"}})";
+        const QByteArray original =
+            QByteArray(R"({"count":{"int":"3"},"odd":)") + example.damaged + R"(,"name":{"text":"Ada"}})";
         writeRaw(path(), original);
         const QDateTime before = QDateTime::currentDateTimeUtc();
 

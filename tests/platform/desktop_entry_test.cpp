@@ -71,7 +71,8 @@ TEST(DesktopEntryTest, readsTheMainGroupInTheUsersLanguageAndSkipsWhatIsNoApplic
           "# notes\n[Desktop Entry]\nType=Application\nName=Notes\nName[fr]=Bloc-notes\nName[fr_CA]=Calepin\n"
           "Exec=notes\\s--new %U\nStartupWMClass=NotesWindow\nNoDisplay=true\n"
           "[Desktop Action New]\nName=Other\nExec=other\n");
-    write(system, QStringLiteral("kde/konsole.desktop"), "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+    write(system, QStringLiteral("kde/konsole.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
     write(system, QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
     write(system, QStringLiteral("gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\n");
     write(system, QStringLiteral("missing.desktop"),
@@ -86,8 +87,9 @@ TEST(DesktopEntryTest, readsTheMainGroupInTheUsersLanguageAndSkipsWhatIsNoApplic
     for (const DesktopEntry& entry : entries)
         ids.append(entry.id);
     ids.sort();
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("kde-konsole"), QStringLiteral("org.example.Notes"),
-                                QStringLiteral("present")}));
+    EXPECT_EQ(
+        ids,
+        (QStringList{QStringLiteral("kde-konsole"), QStringLiteral("org.example.Notes"), QStringLiteral("present")}));
 
     const auto notes = readDesktopEntry(system.filePath(QStringLiteral("org.example.Notes.desktop")),
                                         QStringLiteral("org.example.Notes"), QStringLiteral("fr_BE"));
@@ -134,8 +136,10 @@ TEST(LinuxApplicationIdentityTest, namesApplicationsByTheirEntryOrByTheModelsIde
     const QList<Case> cases = {
         {"mousepad", "Mousepad", "/usr/bin/mousepad", "org.xfce.mousepad", "Mousepad", "org.xfce.mousepad"},
         {"xterm", "XTerm", "/usr/bin/xterm", "com.apple.Terminal", "XTerm", "debian-xterm"},
-        {"Navigator", "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "org.mozilla.firefox", "Firefox ESR", "firefox-esr"},
-        {"gnome-terminal-server", "Gnome-terminal", "/usr/libexec/gnome-terminal-server", "com.apple.Terminal", "Gnome-terminal", ""},
+        {"Navigator", "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "org.mozilla.firefox", "Firefox ESR",
+         "firefox-esr"},
+        {"gnome-terminal-server", "Gnome-terminal", "/usr/libexec/gnome-terminal-server", "com.apple.Terminal",
+         "Gnome-terminal", ""},
         {"code", "Code", "/usr/share/code/code", "code", "Visual Studio Code", "code"},
         {"helperd", "HelperD", "/opt/Helper App/helper", "org.example.Helper", "Helper", "org.example.Helper"},
         {"kitty", "kitty", "/usr/bin/kitty", "com.apple.Terminal", "kitty", ""},
@@ -158,20 +162,32 @@ TEST(LinuxApplicationIdentityTest, namesApplicationsByTheirEntryOrByTheModelsIde
 TEST(LinuxApplicationIdentityTest, theCommonTerminalsBrowsersAndAgentsStandOnTheModelsIdentifiers)
 {
     const QList<QPair<const char*, const char*>> known = {
-        {"org.gnome.Terminal", "com.apple.Terminal"},   {"org.kde.konsole", "com.apple.Terminal"},
-        {"xfce4-terminal", "com.apple.Terminal"},       {"kitty", "com.apple.Terminal"},
-        {"Alacritty", "com.apple.Terminal"},            {"org.wezfurlong.wezterm", "com.apple.Terminal"},
-        {"com.gexperts.Tilix", "com.apple.Terminal"},   {"debian-xterm", "com.apple.Terminal"},
-        {"foot", "com.apple.Terminal"},                 {"com.mitchellh.ghostty", "com.mitchellh.ghostty"},
-        {"firefox", "org.mozilla.firefox"},             {"firefox-esr", "org.mozilla.firefox"},
-        {"chromium", "org.chromium.Chromium"},          {"google-chrome", "com.google.Chrome"},
-        {"brave-browser", "com.brave.Browser"},         {"vivaldi-stable", "com.vivaldi.Vivaldi"},
-        {"microsoft-edge", "com.microsoft.edgemac"},    {"opera", "com.operasoftware.Opera"},
-        {"cursor", "com.todesktop.230313mzl4w4u92"},    {"antigravity", "com.google.antigravity"},
-        {"org.xfce.mousepad", ""},                      {"Navigator", ""},
+        {"org.gnome.Terminal", "com.apple.Terminal"},
+        {"org.kde.konsole", "com.apple.Terminal"},
+        {"xfce4-terminal", "com.apple.Terminal"},
+        {"kitty", "com.apple.Terminal"},
+        {"Alacritty", "com.apple.Terminal"},
+        {"org.wezfurlong.wezterm", "com.apple.Terminal"},
+        {"com.gexperts.Tilix", "com.apple.Terminal"},
+        {"debian-xterm", "com.apple.Terminal"},
+        {"foot", "com.apple.Terminal"},
+        {"com.mitchellh.ghostty", "com.mitchellh.ghostty"},
+        {"firefox", "org.mozilla.firefox"},
+        {"firefox-esr", "org.mozilla.firefox"},
+        {"chromium", "org.chromium.Chromium"},
+        {"google-chrome", "com.google.Chrome"},
+        {"brave-browser", "com.brave.Browser"},
+        {"vivaldi-stable", "com.vivaldi.Vivaldi"},
+        {"microsoft-edge", "com.microsoft.edgemac"},
+        {"opera", "com.operasoftware.Opera"},
+        {"cursor", "com.todesktop.230313mzl4w4u92"},
+        {"antigravity", "com.google.antigravity"},
+        {"org.xfce.mousepad", ""},
+        {"Navigator", ""},
     };
     for (const auto& [linuxName, identifier] : known)
-        EXPECT_EQ(knownApplicationIdentifier(QString::fromLatin1(linuxName)), QString::fromLatin1(identifier)) << linuxName;
+        EXPECT_EQ(knownApplicationIdentifier(QString::fromLatin1(linuxName)), QString::fromLatin1(identifier))
+            << linuxName;
 }
 
 } // namespace

@@ -39,8 +39,8 @@ TEST_F(DesktopWorkspaceTest, anEntrysIconComesFromItsIconKey)
     QImage square(32, 32, QImage::Format_ARGB32);
     square.fill(Qt::darkCyan);
     ASSERT_TRUE(square.save(picture));
-    const QString withPicture = writeEntry(QStringLiteral("org.example.Notes"),
-                                           "Name=Notes\nIcon = " + picture.toUtf8());
+    const QString withPicture =
+        writeEntry(QStringLiteral("org.example.Notes"), "Name=Notes\nIcon = " + picture.toUtf8());
     const QString without = writeEntry(QStringLiteral("org.example.Plain"), "Name=Plain");
     const QString missingPicture = writeEntry(QStringLiteral("org.example.Gone"), "Name=Gone\nIcon=/nowhere/gone.png");
 
@@ -72,7 +72,8 @@ TEST_F(DesktopWorkspaceTest, installedTerminalsBrowsersAndAgentsCarryTheModelsId
 
     // An entry installed while the application runs is seen at the next question.
     const QString notes = writeEntry(QStringLiteral("org.example.Notes"), "Name=Notes\nExec=notes");
-    EXPECT_TRUE(test::RealDesktop::waitUntil([&] { return workspace.applicationPath(QStringLiteral("org.example.Notes")) == notes; }));
+    EXPECT_TRUE(test::RealDesktop::waitUntil(
+        [&] { return workspace.applicationPath(QStringLiteral("org.example.Notes")) == notes; }));
 }
 
 using test::RealDesktop;
@@ -119,7 +120,8 @@ TEST(DesktopWorkspaceOnARealDesktopTest, listsActivatesAndSeesTheEndOfRealApplic
     EXPECT_EQ(editorApp.bundleIdentifier, QStringLiteral("org.xfce.mousepad"));
     EXPECT_EQ(editorApp.localizedName, QStringLiteral("Mousepad"));
     EXPECT_EQ(editorApp.activationPolicy, ActivationPolicy::regular);
-    EXPECT_TRUE(editorApp.bundlePath.endsWith(QStringLiteral("/org.xfce.mousepad.desktop"))) << editorApp.bundlePath.toStdString();
+    EXPECT_TRUE(editorApp.bundlePath.endsWith(QStringLiteral("/org.xfce.mousepad.desktop")))
+        << editorApp.bundlePath.toStdString();
     // The icon theme a desktop session names; the offscreen platform of the tests has none.
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("hicolor"));

@@ -48,7 +48,8 @@ TEST_F(SimInputTapsTest, headTapsSeeEventsFirstAndOnlyATapThatMaySwallowCan)
 
     taps().removeTap(swallower);
     taps().setRefusesTaps(true);
-    EXPECT_FALSE(taps().createTap({{Kind::keyDown}, EventTaps::Placement::tail, true}, [](const auto&) { return Verdict::pass; }));
+    EXPECT_FALSE(taps().createTap({{Kind::keyDown}, EventTaps::Placement::tail, true},
+                                  [](const auto&) { return Verdict::pass; }));
     EXPECT_EQ(taps().taps().size(), 2);
 }
 

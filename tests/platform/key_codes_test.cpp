@@ -12,16 +12,16 @@ TEST(KeyCodesTest, keysMapByPositionBothWays)
         quint32 keyCode;
         quint32 evdev;
     } cases[] = {
-        {0x00, 30},  // A
-        {0x28, 37},  // K
-        {0x09, 47},  // V
-        {0x24, 28},  // Return
-        {0x31, 57},  // Space
-        {0x35, 1},   // Escape
-        {0x37, 29},  // Command is Ctrl
+        {0x00, 30}, // A
+        {0x28, 37}, // K
+        {0x09, 47}, // V
+        {0x24, 28}, // Return
+        {0x31, 57}, // Space
+        {0x35, 1}, // Escape
+        {0x37, 29}, // Command is Ctrl
         {0x3B, 125}, // Control is Super
-        {0x3A, 56},  // Option is Alt
-        {0x7A, 59},  // F1
+        {0x3A, 56}, // Option is Alt
+        {0x7A, 59}, // F1
         {0x5A, 190}, // F20
         {0x7E, 103}, // Up
     };

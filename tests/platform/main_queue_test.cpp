@@ -24,7 +24,8 @@ TEST(MainQueueTest, neverRunsInlineAndKeepsOrder)
 TEST(MainQueueTest, workPostedFromAnotherThreadRunsOnTheMainThread)
 {
     QThread* ranOn = nullptr;
-    std::unique_ptr<QThread> worker(QThread::create([&] { performOnMainRunLoop([&] { ranOn = QThread::currentThread(); }); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { performOnMainRunLoop([&] { ranOn = QThread::currentThread(); }); }));
     worker->start();
     worker->wait();
     QCoreApplication::sendPostedEvents();

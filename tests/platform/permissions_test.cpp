@@ -17,13 +17,14 @@ TEST(DesktopPermissionsTest, grantsOnlyScreenReadingAndOnlyOnAnX11Display)
         Pane pane;
         Status expected;
     } cases[] = {
-        {true, Pane::screen, Status::granted},        {false, Pane::screen, Status::denied},
+        {true, Pane::screen, Status::granted},       {false, Pane::screen, Status::denied},
         {true, Pane::accessibility, Status::denied}, {true, Pane::microphone, Status::denied},
-        {true, Pane::speech, Status::denied},         {true, Pane::automation, Status::denied},
+        {true, Pane::speech, Status::denied},        {true, Pane::automation, Status::denied},
     };
     for (const auto& each : cases) {
         DesktopPermissions permissions(each.onX11);
-        EXPECT_EQ(permissions.status(each.pane), each.expected) << "pane " << int(each.pane) << " on X11 " << each.onX11;
+        EXPECT_EQ(permissions.status(each.pane), each.expected)
+            << "pane " << int(each.pane) << " on X11 " << each.onX11;
         EXPECT_FALSE(permissions.openPane(each.pane)) << "a Linux desktop has no privacy panes";
     }
     EXPECT_FALSE(DesktopPermissions(true).hasSpeechPermission());

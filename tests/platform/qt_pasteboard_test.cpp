@@ -7,7 +7,8 @@
 namespace quorvel {
 namespace {
 
-TEST(QtPasteboardTest, writesTypedItemsAndCountsEveryNewContentOnce) {
+TEST(QtPasteboardTest, writesTypedItemsAndCountsEveryNewContentOnce)
+{
     QtPasteboard pasteboard;
     const qint64 start = pasteboard.changeCount();
     ASSERT_TRUE(pasteboard.write({{Pasteboard::textType, "caf\xc3\xa9"},

@@ -1,8 +1,8 @@
 // The shared real desktop of the tests: real applications start in it and show windows
 // that the X11 window list reads, and typing through XTest reaches them.
 
-#include "platform/linux/x11/x11_window_list.h"
 #include "support/real_desktop.h"
+#include "platform/linux/x11/x11_window_list.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,8 @@ TEST(RealDesktopTest, startsRealApplicationsWhoseWindowsTheWindowManagerLists)
     const X11WindowList list(desktop.display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return hasWindowOf(list, terminal->processId()); }));
     const auto windows = list.windows();
-    const auto window = std::find_if(windows.begin(), windows.end(), [&](const WindowInfo& info) {
-        return info.ownerPid == terminal->processId();
-    });
+    const auto window = std::find_if(windows.begin(), windows.end(),
+                                     [&](const WindowInfo& info) { return info.ownerPid == terminal->processId(); });
     EXPECT_EQ(window->title, QStringLiteral("probe"));
 
     const qint64 pid = terminal->processId();

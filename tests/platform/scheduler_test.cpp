@@ -43,8 +43,9 @@ TEST_F(VirtualSchedulerTest, runsInOrderOfDueTimeThenOfScheduling)
     scheduler().after(0ms, note("now"));
 
     advance(100ms);
-    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("now"), QStringLiteral("a"), QStringLiteral("b"),
-                                         QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(ran,
+              (std::vector<QString>{QStringLiteral("now"), QStringLiteral("a"), QStringLiteral("b"),
+                                    QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 TEST_F(VirtualSchedulerTest, zeroDelayNeverRunsInline)
@@ -68,14 +69,14 @@ TEST_F(VirtualSchedulerTest, workScheduledByWorkRunsInTheSameAdvanceWhenDue)
 {
     scheduler().after(100ms, [&] {
         ran.push_back(QStringLiteral("first"));
-        scheduler().after(100ms, note("second"));  // due at 200 ms
+        scheduler().after(100ms, note("second")); // due at 200 ms
         scheduler().after(900ms, note("too late")); // due at 1000 ms
     });
     scheduler().after(150ms, note("between"));
 
     advance(500ms);
-    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("between"),
-                                         QStringLiteral("second")}));
+    EXPECT_EQ(ran,
+              (std::vector<QString>{QStringLiteral("first"), QStringLiteral("between"), QStringLiteral("second")}));
     advance(500ms);
     EXPECT_EQ(ran.back(), QStringLiteral("too late"));
 }

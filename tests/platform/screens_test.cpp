@@ -3,7 +3,7 @@
 namespace quorvel::test {
 namespace {
 
-class ScreensTest : public SimDesktopTest {};
+class ScreensTest : public SimDesktopTest { };
 
 TEST_F(ScreensTest, convertsBetweenBottomLeftAndQtCoordinatesOnTwoScreens)
 {

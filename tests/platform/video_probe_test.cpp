@@ -12,19 +12,16 @@ TEST(ScaledDownToFitTest, shrinksToTheBoundsKeepingProportionsAndNeverGrows)
         QSize bounds;
         QSize expected;
     } cases[] = {
-        {{1280, 720}, {640, 640}, {640, 360}},
-        {{720, 1280}, {640, 640}, {360, 640}},
-        {{1000, 500}, {640, 100}, {200, 100}},
-        {{320, 200}, {640, 640}, {320, 200}},
-        {{640, 640}, {640, 640}, {640, 640}},
-        {{5000, 2}, {640, 640}, {640, 1}},
+        {{1280, 720}, {640, 640}, {640, 360}}, {{720, 1280}, {640, 640}, {360, 640}},
+        {{1000, 500}, {640, 100}, {200, 100}}, {{320, 200}, {640, 640}, {320, 200}},
+        {{640, 640}, {640, 640}, {640, 640}},  {{5000, 2}, {640, 640}, {640, 1}},
     };
     for (const auto& example : cases)
         EXPECT_EQ(scaledDownToFit(example.size, example.bounds), example.expected)
             << example.size.width() << "x" << example.size.height();
 }
 
-class SimVideoProbeTest : public SimDesktopTest {};
+class SimVideoProbeTest : public SimDesktopTest { };
 
 TEST_F(SimVideoProbeTest, showsTheFrameOfTheMomentAskedFor)
 {

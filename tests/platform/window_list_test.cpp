@@ -17,7 +17,8 @@ protected:
     const WindowList& list() { return desktop.windowList(); }
 
     RunningApplication notes = desktop.apps().launch(QStringLiteral("com.apple.Notes"), QStringLiteral("Notes"));
-    RunningApplication terminal = desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    RunningApplication terminal =
+        desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
 };
 
 TEST_F(SimWindowListTest, listsFrontToBackWithHigherLayersInFront)

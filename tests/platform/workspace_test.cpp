@@ -12,8 +12,9 @@ protected:
 
     void SetUp() override
     {
-        QObject::connect(&apps(), &Workspace::didActivateApplication,
-                         [this](const RunningApplication& application) { activatedIds << application.bundleIdentifier; });
+        QObject::connect(&apps(), &Workspace::didActivateApplication, [this](const RunningApplication& application) {
+            activatedIds << application.bundleIdentifier;
+        });
     }
 };
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -114,7 +113,7 @@ TEST_F(X11InputMonitorTest, seesKeysElsewhereAsVirtualKeyCodes)
     QList<std::uint16_t> keys;
     ASSERT_TRUE(monitor->addGlobalKeyDownMonitor([&](const auto& key) { keys.append(key.keyCode); }));
 
-    press(9);  // Escape
+    press(9); // Escape
     press(38); // the key of A
     press(36); // Return
 

@@ -21,7 +21,8 @@ constexpr std::uint8_t altKeycode = 64;
 bool setLayout(const RealDesktop& desktop, const QStringList& arguments)
 {
     QProcess setter;
-    setter.start(QStringLiteral("setxkbmap"), QStringList{QStringLiteral("-display"), QString::fromLatin1(desktop.display())} + arguments);
+    setter.start(QStringLiteral("setxkbmap"),
+                 QStringList{QStringLiteral("-display"), QString::fromLatin1(desktop.display())} + arguments);
     return setter.waitForFinished(5000) && setter.exitCode() == 0;
 }
 
@@ -38,8 +39,9 @@ TEST(XkbKeyboardLayoutTest, followsTheLayoutTheUserSwitchesTo)
     EXPECT_EQ(layout.displayText(keyA), QStringLiteral("q"));
 
     // Two layouts in one keymap, switched with Shift+Alt.
-    ASSERT_TRUE(setLayout(desktop, {QStringLiteral("-layout"), QStringLiteral("us,fr"), QStringLiteral("-option"),
-                                    QStringLiteral("grp:alt_shift_toggle")}));
+    ASSERT_TRUE(setLayout(desktop,
+                          {QStringLiteral("-layout"), QStringLiteral("us,fr"), QStringLiteral("-option"),
+                           QStringLiteral("grp:alt_shift_toggle")}));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return layout.displayText(keyQ) == QStringLiteral("q"); }));
     test::X11TestClient keyboard(desktop.display());
     keyboard.tapChord({shiftKeycode}, altKeycode);
@@ -49,7 +51,8 @@ TEST(XkbKeyboardLayoutTest, followsTheLayoutTheUserSwitchesTo)
     keyboard.sync();
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return layout.displayText(keyQ) == QStringLiteral("q"); }));
 
-    ASSERT_TRUE(setLayout(desktop, {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
+    ASSERT_TRUE(
+        setLayout(desktop, {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return layout.displayText(keyQ) == QStringLiteral("q"); }));
 }
 

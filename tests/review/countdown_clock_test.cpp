@@ -8,12 +8,14 @@ class CountdownClockTest : public SimDesktopTest {
 protected:
     CountdownClock clock{desktop.time()};
     int ends = 0;
-    void start(double lifetime, double shownFor) {
+    void start(double lifetime, double shownFor)
+    {
         clock.start(lifetime, shownFor, [this] { ++ends; });
     }
 };
 
-TEST_F(CountdownClockTest, endsOnceWhenItsLifetimeHasRunAndShrinksOnTheWay) {
+TEST_F(CountdownClockTest, endsOnceWhenItsLifetimeHasRunAndShrinksOnTheWay)
+{
     start(4, 0);
     EXPECT_DOUBLE_EQ(clock.left(), 1.0);
 
@@ -30,7 +32,8 @@ TEST_F(CountdownClockTest, endsOnceWhenItsLifetimeHasRunAndShrinksOnTheWay) {
     EXPECT_EQ(ends, 1);
 }
 
-TEST_F(CountdownClockTest, pausingKeepsWhatWasSpentAndResumesFromThere) {
+TEST_F(CountdownClockTest, pausingKeepsWhatWasSpentAndResumesFromThere)
+{
     start(4, 0);
     advance(3s);
     clock.setPaused(true); // the pointer comes over the message
@@ -46,7 +49,8 @@ TEST_F(CountdownClockTest, pausingKeepsWhatWasSpentAndResumesFromThere) {
     EXPECT_EQ(ends, 1) << "about one second after the pointer left";
 }
 
-TEST_F(CountdownClockTest, stoppingEndsNothing) {
+TEST_F(CountdownClockTest, stoppingEndsNothing)
+{
     start(4, 0);
     advance(1s);
     clock.stop();
@@ -56,7 +60,8 @@ TEST_F(CountdownClockTest, stoppingEndsNothing) {
 
 // A message made as already shown counts down the rest of its time; one with no time left,
 // or none at all, ends on the next turn without dividing by its lifetime.
-TEST_F(CountdownClockTest, aMessageShownBeforeOrWithNoTimeStillEnds) {
+TEST_F(CountdownClockTest, aMessageShownBeforeOrWithNoTimeStillEnds)
+{
     const struct {
         double lifetime;
         double shownFor;

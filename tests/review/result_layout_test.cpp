@@ -8,7 +8,8 @@ namespace {
 using Style = ResultButtons::Style;
 using Placed = ResultButtons::Placed;
 
-TEST(ResultLayoutTest, placesAndStylesTheButtonsByProblemFlagAndTitles) {
+TEST(ResultLayoutTest, placesAndStylesTheButtonsByProblemFlagAndTitles)
+{
     const struct {
         const char* what;
         bool isProblem;
@@ -44,7 +45,8 @@ TEST(ResultLayoutTest, placesAndStylesTheButtonsByProblemFlagAndTitles) {
     }
 }
 
-TEST(ResultLayoutTest, theMoveRowFallsBackToIconsThenDropsItsLabel) {
+TEST(ResultLayoutTest, theMoveRowFallsBackToIconsThenDropsItsLabel)
+{
     const MoveRowWidths two{60, {100, 100}, {30, 30}};
     // 60 + 8 + 100 + 8 + 100 = 276
     EXPECT_EQ(moveArrangement(two, 320, 8), MoveArrangement::labelAndNames);
@@ -56,7 +58,8 @@ TEST(ResultLayoutTest, theMoveRowFallsBackToIconsThenDropsItsLabel) {
     EXPECT_EQ(moveArrangement(many, 320, 8), MoveArrangement::iconsOnly);
 }
 
-TEST(ResultLayoutTest, findsTheApplicationNameInTheTitleCaseSensitively) {
+TEST(ResultLayoutTest, findsTheApplicationNameInTheTitleCaseSensitively)
+{
     EXPECT_EQ(splitAroundName(QStringLiteral("Pasted into Claude Desk"), QStringLiteral("Claude Desk")),
               (TitleAroundName{QStringLiteral("Pasted into "), QStringLiteral("Claude Desk"), QString()}));
     EXPECT_EQ(splitAroundName(QStringLiteral("Agent took it, Agent!"), QStringLiteral("Agent")),

@@ -17,7 +17,8 @@ using namespace quorvel;
 
 namespace {
 
-void report(const QString& path, const QString& line) {
+void report(const QString& path, const QString& line)
+{
     QFile file(path);
     if (file.open(QIODevice::Append | QIODevice::Text))
         file.write((line + QLatin1Char('\n')).toUtf8());
@@ -25,7 +26,8 @@ void report(const QString& path, const QString& line) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3)
@@ -51,10 +53,7 @@ int main(int argc, char** argv) {
     panel.placeAtCorner(PanelCorner::bottomRight, false);
     shownFor.start();
     const QRect frame = panel.frameGeometry();
-    report(path, QStringLiteral("shown %1 %2 %3 %4")
-                     .arg(frame.x())
-                     .arg(frame.y())
-                     .arg(frame.width())
-                     .arg(frame.height()));
+    report(path,
+           QStringLiteral("shown %1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     return application.exec();
 }

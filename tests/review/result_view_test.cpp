@@ -1,10 +1,10 @@
+#include "review/result_view.h"
 #include "panels/bundled_fonts.h"
-#include "panels/panel/floating_panel.h"
 #include "panels/controls/styled_button.h"
+#include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
 #include "review/countdown_bar.h"
 #include "review/result_title.h"
-#include "review/result_view.h"
 #include "support/sim_desktop_test.h"
 
 #include <QDir>
@@ -15,7 +15,8 @@
 namespace quorvel::test {
 namespace {
 
-QImage sampleIcon(QColor colour) {
+QImage sampleIcon(QColor colour)
+{
     QImage icon(64, 64, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
@@ -31,28 +32,28 @@ protected:
     TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
     int dismissals = 0;
 
-    ResultView::Fields plain(const QString& title) {
+    ResultView::Fields plain(const QString& title)
+    {
         ResultView::Fields fields;
         fields.title = title;
         fields.onDismiss = [this] { ++dismissals; };
         return fields;
     }
 
-    std::unique_ptr<FloatingPanel> show(ResultView::Fields fields, ColorScheme scheme = ColorScheme::light) {
+    std::unique_ptr<FloatingPanel> show(ResultView::Fields fields, ColorScheme scheme = ColorScheme::light)
+    {
         const ResultView::Services services{desktop.scheduler(), tips, scheme, [](const QString& name) {
-                                                return name == QLatin1String("Agent")
-                                                           ? sampleIcon(Qt::darkBlue)
-                                                           : QImage();
+                                                return name == QLatin1String("Agent") ? sampleIcon(Qt::darkBlue)
+                                                                                      : QImage();
                                             }};
-        auto panel = std::make_unique<FloatingPanel>(desktop.screens(), scheme,
-                                                     new ResultView(std::move(fields), services));
+        auto panel =
+            std::make_unique<FloatingPanel>(desktop.screens(), scheme, new ResultView(std::move(fields), services));
         panel->placeAtCorner(PanelCorner::bottomRight, false);
         return panel;
     }
-    static ResultView* viewOf(const FloatingPanel& panel) {
-        return static_cast<ResultView*>(panel.content());
-    }
-    static StyledButton* button(const FloatingPanel& panel, const QString& text) {
+    static ResultView* viewOf(const FloatingPanel& panel) { return static_cast<ResultView*>(panel.content()); }
+    static StyledButton* button(const FloatingPanel& panel, const QString& text)
+    {
         for (auto* candidate : panel.findChildren<StyledButton*>())
             if (candidate->text() == text)
                 return candidate;
@@ -60,7 +61,8 @@ protected:
     }
 };
 
-TEST_F(ResultViewTest, showsOutsideTextsAsPlainTextNeverAsMarkup) {
+TEST_F(ResultViewTest, showsOutsideTextsAsPlainTextNeverAsMarkup)
+{
     ResultView::Fields fields = plain(QStringLiteral("Pasted into <b>Evil</b>"));
     fields.message = QStringLiteral("<img src=x> <a href='https://x'>window</a>");
     fields.moves = {MoveChoice{QUuid::createUuid(), QStringLiteral("<i>Other</i>"), QImage(), nullptr}};
@@ -79,14 +81,16 @@ TEST_F(ResultViewTest, showsOutsideTextsAsPlainTextNeverAsMarkup) {
     EXPECT_EQ(panel->findChild<ResultTitle*>()->text(), QStringLiteral("Pasted into <b>Evil</b>"));
 }
 
-TEST_F(ResultViewTest, aMessageWithoutLifetimeHasNoBarAndNeverClosesByItself) {
+TEST_F(ResultViewTest, aMessageWithoutLifetimeHasNoBarAndNeverClosesByItself)
+{
     const auto panel = show(plain(QStringLiteral("Capture failed")));
     EXPECT_EQ(viewOf(*panel)->countdownBar(), nullptr);
     advance(60s);
     EXPECT_EQ(dismissals, 0);
 }
 
-TEST_F(ResultViewTest, theBarDismissesOnceAfterItsLifetimeAndLetsClicksThrough) {
+TEST_F(ResultViewTest, theBarDismissesOnceAfterItsLifetimeAndLetsClicksThrough)
+{
     int tries = 0;
     ResultView::Fields fields = plain(QStringLiteral("No speech heard"));
     fields.lifetime = 4.0;
@@ -109,7 +113,8 @@ TEST_F(ResultViewTest, theBarDismissesOnceAfterItsLifetimeAndLetsClicksThrough) 
     EXPECT_EQ(dismissals, 1);
 }
 
-TEST_F(ResultViewTest, thePointerOverTheMessagePausesItsCountdown) {
+TEST_F(ResultViewTest, thePointerOverTheMessagePausesItsCountdown)
+{
     ResultView::Fields fields = plain(QStringLiteral("Copied"));
     fields.lifetime = 4.0;
     const auto panel = show(std::move(fields));
@@ -126,7 +131,8 @@ TEST_F(ResultViewTest, thePointerOverTheMessagePausesItsCountdown) {
     EXPECT_EQ(dismissals, 1);
 }
 
-TEST_F(ResultViewTest, aProblemPutsItsActionNextToDismissAndDismissCloses) {
+TEST_F(ResultViewTest, aProblemPutsItsActionNextToDismissAndDismissCloses)
+{
     ResultView::Fields fields = plain(QStringLiteral("Allow Screen Recording"));
     fields.isProblem = true;
     int opened = 0;
@@ -149,7 +155,8 @@ TEST_F(ResultViewTest, aProblemPutsItsActionNextToDismissAndDismissCloses) {
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(ResultViewTest, theIconOfTheNamedApplicationGoesOnlyWhereItsNameOccurs) {
+TEST_F(ResultViewTest, theIconOfTheNamedApplicationGoesOnlyWhereItsNameOccurs)
+{
     for (const auto& [title, app, icon] :
          {std::tuple{"Pasted into Agent", "Agent", true}, std::tuple{"Pasted into Agent", "Other", false},
           std::tuple{"Copied", "Agent", false}}) {
@@ -160,7 +167,8 @@ TEST_F(ResultViewTest, theIconOfTheNamedApplicationGoesOnlyWhereItsNameOccurs) {
     }
 }
 
-TEST_F(ResultViewTest, aLongTitleShrinksToFourFifthsAndNoFurther) {
+TEST_F(ResultViewTest, aLongTitleShrinksToFourFifthsAndNoFurther)
+{
     const auto shortOne = show(plain(QStringLiteral("Copied")));
     EXPECT_DOUBLE_EQ(shortOne->findChild<ResultTitle*>()->drawnSize(), 16);
     const auto longOne =
@@ -169,10 +177,10 @@ TEST_F(ResultViewTest, aLongTitleShrinksToFourFifthsAndNoFurther) {
     EXPECT_EQ(viewOf(*longOne)->width(), ResultView::contentWidth + 32) << "the message keeps its width";
 }
 
-TEST_F(ResultViewTest, manyMovesFallBackToIconsAlone) {
+TEST_F(ResultViewTest, manyMovesFallBackToIconsAlone)
+{
     ResultView::Fields few = plain(QStringLiteral("Pasted into Agent"));
-    few.moves = {
-        MoveChoice{QUuid::createUuid(), QStringLiteral("Other"), sampleIcon(Qt::darkGreen), nullptr}};
+    few.moves = {MoveChoice{QUuid::createUuid(), QStringLiteral("Other"), sampleIcon(Qt::darkGreen), nullptr}};
     EXPECT_EQ(viewOf(*show(std::move(few)))->moveArrangement(), MoveArrangement::labelAndNames);
 
     ResultView::Fields many = plain(QStringLiteral("Pasted into Agent"));
@@ -190,7 +198,8 @@ TEST_F(ResultViewTest, manyMovesFallBackToIconsAlone) {
 
 // Pictures for a person to look at: a success with a thumbnail, an icon and moves, and a
 // problem, in both schemes.
-TEST_F(ResultViewTest, savesPicturesOfASuccessAndAProblem) {
+TEST_F(ResultViewTest, savesPicturesOfASuccessAndAProblem)
+{
     registerBundledFonts();
     const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
@@ -215,13 +224,11 @@ TEST_F(ResultViewTest, savesPicturesOfASuccessAndAProblem) {
             MoveChoice{QUuid::createUuid(), QStringLiteral("Writer"), sampleIcon(Qt::darkMagenta), nullptr}};
 
         ResultView::Fields problem = plain(QStringLiteral("Allow Screen Recording"));
-        problem.message =
-            QStringLiteral("Turn on Quorvel in Settings. You may need to reopen the app afterwards.");
+        problem.message = QStringLiteral("Turn on Quorvel in Settings. You may need to reopen the app afterwards.");
         problem.isProblem = true;
         problem.actions = {ResultAction{QUuid::createUuid(), QStringLiteral("Open Settings"), nullptr}};
 
-        const QString suffix =
-            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         for (auto& [fields, name] : {std::pair{success, QStringLiteral("result_success_")},
                                      std::pair{problem, QStringLiteral("result_problem_")}}) {
             const auto panel = show(fields, scheme);
@@ -230,10 +237,8 @@ TEST_F(ResultViewTest, savesPicturesOfASuccessAndAProblem) {
             if (fields.lifetime) {
                 // A quarter of the time has run: the bar covers the left three quarters only.
                 const int y = picture.height() - 2;
-                EXPECT_NE(picture.pixelColor(picture.width() / 10, y),
-                          picture.pixelColor(picture.width() * 9 / 10, y));
-                EXPECT_EQ(picture.pixelColor(picture.width() / 10, y),
-                          picture.pixelColor(picture.width() * 6 / 10, y));
+                EXPECT_NE(picture.pixelColor(picture.width() / 10, y), picture.pixelColor(picture.width() * 9 / 10, y));
+                EXPECT_EQ(picture.pixelColor(picture.width() / 10, y), picture.pixelColor(picture.width() * 6 / 10, y));
             }
             EXPECT_TRUE(picture.save(folder.filePath(name + suffix + QStringLiteral(".png"))));
         }

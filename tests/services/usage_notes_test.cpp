@@ -1,5 +1,5 @@
-#include "platform/test_run.h"
 #include "services/usage_notes.h"
+#include "platform/test_run.h"
 #include "support/sim_desktop_test.h"
 
 #include <QtConcurrent/qtconcurrentrun.h>
@@ -37,8 +37,8 @@ TEST_F(UsageNotesTest, aNoteHoldsItsEventTimeAndProperties)
     const QList<QVariantMap> expected = {
         {{QStringLiteral("e"), QStringLiteral("paste_result")},
          {QStringLiteral("t"), QStringLiteral("2026-03-02T09:01:30Z")},
-         {QStringLiteral("p"), QVariantMap{{QStringLiteral("result"), QStringLiteral("sent")},
-                                           {QStringLiteral("launched"), false}}}},
+         {QStringLiteral("p"),
+          QVariantMap{{QStringLiteral("result"), QStringLiteral("sent")}, {QStringLiteral("launched"), false}}}},
         {{QStringLiteral("e"), QStringLiteral("app_opened")},
          {QStringLiteral("t"), QStringLiteral("2026-03-02T09:01:30Z")},
          {QStringLiteral("p"), QVariantMap{}}},

@@ -81,7 +81,10 @@ RealDesktop* RealDesktop::shared()
     return instance().get();
 }
 
-QString RealDesktop::unavailableReason() { return failure(); }
+QString RealDesktop::unavailableReason()
+{
+    return failure();
+}
 
 RealDesktop::~RealDesktop()
 {
@@ -131,8 +134,7 @@ bool RealDesktop::start(QString& reason)
 
     QProcess* server = startDaemon(QStringLiteral("Xvfb"),
                                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                    QStringLiteral("0"),
-                                    QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
+                                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
                                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
                                    environment);
     const QByteArray number = server ? firstLine(*server) : QByteArray();
@@ -143,10 +145,9 @@ bool RealDesktop::start(QString& reason)
     displayName = ':' + number;
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(displayName));
 
-    QProcess* bus = startDaemon(QStringLiteral("dbus-daemon"),
-                                {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address=1")},
-                                environment);
+    QProcess* bus = startDaemon(
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}, environment);
     busAddress = bus ? firstLine(*bus) : QByteArray();
     if (busAddress.isEmpty()) {
         reason = QStringLiteral("the D-Bus session bus did not start");
@@ -162,11 +163,11 @@ bool RealDesktop::start(QString& reason)
     }
     // Applications expose their accessibility trees once the bus says it is enabled, as it
     // does when an assistive tool runs.
-    QDBusConnection connection = QDBusConnection::connectToBus(QString::fromLatin1(busAddress),
-                                                               QStringLiteral("quorvel-real-desktop"));
-    QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                         QStringLiteral("Set"));
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromLatin1(busAddress), QStringLiteral("quorvel-real-desktop"));
+    QDBusMessage enable =
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     enable << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
            << QVariant::fromValue(QDBusVariant(true));
     bool enabled = false;
@@ -182,8 +183,8 @@ bool RealDesktop::start(QString& reason)
         return false;
     }
 
-    if (!startDaemon(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, environment)
-        || !waitUntil([this] { return windowManagerRuns(displayName); })) {
+    if (!startDaemon(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, environment) ||
+        !waitUntil([this] { return windowManagerRuns(displayName); })) {
         reason = QStringLiteral("the openbox window manager did not start");
         return false;
     }

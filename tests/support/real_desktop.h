@@ -40,8 +40,7 @@ public:
 
     // Starts a real application of this session; it is ended with the session. Null when
     // the program is not installed.
-    QProcess* launch(const QString& program, const QStringList& arguments = {},
-                     const QProcessEnvironment& extra = {});
+    QProcess* launch(const QString& program, const QStringList& arguments = {}, const QProcessEnvironment& extra = {});
     // Ends one application started by `launch`.
     void end(QProcess* application);
 
@@ -64,9 +63,8 @@ private:
 } // namespace quorvel::test
 
 // Skips the current test, with the reason, when no real desktop can start here.
-#define QUORVEL_REQUIRE_REAL_DESKTOP()                                                                    \
-    do {                                                                                                  \
-        if (!::quorvel::test::RealDesktop::shared())                                                      \
-            GTEST_SKIP() << "no real desktop: "                                                           \
-                         << ::quorvel::test::RealDesktop::unavailableReason().toStdString();              \
+#define QUORVEL_REQUIRE_REAL_DESKTOP()                                                                                 \
+    do {                                                                                                               \
+        if (!::quorvel::test::RealDesktop::shared())                                                                   \
+            GTEST_SKIP() << "no real desktop: " << ::quorvel::test::RealDesktop::unavailableReason().toStdString();    \
     } while (false)

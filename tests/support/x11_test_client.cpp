@@ -13,7 +13,10 @@ X11TestClient::X11TestClient(const QByteArray& display)
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-X11TestClient::~X11TestClient() { xcb_disconnect(connection); }
+X11TestClient::~X11TestClient()
+{
+    xcb_disconnect(connection);
+}
 
 xcb_window_t X11TestClient::create(QRect geometry, bool overrideRedirect)
 {
@@ -25,7 +28,10 @@ xcb_window_t X11TestClient::create(QRect geometry, bool overrideRedirect)
     return window;
 }
 
-void X11TestClient::map(xcb_window_t window) { xcb_map_window(connection, window); }
+void X11TestClient::map(xcb_window_t window)
+{
+    xcb_map_window(connection, window);
+}
 
 void X11TestClient::raise(xcb_window_t window)
 {
@@ -33,8 +39,7 @@ void X11TestClient::raise(xcb_window_t window)
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, above);
 }
 
-void X11TestClient::setCardinals(xcb_window_t window, const char* name, const QList<quint32>& values,
-                                 xcb_atom_t type)
+void X11TestClient::setCardinals(xcb_window_t window, const char* name, const QList<quint32>& values, xcb_atom_t type)
 {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(name), type, 32, uint32_t(values.size()),
                         values.constData());
@@ -69,8 +74,14 @@ void X11TestClient::fake(std::uint8_t type, std::uint8_t detail, QPoint at)
                         int16_t(at.x()), int16_t(at.y()), 0);
 }
 
-void X11TestClient::pressKey(std::uint8_t keycode) { fake(XCB_KEY_PRESS, keycode); }
-void X11TestClient::releaseKey(std::uint8_t keycode) { fake(XCB_KEY_RELEASE, keycode); }
+void X11TestClient::pressKey(std::uint8_t keycode)
+{
+    fake(XCB_KEY_PRESS, keycode);
+}
+void X11TestClient::releaseKey(std::uint8_t keycode)
+{
+    fake(XCB_KEY_RELEASE, keycode);
+}
 
 void X11TestClient::tapChord(const QList<std::uint8_t>& modifiers, std::uint8_t keycode)
 {
@@ -83,9 +94,18 @@ void X11TestClient::tapChord(const QList<std::uint8_t>& modifiers, std::uint8_t 
     sync();
 }
 
-void X11TestClient::movePointer(QPoint to) { fake(XCB_MOTION_NOTIFY, 0, to); }
-void X11TestClient::pressButton(std::uint8_t button) { fake(XCB_BUTTON_PRESS, button); }
-void X11TestClient::releaseButton(std::uint8_t button) { fake(XCB_BUTTON_RELEASE, button); }
+void X11TestClient::movePointer(QPoint to)
+{
+    fake(XCB_MOTION_NOTIFY, 0, to);
+}
+void X11TestClient::pressButton(std::uint8_t button)
+{
+    fake(XCB_BUTTON_PRESS, button);
+}
+void X11TestClient::releaseButton(std::uint8_t button)
+{
+    fake(XCB_BUTTON_RELEASE, button);
+}
 
 void X11TestClient::click(QPoint at, std::uint8_t button)
 {
@@ -126,6 +146,9 @@ std::uint8_t X11TestClient::keycodeOf(std::uint32_t keysym)
     return found;
 }
 
-void X11TestClient::sync() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+void X11TestClient::sync()
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 } // namespace quorvel::test

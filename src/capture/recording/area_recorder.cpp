@@ -25,15 +25,17 @@ void applyRecordingSound(RecordingSound sound, const std::optional<QString>& mic
 
 AreaRecorder::AreaRecorder(ScreenRecorder& recorder, const Screens& screens, const Preferences& preferences,
                            const Scheduler& clock)
-    : recorder(recorder), screens(screens), preferences(preferences), clock(clock)
+    : recorder(recorder)
+    , screens(screens)
+    , preferences(preferences)
+    , clock(clock)
 {
 }
 
 AreaRecorder::~AreaRecorder() = default;
 
-std::optional<RecordingFailure> AreaRecorder::start(const ScreenInfo& screen, const QRectF& area,
-                                                    RecordingSound sound, const std::optional<QString>& microphone,
-                                                    EndHandler handler)
+std::optional<RecordingFailure> AreaRecorder::start(const ScreenInfo& screen, const QRectF& area, RecordingSound sound,
+                                                    const std::optional<QString>& microphone, EndHandler handler)
 {
     if (area.width() < minimumRecordingSide || area.height() < minimumRecordingSide)
         return CaptureError::regionTooSmall;

@@ -28,7 +28,7 @@ public:
         RecordingFailure error;
         std::optional<QUrl> file; // only a file of at least one byte
     };
-    struct Discarded {};
+    struct Discarded { };
     using Ending = std::variant<Finished, Failed, Discarded>;
     using EndHandler = std::function<void(const Ending&)>;
 

@@ -44,8 +44,9 @@ QPointF sizeLabelOrigin(const QRectF& local, const QSizeF& label, const QSizeF& 
 
 QString sizeLabelText(const QSizeF& points, qreal pixelScale)
 {
-    return localizedFormat(QStringLiteral("%@ × %@"), {QString::number(qint64(points.width() * pixelScale)),
-                                                     QString::number(qint64(points.height() * pixelScale))});
+    return localizedFormat(
+        QStringLiteral("%@ × %@"),
+        {QString::number(qint64(points.width() * pixelScale)), QString::number(qint64(points.height() * pixelScale))});
 }
 
 OverlayView::OverlayView(RegionSelector& selector, const QRectF& screenFrame)

@@ -1,9 +1,9 @@
 #include "capture/selector/region_selector.h"
 
 #include "capture/capture_context.h"
-#include "capture/selector/overlay_view.h"
 #include "capture/own_windows.h"
 #include "capture/screen_freeze.h"
+#include "capture/selector/overlay_view.h"
 #include "capture/selector/selector_cursors.h"
 #include "capture/window_screenshot.h"
 #include "model/settings/look_choices.h"
@@ -41,8 +41,9 @@ std::optional<PickableWindow> pickable(const WindowInfo& window, std::optional<q
         return std::nullopt;
     if (window.number == 0 || window.bounds.width() <= 40 || window.bounds.height() <= 40)
         return std::nullopt;
-    return PickableWindow{window.number, QRectF(window.bounds.x(), primaryTop - window.bounds.bottom(),
-                                                window.bounds.width(), window.bounds.height())};
+    return PickableWindow{
+        window.number,
+        QRectF(window.bounds.x(), primaryTop - window.bounds.bottom(), window.bounds.width(), window.bounds.height())};
 }
 
 } // namespace
@@ -115,7 +116,7 @@ void RegionSelector::open(bool startInWindowMode)
         view->backdrop = services.freeze.frozenImage(screen);
         view->setAttribute(Qt::WA_TransparentForMouseEvents, passive);
         Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
-                                Qt::NoDropShadowWindowHint;
+            Qt::NoDropShadowWindowHint;
         if (passive)
             flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
         view->setWindowFlags(flags);
@@ -351,7 +352,8 @@ void RegionSelector::hoverWindow(QPointF point)
 
 QList<PickableWindow> RegionSelector::pickableWindows() const
 {
-    const QList<WindowInfo> entries = services.windowList.windows({.onScreenOnly = true, .excludeDesktopElements = true});
+    const QList<WindowInfo> entries =
+        services.windowList.windows({.onScreenOnly = true, .excludeDesktopElements = true});
     const QSet<quint32> own = services.ownPickableWindows();
     const QList<ScreenInfo> screens = services.capture.screens.screens();
     const qreal primaryTop = screens.isEmpty() ? 0 : screens.first().frame.bottom();
@@ -418,7 +420,8 @@ void RegionSelector::postDestination(std::function<std::optional<QString>()> lab
     (void)QtConcurrent::run([self, label = std::move(label)] {
         const std::optional<QString> text = label();
         QMetaObject::invokeMethod(
-            qApp, [self, text] {
+            qApp,
+            [self, text] {
                 if (self)
                     self->applyDestination(text);
             },
@@ -506,8 +509,7 @@ bool RegionSelector::ownApplicationActive() const
     return front && front->processIdentifier == services.workspace.currentApplication().processIdentifier;
 }
 
-void RegionSelector::awaitDeactivation(QList<QPointer<OverlayView>> kept, std::function<void()> deliver,
-                                       int triesLeft)
+void RegionSelector::awaitDeactivation(QList<QPointer<OverlayView>> kept, std::function<void()> deliver, int triesLeft)
 {
     if (!ownApplicationActive() || triesLeft == 0) {
         closeAndDeliver(kept, services.capture.scheduler, deliver);

@@ -26,9 +26,9 @@ QCursor cursorOf(std::initializer_list<Block> blocks)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Block& block : blocks)
-        painter.fillRect(QRect(block.rect.x(), side - block.rect.y() - block.rect.height(), block.rect.width(),
-                               block.rect.height()),
-                         block.color);
+        painter.fillRect(
+            QRect(block.rect.x(), side - block.rect.y() - block.rect.height(), block.rect.width(), block.rect.height()),
+            block.color);
     painter.end();
     return QCursor(image, 13, 13);
 }
@@ -43,11 +43,16 @@ Block arm(const QRect& rect, const QColor& color)
 const QCursor& areaCursor()
 {
     static const QCursor cursor = cursorOf({
-        arm({0, 11, 9, 4}, dark), arm({1, 12, 7, 2}, light),
-        arm({17, 11, 9, 4}, dark), arm({18, 12, 7, 2}, light),
-        arm({11, 17, 4, 9}, dark), arm({12, 18, 2, 7}, light),
-        arm({11, 0, 4, 9}, dark), arm({12, 1, 2, 7}, light),
-        arm({10, 10, 6, 6}, dark), arm({12, 12, 2, 2}, orange),
+        arm({0, 11, 9, 4}, dark),
+        arm({1, 12, 7, 2}, light),
+        arm({17, 11, 9, 4}, dark),
+        arm({18, 12, 7, 2}, light),
+        arm({11, 17, 4, 9}, dark),
+        arm({12, 18, 2, 7}, light),
+        arm({11, 0, 4, 9}, dark),
+        arm({12, 1, 2, 7}, light),
+        arm({10, 10, 6, 6}, dark),
+        arm({12, 12, 2, 2}, orange),
     });
     return cursor;
 }
@@ -55,8 +60,12 @@ const QCursor& areaCursor()
 const QCursor& windowCursor()
 {
     static const QCursor cursor = cursorOf({
-        arm({1, 4, 24, 16}, dark), arm({8, 19, 9, 4}, dark), arm({2, 5, 22, 14}, light),
-        arm({9, 19, 7, 3}, light), arm({8, 7, 10, 10}, dark), arm({10, 9, 6, 6}, orange),
+        arm({1, 4, 24, 16}, dark),
+        arm({8, 19, 9, 4}, dark),
+        arm({2, 5, 22, 14}, light),
+        arm({9, 19, 7, 3}, light),
+        arm({8, 7, 10, 10}, dark),
+        arm({10, 9, 6, 6}, orange),
     });
     return cursor;
 }

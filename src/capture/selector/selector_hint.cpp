@@ -1,7 +1,7 @@
 #include "capture/selector/selector_hint.h"
 
-#include "model/settings/capture_choices.h"
 #include "model/localized_text.h"
+#include "model/settings/capture_choices.h"
 #include "model/shortcut.h"
 #include "panels/typeface.h"
 #include "platform/key_codes.h"
@@ -133,8 +133,8 @@ std::optional<HintPart> optionPart(const HintState& state)
 
 HintPart escPart()
 {
-    static const HintPart part{.key = QStringLiteral("esc"), .text = localizedText(QStringLiteral("cancel")),
-                               .cancels = true};
+    static const HintPart part{
+        .key = QStringLiteral("esc"), .text = localizedText(QStringLiteral("cancel")), .cancels = true};
     return part;
 }
 

@@ -20,8 +20,8 @@ constexpr int bandOverlap = 256;
 // Normalised box (origin bottom left) → pixels from the top left.
 QRectF inPixels(const QRectF& box, QSizeF picture)
 {
-    return {box.x() * picture.width(), (1.0 - box.y() - box.height()) * picture.height(),
-            box.width() * picture.width(), box.height() * picture.height()};
+    return {box.x() * picture.width(), (1.0 - box.y() - box.height()) * picture.height(), box.width() * picture.width(),
+            box.height() * picture.height()};
 }
 
 QRectF normalisedFrom(const QRectF& pixels, QSizeF picture)

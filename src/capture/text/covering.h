@@ -30,8 +30,8 @@ QImage paintCovers(const QImage& picture, const QList<QRectF>& boxes);
 // by one strip's edge is whole in its neighbour; every line belongs to the strip whose own
 // rows hold its middle. Rows are in pixels from the top.
 struct PictureBand {
-    QRect rect;   // the strip within the picture
-    int ownTop;    // the rows whose lines this strip reports
+    QRect rect; // the strip within the picture
+    int ownTop; // the rows whose lines this strip reports
     int ownBottom; // one past them
 };
 

@@ -1,7 +1,7 @@
 #include "capture/text/redactor.h"
 
-#include "capture/text/covering.h"
 #include "capture/png_encoding.h"
+#include "capture/text/covering.h"
 
 #include <QMutexLocker>
 #include <QPromise>
@@ -11,8 +11,7 @@ namespace quorvel {
 
 namespace {
 
-template <typename Result>
-std::function<void(int, int)> reportingTo(QPromise<Result>& promise)
+template <typename Result> std::function<void(int, int)> reportingTo(QPromise<Result>& promise)
 {
     return [&promise](int done, int total) {
         promise.setProgressRange(0, total);

@@ -36,8 +36,8 @@ using PngCovering = std::variant<CoveredPng, TextReadingFailure>;
 // as covered: the send stops on `couldNotCheck` and tells the user why.
 struct Redaction {
     enum class Outcome {
-        unchanged,     // the setting is off, no picture, or nothing private in it
-        covered,       // `payload` is the covered picture
+        unchanged, // the setting is off, no picture, or nothing private in it
+        covered, // `payload` is the covered picture
         couldNotCheck, // `payload` is the picture as it came, uncovered; `failure` says why
     };
     Outcome outcome;

@@ -12,11 +12,23 @@ namespace {
 constexpr double minimumColumnGap = 0.04;
 constexpr double minimumSharedRows = 0.4;
 
-double left(const Piece& piece) { return piece.box.left(); }
-double right(const Piece& piece) { return piece.box.right(); }
+double left(const Piece& piece)
+{
+    return piece.box.left();
+}
+double right(const Piece& piece)
+{
+    return piece.box.right();
+}
 // With y up, a box's top is its largest y.
-double top(const Piece& piece) { return piece.box.bottom(); }
-double bottom(const Piece& piece) { return piece.box.top(); }
+double top(const Piece& piece)
+{
+    return piece.box.bottom();
+}
+double bottom(const Piece& piece)
+{
+    return piece.box.top();
+}
 
 double verticalOverlap(double topA, double bottomA, double topB, double bottomB)
 {

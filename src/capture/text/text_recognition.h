@@ -13,7 +13,7 @@ namespace quorvel {
 // Why the text of a picture could not be had.
 struct TextReadingFailure {
     enum class Reason {
-        encodingFailed,    // the bytes are no picture; the capture error's own message
+        encodingFailed, // the bytes are no picture; the capture error's own message
         recognitionFailed, // the recogniser failed; `message` is its own
     };
     Reason reason;

@@ -60,17 +60,17 @@ QStringList storedTexts(const Defaults& store, const QString& key)
 
 } // namespace
 
-AgentRegistry::AgentRegistry(Workspace& workspace, Defaults& store, Preferences& preferences,
-                             AgentTargets& targets, QObject* parent)
+AgentRegistry::AgentRegistry(Workspace& workspace, Defaults& store, Preferences& preferences, AgentTargets& targets,
+                             QObject* parent)
     : QObject(parent)
     , workspace(workspace)
     , store(store)
     , preferences(preferences)
     , targets(targets)
 {
-    for (const auto changed : {&Preferences::includeTerminalsChanged, &Preferences::extraAppIDsChanged,
-                               &Preferences::customAgentIDsChanged, &Preferences::disabledAgentIDsChanged,
-                               &Preferences::enabledAgentIDsChanged})
+    for (const auto changed :
+         {&Preferences::includeTerminalsChanged, &Preferences::extraAppIDsChanged, &Preferences::customAgentIDsChanged,
+          &Preferences::disabledAgentIDsChanged, &Preferences::enabledAgentIDsChanged})
         connect(&preferences, changed, this, &AgentRegistry::refresh);
 }
 
@@ -106,15 +106,15 @@ const QStringList& AgentRegistry::excludedAppIDs()
 const QSet<QString>& AgentRegistry::knownAgentNames()
 {
     static const QSet<QString> names{
-        QStringLiteral("openclaw"),  QStringLiteral("hermes"),   QStringLiteral("hermes desktop"),
-        QStringLiteral("grok"),      QStringLiteral("gemini"),   QStringLiteral("google gemini"),
+        QStringLiteral("openclaw"),   QStringLiteral("hermes"),  QStringLiteral("hermes desktop"),
+        QStringLiteral("grok"),       QStringLiteral("gemini"),  QStringLiteral("google gemini"),
         QStringLiteral("perplexity"), QStringLiteral("copilot"), QStringLiteral("microsoft copilot"),
-        QStringLiteral("windsurf"),  QStringLiteral("kiro"),     QStringLiteral("trae"),
-        QStringLiteral("zed"),       QStringLiteral("le chat"),  QStringLiteral("mistral"),
-        QStringLiteral("deepseek"),  QStringLiteral("goose"),    QStringLiteral("lm studio"),
-        QStringLiteral("ollama"),    QStringLiteral("msty"),     QStringLiteral("jan"),
-        QStringLiteral("conductor"), QStringLiteral("amp"),      QStringLiteral("factory"),
-        QStringLiteral("kimi"),      QStringLiteral("qwen"),     QStringLiteral("manus"),
+        QStringLiteral("windsurf"),   QStringLiteral("kiro"),    QStringLiteral("trae"),
+        QStringLiteral("zed"),        QStringLiteral("le chat"), QStringLiteral("mistral"),
+        QStringLiteral("deepseek"),   QStringLiteral("goose"),   QStringLiteral("lm studio"),
+        QStringLiteral("ollama"),     QStringLiteral("msty"),    QStringLiteral("jan"),
+        QStringLiteral("conductor"),  QStringLiteral("amp"),     QStringLiteral("factory"),
+        QStringLiteral("kimi"),       QStringLiteral("qwen"),    QStringLiteral("manus"),
         QStringLiteral("poe"),
     };
     return names;
@@ -125,10 +125,8 @@ void AgentRegistry::start()
     refresh();
     if (const auto front = workspace.frontmostApplication())
         noteActiveApp(*front);
-    connect(&workspace, &Workspace::didActivateApplication, this, &AgentRegistry::noteActiveApp,
-            Qt::UniqueConnection);
-    connect(&workspace, &Workspace::didLaunchApplication, this, &AgentRegistry::noteLaunchedApp,
-            Qt::UniqueConnection);
+    connect(&workspace, &Workspace::didActivateApplication, this, &AgentRegistry::noteActiveApp, Qt::UniqueConnection);
+    connect(&workspace, &Workspace::didLaunchApplication, this, &AgentRegistry::noteLaunchedApp, Qt::UniqueConnection);
 }
 
 void AgentRegistry::refresh()
@@ -172,8 +170,9 @@ QStringList AgentRegistry::discoverAgents() const
             if (application.bundleIdentifier.isEmpty() || builtInAgentIDs().contains(application.bundleIdentifier))
                 continue;
             const QStringList names{entry.fileName().chopped(searched.entrySuffix.size()), application.name};
-            const bool known = std::any_of(names.begin(), names.end(),
-                                           [](const QString& name) { return knownAgentNames().contains(name.toLower()); });
+            const bool known = std::any_of(names.begin(), names.end(), [](const QString& name) {
+                return knownAgentNames().contains(name.toLower());
+            });
             if (known && !found.contains(application.bundleIdentifier))
                 found.append(application.bundleIdentifier);
         }
@@ -233,8 +232,8 @@ void AgentRegistry::noteActiveApp(const RunningApplication& application)
 void AgentRegistry::noteLaunchedApp(const RunningApplication& application)
 {
     // An agent installed while this application runs is found at its first launch.
-    if (!application.bundleIdentifier.isEmpty() && !agentIDs().contains(application.bundleIdentifier)
-        && knownAgentNames().contains(application.localizedName.toLower()))
+    if (!application.bundleIdentifier.isEmpty() && !agentIDs().contains(application.bundleIdentifier) &&
+        knownAgentNames().contains(application.localizedName.toLower()))
         refresh();
 }
 
@@ -308,8 +307,8 @@ QList<AgentTarget> AgentRegistry::otherOpenApps() const
     QList<AgentTarget> others;
     for (const RunningApplication& application : workspace.runningApplications()) {
         const QString& bundleID = application.bundleIdentifier;
-        if (application.activationPolicy != ActivationPolicy::regular || bundleID.isEmpty() || bundleID == own
-            || excludedAppIDs().contains(bundleID) || sendable.contains(bundleID) || seen.contains(bundleID))
+        if (application.activationPolicy != ActivationPolicy::regular || bundleID.isEmpty() || bundleID == own ||
+            excludedAppIDs().contains(bundleID) || sendable.contains(bundleID) || seen.contains(bundleID))
             continue;
         seen.insert(bundleID);
         AgentTarget target;
@@ -318,8 +317,9 @@ QList<AgentTarget> AgentRegistry::otherOpenApps() const
         target.isTerminal = AgentTarget::isTerminalID(bundleID);
         others.append(target);
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const AgentTarget& first, const AgentTarget& second) { return nameLess(first.name, second.name); });
+    std::stable_sort(others.begin(), others.end(), [](const AgentTarget& first, const AgentTarget& second) {
+        return nameLess(first.name, second.name);
+    });
     return others;
 }
 
@@ -344,7 +344,8 @@ std::optional<QIcon> AgentRegistry::iconForAppName(const QString& name)
 
 bool AgentRegistry::noteOutsideSend(const QString& bundleID)
 {
-    IntDictionary counts = intDictionary(store.dictionary(outsideSendsKey).value_or(QVariantMap())).value_or(IntDictionary());
+    IntDictionary counts =
+        intDictionary(store.dictionary(outsideSendsKey).value_or(QVariantMap())).value_or(IntDictionary());
     const qint64 count = counts.value(bundleID, 0) + 1;
     counts.insert(bundleID, count);
     QVariantMap stored;

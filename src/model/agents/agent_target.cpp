@@ -25,13 +25,13 @@ QString AgentTarget::id() const
 {
     if (webTab)
         return QStringLiteral("web:") + bundleID + QLatin1Char(':') + QString::number(webTab->window) +
-               QLatin1Char(':') + QString::number(webTab->tab);
+            QLatin1Char(':') + QString::number(webTab->tab);
     if (window) {
         const QRectF frame = window->frame.normalized();
         return QStringLiteral("win:") + bundleID + QLatin1Char(':') +
-               QStringList{wholeNumber(frame.x()), wholeNumber(frame.y()), wholeNumber(frame.width()),
-                           wholeNumber(frame.height())}
-                   .join(QLatin1Char(','));
+            QStringList{wholeNumber(frame.x()), wholeNumber(frame.y()), wholeNumber(frame.width()),
+                        wholeNumber(frame.height())}
+                .join(QLatin1Char(','));
     }
     return bundleID;
 }

@@ -8,7 +8,7 @@ namespace quorvel {
 // One window of an application, as its accessibility interface describes it.
 struct AppWindow {
     QString title; // exactly as read, never blank
-    QRectF frame;  // accessibility coordinates: origin at the top left of the main display, y down
+    QRectF frame; // accessibility coordinates: origin at the top left of the main display, y down
 
     // Exact: equal titles and exactly equal frames (no fuzzy comparison).
     friend bool operator==(const AppWindow& a, const AppWindow& b);

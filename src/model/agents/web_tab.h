@@ -11,7 +11,7 @@ namespace quorvel {
 // One tab of a browser, as the browser's script counts it.
 struct WebTab {
     int window = 0; // the browser window's number (1 is the front window when listed)
-    int tab = 0;    // the tab's number in that window, from 1
+    int tab = 0; // the tab's number in that window, from 1
     QString title;
     QString url;
 

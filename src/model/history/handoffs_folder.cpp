@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSet>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -118,8 +118,7 @@ QUrl HandoffsFolder::rename(const QUrl& file, const QString& newBaseName)
     while (itemExists(candidate)) // the file itself included: its own name gives " 2"
         candidate = numberedPath(folder, base, ++number, extension);
     if (!QFile::rename(path, candidate)) {
-        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path),
-                  qUtf8Printable(candidate));
+        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path), qUtf8Printable(candidate));
         return file;
     }
     return QUrl::fromLocalFile(candidate);
@@ -150,8 +149,8 @@ void HandoffsFolder::prune(const QDateTime& now, const std::optional<QUrl>& fold
     for (const QFileInfo& item : directory.entryInfoList(visible)) {
         const QDateTime modified = item.lastModified();
         const QDateTime date = modified.isValid() ? modified : now;
-        if (double(date.msecsTo(now)) / 1000.0 > maxAgeSeconds
-            && !keptPaths.contains(QDir::cleanPath(item.absoluteFilePath())))
+        if (double(date.msecsTo(now)) / 1000.0 > maxAgeSeconds &&
+            !keptPaths.contains(QDir::cleanPath(item.absoluteFilePath())))
             removeItem(item.absoluteFilePath());
     }
 }

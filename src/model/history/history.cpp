@@ -215,9 +215,8 @@ void History::clearAll()
 
 int History::countSince(const QString& kind, const QDateTime& since) const
 {
-    return int(std::count_if(list.begin(), list.end(), [&](const HistoryEntry& entry) {
-        return entry.kind == kind && entry.date >= since;
-    }));
+    return int(std::count_if(list.begin(), list.end(),
+                             [&](const HistoryEntry& entry) { return entry.kind == kind && entry.date >= since; }));
 }
 
 std::optional<Payload> History::payloadForEntry(const HistoryEntry& entry) const
@@ -259,6 +258,5 @@ void History::change(QList<HistoryEntry> entries)
     save();
     Q_EMIT entriesChanged();
 }
-
 
 } // namespace quorvel

@@ -81,10 +81,8 @@ QDateTime dateFromReferenceSeconds(double seconds)
 QJsonObject HistoryEntry::toJson() const
 {
     QJsonObject json{
-        {QStringLiteral("id"), uuidText(id)},
-        {QStringLiteral("date"), secondsSinceReferenceDate(date)},
-        {QStringLiteral("kind"), kind},
-        {QStringLiteral("detail"), detail},
+        {QStringLiteral("id"), uuidText(id)}, {QStringLiteral("date"), secondsSinceReferenceDate(date)},
+        {QStringLiteral("kind"), kind},       {QStringLiteral("detail"), detail},
         {QStringLiteral("outcome"), outcome},
     };
     if (target)

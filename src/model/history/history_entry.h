@@ -18,7 +18,7 @@ namespace quorvel {
 struct HistoryEntry {
     QUuid id = QUuid::createUuid();
     QDateTime date;
-    QString kind;   // the payload's kind word, such as "Screenshot"
+    QString kind; // the payload's kind word, such as "Screenshot"
     QString detail; // the payload's one-line summary
     std::optional<QString> target;
     QString outcome; // "Pasted", "Pasted and sent", "Copied", "Not pasted", "Saved", "Not saved", "Undone"

@@ -47,8 +47,7 @@ bool HistoryFile::write(const QList<HistoryEntry>& entries)
 {
     if (damagedOnDisk) {
         if (setDamagedFileAside(filePath).isEmpty() && QFileInfo::exists(filePath)) {
-            qCWarning(logStorage,
-                      "history %s was not written: the file that did not read could not be set aside",
+            qCWarning(logStorage, "history %s was not written: the file that did not read could not be set aside",
                       qUtf8Printable(filePath));
             return false;
         }

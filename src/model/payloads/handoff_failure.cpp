@@ -13,13 +13,11 @@ QString focusMovedMessage(const QString& stage, const QString& name, const QStri
             QStringLiteral("Quorvel couldn't switch to the chat tab in %@, so no keys were pressed. %@"),
             {name, clipboardNote});
     if (stage == QLatin1String("tab_changed"))
-        return localizedFormat(
-            QStringLiteral("The tab in %@ isn't the chat any more, so no keys were pressed. %@"),
-            {name, clipboardNote});
+        return localizedFormat(QStringLiteral("The tab in %@ isn't the chat any more, so no keys were pressed. %@"),
+                               {name, clipboardNote});
     if (stage == QLatin1String("window_not_shown"))
-        return localizedFormat(
-            QStringLiteral("Another window of %@ came to the front, so no keys were pressed. %@"),
-            {name, clipboardNote});
+        return localizedFormat(QStringLiteral("Another window of %@ came to the front, so no keys were pressed. %@"),
+                               {name, clipboardNote});
     return localizedFormat(QStringLiteral("Another app came to the front, so no keys were pressed. %@"),
                            {clipboardNote});
 }
@@ -51,8 +49,7 @@ std::optional<QString> HandoffFailure::message(const QString& stage, const QStri
     case Kind::focusMoved:
         return focusMovedMessage(stage, label, clipboardNote);
     case Kind::accessibilityMissing:
-        return localizedFormat(QStringLiteral("%@ Allow Accessibility so it can paste for you."),
-                               {clipboardNote});
+        return localizedFormat(QStringLiteral("%@ Allow Accessibility so it can paste for you."), {clipboardNote});
     case Kind::couldNotWriteClipboard:
         return localizedText(QStringLiteral("The clipboard refused this content."));
     case Kind::noTarget:

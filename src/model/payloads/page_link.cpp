@@ -1,7 +1,7 @@
 #include "model/payloads/page_link.h"
 
-#include "model/file_names.h"
 #include "model/agents/web_tab.h"
+#include "model/file_names.h"
 #include "platform/background_queue.h"
 
 #include <QMutexLocker>
@@ -74,23 +74,22 @@ std::optional<Shown> Shown::forWindow(quint32 number, const WindowList& windowLi
     return Shown{*window->ownerPid, window->title, false};
 }
 
-std::optional<QString> sourceName(const std::optional<Shown>& shown,
-                                  const std::shared_ptr<const Pending>& pending, const Workspace& workspace)
+std::optional<QString> sourceName(const std::optional<Shown>& shown, const std::shared_ptr<const Pending>& pending,
+                                  const Workspace& workspace)
 {
     if (!shown)
         return std::nullopt;
     const QList<RunningApplication> running = workspace.runningApplications();
-    const auto application =
-        std::find_if(running.cbegin(), running.cend(), [&](const RunningApplication& each) {
-            return each.processIdentifier == shown->pid && !each.isTerminated;
-        });
+    const auto application = std::find_if(running.cbegin(), running.cend(), [&](const RunningApplication& each) {
+        return each.processIdentifier == shown->pid && !each.isTerminated;
+    });
     if (application == running.cend())
         return std::nullopt;
     const std::optional<QString> appName =
         application->localizedName.isEmpty() ? std::nullopt : std::optional(application->localizedName);
 
-    const bool pageApplies = pending && pending->pid() == shown->pid
-                             && (shown->front || titlesMatch(shown->title, pending->pageTitle()));
+    const bool pageApplies =
+        pending && pending->pid() == shown->pid && (shown->front || titlesMatch(shown->title, pending->pageTitle()));
     if (!pageApplies)
         return appName;
     if (const auto address = pending->url())

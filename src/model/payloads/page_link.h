@@ -19,7 +19,7 @@ namespace quorvel::PageLink {
 // How the page link reads a browser; the application shell hands in delivery's browser
 // services.
 struct BrowserPageReader {
-    std::function<bool(const QString& bundleIdentifier)> canAutomate;                  // never asks the user
+    std::function<bool(const QString& bundleIdentifier)> canAutomate; // never asks the user
     std::function<BrowserReader::Result(const RunningApplication& browser)> frontPage; // blocks
 };
 
@@ -51,7 +51,7 @@ private:
 
 // The window a selection was taken in.
 struct Shown {
-    qint32 pid = -1;              // the window's owner
+    qint32 pid = -1; // the window's owner
     std::optional<QString> title; // none when the window has no name
     // Stands for the application's front window as a whole, not for a window found by
     // position or number.
@@ -61,16 +61,16 @@ struct Shown {
 
     // The frontmost ordinary window of another application under `point` (in the
     // desktop's bottom-left-origin points).
-    static std::optional<Shown> underPoint(QPointF point, const Screens& screens,
-                                           const WindowList& windowList, const Workspace& workspace);
+    static std::optional<Shown> underPoint(QPointF point, const Screens& screens, const WindowList& windowList,
+                                           const Workspace& workspace);
     // The window with this number, when its owner is known.
     static std::optional<Shown> forWindow(quint32 number, const WindowList& windowList);
 };
 
 // The name to credit a capture to: the page's host (without "www.") when the pending page
 // belongs to the shown window, else the window's application's name.
-std::optional<QString> sourceName(const std::optional<Shown>& shown,
-                                  const std::shared_ptr<const Pending>& pending, const Workspace& workspace);
+std::optional<QString> sourceName(const std::optional<Shown>& shown, const std::shared_ptr<const Pending>& pending,
+                                  const Workspace& workspace);
 
 // Whether a window shows the page: both titles, trimmed, are there and equal, or the
 // window's title is the page's followed by a blank (as browsers add the profile's name).

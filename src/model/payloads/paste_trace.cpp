@@ -35,8 +35,7 @@ void PasteTrace::traceProperties(QVariantMap& properties, const PasteTrace& trac
 }
 
 QVariantMap PasteTrace::usageProperties(const std::optional<QString>& appName, const DeliveryOutcome& outcome,
-                                        const PasteTrace& trace, const QString& kind,
-                                        const UsageAppLabeller& label)
+                                        const PasteTrace& trace, const QString& kind, const UsageAppLabeller& label)
 {
     const auto labelOr = [&](const std::optional<QString>& name, const QString& fallback) {
         return (label ? label(name) : std::nullopt).value_or(fallback);
@@ -45,7 +44,7 @@ QVariantMap PasteTrace::usageProperties(const std::optional<QString>& appName, c
 
     if (const auto* pasted = std::get_if<DeliveryOutcome::Pasted>(&outcome.value)) {
         const QString result = !pasted->pasted ? QStringLiteral("no_box")
-                               : pasted->sent  ? QStringLiteral("sent")
+            : pasted->sent                     ? QStringLiteral("sent")
                                                : QStringLiteral("pasted");
         properties.insert(QStringLiteral("result"), result);
         properties.insert(QStringLiteral("agent"), labelOr(appName, QStringLiteral("other")));
@@ -61,8 +60,8 @@ QVariantMap PasteTrace::usageProperties(const std::optional<QString>& appName, c
         properties.insert(QStringLiteral("result"), QStringLiteral("failed"));
         properties.insert(QStringLiteral("error"), errorWord(failure.kind()));
         traceProperties(properties, trace);
-        properties.insert(QStringLiteral("agent"), trace.agent ? labelOr(trace.agent, QStringLiteral("other"))
-                                                               : QStringLiteral("none"));
+        properties.insert(QStringLiteral("agent"),
+                          trace.agent ? labelOr(trace.agent, QStringLiteral("other")) : QStringLiteral("none"));
     }
     return properties;
 }

@@ -1,15 +1,14 @@
 #include "model/payloads/payload.h"
 
-#include "model/payloads/file_details.h"
 #include "model/file_names.h"
 #include "model/localized_text.h"
+#include "model/payloads/file_details.h"
 
 namespace quorvel {
 
 namespace {
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
+template <typename... Handlers> struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
@@ -52,8 +51,7 @@ QString Payload::summary(const VideoProbe& videoProbe) const
         Overloaded{
             [](const Image& image) {
                 return localizedFormat(QStringLiteral("%@ \u00d7 %@ px, %@"),
-                                       {wholeNumber(image.pixelSize.width()),
-                                        wholeNumber(image.pixelSize.height()),
+                                       {wholeNumber(image.pixelSize.width()), wholeNumber(image.pixelSize.height()),
                                         byteCountText(image.png.size())});
             },
             [&](const Video& video) { return videoSummary(videoProbe, video.url); },
@@ -69,8 +67,7 @@ QString Payload::summary(const VideoProbe& videoProbe) const
                                        {QString::number(files.urls.size()), byteCountText(total)});
             },
             [](const Text& text) {
-                return localizedFormat(QStringLiteral("%@ characters"),
-                                       {QString::number(characterCount(text.text))});
+                return localizedFormat(QStringLiteral("%@ characters"), {QString::number(characterCount(text.text))});
             },
             [](const Link& link) { return link.url; },
         },

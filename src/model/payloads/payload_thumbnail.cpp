@@ -1,6 +1,6 @@
 #include "model/payloads/file_details.h"
-#include "model/payloads/payload_icons.h"
 #include "model/payloads/payload.h"
+#include "model/payloads/payload_icons.h"
 
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -57,9 +57,8 @@ std::optional<QImage> fileThumbnail(const QUrl& url, const VideoProbe& videoProb
 
 std::optional<QImage> filesThumbnail(const QList<QUrl>& urls)
 {
-    const bool allPictures = !urls.isEmpty() && std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) {
-        return typeOf(url) == FileType::image;
-    });
+    const bool allPictures = !urls.isEmpty() &&
+        std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return typeOf(url) == FileType::image; });
     if (allPictures)
         if (auto picture = readImage(urls.first()))
             return picture;

@@ -12,8 +12,7 @@ enum class PreviewKind { screenshot, video, file, dictation };
 // The localised title under which the settings group the kind.
 QString groupTitle(PreviewKind kind);
 
-template <>
-struct RawValues<PreviewKind> {
+template <> struct RawValues<PreviewKind> {
     static constexpr std::array table{
         std::pair{PreviewKind::screenshot, std::string_view("screenshot")},
         std::pair{PreviewKind::video, std::string_view("video")},

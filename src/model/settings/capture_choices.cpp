@@ -1,7 +1,7 @@
 #include "model/settings/capture_choices.h"
 
-#include "model/settings/choice_text.h"
 #include "model/file_names.h"
+#include "model/settings/choice_text.h"
 
 namespace quorvel {
 
@@ -27,8 +27,8 @@ QString badge(RecordingSound sound, const std::optional<QString>& microphoneName
             return localizedText(QStringLiteral("MIC ON"));
         // A badge shows at most 22 characters of the name.
         const QString shown = characterCount(*microphoneName) >= 23
-                                  ? leftCharacters(*microphoneName, 21) + QChar(0x2026)
-                                  : *microphoneName;
+            ? leftCharacters(*microphoneName, 21) + QChar(0x2026)
+            : *microphoneName;
         return localizedFormat(QStringLiteral("MIC · %@"), {shown});
     }
     case RecordingSound::computer:

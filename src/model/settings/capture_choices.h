@@ -55,8 +55,7 @@ struct Route {
     bool operator==(const Route&) const = default;
 };
 
-template <>
-struct RawValues<RecordingSound> {
+template <> struct RawValues<RecordingSound> {
     static constexpr std::array table{
         std::pair{RecordingSound::off, std::string_view("off")},
         std::pair{RecordingSound::microphone, std::string_view("microphone")},
@@ -64,8 +63,7 @@ struct RawValues<RecordingSound> {
     };
 };
 
-template <>
-struct RawValues<AfterPaste> {
+template <> struct RawValues<AfterPaste> {
     static constexpr std::array table{
         std::pair{AfterPaste::pasteOnly, std::string_view("pasteOnly")},
         std::pair{AfterPaste::pasteAndSend, std::string_view("pasteAndSend")},
@@ -73,16 +71,14 @@ struct RawValues<AfterPaste> {
     };
 };
 
-template <>
-struct RawValues<ImageQuality> {
+template <> struct RawValues<ImageQuality> {
     static constexpr std::array table{
         std::pair{ImageQuality::full, std::string_view("full")},
         std::pair{ImageQuality::balanced, std::string_view("balanced")},
     };
 };
 
-template <>
-struct RawValues<VideoQuality> {
+template <> struct RawValues<VideoQuality> {
     static constexpr std::array table{
         std::pair{VideoQuality::full, std::string_view("full")},
         std::pair{VideoQuality::balanced, std::string_view("balanced")},
@@ -90,8 +86,7 @@ struct RawValues<VideoQuality> {
     };
 };
 
-template <>
-struct RawValues<UsualPlace> {
+template <> struct RawValues<UsualPlace> {
     static constexpr std::array table{
         std::pair{UsualPlace::lastAI, std::string_view("lastAI")},
         std::pair{UsualPlace::lastApp, std::string_view("lastApp")},

@@ -79,8 +79,8 @@ QString title(AppIcon icon)
 
 QString title(Feature feature)
 {
-    static const char* const titles[] = {"Screenshots",     "Screen recordings", "Selected text",
-                                         "Web pages",       "Files and videos",  "Dictation and voice commands"};
+    static const char* const titles[] = {"Screenshots", "Screen recordings", "Selected text",
+                                         "Web pages",   "Files and videos",  "Dictation and voice commands"};
     return localizedCaseText(feature, titles);
 }
 

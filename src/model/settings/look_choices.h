@@ -43,8 +43,7 @@ inline size_t qHash(Feature feature, size_t seed = 0)
     return ::qHash(int(feature), seed);
 }
 
-template <>
-struct RawValues<Theme> {
+template <> struct RawValues<Theme> {
     static constexpr std::array table{
         std::pair{Theme::system, std::string_view("system")},
         std::pair{Theme::light, std::string_view("light")},
@@ -52,8 +51,7 @@ struct RawValues<Theme> {
     };
 };
 
-template <>
-struct RawValues<AccentChoice> {
+template <> struct RawValues<AccentChoice> {
     static constexpr std::array table{
         std::pair{AccentChoice::ruby, std::string_view("ruby")},
         std::pair{AccentChoice::blue, std::string_view("blue")},
@@ -63,8 +61,7 @@ struct RawValues<AccentChoice> {
     };
 };
 
-template <>
-struct RawValues<PanelCorner> {
+template <> struct RawValues<PanelCorner> {
     static constexpr std::array table{
         std::pair{PanelCorner::bottomCenter, std::string_view("bottomCenter")},
         std::pair{PanelCorner::topRight, std::string_view("topRight")},
@@ -74,8 +71,7 @@ struct RawValues<PanelCorner> {
     };
 };
 
-template <>
-struct RawValues<MenuBarStyle> {
+template <> struct RawValues<MenuBarStyle> {
     static constexpr std::array table{
         std::pair{MenuBarStyle::mark, std::string_view("mark")},
         std::pair{MenuBarStyle::viewfinder, std::string_view("viewfinder")},
@@ -83,8 +79,7 @@ struct RawValues<MenuBarStyle> {
     };
 };
 
-template <>
-struct RawValues<AppIcon> {
+template <> struct RawValues<AppIcon> {
     static constexpr std::array table{
         std::pair{AppIcon::classic, std::string_view("classic")},
         std::pair{AppIcon::keycap, std::string_view("keycap")},
@@ -97,8 +92,7 @@ struct RawValues<AppIcon> {
     };
 };
 
-template <>
-struct RawValues<Feature> {
+template <> struct RawValues<Feature> {
     static constexpr std::array table{
         std::pair{Feature::screenshots, std::string_view("screenshots")},
         std::pair{Feature::recordings, std::string_view("recordings")},

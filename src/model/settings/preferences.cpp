@@ -70,8 +70,7 @@ public:
     OptionalText text(const QString& key) const { return store.text(key); }
 
     // Only the exact raw value of a case reads as that case.
-    template <typename Choice>
-    Choice choice(const QString& key, Choice absent) const
+    template <typename Choice> Choice choice(const QString& key, Choice absent) const
     {
         const auto raw = store.text(key);
         return raw ? fromRawValue<Choice>(*raw).value_or(absent) : absent;
@@ -126,8 +125,7 @@ QVariant storedForm(const OptionalText& value)
 }
 
 template <typename Choice>
-    requires std::is_enum_v<Choice>
-QVariant storedForm(Choice value)
+requires std::is_enum_v<Choice> QVariant storedForm(Choice value)
 {
     return rawValue(value);
 }
@@ -137,8 +135,7 @@ QVariant storedForm(const FeatureSet& value)
     return rawValues(value);
 }
 
-template <typename Record>
-QVariant storedForm(const QList<Record>& records)
+template <typename Record> QVariant storedForm(const QList<Record>& records)
 {
     return QVariant::fromValue(records);
 }
@@ -199,11 +196,11 @@ Preferences::Preferences(Defaults& store, const Appearance& appearance, QObject*
     , storedRoutes(store, QStringLiteral("routes"))
 {
     const SettingsReader read(store);
-#define QUORVEL_READ_SETTING(Type, name, Name, defaultValue, reading) \
-    {                                                                     \
-        [[maybe_unused]] const QString key = QStringLiteral(#name);        \
-        [[maybe_unused]] const Type fallback = default##Name();           \
-        name##Value = reading;                                            \
+#define QUORVEL_READ_SETTING(Type, name, Name, defaultValue, reading)                                                  \
+    {                                                                                                                  \
+        [[maybe_unused]] const QString key = QStringLiteral(#name);                                                    \
+        [[maybe_unused]] const Type fallback = default##Name();                                                        \
+        name##Value = reading;                                                                                         \
     }
     QUORVEL_PREFERENCES(QUORVEL_READ_SETTING)
 #undef QUORVEL_READ_SETTING
@@ -216,11 +213,10 @@ void Preferences::assign(T& field, const T& value, const QString& key, void (Pre
     Q_EMIT settingAssigned(key, stored);
     field = value;
     write(key, value);
-    Q_EMIT (this->*changed)();
+    Q_EMIT(this->*changed)();
 }
 
-template <typename T>
-void Preferences::write(const QString& key, const T& value)
+template <typename T> void Preferences::write(const QString& key, const T& value)
 {
     store.set(key, storedForm(value));
 }
@@ -240,14 +236,14 @@ void Preferences::write(const QString&, const QList<Route>& value)
     storedRoutes.write(value);
 }
 
-#define QUORVEL_DEFINE_SETTING(Type, name, Name, defaultValue, reading)                  \
-    void Preferences::set##Name(const Type& value)                                       \
-    {                                                                                    \
-        assign(name##Value, value, QStringLiteral(#name), &Preferences::name##Changed); \
-    }                                                                                    \
-    Type Preferences::default##Name()                                                    \
-    {                                                                                    \
-        return defaultValue;                                                             \
+#define QUORVEL_DEFINE_SETTING(Type, name, Name, defaultValue, reading)                                                \
+    void Preferences::set##Name(const Type& value)                                                                     \
+    {                                                                                                                  \
+        assign(name##Value, value, QStringLiteral(#name), &Preferences::name##Changed);                                \
+    }                                                                                                                  \
+    Type Preferences::default##Name()                                                                                  \
+    {                                                                                                                  \
+        return defaultValue;                                                                                           \
     }
 QUORVEL_PREFERENCES(QUORVEL_DEFINE_SETTING)
 #undef QUORVEL_DEFINE_SETTING

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/settings/capture_choices.h"
 #include "model/custom_action.h"
-#include "model/settings/look_choices.h"
-#include "model/settings/preferences_values.h"
 #include "model/payloads/preview_kind.h"
 #include "model/prompt.h"
+#include "model/settings/capture_choices.h"
+#include "model/settings/look_choices.h"
+#include "model/settings/preferences_values.h"
 #include "model/settings/stored_record_list.h"
 #include "platform/appearance.h"
 
@@ -136,10 +136,8 @@ Q_SIGNALS:
     QUORVEL_PREFERENCES(QUORVEL_SETTING_SIGNAL)
 
 private:
-    template <typename T>
-    void assign(T& field, const T& value, const QString& key, void (Preferences::*changed)());
-    template <typename T>
-    void write(const QString& key, const T& value);
+    template <typename T> void assign(T& field, const T& value, const QString& key, void (Preferences::*changed)());
+    template <typename T> void write(const QString& key, const T& value);
     void write(const QString& key, const QList<Prompt>& value);
     void write(const QString& key, const QList<CustomAction>& value);
     void write(const QString& key, const QList<Route>& value);

@@ -13,14 +13,13 @@ struct LookDefault {
     void (*restore)(Preferences&);
 };
 
-template <auto getter, auto setter, auto defaultValue>
-constexpr LookDefault lookDefault()
+template <auto getter, auto setter, auto defaultValue> constexpr LookDefault lookDefault()
 {
     return {[](const Preferences& preferences) { return (preferences.*getter)() == defaultValue(); },
             [](Preferences& preferences) { (preferences.*setter)(defaultValue()); }};
 }
 
-#define QUORVEL_LOOK_DEFAULT(name, Name) \
+#define QUORVEL_LOOK_DEFAULT(name, Name)                                                                               \
     lookDefault<&Preferences::name, &Preferences::set##Name, &Preferences::default##Name>()
 
 // In the order they are tested and restored.

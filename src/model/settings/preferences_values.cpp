@@ -28,7 +28,7 @@ RecordingSound readRecordingSound(const Defaults& store)
         if (const auto sound = fromRawValue<RecordingSound>(*raw))
             return *sound;
     return store.boolean(QStringLiteral("includeSystemAudio")).value_or(false) ? RecordingSound::microphone
-                                                                              : RecordingSound::off;
+                                                                               : RecordingSound::off;
 }
 
 std::optional<BoolDictionary> boolDictionary(const QVariantMap& dictionary)

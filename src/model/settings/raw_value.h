@@ -16,11 +16,9 @@ namespace quorvel {
 //   template <> struct RawValues<Theme> {
 //       static constexpr std::array table{std::pair{Theme::system, std::string_view("system")}, …};
 //   };
-template <typename Enum>
-struct RawValues;
+template <typename Enum> struct RawValues;
 
-template <typename Enum>
-constexpr auto allCases()
+template <typename Enum> constexpr auto allCases()
 {
     constexpr auto& table = RawValues<Enum>::table;
     std::array<Enum, table.size()> cases{};
@@ -29,8 +27,7 @@ constexpr auto allCases()
     return cases;
 }
 
-template <typename Enum>
-QString rawValue(Enum value)
+template <typename Enum> QString rawValue(Enum value)
 {
     for (const auto& [candidate, raw] : RawValues<Enum>::table)
         if (candidate == value)
@@ -39,8 +36,7 @@ QString rawValue(Enum value)
 }
 
 // Exact and case-sensitive: any other text gives nothing.
-template <typename Enum>
-std::optional<Enum> fromRawValue(QStringView text)
+template <typename Enum> std::optional<Enum> fromRawValue(QStringView text)
 {
     for (const auto& [candidate, raw] : RawValues<Enum>::table)
         if (text == QLatin1String(raw.data(), qsizetype(raw.size())))

@@ -15,21 +15,20 @@ namespace quorvel {
 // Why a stored JSON record did not read.
 struct DecodingError {
     enum class Kind {
-        keyNotFound,   // a required member is missing
+        keyNotFound, // a required member is missing
         valueNotFound, // a required member is null
-        typeMismatch,  // a member, or the record itself, has the wrong JSON type or shape
+        typeMismatch, // a member, or the record itself, has the wrong JSON type or shape
         dataCorrupted, // the type is right but the value is not one the record knows
     };
     Kind kind;
-    QString path;        // the members leading to the fault, such as "place.app._0"
+    QString path; // the members leading to the fault, such as "place.app._0"
     QString description; // for the log, in English
 
     bool operator==(const DecodingError&) const = default;
 };
 
 // A record read from JSON, or why it did not read.
-template <typename T>
-class Decoded {
+template <typename T> class Decoded {
 public:
     Decoded(T value)
         : state(std::move(value))
@@ -67,16 +66,14 @@ public:
     // Missing or null gives none; any other non-UUID is a fault.
     std::optional<QUuid> optionalUuid(const QString& key);
 
-    template <typename Enum>
-    Enum rawValue(const QString& key)
+    template <typename Enum> Enum rawValue(const QString& key)
     {
         const QString text = string(key);
         return caseOf<Enum>(key, text).value_or(Enum{});
     }
 
     // Missing or null gives none; a text that is no raw value is a fault.
-    template <typename Enum>
-    std::optional<Enum> optionalRawValue(const QString& key)
+    template <typename Enum> std::optional<Enum> optionalRawValue(const QString& key)
     {
         if (isAbsent(key))
             return std::nullopt;
@@ -89,8 +86,7 @@ public:
     void fail(DecodingError::Kind kind, const QString& key, const QString& description);
 
 private:
-    template <typename Enum>
-    std::optional<Enum> caseOf(const QString& key, const QString& text)
+    template <typename Enum> std::optional<Enum> caseOf(const QString& key, const QString& text)
     {
         if (fault)
             return std::nullopt;

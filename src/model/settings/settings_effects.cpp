@@ -13,17 +13,28 @@ namespace {
 const QSet<QString>& notedSettings()
 {
     static const QSet<QString> keys{
-        QStringLiteral("recordingSound"),     QStringLiteral("clipboardOnly"),
-        QStringLiteral("theme"),              QStringLiteral("accent"),
-        QStringLiteral("askInOtherAgent"),    QStringLiteral("askWhereToSend"),
-        QStringLiteral("afterPaste"),         QStringLiteral("panelCorner"),
-        QStringLiteral("imageQuality"),       QStringLiteral("videoQuality"),
-        QStringLiteral("menuBarStyle"),       QStringLiteral("playSounds"),
-        QStringLiteral("dimScreen"),          QStringLiteral("appIcon"),
-        QStringLiteral("showInDock"),         QStringLiteral("keepHistory"),
-        QStringLiteral("allowLinks"),         QStringLiteral("hidePrivateDetails"),
-        QStringLiteral("mouseButton"),        QStringLiteral("holdToDictateKey"),
-        QStringLiteral("holdToDictateDelay"), QStringLiteral("dictationKeyToggles"),
+        QStringLiteral("recordingSound"),
+        QStringLiteral("clipboardOnly"),
+        QStringLiteral("theme"),
+        QStringLiteral("accent"),
+        QStringLiteral("askInOtherAgent"),
+        QStringLiteral("askWhereToSend"),
+        QStringLiteral("afterPaste"),
+        QStringLiteral("panelCorner"),
+        QStringLiteral("imageQuality"),
+        QStringLiteral("videoQuality"),
+        QStringLiteral("menuBarStyle"),
+        QStringLiteral("playSounds"),
+        QStringLiteral("dimScreen"),
+        QStringLiteral("appIcon"),
+        QStringLiteral("showInDock"),
+        QStringLiteral("keepHistory"),
+        QStringLiteral("allowLinks"),
+        QStringLiteral("hidePrivateDetails"),
+        QStringLiteral("mouseButton"),
+        QStringLiteral("holdToDictateKey"),
+        QStringLiteral("holdToDictateDelay"),
+        QStringLiteral("dictationKeyToggles"),
     };
     return keys;
 }
@@ -70,7 +81,8 @@ SettingsEffects::WorkflowKeys SettingsEffects::workflowKeys(const QList<CustomAc
 void SettingsEffects::noteChange(const QString& key, const QVariant& value)
 {
     if (notedSettings().contains(key) && hooks.track)
-        hooks.track(QStringLiteral("setting_changed"), {{QStringLiteral("setting"), key}, {QStringLiteral("value"), value}});
+        hooks.track(QStringLiteral("setting_changed"),
+                    {{QStringLiteral("setting"), key}, {QStringLiteral("value"), value}});
 }
 
 void SettingsEffects::applyTheme()

@@ -32,8 +32,7 @@ QString StoredJsonArray::freeBackupKey() const
 {
     if (!store.contains(backupKey()))
         return backupKey();
-    const QString timed =
-        backupKey() + QLatin1Char('.') + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString timed = backupKey() + QLatin1Char('.') + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     QString free = timed;
     for (int number = 2; store.contains(free); ++number)
         free = timed + QLatin1Char('-') + QString::number(number);

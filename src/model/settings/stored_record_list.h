@@ -11,11 +11,10 @@
 namespace quorvel {
 
 // What a stored list held when it was read.
-template <typename Record>
-struct StoredListReading {
+template <typename Record> struct StoredListReading {
     QList<Record> records; // those that decoded, in stored order
-    bool found = false;    // the key held a value
-    bool whole = true;     // the value was a JSON array and every record of it decoded
+    bool found = false; // the key held a value
+    bool whole = true; // the value was a JSON array and every record of it decoded
 };
 
 // The raw side of a stored list: a JSON array kept as data under one key of the
@@ -48,8 +47,7 @@ private:
 // read whole is first overwritten, it is kept under a backup key of its own, so a list
 // damaged again later never replaces what was kept before. `Record` has
 // `static Decoded<Record> fromJson(const QJsonValue&)` and `QJsonObject toJson() const`.
-template <typename Record>
-class StoredRecordList {
+template <typename Record> class StoredRecordList {
 public:
     StoredRecordList(Defaults& store, QString key)
         : raw(store, std::move(key))

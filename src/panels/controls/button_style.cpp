@@ -88,8 +88,7 @@ struct LookOf {
 
 } // namespace
 
-ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state,
-                      std::optional<ColorScheme> appearance)
+ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state, std::optional<ColorScheme> appearance)
 {
     return std::visit(LookOf{state, appearance}, style);
 }

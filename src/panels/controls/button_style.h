@@ -23,7 +23,7 @@ struct QuietButton {
     qreal minWidth = 0;
     qreal minHeight = 0;
 };
-struct TextOnlyButton {};
+struct TextOnlyButton { };
 struct FlatButton {
     PaintColor fill;
     PaintColor hover;
@@ -44,25 +44,24 @@ struct ButtonState {
 // are in points; the face rectangle is the button less its lip.
 struct ButtonLook {
     QFont font;
-    QMarginsF padding;                // around the label, inside the face
-    qreal radius = 0;                 // of the face, the tile or the wash
-    qreal lip = 0;                    // height of the band under the face; 0 for none
-    qreal faceShift = 0;              // how far face and label move down (negative: up)
-    QColor face = Qt::transparent;    // fill behind the label; transparent for none
+    QMarginsF padding; // around the label, inside the face
+    qreal radius = 0; // of the face, the tile or the wash
+    qreal lip = 0; // height of the band under the face; 0 for none
+    qreal faceShift = 0; // how far face and label move down (negative: up)
+    QColor face = Qt::transparent; // fill behind the label; transparent for none
     QColor overlay = Qt::transparent; // laid over face and label
-    QColor border = Qt::transparent;  // drawn inside the face's edge
+    QColor border = Qt::transparent; // drawn inside the face's edge
     qreal borderWidth = 0;
     QColor lipColor = Qt::transparent;
     QColor label = Qt::transparent;
     qreal contentOpacity = 1; // face and label, inside the whole
-    qreal opacity = 1;        // the whole button
-    bool focusRing = false;   // a ring 3 points outside the face
+    qreal opacity = 1; // the whole button
+    bool focusRing = false; // a ring 3 points outside the face
 
     bool operator==(const ButtonLook&) const = default;
 };
 
-ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state,
-                      std::optional<ColorScheme> appearance);
+ButtonLook buttonLook(const ButtonStyle& style, const ButtonState& state, std::optional<ColorScheme> appearance);
 
 // A button that moves its face up on hover keeps this much room above it.
 qreal hoverHeadroom(const ButtonStyle& style);

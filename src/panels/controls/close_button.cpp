@@ -2,16 +2,15 @@
 
 #include "model/localized_text.h"
 #include "panels/paint.h"
+#include "panels/panel/tip_center.h"
 #include "panels/rounded.h"
 #include "panels/symbols.h"
-#include "panels/panel/tip_center.h"
 
 #include <QPainter>
 
 namespace quorvel {
 
-CloseButton::CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
-                         QWidget* parent)
+CloseButton::CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips, QWidget* parent)
     : HoverButton(parent)
 {
     setFocusPolicy(Qt::TabFocus);
@@ -28,8 +27,7 @@ void CloseButton::paintEvent(QPaintEvent*)
     const QRectF circle(QPointF(0, 0), QSizeF(22, 22));
     if (isHovered())
         fillRounded(painter, circle, 11, Paint::raised.in(this));
-    drawSymbol(painter, u"xmark", circle, 10, QFont::Bold,
-               (isHovered() ? Paint::ink : Paint::mutedInk).in(this));
+    drawSymbol(painter, u"xmark", circle, 10, QFont::Bold, (isHovered() ? Paint::ink : Paint::mutedInk).in(this));
 }
 
 } // namespace quorvel

@@ -13,8 +13,7 @@ class TipCenter;
 class CloseButton final : public HoverButton {
     Q_OBJECT
 public:
-    CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips,
-                QWidget* parent = nullptr);
+    CloseButton(const QString& tipText, std::function<void()> action, TipCenter& tips, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {22, 22}; }
 

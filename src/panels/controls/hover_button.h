@@ -14,7 +14,7 @@ public:
 
 protected:
     // Runs when the pointer comes or goes; the button redraws after it.
-    virtual void hoverChanged() {}
+    virtual void hoverChanged() { }
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

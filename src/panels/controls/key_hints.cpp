@@ -46,8 +46,8 @@ QSize KeyHint::sizeHint() const
 {
     const QSizeF capSize = cap.naturalSize();
     const QFontMetricsF metrics(font());
-    return wholePoints({capSize.width() + capToText + metrics.horizontalAdvance(text),
-                        std::max(capSize.height(), metrics.height())});
+    return wholePoints(
+        {capSize.width() + capToText + metrics.horizontalAdvance(text), std::max(capSize.height(), metrics.height())});
 }
 
 void KeyHint::paintEvent(QPaintEvent*)

@@ -17,7 +17,7 @@ struct KeycapMetrics {
     qreal horizontalPadding;
     qreal verticalPadding;
     qreal radius;
-    qreal lip;             // the band of the lip that shows under the face
+    qreal lip; // the band of the lip that shows under the face
     qreal leastFaceHeight; // 0 when no height was asked for
 
     bool operator==(const KeycapMetrics&) const = default;
@@ -40,7 +40,7 @@ KeycapColors keycapColors(bool lit, std::optional<ColorScheme> appearance);
 struct KeycapFace {
     QString text;
     bool lit = false;
-    qreal size = 12;                  // the font size in points
+    qreal size = 12; // the font size in points
     std::optional<qreal> height = {}; // the least overall height
 
     QSizeF naturalSize() const;

@@ -33,8 +33,8 @@ QLabel* mutedLabel(const QString& englishText, QFont::Weight weight, QWidget* pa
 
 void setSettingsGroupMetrics(QWidget* scope, const SettingsGroupMetrics& metrics)
 {
-    scope->setProperty(metricsProperty, QVariant::fromValue(QList<qreal>{metrics.rowHeight, metrics.corner,
-                                                                         metrics.rowInset}));
+    scope->setProperty(metricsProperty,
+                       QVariant::fromValue(QList<qreal>{metrics.rowHeight, metrics.corner, metrics.rowInset}));
     if (auto* group = qobject_cast<SettingsGroup*>(scope))
         group->refreshMetrics();
     for (SettingsGroup* group : scope->findChildren<SettingsGroup*>())

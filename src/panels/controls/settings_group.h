@@ -13,7 +13,7 @@ namespace quorvel {
 // The measures of settings cards. A screen sets them once for every card beneath it.
 struct SettingsGroupMetrics {
     qreal rowHeight = 0; // the least height of a row; 0 or less: rows size to their content
-    qreal corner = 8;    // the card's corner radius
+    qreal corner = 8; // the card's corner radius
     qreal rowInset = 16; // space left and right of each row's content
 
     bool operator==(const SettingsGroupMetrics&) const = default;

@@ -101,8 +101,7 @@ QSize StyledButton::sizeHint() const
     const ButtonLook resting = buttonLook(style, {}, std::nullopt);
     const QSizeF label = labelSize();
     const QSizeF least = minimumFaceSize(style);
-    const qreal faceWidth =
-        std::max(label.width() + resting.padding.left() + resting.padding.right(), least.width());
+    const qreal faceWidth = std::max(label.width() + resting.padding.left() + resting.padding.right(), least.width());
     const qreal faceHeight =
         std::max(label.height() + resting.padding.top() + resting.padding.bottom(), least.height());
     return wholePoints({faceWidth, hoverHeadroom(style) + faceHeight + resting.lip});

@@ -33,8 +33,7 @@ SwitchRow::SwitchRow(const QString& label, QWidget* parent)
 SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
     : HoverButton(parent)
     , slide(this, 150ms)
-    , switchItem(
-          new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
+    , switchItem(new QSpacerItem(trackSize.width(), trackSize.height(), QSizePolicy::Fixed, QSizePolicy::Fixed))
 {
     offerTraits();
     setCheckable(true);
@@ -51,8 +50,7 @@ SwitchRow::SwitchRow(QWidget* label, QWidget* parent)
     // A layout puts no spacing beside a spacer, so the space holds the spacing on both of
     // its sides itself; it grows but never shrinks below that, so a narrow row cannot run
     // the label into the switch.
-    row->addItem(new QSpacerItem(leastSpace + 2 * itemSpacing, 0, QSizePolicy::MinimumExpanding,
-                                 QSizePolicy::Minimum));
+    row->addItem(new QSpacerItem(leastSpace + 2 * itemSpacing, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     row->addItem(switchItem);
 
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
@@ -89,8 +87,7 @@ void SwitchRow::paintEvent(QPaintEvent*)
     const QRectF knob(track.x() + knobInset + travel * slide.value(), track.y() + knobInset, knobDiameter,
                       knobDiameter);
     // A soft shadow a little below the knob.
-    fillRounded(painter, knob.translated(0, 0.5).adjusted(-1, -1, 1, 1), knobDiameter / 2 + 1,
-                QColor(0, 0, 0, 18));
+    fillRounded(painter, knob.translated(0, 0.5).adjusted(-1, -1, 1, 1), knobDiameter / 2 + 1, QColor(0, 0, 0, 18));
     fillRounded(painter, knob.translated(0, 0.5), knobDiameter / 2, QColor(0, 0, 0, 20));
     fillRounded(painter, knob, knobDiameter / 2, Qt::white);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panels/controls/accessible_button.h"
-#include "panels/eased_progress.h"
 #include "panels/controls/hover_button.h"
+#include "panels/eased_progress.h"
 
 class QSpacerItem;
 

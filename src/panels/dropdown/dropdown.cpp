@@ -30,8 +30,8 @@ qreal dropdownLabelWidth(const QList<DropdownRow>& rows, const QString& placehol
     return std::min(widest + (withLead ? leadRoom : 0) + chevronRoom, maxWidth);
 }
 
-DropdownMenuButton::DropdownMenuButton(DropdownList& list, Screens& screens, const QString& title,
-                                       QList<Entry> entries, QWidget* parent)
+DropdownMenuButton::DropdownMenuButton(DropdownList& list, Screens& screens, const QString& title, QList<Entry> entries,
+                                       QWidget* parent)
     : DropdownControl(list, screens, parent)
     , entries(std::move(entries))
 {

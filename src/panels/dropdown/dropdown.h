@@ -28,7 +28,7 @@ qreal dropdownLabelWidth(const QList<DropdownRow>& rows, const QString& placehol
 template <typename V> class Dropdown final : public DropdownControl {
 public:
     struct Options {
-        QString label;       // what assistive technologies call it; not drawn
+        QString label; // what assistive technologies call it; not drawn
         QString placeholder; // shown when no item's value equals the selection
         qreal maxWidth = 240;
         std::optional<qreal> width = std::nullopt; // a fixed label width

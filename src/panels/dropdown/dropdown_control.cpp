@@ -47,12 +47,12 @@ void DropdownControl::openList()
 
 qreal DropdownControl::lineExtras(bool withLead, bool withSpace)
 {
-    return (withLead ? leadWidth + itemSpacing : 0) + itemSpacing + (withSpace ? leastSpace + itemSpacing : 0)
-           + chevronSize;
+    return (withLead ? leadWidth + itemSpacing : 0) + itemSpacing + (withSpace ? leastSpace + itemSpacing : 0) +
+        chevronSize;
 }
 
-void DropdownControl::paintLine(QPainter& painter, const QRectF& area, const ButtonLook& look,
-                                const DropdownRow* lead, const QString& title)
+void DropdownControl::paintLine(QPainter& painter, const QRectF& area, const ButtonLook& look, const DropdownRow* lead,
+                                const QString& title)
 {
     qreal x = area.left();
     if (lead && (lead->hasIcon() || lead->hasSymbol())) {
@@ -70,8 +70,7 @@ void DropdownControl::paintLine(QPainter& painter, const QRectF& area, const But
     const QString shown = QFontMetricsF(look.font).elidedText(title, Qt::ElideRight, titleWidth);
     painter.setFont(look.font);
     painter.setPen(look.label);
-    painter.drawText(QRectF(x, area.top(), titleWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shown);
+    painter.drawText(QRectF(x, area.top(), titleWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panels/controls/accessible_button.h"
-#include "panels/dropdown/dropdown_row.h"
 #include "panels/controls/styled_button.h"
+#include "panels/dropdown/dropdown_row.h"
 
 #include <QList>
 

@@ -9,7 +9,7 @@ namespace quorvel {
 
 // The measures the list's height is made of, shared with the view that draws it.
 namespace dropdownMeasure {
-inline constexpr qreal padding = 6;      // around the rows, on every side
+inline constexpr qreal padding = 6; // around the rows, on every side
 inline constexpr qreal rowHeight = 28;
 inline constexpr qreal dividerSpace = 4; // above and below a divider's 1-point line
 } // namespace dropdownMeasure

@@ -50,9 +50,8 @@ bool isModifierKey(int key)
 
 bool typesPrintableCharacters(const QString& text)
 {
-    return !text.isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
+    return !text.isEmpty() &&
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -234,8 +233,8 @@ bool DropdownList::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         // Shortcuts are looked up before the key is delivered: the list closes first.
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (!isModifierKey(key.key())
-            && keyFlagsForQtModifiers(key.modifiers()) & (keyFlag::command | keyFlag::control))
+        if (!isModifierKey(key.key()) &&
+            keyFlagsForQtModifiers(key.modifiers()) & (keyFlag::command | keyFlag::control))
             close();
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/color_scheme.h"
 #include "panels/dropdown/dropdown_model.h"
 #include "panels/panel/floating_panel.h"
+#include "platform/color_scheme.h"
 #include "platform/input_monitor.h"
 
 #include <QObject>

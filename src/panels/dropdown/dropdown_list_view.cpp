@@ -1,10 +1,10 @@
 #include "panels/dropdown/dropdown_list_view.h"
 
 #include "panels/agent_icon.h"
+#include "panels/controls/quiet_scroll_bar.h"
 #include "panels/dropdown/dropdown_geometry.h"
 #include "panels/paint.h"
 #include "panels/points.h"
-#include "panels/controls/quiet_scroll_bar.h"
 #include "panels/rounded.h"
 #include "panels/symbols.h"
 #include "panels/typeface.h"
@@ -118,8 +118,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
 
     const qreal divider = dividerHeight();
     if (divider > 0)
-        painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1),
-                         Paint::line.in(this));
+        painter.fillRect(QRectF(dividerInset, dividerSpace, width() - 2 * dividerInset, 1), Paint::line.in(this));
 
     const QRectF area(0, divider, width(), rowHeight);
     if (model->highlight() == row)
@@ -128,8 +127,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     const QColor ink = (data.isEnabled ? Paint::ink : Paint::mutedInk).in(this);
     qreal x = labelInset;
     if (model->selected() == row)
-        drawSymbol(painter, u"checkmark", QRectF(x, area.y(), checkColumn, rowHeight), 11, QFont::DemiBold,
-                   ink);
+        drawSymbol(painter, u"checkmark", QRectF(x, area.y(), checkColumn, rowHeight), 11, QFont::DemiBold, ink);
     x += checkColumn + itemSpacing;
 
     if (iconColumn) {
@@ -149,8 +147,8 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-DropdownListView::DropdownListView(DropdownModel& model, QSizeF size, bool scrolls,
-                                   std::function<void(int)> onPick, QWidget* parent)
+DropdownListView::DropdownListView(DropdownModel& model, QSizeF size, bool scrolls, std::function<void(int)> onPick,
+                                   QWidget* parent)
     : QWidget(parent)
     , model(&model)
     , size(size)

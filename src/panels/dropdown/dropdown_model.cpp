@@ -89,9 +89,8 @@ bool DropdownModel::typeAhead(const QString& characters, Scheduler::Duration now
     if (key.isEmpty())
         return false;
 
-    const bool repeatedLetter = !typed.isEmpty() && std::all_of(typed.cbegin(), typed.cend(), [&](QChar c) {
-        return QString(c) == key;
-    });
+    const bool repeatedLetter =
+        !typed.isEmpty() && std::all_of(typed.cbegin(), typed.cend(), [&](QChar c) { return QString(c) == key; });
     typed.append(key);
     const QString search = repeatedLetter ? key : typed;
 
@@ -105,8 +104,7 @@ bool DropdownModel::typeAhead(const QString& characters, Scheduler::Duration now
         return false;
 
     if (repeatedLetter && highlighted) {
-        const auto after =
-            std::find_if(matches.cbegin(), matches.cend(), [&](int m) { return m > *highlighted; });
+        const auto after = std::find_if(matches.cbegin(), matches.cend(), [&](int m) { return m > *highlighted; });
         setHighlight(after != matches.cend() ? *after : matches.first());
     } else {
         setHighlight(matches.first());

@@ -7,8 +7,8 @@ namespace quorvel {
 
 // One row of a popup list.
 struct DropdownRow {
-    QString title = {};  // shown unchanged: the caller localises it
-    QImage icon = {};    // an application icon; a null image is none
+    QString title = {}; // shown unchanged: the caller localises it
+    QImage icon = {}; // an application icon; a null image is none
     QString symbol = {}; // a symbol name, drawn when there is no icon; empty is none
     bool dividerBefore = false;
     bool isEnabled = true;
@@ -19,8 +19,8 @@ struct DropdownRow {
     // Icons compare by identity: the same image (or a copy of it), not equal pixels.
     bool operator==(const DropdownRow& other) const
     {
-        return title == other.title && icon.cacheKey() == other.icon.cacheKey() && symbol == other.symbol
-               && dividerBefore == other.dividerBefore && isEnabled == other.isEnabled;
+        return title == other.title && icon.cacheKey() == other.icon.cacheKey() && symbol == other.symbol &&
+            dividerBefore == other.dividerBefore && isEnabled == other.isEnabled;
     }
 };
 

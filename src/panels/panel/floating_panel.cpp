@@ -115,8 +115,7 @@ void FloatingPanel::placeAtRightEdge(PanelCorner preferred)
 {
     place(
         screenUnderMouse(screens),
-        [preferred](QSizeF size, const QRectF& visible) { return rightEdgeOrigin(preferred, size, visible); },
-        false);
+        [preferred](QSizeF size, const QRectF& visible) { return rightEdgeOrigin(preferred, size, visible); }, false);
 }
 
 void FloatingPanel::place(const std::optional<ScreenInfo>& screen,

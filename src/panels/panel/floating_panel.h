@@ -40,8 +40,7 @@ public:
     // Follows a model whose changes change the content's size: each change schedules a
     // refit. Hiding the panel ends the following.
     void setFollowing(QMetaObject::Connection subscription);
-    template <typename Model, typename Signal>
-    void follow(const Model* model, Signal changed)
+    template <typename Model, typename Signal> void follow(const Model* model, Signal changed)
     {
         setFollowing(connect(model, changed, this, &FloatingPanel::scheduleFit));
     }

@@ -11,12 +11,30 @@ namespace {
 constexpr qreal screenMargin = 8;
 
 // Edges by coordinate: with y growing upwards, QRectF's top() is the bottom edge.
-qreal minX(const QRectF& rect) { return rect.x(); }
-qreal maxX(const QRectF& rect) { return rect.x() + rect.width(); }
-qreal minY(const QRectF& rect) { return rect.y(); }
-qreal maxY(const QRectF& rect) { return rect.y() + rect.height(); }
-qreal midX(const QRectF& rect) { return rect.x() + rect.width() / 2; }
-qreal midY(const QRectF& rect) { return rect.y() + rect.height() / 2; }
+qreal minX(const QRectF& rect)
+{
+    return rect.x();
+}
+qreal maxX(const QRectF& rect)
+{
+    return rect.x() + rect.width();
+}
+qreal minY(const QRectF& rect)
+{
+    return rect.y();
+}
+qreal maxY(const QRectF& rect)
+{
+    return rect.y() + rect.height();
+}
+qreal midX(const QRectF& rect)
+{
+    return rect.x() + rect.width() / 2;
+}
+qreal midY(const QRectF& rect)
+{
+    return rect.y() + rect.height() / 2;
+}
 
 // Corner placements keep this far from the side edges, the top and the bottom.
 constexpr qreal sideInset = 16;
@@ -42,8 +60,7 @@ qreal area(const QRectF& rect)
 
 bool frameHoldsPoint(const QRectF& frame, QPointF point)
 {
-    return point.x() >= minX(frame) && point.x() < maxX(frame) && point.y() >= minY(frame) &&
-           point.y() < maxY(frame);
+    return point.x() >= minX(frame) && point.x() < maxX(frame) && point.y() >= minY(frame) && point.y() < maxY(frame);
 }
 
 std::optional<ScreenInfo> screenAt(QPointF point, const Screens& screens)
@@ -151,6 +168,5 @@ QPointF tipOrigin(QPointF pointer, QSizeF size, const QRectF& visible)
         y = pointer.y() + 20;
     return {x, y};
 }
-
 
 } // namespace quorvel

@@ -3,8 +3,8 @@
 #include "model/localized_text.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_geometry.h"
-#include "panels/typeface.h"
 #include "panels/panel/window_marks.h"
+#include "panels/typeface.h"
 #include "platform/screens.h"
 
 #include <QEvent>
@@ -30,8 +30,9 @@ constexpr qreal cornerRadius = 7;
 class TipPanel final : public QWidget {
 public:
     TipPanel(const QString& text, ColorScheme scheme)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr,
+                  Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                      Qt::WindowDoesNotAcceptFocus)
         , text(text)
         , font(systemFont(12))
     {
@@ -40,8 +41,8 @@ public:
         setWindowLevel(this, WindowLevel::tooltip);
         setWindowIdentifier(this, notCapturedIdentifier());
         setAppearance(this, scheme);
-        const QRectF textBounds = QFontMetricsF(font).boundingRect(
-            QRectF(0, 0, maximumTextWidth, 1e6), Qt::AlignLeft | Qt::TextWordWrap, text);
+        const QRectF textBounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, maximumTextWidth, 1e6),
+                                                                   Qt::AlignLeft | Qt::TextWordWrap, text);
         resize(int(std::ceil(textBounds.width() + 2 * horizontalPadding)),
                int(std::ceil(textBounds.height() + 2 * verticalPadding)));
         setAccessibleName(text);
@@ -62,9 +63,9 @@ protected:
         painter.strokePath(edge, QPen(Paint::line.in(this), 1));
         painter.setFont(font);
         painter.setPen(Paint::ink.in(this));
-        painter.drawText(QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                                 -verticalPadding),
-                         Qt::AlignLeft | Qt::TextWordWrap, text);
+        painter.drawText(
+            QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
+            Qt::AlignLeft | Qt::TextWordWrap, text);
     }
 
 private:

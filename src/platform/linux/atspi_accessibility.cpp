@@ -66,7 +66,8 @@ constexpr qsizetype mostChildrenScanned = 256;
 
 using StateSet = std::array<quint32, 2>;
 
-bool has(const StateSet& states, uint bit) {
+bool has(const StateSet& states, uint bit)
+{
     return (states[bit / 32] >> (bit % 32)) & 1u;
 }
 
@@ -75,7 +76,8 @@ struct Reference {
     QString path;
 };
 
-std::optional<Reference> referenceFrom(const QDBusArgument& argument) {
+std::optional<Reference> referenceFrom(const QDBusArgument& argument)
+{
     Reference reference;
     QDBusObjectPath path;
     argument.beginStructure();
@@ -87,7 +89,8 @@ std::optional<Reference> referenceFrom(const QDBusArgument& argument) {
     return reference;
 }
 
-std::optional<Reference> referenceFrom(const QVariant& value) {
+std::optional<Reference> referenceFrom(const QVariant& value)
+{
     if (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
         return referenceFrom(value.value<QDBusVariant>().variant());
     if (value.userType() != qMetaTypeId<QDBusArgument>())
@@ -95,7 +98,8 @@ std::optional<Reference> referenceFrom(const QVariant& value) {
     return referenceFrom(value.value<QDBusArgument>());
 }
 
-QList<Reference> referencesFrom(const QVariant& value) {
+QList<Reference> referencesFrom(const QVariant& value)
+{
     QList<Reference> references;
     if (value.userType() != qMetaTypeId<QDBusArgument>())
         return references;
@@ -114,7 +118,8 @@ QList<Reference> referencesFrom(const QVariant& value) {
     return references;
 }
 
-QVariant unwrapped(const QVariant& value) {
+QVariant unwrapped(const QVariant& value)
+{
     if (value.userType() == qMetaTypeId<QDBusVariant>())
         return value.value<QDBusVariant>().variant();
     return value;
@@ -130,9 +135,12 @@ public:
         : kind(kind)
         , processIdentifier(processIdentifier)
         , path(path.isEmpty() ? rootPath : std::move(path))
-        , resolvedService(std::move(service)) {}
+        , resolvedService(std::move(service))
+    {
+    }
 
-    bool sameElement(const AXElement::Handle& other) const override {
+    bool sameElement(const AXElement::Handle& other) const override
+    {
         const auto* theirs = dynamic_cast<const Handle*>(&other);
         if (!theirs || (kind == Kind::systemWide) != (theirs->kind == Kind::systemWide))
             return false;
@@ -142,21 +150,25 @@ public:
         return !mine.isEmpty() && mine == theirs->service() && path == theirs->path;
     }
 
-    QString service() const {
+    QString service() const
+    {
         QMutexLocker locker(&mutex);
         return resolvedService;
     }
-    void resolve(const QString& service) {
+    void resolve(const QString& service)
+    {
         QMutexLocker locker(&mutex);
         resolvedService = service;
     }
 
     // The role never changes, so it is asked once.
-    std::optional<uint> knownRole() const {
+    std::optional<uint> knownRole() const
+    {
         QMutexLocker locker(&mutex);
         return cachedRole;
     }
-    void rememberRole(uint role) {
+    void rememberRole(uint role)
+    {
         QMutexLocker locker(&mutex);
         cachedRole = role;
     }
@@ -174,17 +186,19 @@ private:
 // One element's messages over the bus, each waiting at most the element's time-out.
 class AtspiCall {
 public:
-    AtspiCall(std::optional<QDBusConnection> bus, QString service, QString path,
-              std::chrono::milliseconds timeout)
+    AtspiCall(std::optional<QDBusConnection> bus, QString service, QString path, std::chrono::milliseconds timeout)
         : bus(std::move(bus))
         , service(std::move(service))
         , path(std::move(path))
-        , timeout(timeout) {}
+        , timeout(timeout)
+    {
+    }
 
     bool isPossible() const { return bus && !service.isEmpty(); }
 
     std::optional<QList<QVariant>> method(const QString& interface, const QString& name,
-                                          const QList<QVariant>& arguments = {}) const {
+                                          const QList<QVariant>& arguments = {}) const
+    {
         if (!isPossible())
             return std::nullopt;
         QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, name);
@@ -196,28 +210,32 @@ public:
     }
 
     std::optional<QVariant> first(const QString& interface, const QString& name,
-                                  const QList<QVariant>& arguments = {}) const {
+                                  const QList<QVariant>& arguments = {}) const
+    {
         const auto reply = method(interface, name, arguments);
         if (!reply || reply->isEmpty())
             return std::nullopt;
         return reply->first();
     }
 
-    std::optional<QVariant> property(const QString& interface, const QString& name) const {
+    std::optional<QVariant> property(const QString& interface, const QString& name) const
+    {
         const auto value = first(propertiesInterface, QStringLiteral("Get"), {interface, name});
         if (!value)
             return std::nullopt;
         return unwrapped(*value);
     }
 
-    std::optional<uint> role() const {
+    std::optional<uint> role() const
+    {
         const auto value = first(accessibleInterface, QStringLiteral("GetRole"));
         if (!value)
             return std::nullopt;
         return value->toUInt();
     }
 
-    std::optional<StateSet> states() const {
+    std::optional<StateSet> states() const
+    {
         const auto value = first(accessibleInterface, QStringLiteral("GetState"));
         if (!value)
             return std::nullopt;
@@ -227,7 +245,8 @@ public:
         return StateSet{words[0], words[1]};
     }
 
-    std::optional<QRectF> extents(qreal pixelsPerPoint) const {
+    std::optional<QRectF> extents(qreal pixelsPerPoint) const
+    {
         const auto value = first(componentInterface, QStringLiteral("GetExtents"), {screenCoordinates});
         if (!value || value->userType() != qMetaTypeId<QDBusArgument>())
             return std::nullopt;
@@ -236,11 +255,11 @@ public:
         argument.beginStructure();
         argument >> x >> y >> width >> height;
         argument.endStructure();
-        return QRectF(x / pixelsPerPoint, y / pixelsPerPoint, width / pixelsPerPoint,
-                      height / pixelsPerPoint);
+        return QRectF(x / pixelsPerPoint, y / pixelsPerPoint, width / pixelsPerPoint, height / pixelsPerPoint);
     }
 
-    QMap<QString, QString> objectAttributes() const {
+    QMap<QString, QString> objectAttributes() const
+    {
         const auto value = first(accessibleInterface, QStringLiteral("GetAttributes"));
         return value ? qdbus_cast<QMap<QString, QString>>(*value) : QMap<QString, QString>();
     }
@@ -253,7 +272,8 @@ public:
 
 namespace {
 
-QString roleNameFor(uint atspiRole, const StateSet& states) {
+QString roleNameFor(uint atspiRole, const StateSet& states)
+{
     switch (atspiRole) {
     case role::text:
     case role::entry:
@@ -287,46 +307,46 @@ QString roleNameFor(uint atspiRole, const StateSet& states) {
     return QStringLiteral("AXGroup");
 }
 
-bool isTextRole(uint atspiRole) {
+bool isTextRole(uint atspiRole)
+{
     return atspiRole == role::text || atspiRole == role::entry || atspiRole == role::comboBox;
 }
 
-bool isWindowRole(uint atspiRole) {
+bool isWindowRole(uint atspiRole)
+{
     return atspiRole == role::frame || atspiRole == role::window || atspiRole == role::dialog;
 }
 
-bool isSearchField(const QMap<QString, QString>& attributes) {
+bool isSearchField(const QMap<QString, QString>& attributes)
+{
     return attributes.value(QStringLiteral("text-input-type")) == QLatin1String("search") ||
-           attributes.value(QStringLiteral("xml-roles"))
-               .split(QLatin1Char(' '))
-               .contains(QStringLiteral("searchbox"));
+        attributes.value(QStringLiteral("xml-roles")).split(QLatin1Char(' ')).contains(QStringLiteral("searchbox"));
 }
 
 } // namespace
 
-AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser raiseWindow,
-                                       qreal pixelsPerPoint)
+AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser raiseWindow, qreal pixelsPerPoint)
     : windows(windows)
     , raiseWindow(std::move(raiseWindow))
     , pixelsPerPoint(pixelsPerPoint)
-    , connectionName(QStringLiteral("quorvel-atspi-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    , connectionName(QStringLiteral("quorvel-atspi-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         return;
     // Applications expose their trees only while someone says they are listening.
-    QDBusMessage enable =
-        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                       propertiesInterface, QStringLiteral("Set"));
-    enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
-                         QVariant::fromValue(QDBusVariant(true))});
+    QDBusMessage enable = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), propertiesInterface, QStringLiteral("Set"));
+    enable.setArguments(
+        {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
     session.call(enable, QDBus::Block, 1000);
 
     QByteArray address = qgetenv("AT_SPI_BUS_ADDRESS");
     if (address.isEmpty()) {
-        const QDBusMessage reply = session.call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-            QDBus::Block, 1000);
+        const QDBusMessage reply =
+            session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                         QDBus::Block, 1000);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             address = reply.arguments().first().toString().toUtf8();
     }
@@ -335,11 +355,13 @@ AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser r
     connected = QDBusConnection::connectToBus(QString::fromUtf8(address), connectionName).isConnected();
 }
 
-AtspiAccessibility::~AtspiAccessibility() {
+AtspiAccessibility::~AtspiAccessibility()
+{
     QDBusConnection::disconnectFromBus(connectionName);
 }
 
-std::optional<QDBusConnection> AtspiAccessibility::bus() const {
+std::optional<QDBusConnection> AtspiAccessibility::bus() const
+{
     if (!connected)
         return std::nullopt;
     QDBusConnection connection(connectionName);
@@ -348,19 +370,23 @@ std::optional<QDBusConnection> AtspiAccessibility::bus() const {
     return connection;
 }
 
-bool AtspiAccessibility::isProcessTrusted() const {
+bool AtspiAccessibility::isProcessTrusted() const
+{
     return bus().has_value();
 }
 
-AXElement AtspiAccessibility::applicationElement(qint32 processIdentifier) {
+AXElement AtspiAccessibility::applicationElement(qint32 processIdentifier)
+{
     return AXElement(std::make_shared<Handle>(Handle::Kind::application, processIdentifier));
 }
 
-AXElement AtspiAccessibility::systemWideElement() {
+AXElement AtspiAccessibility::systemWideElement()
+{
     return AXElement(std::make_shared<Handle>(Handle::Kind::systemWide, -1));
 }
 
-QString AtspiAccessibility::serviceOf(qint32 processIdentifier, std::chrono::milliseconds timeout) {
+QString AtspiAccessibility::serviceOf(qint32 processIdentifier, std::chrono::milliseconds timeout)
+{
     {
         QMutexLocker locker(&mutex);
         if (const auto found = services.constFind(processIdentifier); found != services.cend())
@@ -379,17 +405,17 @@ QString AtspiAccessibility::serviceOf(qint32 processIdentifier, std::chrono::mil
     return {};
 }
 
-std::optional<qint32> AtspiAccessibility::processOf(const QString& service,
-                                                    std::chrono::milliseconds timeout) {
+std::optional<qint32> AtspiAccessibility::processOf(const QString& service, std::chrono::milliseconds timeout)
+{
     {
         QMutexLocker locker(&mutex);
         if (const auto found = processes.constFind(service); found != processes.cend())
             return *found;
     }
-    const AtspiCall daemon(bus(), QStringLiteral("org.freedesktop.DBus"),
-                           QStringLiteral("/org/freedesktop/DBus"), timeout);
-    const auto value = daemon.first(QStringLiteral("org.freedesktop.DBus"),
-                                    QStringLiteral("GetConnectionUnixProcessID"), {service});
+    const AtspiCall daemon(bus(), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                           timeout);
+    const auto value =
+        daemon.first(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"), {service});
     if (!value)
         return std::nullopt;
     const auto processIdentifier = qint32(value->toUInt());
@@ -398,7 +424,8 @@ std::optional<qint32> AtspiAccessibility::processOf(const QString& service,
     return processIdentifier;
 }
 
-AtspiCall AtspiAccessibility::call(const AXElement& element) {
+AtspiCall AtspiAccessibility::call(const AXElement& element)
+{
     auto* handle = dynamic_cast<Handle*>(element.handle());
     const auto timeout = messagingTimeout(element);
     if (!handle || handle->kind == Handle::Kind::systemWide)
@@ -416,7 +443,8 @@ namespace {
 
 // Elements reached from another wait as long as it does: no message to another
 // application may wait the system's long default.
-AXElement objectElement(const Reference& reference, const AXElement& reachedFrom) {
+AXElement objectElement(const Reference& reference, const AXElement& reachedFrom)
+{
     auto handle = std::make_shared<AtspiAccessibility::Handle>(AtspiAccessibility::Handle::Kind::object, -1,
                                                                reference.service, reference.path);
     if (reachedFrom.handle())
@@ -424,7 +452,8 @@ AXElement objectElement(const Reference& reference, const AXElement& reachedFrom
     return AXElement(std::move(handle));
 }
 
-QList<AXElement> elementsFrom(const QVariant& value, const AXElement& reachedFrom) {
+QList<AXElement> elementsFrom(const QVariant& value, const AXElement& reachedFrom)
+{
     QList<AXElement> elements;
     for (const Reference& reference : referencesFrom(value))
         if (!reference.service.isEmpty() && reference.path != nullPath)
@@ -434,7 +463,8 @@ QList<AXElement> elementsFrom(const QVariant& value, const AXElement& reachedFro
 
 } // namespace
 
-std::optional<uint> AtspiAccessibility::roleOf(const AXElement& element) {
+std::optional<uint> AtspiAccessibility::roleOf(const AXElement& element)
+{
     auto* handle = static_cast<Handle*>(element.handle());
     if (const auto known = handle->knownRole())
         return known;
@@ -444,7 +474,8 @@ std::optional<uint> AtspiAccessibility::roleOf(const AXElement& element) {
     return atspiRole;
 }
 
-std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element) {
+std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element)
+{
     const auto atspiRole = roleOf(element);
     if (!atspiRole)
         return std::nullopt;
@@ -457,7 +488,8 @@ std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element) {
     return AXValue(roleNameFor(*atspiRole, *states));
 }
 
-QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application) {
+QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application)
+{
     QList<AXElement> found;
     const auto children = call(application).first(accessibleInterface, QStringLiteral("GetChildren"));
     if (!children)
@@ -470,7 +502,8 @@ QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application) {
     return found;
 }
 
-std::optional<AXElement> AtspiAccessibility::activeWindow(const AXElement& application) {
+std::optional<AXElement> AtspiAccessibility::activeWindow(const AXElement& application)
+{
     for (const AXElement& window : windowsOf(application)) {
         const auto states = call(window).states();
         if (states && has(*states, state::active))
@@ -479,7 +512,8 @@ std::optional<AXElement> AtspiAccessibility::activeWindow(const AXElement& appli
     return std::nullopt;
 }
 
-std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& application) {
+std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& application)
+{
     const auto timeout = messagingTimeout(application);
     auto window = activeWindow(application);
     if (!window)
@@ -503,8 +537,8 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
     QElapsedTimer elapsed;
     elapsed.start();
     QList<AXElement> stack{*window};
-    for (int visited = 0;
-         !stack.isEmpty() && visited < mostFocusSearched && elapsed.elapsed() < timeout.count(); ++visited) {
+    for (int visited = 0; !stack.isEmpty() && visited < mostFocusSearched && elapsed.elapsed() < timeout.count();
+         ++visited) {
         const AXElement element = stack.takeLast();
         Accessibility::setMessagingTimeout(element, timeout);
         const AtspiCall target = call(element);
@@ -519,7 +553,8 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
     return std::nullopt;
 }
 
-std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, const QString& name) {
+std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, const QString& name)
+{
     auto* handle = dynamic_cast<Handle*>(element.handle());
     if (!handle || handle->kind == Handle::Kind::systemWide || !isProcessTrusted())
         return std::nullopt;
@@ -537,8 +572,7 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
             return AXValue(QStringLiteral("AXStandardWindow"));
         if (*atspiRole == role::dialog)
             return AXValue(QStringLiteral("AXDialog"));
-        if ((*atspiRole == role::entry || *atspiRole == role::text) &&
-            isSearchField(target.objectAttributes()))
+        if ((*atspiRole == role::entry || *atspiRole == role::text) && isSearchField(target.objectAttributes()))
             return AXValue(QStringLiteral("AXSearchField"));
         return std::nullopt;
     }
@@ -656,7 +690,8 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
     return std::nullopt;
 }
 
-bool AtspiAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value) {
+bool AtspiAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
+{
     if (!isProcessTrusted())
         return false;
     const AtspiCall target = call(element);
@@ -669,9 +704,9 @@ bool AtspiAccessibility::setAttribute(const AXElement& element, const QString& n
     return false;
 }
 
-std::optional<AXValue> AtspiAccessibility::parameterizedAttribute(const AXElement& element,
-                                                                  const QString& name,
-                                                                  const AXValue& parameter) {
+std::optional<AXValue> AtspiAccessibility::parameterizedAttribute(const AXElement& element, const QString& name,
+                                                                  const AXValue& parameter)
+{
     const auto* range = std::get_if<AXTextRange>(&parameter);
     if (!isProcessTrusted() || name != QLatin1String("AXBoundsForRange") || !range)
         return std::nullopt;
@@ -684,7 +719,8 @@ std::optional<AXValue> AtspiAccessibility::parameterizedAttribute(const AXElemen
                           reply->at(2).toInt() / pixelsPerPoint, reply->at(3).toInt() / pixelsPerPoint));
 }
 
-bool AtspiAccessibility::performAction(const AXElement& element, const QString& action) {
+bool AtspiAccessibility::performAction(const AXElement& element, const QString& action)
+{
     if (!isProcessTrusted())
         return false;
     const AtspiCall target = call(element);
@@ -704,8 +740,9 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
         argument.beginStructure();
         argument >> actionName >> description >> keys;
         argument.endStructure();
-        if (pressIndex < 0 && (actionName == QLatin1String("press") || actionName == QLatin1String("click") ||
-                               actionName == QLatin1String("activate")))
+        if (pressIndex < 0 &&
+            (actionName == QLatin1String("press") || actionName == QLatin1String("click") ||
+             actionName == QLatin1String("activate")))
             pressIndex = index;
         ++index;
     }
@@ -716,7 +753,8 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
     return done && done->toBool();
 }
 
-bool AtspiAccessibility::raise(const AXElement& window) {
+bool AtspiAccessibility::raise(const AXElement& window)
+{
     const auto atspiRole = roleOf(window);
     const auto owner = processIdentifier(window);
     const auto frame = call(window).extents(pixelsPerPoint);
@@ -735,7 +773,8 @@ bool AtspiAccessibility::raise(const AXElement& window) {
     return chosen && raiseWindow(chosen->number);
 }
 
-std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, QPointF point) {
+std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, QPointF point)
+{
     const AtspiCall target = call(element);
     const auto child = target.first(componentInterface, QStringLiteral("GetAccessibleAtPoint"),
                                     {int(std::lround(point.x() * pixelsPerPoint)),
@@ -748,8 +787,7 @@ std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, Q
     if (!children)
         return std::nullopt;
     const QList<AXElement> elements = elementsFrom(*children, element);
-    for (qsizetype index = std::min<qsizetype>(elements.size(), mostChildrenScanned) - 1; index >= 0;
-         --index) {
+    for (qsizetype index = std::min<qsizetype>(elements.size(), mostChildrenScanned) - 1; index >= 0; --index) {
         const AtspiCall each = call(elements[index]);
         const auto states = each.states();
         const auto frame = each.extents(pixelsPerPoint);
@@ -759,7 +797,8 @@ std::optional<AXElement> AtspiAccessibility::childAt(const AXElement& element, Q
     return std::nullopt;
 }
 
-std::optional<AXElement> AtspiAccessibility::deepestAt(const AXElement& start, QPointF point) {
+std::optional<AXElement> AtspiAccessibility::deepestAt(const AXElement& start, QPointF point)
+{
     AXElement current = start;
     for (int level = 0; level < deepestNesting; ++level) {
         const auto next = childAt(current, point);
@@ -770,7 +809,8 @@ std::optional<AXElement> AtspiAccessibility::deepestAt(const AXElement& start, Q
     return current;
 }
 
-std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& root, QPointF point) {
+std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& root, QPointF point)
+{
     auto* handle = dynamic_cast<Handle*>(root.handle());
     if (!handle || !isProcessTrusted())
         return std::nullopt;
@@ -810,7 +850,8 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
     return deepestAt(*under, point);
 }
 
-std::optional<qint32> AtspiAccessibility::processIdentifier(const AXElement& element) {
+std::optional<qint32> AtspiAccessibility::processIdentifier(const AXElement& element)
+{
     auto* handle = dynamic_cast<Handle*>(element.handle());
     if (!handle || handle->kind == Handle::Kind::systemWide)
         return std::nullopt;

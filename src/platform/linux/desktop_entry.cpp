@@ -25,12 +25,23 @@ QString unescaped(const QString& value)
             continue;
         }
         switch (value[++i].unicode()) {
-        case 's': plain.append(QLatin1Char(' ')); break;
-        case 'n': plain.append(QLatin1Char('\n')); break;
-        case 't': plain.append(QLatin1Char('\t')); break;
-        case 'r': plain.append(QLatin1Char('\r')); break;
-        case '\\': plain.append(QLatin1Char('\\')); break;
-        default: plain.append(QLatin1Char('\\')).append(value[i]);
+        case 's':
+            plain.append(QLatin1Char(' '));
+            break;
+        case 'n':
+            plain.append(QLatin1Char('\n'));
+            break;
+        case 't':
+            plain.append(QLatin1Char('\t'));
+            break;
+        case 'r':
+            plain.append(QLatin1Char('\r'));
+            break;
+        case '\\':
+            plain.append(QLatin1Char('\\'));
+            break;
+        default:
+            plain.append(QLatin1Char('\\')).append(value[i]);
         }
     }
     return plain;
@@ -99,8 +110,8 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString&
     entry.workingDirectory = keys.value(QStringLiteral("Path"));
     entry.noDisplay = isTrue(keys, QStringLiteral("NoDisplay"));
     // "TryExec=" names the program that must be there for the application to count as installed.
-    if (!entry.tryExec.isEmpty() && QStandardPaths::findExecutable(entry.tryExec).isEmpty()
-        && !(QDir::isAbsolutePath(entry.tryExec) && QFileInfo(entry.tryExec).isExecutable()))
+    if (!entry.tryExec.isEmpty() && QStandardPaths::findExecutable(entry.tryExec).isEmpty() &&
+        !(QDir::isAbsolutePath(entry.tryExec) && QFileInfo(entry.tryExec).isExecutable()))
         return std::nullopt;
     return entry;
 }
@@ -129,8 +140,7 @@ QList<DesktopEntry> desktopEntriesIn(const QStringList& folders, const QString& 
 
 QList<DesktopEntry> installedDesktopEntries()
 {
-    return desktopEntriesIn(QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation),
-                            QLocale().name());
+    return desktopEntriesIn(QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation), QLocale().name());
 }
 
 } // namespace quorvel

@@ -21,8 +21,8 @@ std::optional<QList<Word>> splitExec(const QString& exec)
         if (inQuotes) {
             if (c == QLatin1Char('"')) {
                 inQuotes = false;
-            } else if (c == QLatin1Char('\\') && i + 1 < exec.size()
-                       && QStringLiteral("\"`$\\").contains(exec[i + 1])) {
+            } else if (c == QLatin1Char('\\') && i + 1 < exec.size() &&
+                       QStringLiteral("\"`$\\").contains(exec[i + 1])) {
                 current->text.append(exec[++i]);
             } else {
                 current->text.append(c);

@@ -20,7 +20,7 @@ public:
 
     Status status(Pane permission) const override;
     bool hasSpeechPermission() const override { return false; }
-    void request(Pane) override {}
+    void request(Pane) override { }
     bool openPane(Pane) override { return false; }
 
 private:

@@ -157,7 +157,8 @@ std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() const
             return currentApplication();
         return std::nullopt;
     }
-    const auto front = std::find_if(running.begin(), running.end(), [&](const Running& each) { return each.key == frontKey; });
+    const auto front =
+        std::find_if(running.begin(), running.end(), [&](const Running& each) { return each.key == frontKey; });
     if (frontKey.isEmpty() || front == running.end())
         return std::nullopt;
     return front->application;

@@ -27,7 +27,10 @@ public:
     bool finish(QString& error);
 
 private:
-    explicit MovieWriter(Output output) : output(std::move(output)) {}
+    explicit MovieWriter(Output output)
+        : output(std::move(output))
+    {
+    }
 
     Output output;
     std::mutex writing;

@@ -30,7 +30,10 @@ using namespace ffmpeg;
 // are dropped rather than let the recording lag further and further.
 class PictureQueue {
 public:
-    explicit PictureQueue(int depth) : depth(std::max(1, depth)) {}
+    explicit PictureQueue(int depth)
+        : depth(std::max(1, depth))
+    {
+    }
 
     void push(Packet picture)
     {
@@ -145,7 +148,8 @@ Codec openPictureEncoder(const ScreenRecordingConfiguration& configuration, Movi
 class FfmpegScreenRecording final : public ScreenRecording {
 public:
     FfmpegScreenRecording(ScreenRecordingDelegate delegate, int queueDepth)
-        : delegate(std::move(delegate)), pictures(queueDepth)
+        : delegate(std::move(delegate))
+        , pictures(queueDepth)
     {
     }
     ~FfmpegScreenRecording() override
@@ -248,7 +252,7 @@ private:
             if (failure)
                 continue; // keep emptying the queue until the grabber stops
             int64_t pts = av_rescale_q_rnd(grabbed->pts - startMicros, {1, 1000000}, encoder->time_base,
-                                                 AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+                                           AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
             // A grab a little early rounds onto the slot of the one before it: it takes the
             // next slot. Grabs further behind (the grabber catching up) are dropped.
             if (pts < lastPts)
@@ -284,8 +288,7 @@ private:
         uint8_t* planes[4] = {};
         int strides[4] = {};
         if (av_image_fill_arrays(planes, strides, grabbed.data, grabbedFormat, grabbedSize.width(),
-                                 grabbedSize.height(), 1)
-            < 0)
+                                 grabbedSize.height(), 1) < 0)
             return false;
         if (av_frame_make_writable(picture.get()) < 0)
             return false;
@@ -326,7 +329,8 @@ std::optional<QString> soundSource(const ScreenRecordingConfiguration& configura
 } // namespace
 
 FfmpegScreenRecorder::FfmpegScreenRecorder(const Screens& screens, QByteArray display)
-    : screens(screens), display(std::move(display))
+    : screens(screens)
+    , display(std::move(display))
 {
     static std::once_flag registered;
     std::call_once(registered, [] {

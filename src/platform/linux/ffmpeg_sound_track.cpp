@@ -72,8 +72,8 @@ std::unique_ptr<SoundTrack> SoundTrack::open(const QString& name, MovieWriter& w
     encoder.bit_rate = 128000;
     encoder.time_base = {1, sampleRate};
     track->stream = writer.addStream(encoder);
-    if (!track->stream || avcodec_open2(&encoder, aac, nullptr) < 0
-        || avcodec_parameters_from_context(track->stream->codecpar, &encoder) < 0) {
+    if (!track->stream || avcodec_open2(&encoder, aac, nullptr) < 0 ||
+        avcodec_parameters_from_context(track->stream->codecpar, &encoder) < 0) {
         error = QStringLiteral("The sound encoder could not start.");
         return nullptr;
     }
@@ -144,7 +144,8 @@ bool SoundTrack::encodeQueued(bool draining)
         frame->nb_samples = samples;
         frame->format = encoder->sample_fmt;
         frame->sample_rate = sampleRate;
-        if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+        if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0)
             return false;
         av_audio_fifo_read(queued.get(), reinterpret_cast<void**>(frame->data), samples);
         frame->pts = std::max<int64_t>(0, nextPts);

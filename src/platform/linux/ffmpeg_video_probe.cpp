@@ -107,8 +107,8 @@ QImage toImage(const AVFrame& frame, const AVStream& stream, QSize bounds)
 {
     const int turn = clockwiseDegrees(stream);
     const bool sideways = turn == 90 || turn == 270;
-    const AVRational pixelAspect = stream.sample_aspect_ratio.num > 0 ? stream.sample_aspect_ratio
-                                                                      : frame.sample_aspect_ratio;
+    const AVRational pixelAspect =
+        stream.sample_aspect_ratio.num > 0 ? stream.sample_aspect_ratio : frame.sample_aspect_ratio;
     QSize stored(frame.width, frame.height);
     if (pixelAspect.num > 0 && pixelAspect.den > 0)
         stored.setWidth(qMax(1, int(std::lround(frame.width * av_q2d(pixelAspect)))));

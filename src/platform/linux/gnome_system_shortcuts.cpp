@@ -26,8 +26,8 @@ constexpr quint32 keyAboveTab = 0x32;
 std::optional<quint32> modifierMaskFor(const QString& name)
 {
     const QString lower = name.toLower();
-    if (lower == QLatin1String("primary") || lower == QLatin1String("control") || lower == QLatin1String("ctrl")
-        || lower == QLatin1String("ctl"))
+    if (lower == QLatin1String("primary") || lower == QLatin1String("control") || lower == QLatin1String("ctrl") ||
+        lower == QLatin1String("ctl"))
         return 0x100;
     if (lower == QLatin1String("shift") || lower == QLatin1String("shft"))
         return 0x200;
@@ -53,7 +53,8 @@ QStringList acceleratorsOf(GSettingsSchema* schema)
     gchar** keys = g_settings_schema_list_keys(schema);
     for (gchar** key = keys; *key; ++key) {
         GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema, *key);
-        const bool isList = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_STRING_ARRAY);
+        const bool isList =
+            g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_STRING_ARRAY);
         g_settings_schema_key_unref(schemaKey);
         if (!isList)
             continue;

@@ -21,10 +21,28 @@ const QList<KnownApplication>& knownApplications()
 {
     static const QList<KnownApplication> table = {
         {"com.apple.Terminal",
-         {"org.gnome.Terminal", "gnome-terminal", "gnome-terminal-server", "org.kde.konsole", "konsole",
-          "xfce4-terminal", "org.xfce.terminal", "kitty", "alacritty", "org.wezfurlong.wezterm", "wezterm",
-          "wezterm-gui", "com.gexperts.Tilix", "tilix", "xterm", "debian-xterm", "uxterm", "debian-uxterm", "foot",
-          "footclient", "org.codeberg.dnkl.foot", "org.codeberg.dnkl.footclient"}},
+         {"org.gnome.Terminal",
+          "gnome-terminal",
+          "gnome-terminal-server",
+          "org.kde.konsole",
+          "konsole",
+          "xfce4-terminal",
+          "org.xfce.terminal",
+          "kitty",
+          "alacritty",
+          "org.wezfurlong.wezterm",
+          "wezterm",
+          "wezterm-gui",
+          "com.gexperts.Tilix",
+          "tilix",
+          "xterm",
+          "debian-xterm",
+          "uxterm",
+          "debian-uxterm",
+          "foot",
+          "footclient",
+          "org.codeberg.dnkl.foot",
+          "org.codeberg.dnkl.footclient"}},
         {"com.mitchellh.ghostty", {"com.mitchellh.ghostty", "ghostty"}},
         {"dev.warp.Warp-Stable", {"dev.warp.Warp", "warp-terminal"}},
         {"org.mozilla.firefox", {"firefox", "firefox-esr", "org.mozilla.firefox"}},
@@ -71,8 +89,8 @@ QString lastIdPart(const QString& id)
 bool runsProgram(const DesktopEntry& entry, const QString& program)
 {
     const auto command = launchCommand(entry);
-    return (command && QFileInfo(command->first()).fileName() == program)
-           || (!entry.tryExec.isEmpty() && QFileInfo(entry.tryExec).fileName() == program);
+    return (command && QFileInfo(command->first()).fileName() == program) ||
+        (!entry.tryExec.isEmpty() && QFileInfo(entry.tryExec).fileName() == program);
 }
 
 const DesktopEntry* entryOf(const WindowOwner& owner, const QList<DesktopEntry>& entries)
@@ -92,9 +110,8 @@ const DesktopEntry* entryOf(const WindowOwner& owner, const QList<DesktopEntry>&
         return nullptr;
     // An entry shown in menus speaks for the program before its helpers' entries.
     for (const bool shown : {true, false})
-        if (const auto* byProgram = first([&](const DesktopEntry& entry) {
-                return entry.noDisplay != shown && runsProgram(entry, program);
-            }))
+        if (const auto* byProgram = first(
+                [&](const DesktopEntry& entry) { return entry.noDisplay != shown && runsProgram(entry, program); }))
             return byProgram;
     return nullptr;
 }

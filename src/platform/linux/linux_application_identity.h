@@ -15,8 +15,8 @@ QString knownApplicationIdentifier(const QString& linuxName);
 // What the window system says about the owner of a window.
 struct WindowOwner {
     QString instanceName; // the first string of WM_CLASS
-    QString className;    // the second string of WM_CLASS
-    QString executable;   // the path of the process's program, when it can be read
+    QString className; // the second string of WM_CLASS
+    QString executable; // the path of the process's program, when it can be read
 };
 
 struct ApplicationIdentity {

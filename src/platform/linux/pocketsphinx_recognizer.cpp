@@ -42,8 +42,8 @@ std::optional<ModelFiles> modelFiles(const QString& root, const QString& folder)
     const QDir dir(QDir(root).filePath(folder));
     ModelFiles files{dir.filePath(folder), dir.filePath(folder + QStringLiteral(".lm.bin")),
                      dir.filePath(QStringLiteral("cmudict-") + folder + QStringLiteral(".dict"))};
-    if (!QFileInfo(files.acoustic).isDir() || !QFileInfo::exists(files.languageModel)
-        || !QFileInfo::exists(files.dictionary))
+    if (!QFileInfo(files.acoustic).isDir() || !QFileInfo::exists(files.languageModel) ||
+        !QFileInfo::exists(files.dictionary))
         return std::nullopt;
     return files;
 }
@@ -66,14 +66,14 @@ QString grammarOf(ps_decoder_t* decoder, const QStringList& phrases)
     QStringList known;
     for (const QString& phrase : phrases) {
         const QStringList words = phrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString& word) {
-                return knowsWord(decoder, word);
-            }))
+        if (!words.isEmpty() &&
+            std::all_of(words.begin(), words.end(), [&](const QString& word) { return knowsWord(decoder, word); }))
             known.append(phrase);
     }
     if (known.isEmpty())
         return {};
-    return QStringLiteral("#JSGF V1.0;\ngrammar commands;\npublic <command> = %1;\n").arg(known.join(QStringLiteral(" | ")));
+    return QStringLiteral("#JSGF V1.0;\ngrammar commands;\npublic <command> = %1;\n")
+        .arg(known.join(QStringLiteral(" | ")));
 }
 
 struct Loaded {
@@ -94,9 +94,9 @@ Loaded load(const QString& root, const QString& locale, const QStringList& phras
     const QByteArray acoustic = files->acoustic.toUtf8();
     const QByteArray languageModel = files->languageModel.toUtf8();
     const QByteArray dictionary = files->dictionary.toUtf8();
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm",
-                                   languageModel.constData(), "-dict", dictionary.constData(), "-logfn", "/dev/null",
-                                   nullptr);
+    cmd_ln_t* config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm", languageModel.constData(), "-dict",
+                    dictionary.constData(), "-logfn", "/dev/null", nullptr);
     if (!config)
         return {nullptr, SpeechRecognizer::Failure::failed, QStringLiteral("The speech model could not be read.")};
     Decoder decoder(ps_init(config));
@@ -105,9 +105,10 @@ Loaded load(const QString& root, const QString& locale, const QStringList& phras
         return {nullptr, SpeechRecognizer::Failure::failed, QStringLiteral("The speech model could not be loaded.")};
     if (!phrases.isEmpty()) {
         const QString grammar = grammarOf(decoder.get(), phrases);
-        if (grammar.isEmpty() || ps_set_jsgf_string(decoder.get(), "commands", grammar.toUtf8().constData()) != 0
-            || ps_set_search(decoder.get(), "commands") != 0)
-            return {nullptr, SpeechRecognizer::Failure::failed, QStringLiteral("The voice commands could not be set up.")};
+        if (grammar.isEmpty() || ps_set_jsgf_string(decoder.get(), "commands", grammar.toUtf8().constData()) != 0 ||
+            ps_set_search(decoder.get(), "commands") != 0)
+            return {nullptr, SpeechRecognizer::Failure::failed,
+                    QStringLiteral("The voice commands could not be set up.")};
     }
     return {std::move(decoder), SpeechRecognizer::Failure::none, {}};
 }
@@ -278,22 +279,23 @@ QStringList PocketsphinxRecognizer::installedLocales() const
 void PocketsphinxRecognizer::prepare(const QString& locale, const QStringList& phrases, Recognition::Listener listener,
                                      const QObject* context, std::function<void(Prepared)> done)
 {
-    runInBackground(QualityOfService::userInitiated, [root = modelsRoot, locale, phrases, listener = std::move(listener),
-                                                      context = QPointer<const QObject>(context),
-                                                      done = std::move(done)]() mutable {
-        auto loaded = std::make_shared<Loaded>(load(root, locale, phrases));
-        performOnMainRunLoop([loaded, listener = std::move(listener), context, done = std::move(done)]() mutable {
-            if (!context)
-                return;
-            Prepared prepared;
-            prepared.failure = loaded->failure;
-            prepared.message = loaded->message;
-            if (loaded->decoder)
-                prepared.recognition
-                    = std::make_unique<PocketsphinxRecognition>(std::move(loaded->decoder), std::move(listener));
-            done(std::move(prepared));
+    runInBackground(
+        QualityOfService::userInitiated,
+        [root = modelsRoot, locale, phrases, listener = std::move(listener), context = QPointer<const QObject>(context),
+         done = std::move(done)]() mutable {
+            auto loaded = std::make_shared<Loaded>(load(root, locale, phrases));
+            performOnMainRunLoop([loaded, listener = std::move(listener), context, done = std::move(done)]() mutable {
+                if (!context)
+                    return;
+                Prepared prepared;
+                prepared.failure = loaded->failure;
+                prepared.message = loaded->message;
+                if (loaded->decoder)
+                    prepared.recognition =
+                        std::make_unique<PocketsphinxRecognition>(std::move(loaded->decoder), std::move(listener));
+                done(std::move(prepared));
+            });
         });
-    });
 }
 
 } // namespace quorvel

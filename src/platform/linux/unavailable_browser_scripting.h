@@ -8,10 +8,7 @@ namespace quorvel {
 // automation is allowed.
 class UnavailableBrowserScripting final : public BrowserScripting {
 public:
-    BrowserReader::Result frontTab(const QString&, BrowserFamily) override
-    {
-        return BrowserReader::Result::none();
-    }
+    BrowserReader::Result frontTab(const QString&, BrowserFamily) override { return BrowserReader::Result::none(); }
     bool canAutomate(const QString&) override { return false; }
 };
 

@@ -9,8 +9,8 @@ namespace quorvel {
 class UnavailableEventTaps final : public EventTaps {
 public:
     std::optional<TapId> createTap(const Options&, Callback) override { return std::nullopt; }
-    void setEnabled(TapId, bool) override {}
-    void removeTap(TapId) override {}
+    void setEnabled(TapId, bool) override { }
+    void removeTap(TapId) override { }
 };
 
 } // namespace quorvel

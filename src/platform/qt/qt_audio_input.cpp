@@ -51,7 +51,8 @@ private:
             return;
         std::vector<float> interleaved(static_cast<std::size_t>(bytes.size() / bytesPerSample));
         for (std::size_t index = 0; index < interleaved.size(); ++index)
-            interleaved[index] = format.normalizedSampleValue(bytes.constData() + index * static_cast<std::size_t>(bytesPerSample));
+            interleaved[index] =
+                format.normalizedSampleValue(bytes.constData() + index * static_cast<std::size_t>(bytesPerSample));
         const std::vector<float> samples = resampler.process(mixToMono(interleaved, format.channelCount()));
         if (!samples.empty())
             sink(samples);

@@ -6,7 +6,8 @@
 
 namespace quorvel {
 
-QtPasteboard::QtPasteboard() {
+QtPasteboard::QtPasteboard()
+{
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         // Our own writes were counted when they were made.
         if (!clearing && (!written || QGuiApplication::clipboard()->mimeData() != written.data()))
@@ -14,23 +15,27 @@ QtPasteboard::QtPasteboard() {
     });
 }
 
-const QMimeData* QtPasteboard::current() const {
+const QMimeData* QtPasteboard::current() const
+{
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
-QStringList QtPasteboard::types() const {
+QStringList QtPasteboard::types() const
+{
     const QMimeData* data = current();
     return data ? data->formats() : QStringList();
 }
 
-std::optional<QByteArray> QtPasteboard::data(const QString& type) const {
+std::optional<QByteArray> QtPasteboard::data(const QString& type) const
+{
     const QMimeData* held = current();
     if (!held || !held->hasFormat(type))
         return std::nullopt;
     return held->data(type);
 }
 
-bool QtPasteboard::write(const Contents& contents) {
+bool QtPasteboard::write(const Contents& contents)
+{
     auto* data = new QMimeData;
     for (const auto& [type, bytes] : contents) {
         data->setData(type, bytes);
@@ -44,7 +49,8 @@ bool QtPasteboard::write(const Contents& contents) {
     return current() == data;
 }
 
-void QtPasteboard::clearContents() {
+void QtPasteboard::clearContents()
+{
     ++count;
     written = nullptr;
     clearing = true;

@@ -91,8 +91,7 @@ bool SimAccessibility::performAction(const AXElement& element, const QString& ac
         return false;
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
-    if (node < 0 || !answersInTime(element, node) || action != QLatin1String("AXRaise")
-        || !windowOrder.contains(node))
+    if (node < 0 || !answersInTime(element, node) || action != QLatin1String("AXRaise") || !windowOrder.contains(node))
         return false;
     windowOrder.removeOne(node);
     windowOrder.prepend(node);
@@ -148,9 +147,9 @@ AXElement SimAccessibility::addChild(const AXElement& parent, const QString& rol
     child.attributes = {
         {QStringLiteral("AXRole"), role},
         {QStringLiteral("AXParent"), NodeRef{parentNode}},
-        {QStringLiteral("AXWindow"), windowOrder.contains(parentNode)
-                                         ? StoredValue(NodeRef{parentNode})
-                                         : nodes[parentNode].attributes.value(QStringLiteral("AXWindow"))},
+        {QStringLiteral("AXWindow"),
+         windowOrder.contains(parentNode) ? StoredValue(NodeRef{parentNode})
+                                          : nodes[parentNode].attributes.value(QStringLiteral("AXWindow"))},
     };
     if (!frame.isNull()) {
         child.attributes.insert(QStringLiteral("AXPosition"), frame.topLeft());
@@ -186,7 +185,7 @@ void SimAccessibility::click(QPointF point)
     if (window < 0)
         return;
     nodes[applicationNode(nodes[window].processIdentifier)].attributes.insert(QStringLiteral("AXFocusedWindow"),
-                                                                             NodeRef{window});
+                                                                              NodeRef{window});
     focus(deepestAt(window, point));
 }
 
@@ -221,8 +220,7 @@ AXElement SimAccessibility::addWindow(qint32 processIdentifier, const QString& t
     return elementFor(window);
 }
 
-void SimAccessibility::script(const AXElement& element, const QString& name,
-                              const std::optional<AXValue>& value)
+void SimAccessibility::script(const AXElement& element, const QString& name, const std::optional<AXValue>& value)
 {
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
@@ -263,8 +261,7 @@ int SimAccessibility::applicationNode(qint32 processIdentifier)
 
 bool SimAccessibility::answersInTime(const AXElement& element, int node) const
 {
-    const auto responseTime =
-        responseTimes.value(nodes[node].processIdentifier, std::chrono::milliseconds::zero());
+    const auto responseTime = responseTimes.value(nodes[node].processIdentifier, std::chrono::milliseconds::zero());
     return responseTime <= messagingTimeout(element);
 }
 
@@ -377,7 +374,7 @@ int SimAccessibility::windowAt(QPointF point, std::optional<qint32> processIdent
 void SimAccessibility::focus(int node)
 {
     nodes[applicationNode(nodes[node].processIdentifier)].attributes.insert(QStringLiteral("AXFocusedUIElement"),
-                                                                           NodeRef{node});
+                                                                            NodeRef{node});
 }
 
 } // namespace quorvel::sim

@@ -22,8 +22,7 @@ bool SimBrowserScripting::canAutomate(const QString& bundleIdentifier)
     return browsers.value(bundleIdentifier).automationAllowed;
 }
 
-void SimBrowserScripting::setFrontTab(const QString& bundleIdentifier, const QString& title,
-                                      const QString& url)
+void SimBrowserScripting::setFrontTab(const QString& bundleIdentifier, const QString& title, const QString& url)
 {
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].frontPage = BrowserReader::Result::page(title, url);

@@ -8,8 +8,7 @@ namespace {
 
 // Puts a simulated service into its platform slot and keeps the typed pointer that
 // scripts it.
-template <typename Simulated, typename Service>
-Simulated* place(std::unique_ptr<Service>& slot)
+template <typename Simulated, typename Service> Simulated* place(std::unique_ptr<Service>& slot)
 {
     auto made = std::make_unique<Simulated>();
     Simulated* typed = made.get();
@@ -45,10 +44,9 @@ SimDesktop::SimDesktop(Clock clock)
     simMovies = place<SimVideoProbe>(videoProbeService);
 
     // An application that quits takes its windows with it.
-    QObject::connect(simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
-                     [list = simWindows](const RunningApplication& ended) {
-                         list->closeWindowsOf(ended.processIdentifier);
-                     });
+    QObject::connect(
+        simWorkspace, &Workspace::didTerminateApplication, simWorkspace,
+        [list = simWindows](const RunningApplication& ended) { list->closeWindowsOf(ended.processIdentifier); });
     simInputMonitor = place<SimInputMonitor>(inputMonitorService);
     simEventTaps = place<SimEventTaps>(eventTapsService);
     simHotKeys = place<SimHotKeys>(hotKeysService);

@@ -7,14 +7,18 @@
 namespace quorvel::sim {
 
 SimEventPoster::SimEventPoster(SimAccessibility& accessibility)
-    : accessibility(accessibility) {}
+    : accessibility(accessibility)
+{
+}
 
-std::optional<QPointF> SimEventPoster::pointerLocation() {
+std::optional<QPointF> SimEventPoster::pointerLocation()
+{
     QMutexLocker locker(&mutex);
     return pointer;
 }
 
-bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
+bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point)
+{
     const bool down = event == MouseEvent::leftMouseDown;
     {
         QMutexLocker locker(&mutex);
@@ -26,35 +30,41 @@ bool SimEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
     return true;
 }
 
-bool SimEventPoster::warpPointer(QPointF point) {
+bool SimEventPoster::warpPointer(QPointF point)
+{
     QMutexLocker locker(&mutex);
     pointer = point;
     events.append({Posted::Kind::warp, point});
     return true;
 }
 
-bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
+bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
+{
     QMutexLocker locker(&mutex);
     events.append({down ? Posted::Kind::keyDown : Posted::Kind::keyUp, {}, keyCode, flags});
     return true;
 }
 
-quint64 SimEventPoster::heldModifierFlags() {
+quint64 SimEventPoster::heldModifierFlags()
+{
     QMutexLocker locker(&mutex);
     return heldFlags;
 }
 
-void SimEventPoster::holdModifiers(quint64 flags) {
+void SimEventPoster::holdModifiers(quint64 flags)
+{
     QMutexLocker locker(&mutex);
     heldFlags = flags;
 }
 
-void SimEventPoster::movePointer(QPointF point) {
+void SimEventPoster::movePointer(QPointF point)
+{
     QMutexLocker locker(&mutex);
     pointer = point;
 }
 
-QList<SimEventPoster::Posted> SimEventPoster::posted() const {
+QList<SimEventPoster::Posted> SimEventPoster::posted() const
+{
     QMutexLocker locker(&mutex);
     return events;
 }

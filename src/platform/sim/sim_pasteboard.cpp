@@ -2,21 +2,24 @@
 
 namespace quorvel::sim {
 
-QStringList SimPasteboard::types() const {
+QStringList SimPasteboard::types() const
+{
     QStringList names;
     for (const auto& [type, bytes] : held)
         names.append(type);
     return names;
 }
 
-std::optional<QByteArray> SimPasteboard::data(const QString& type) const {
+std::optional<QByteArray> SimPasteboard::data(const QString& type) const
+{
     for (const auto& [name, bytes] : held)
         if (name == type)
             return bytes;
     return std::nullopt;
 }
 
-bool SimPasteboard::write(const Contents& contents) {
+bool SimPasteboard::write(const Contents& contents)
+{
     if (refusing)
         return false;
     held = contents;
@@ -24,7 +27,8 @@ bool SimPasteboard::write(const Contents& contents) {
     return true;
 }
 
-void SimPasteboard::clearContents() {
+void SimPasteboard::clearContents()
+{
     held.clear();
     ++count;
 }

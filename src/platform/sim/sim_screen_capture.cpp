@@ -34,7 +34,7 @@ void paintPattern(QImage& image, const QRect& area, QPoint origin, quint32 windo
         for (int x = inside.left(); x <= inside.right(); ++x)
             row[x] = windowNumber == 0 ? SimScreenCapture::patternAt(x - origin.x(), y - origin.y())
                                        : SimScreenCapture::patternAt(x - origin.x(), y - origin.y()) ^
-                                             (SimScreenCapture::windowColor(windowNumber) & 0x00ffffff);
+                    (SimScreenCapture::windowColor(windowNumber) & 0x00ffffff);
     }
 }
 

@@ -22,7 +22,8 @@ namespace {
 class SimScreenRecording final : public ScreenRecording {
 public:
     SimScreenRecording(SimScreenRecorder& recorder, std::shared_ptr<SimScreenRecorder::Session> session)
-        : recorder(recorder), session(std::move(session))
+        : recorder(recorder)
+        , session(std::move(session))
     {
     }
     ~SimScreenRecording() override { session->active = false; }

@@ -69,7 +69,8 @@ void SimWindowList::closeWindowsOf(qint32 ownerPid)
 void SimWindowList::bringToFront(quint32 number)
 {
     QMutexLocker lock(&mutex);
-    const auto found = std::find_if(stack.begin(), stack.end(), [&](const auto& window) { return window.number == number; });
+    const auto found =
+        std::find_if(stack.begin(), stack.end(), [&](const auto& window) { return window.number == number; });
     if (found != stack.end())
         std::rotate(stack.begin(), found, found + 1);
 }

@@ -67,8 +67,8 @@ bool SimWorkspace::activate(const RunningApplication& application)
 void SimWorkspace::install(const QString& bundleIdentifier, const QString& name, const QString& path)
 {
     uninstall(bundleIdentifier);
-    installed.append({bundleIdentifier, name,
-                      path.isEmpty() ? QStringLiteral("/Applications/%1.app").arg(name) : path});
+    installed.append(
+        {bundleIdentifier, name, path.isEmpty() ? QStringLiteral("/Applications/%1.app").arg(name) : path});
 }
 
 void SimWorkspace::uninstall(const QString& bundleIdentifier)
@@ -76,8 +76,7 @@ void SimWorkspace::uninstall(const QString& bundleIdentifier)
     installed.removeIf([&](const auto& application) { return application.bundleIdentifier == bundleIdentifier; });
 }
 
-RunningApplication SimWorkspace::launch(const QString& bundleIdentifier, const QString& name,
-                                        ActivationPolicy policy)
+RunningApplication SimWorkspace::launch(const QString& bundleIdentifier, const QString& name, ActivationPolicy policy)
 {
     const auto path = applicationPath(bundleIdentifier);
     if (!path)

@@ -47,10 +47,9 @@ X11ClientWindows::X11ClientWindows(const QByteArray& displayName, QObject* paren
 {
     if (!connection)
         return;
-    atoms = connection->atoms({"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW",
-                               "_NET_SUPPORTED", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING",
-                               "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-                               "QUORVEL_TIMESTAMP"});
+    atoms = connection->atoms({"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
+                               "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
+                               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "QUORVEL_TIMESTAMP"});
     xcb_connection_t* xcb = connection->xcb();
     const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(xcb, connection->root(), XCB_CW_EVENT_MASK, &rootEvents);
@@ -181,7 +180,8 @@ std::optional<xcb_window_t> X11ClientWindows::activeWindow() const
     // The focus may sit in a child; the top-level window below the root counts.
     xcb_window_t window = focus->focus;
     for (;;) {
-        std::unique_ptr<xcb_query_tree_reply_t, FreeReply> tree(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, window), nullptr));
+        std::unique_ptr<xcb_query_tree_reply_t, FreeReply> tree(
+            xcb_query_tree_reply(xcb, xcb_query_tree(xcb, window), nullptr));
         if (!tree || window == connection->root())
             return std::nullopt;
         if (tree->parent == connection->root())
@@ -253,8 +253,8 @@ bool X11ClientWindows::isChange(const xcb_generic_event_t* event) const
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        return property->window == connection->root()
-               && (property->atom == atoms[clientList] || property->atom == atoms[activeWindowAtom]);
+        return property->window == connection->root() &&
+            (property->atom == atoms[clientList] || property->atom == atoms[activeWindowAtom]);
     }
     // Without a window manager the root's own children are the application windows.
     case XCB_MAP_NOTIFY:

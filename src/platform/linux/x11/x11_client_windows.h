@@ -26,8 +26,8 @@ public:
     struct Client {
         xcb_window_t window = XCB_NONE;
         qint32 processIdentifier = -1; // -1 when the window does not say
-        QString instanceName;          // WM_CLASS, first string
-        QString className;             // WM_CLASS, second string
+        QString instanceName; // WM_CLASS, first string
+        QString className; // WM_CLASS, second string
         QString title;
         bool isNormal = true; // an ordinary application window, not a dock, menu or splash
     };

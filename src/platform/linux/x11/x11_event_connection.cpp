@@ -19,8 +19,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr xcb_keysym_t numLockSym = 0xff7f;
 constexpr xcb_keysym_t altLeftSym = 0xffe9;

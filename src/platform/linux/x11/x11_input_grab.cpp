@@ -14,8 +14,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 using Kind = EventTaps::EventKind;
 
@@ -174,10 +173,10 @@ std::optional<EventTaps::Event> X11InputGrab::translate(const xcb_generic_event_
     switch (type) {
     case XCB_MOTION_NOTIFY: {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-        made.kind = (motion.state & XCB_BUTTON_MASK_1)   ? Kind::leftMouseDragged
-                    : (motion.state & XCB_BUTTON_MASK_3) ? Kind::rightMouseDragged
-                    : (motion.state & XCB_BUTTON_MASK_2) ? Kind::otherMouseDragged
-                                                         : Kind::mouseMoved;
+        made.kind = (motion.state & XCB_BUTTON_MASK_1) ? Kind::leftMouseDragged
+            : (motion.state & XCB_BUTTON_MASK_3)       ? Kind::rightMouseDragged
+            : (motion.state & XCB_BUTTON_MASK_2)       ? Kind::otherMouseDragged
+                                                       : Kind::mouseMoved;
         made.location = QPointF(motion.root_x, motion.root_y) / pixelsPerPoint;
         made.flags = events.keyFlags(motion.state);
         return made;

@@ -23,8 +23,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 ScreenCaptureError failure(const char* text)
 {
@@ -107,8 +106,8 @@ std::unique_ptr<X11ScreenCapture::Connection> X11ScreenCapture::Connection::open
     connection->screen = screens.data;
     xcb_connection_t* xcb = connection->xcb;
 
-    const auto shm = Reply<xcb_shm_query_version_reply_t>(
-        xcb_shm_query_version_reply(xcb, xcb_shm_query_version(xcb), nullptr));
+    const auto shm =
+        Reply<xcb_shm_query_version_reply_t>(xcb_shm_query_version_reply(xcb, xcb_shm_query_version(xcb), nullptr));
     connection->sharedMemory = shm != nullptr;
     const auto composite = Reply<xcb_composite_query_version_reply_t>(xcb_composite_query_version_reply(
         xcb, xcb_composite_query_version(xcb, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
@@ -138,7 +137,8 @@ bool X11ScreenCapture::Connection::hasReadablePixels() const
 
 QString X11ScreenCapture::Connection::atomName(xcb_atom_t atom) const
 {
-    const auto name = Reply<xcb_get_atom_name_reply_t>(xcb_get_atom_name_reply(xcb, xcb_get_atom_name(xcb, atom), nullptr));
+    const auto name =
+        Reply<xcb_get_atom_name_reply_t>(xcb_get_atom_name_reply(xcb, xcb_get_atom_name(xcb, atom), nullptr));
     if (!name)
         return {};
     return QString::fromUtf8(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
@@ -198,8 +198,8 @@ std::shared_ptr<SharedSegment> X11ScreenCapture::Connection::segmentFor(size_t s
         made->size = size;
         made->segment = xcb_generate_id(xcb);
     }
-    const auto attached = made->memory ? xcb_shm_attach_checked(xcb, made->segment, uint32_t(made->id), 0)
-                                       : xcb_void_cookie_t{};
+    const auto attached =
+        made->memory ? xcb_shm_attach_checked(xcb, made->segment, uint32_t(made->id), 0) : xcb_void_cookie_t{};
     const auto refused = made->memory ? Reply<xcb_generic_error_t>(xcb_request_check(xcb, attached)) : nullptr;
     // Marked for removal at once, so it goes with the last detach whatever happens.
     shmctl(made->id, IPC_RMID, nullptr);
@@ -231,11 +231,11 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
 
 QImage X11ScreenCapture::Connection::grabPlain(xcb_drawable_t drawable, const QRect& area) const
 {
-    const auto reply = Reply<xcb_get_image_reply_t>(xcb_get_image_reply(
-        xcb,
-        xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()), int16_t(area.y()),
-                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
-        nullptr));
+    const auto reply = Reply<xcb_get_image_reply_t>(
+        xcb_get_image_reply(xcb,
+                            xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr));
     const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
     if (!reply || xcb_get_image_data_length(reply.get()) < bytesPerLine * area.height())
         return {};
@@ -259,7 +259,8 @@ xcb_window_t X11ScreenCapture::Connection::topLevelOf(xcb_window_t window) const
 {
     // A window manager puts its frame between the root and the application's window.
     for (xcb_window_t current = window;;) {
-        const auto tree = Reply<xcb_query_tree_reply_t>(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, current), nullptr));
+        const auto tree =
+            Reply<xcb_query_tree_reply_t>(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, current), nullptr));
         if (!tree)
             return XCB_NONE;
         if (tree->parent == screen->root || tree->parent == XCB_NONE)
@@ -338,8 +339,9 @@ ScreenCaptureResult<ShareableContent> X11ScreenCapture::shareableContent() const
         if (!x11)
             return failure("There is no X11 display to capture.");
         for (const auto& [name, pixels] : x11->displays(displayName))
-            displays.append({displayNumberOf(name),
-                             QRectF(QPointF(pixels.topLeft()) / pixelsPerPoint, QSizeF(pixels.size()) / pixelsPerPoint)});
+            displays.append(
+                {displayNumberOf(name),
+                 QRectF(QPointF(pixels.topLeft()) / pixelsPerPoint, QSizeF(pixels.size()) / pixelsPerPoint)});
     }
     return shareableContentOf(displays, windowList);
 }
@@ -398,7 +400,8 @@ ScreenCaptureResult<QImage> X11ScreenCapture::capture(const WindowShot& shot) co
         return failure("There is no X11 display to capture.");
     if (!x11->hasReadablePixels())
         return failure("The X11 display uses a pixel format that cannot be read.");
-    const QRect frame = QRectF(framePoints.topLeft() * pixelsPerPoint, framePoints.size() * pixelsPerPoint).toAlignedRect();
+    const QRect frame =
+        QRectF(framePoints.topLeft() * pixelsPerPoint, framePoints.size() * pixelsPerPoint).toAlignedRect();
     QRect area = frame;
     if (shot.sourceRect)
         area = QRectF(shot.sourceRect->topLeft() * pixelsPerPoint, shot.sourceRect->size() * pixelsPerPoint)
@@ -415,7 +418,8 @@ ScreenCaptureResult<QImage> X11ScreenCapture::capture(const WindowShot& shot) co
         // The compositing manager keeps every top-level window whole off screen.
         const xcb_pixmap_t pixmap = xcb_generate_id(x11->xcb);
         xcb_composite_name_window_pixmap(x11->xcb, topLevel, pixmap);
-        picture = x11->grab(pixmap, area.translated(-topLevelArea->topLeft()).intersected(QRect(QPoint(), topLevelArea->size())));
+        picture = x11->grab(
+            pixmap, area.translated(-topLevelArea->topLeft()).intersected(QRect(QPoint(), topLevelArea->size())));
         xcb_free_pixmap(x11->xcb, pixmap);
     } else {
         const QRect screen(0, 0, x11->screen->width_in_pixels, x11->screen->height_in_pixels);

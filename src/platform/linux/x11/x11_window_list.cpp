@@ -18,8 +18,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // The atoms the list reads, interned once per connection.
 enum Atom : std::size_t {
@@ -144,8 +143,7 @@ private:
     {
         return xcb_get_property(xcb, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, propertyWords);
     }
-    template <typename Cookie, typename Fetch>
-    auto reply(Cookie cookie, Fetch fetch) const
+    template <typename Cookie, typename Fetch> auto reply(Cookie cookie, Fetch fetch) const
     {
         using Value = std::remove_pointer_t<decltype(fetch(xcb, cookie, nullptr))>;
         return Reply<Value>(fetch(xcb, cookie, nullptr));
@@ -232,8 +230,7 @@ X11WindowList::Connection::Requests X11WindowList::Connection::request(xcb_windo
     return sent;
 }
 
-X11WindowList::Connection::Answers X11WindowList::Connection::collect(const Requests& sent,
-                                                                      qreal pixelsPerPoint) const
+X11WindowList::Connection::Answers X11WindowList::Connection::collect(const Requests& sent, qreal pixelsPerPoint) const
 {
     Answers answer;
     answer.window = sent.window;
@@ -332,7 +329,7 @@ QList<WindowInfo> X11WindowList::windows(WindowListOptions options) const
     QList<WindowInfo> listed = x11->read(pixelsPerPoint);
     listed.removeIf([&](const WindowInfo& window) {
         return (options.onScreenOnly && !window.isOnScreen) ||
-               (options.excludeDesktopElements && window.layer == WindowLayer::desktop);
+            (options.excludeDesktopElements && window.layer == WindowLayer::desktop);
     });
     return listed;
 }

@@ -14,7 +14,8 @@ constexpr quint32 sourceIsPager = 2;
 
 } // namespace
 
-X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName) {
+X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName)
+{
     if (displayName.isEmpty())
         return;
     int screenNumber = 0;
@@ -27,19 +28,21 @@ X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName) {
     if (screens.rem)
         root = screens.data->root;
     const char name[] = "_NET_ACTIVE_WINDOW";
-    if (auto* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr)) {
+    if (auto* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr)) {
         activeWindow = reply->atom;
         std::free(reply);
     }
 }
 
-X11WindowRaiser::~X11WindowRaiser() {
+X11WindowRaiser::~X11WindowRaiser()
+{
     if (connection)
         xcb_disconnect(connection);
 }
 
-bool X11WindowRaiser::raise(quint32 window) {
+bool X11WindowRaiser::raise(quint32 window)
+{
     QMutexLocker locker(&mutex);
     if (!connection || xcb_connection_has_error(connection) || root == XCB_NONE)
         return false;
@@ -50,8 +53,7 @@ bool X11WindowRaiser::raise(quint32 window) {
     message.type = activeWindow;
     message.data.data32[0] = sourceIsPager;
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     const quint32 above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

@@ -30,7 +30,8 @@ constexpr std::pair<quint64, quint32> modifierKeys[] = {
 } // namespace
 
 XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint)
-    : pixelsPerPoint(pixelsPerPoint) {
+    : pixelsPerPoint(pixelsPerPoint)
+{
     if (displayName.isEmpty())
         return;
     int screenNumber = 0;
@@ -44,16 +45,19 @@ XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPe
         root = screens.data->root;
 }
 
-XTestEventPoster::~XTestEventPoster() {
+XTestEventPoster::~XTestEventPoster()
+{
     if (connection)
         xcb_disconnect(connection);
 }
 
-bool XTestEventPoster::isConnected() const {
+bool XTestEventPoster::isConnected() const
+{
     return connection && !xcb_connection_has_error(connection) && root != XCB_NONE;
 }
 
-std::optional<QPointF> XTestEventPoster::pointerLocation() {
+std::optional<QPointF> XTestEventPoster::pointerLocation()
+{
     QMutexLocker locker(&mutex);
     if (!isConnected())
         return std::nullopt;
@@ -64,7 +68,8 @@ std::optional<QPointF> XTestEventPoster::pointerLocation() {
     return QPointF(reply->root_x / pixelsPerPoint, reply->root_y / pixelsPerPoint);
 }
 
-bool XTestEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
+bool XTestEventPoster::postMouseEvent(MouseEvent event, QPointF point)
+{
     QMutexLocker locker(&mutex);
     if (!isConnected())
         return false;
@@ -74,7 +79,8 @@ bool XTestEventPoster::postMouseEvent(MouseEvent event, QPointF point) {
     return flush();
 }
 
-bool XTestEventPoster::warpPointer(QPointF point) {
+bool XTestEventPoster::warpPointer(QPointF point)
+{
     QMutexLocker locker(&mutex);
     if (!isConnected())
         return false;
@@ -96,7 +102,8 @@ bool XTestEventPoster::postScrollWheel(int clicks, QPointF point)
     return flush();
 }
 
-bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
+bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
+{
     const auto evdev = evdevCodeForKeyCode(keyCode);
     QMutexLocker locker(&mutex);
     if (!isConnected() || !evdev)
@@ -115,7 +122,8 @@ bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags) {
     return flush();
 }
 
-quint64 XTestEventPoster::heldModifierFlags() {
+quint64 XTestEventPoster::heldModifierFlags()
+{
     QMutexLocker locker(&mutex);
     if (!isConnected())
         return 0;
@@ -137,14 +145,16 @@ quint64 XTestEventPoster::heldModifierFlags() {
     return flags;
 }
 
-void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point) {
+void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point)
+{
     const bool motion = type == XCB_MOTION_NOTIFY;
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, motion ? root : XCB_NONE,
                         qint16(std::lround(point.x() * pixelsPerPoint)),
                         qint16(std::lround(point.y() * pixelsPerPoint)), 0);
 }
 
-bool XTestEventPoster::flush() {
+bool XTestEventPoster::flush()
+{
     // A round trip: the server has taken the events when this returns.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return !xcb_connection_has_error(connection);

@@ -25,7 +25,7 @@ double hashSimilarity(const RowHashTable& a, const RowHashTable& b);
 
 // How the page under a fixed rectangle moved between an older and a newer picture.
 struct ScrollMatch {
-    int shift = 0;  // rows the content moved up, at least 1
+    int shift = 0; // rows the content moved up, at least 1
     int footer = 0; // rows at the bottom equal in both pictures
     int header = 0; // rows at the top equal in both pictures
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/page_mover.h"
+#include "capture/page/page_mover.h"
 
 #include <QImage>
 #include <QRect>

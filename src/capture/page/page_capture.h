@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/page_mover.h"
-#include "capture/stitching.h"
+#include "capture/page/page_mover.h"
+#include "capture/page/stitching.h"
 
 #include <functional>
 #include <optional>

@@ -46,7 +46,7 @@ constexpr double defaultPointsPerWheelClick = 40;
 class PageMover {
 public:
     QRectF area;
-    AXElement bar;        // its value is settable; null once wheel events scroll instead
+    AXElement bar; // its value is settable; null once wheel events scroll instead
     AXElement scrollArea; // the scroll area that holds the region, or null
     std::optional<double> startValue;
     std::optional<QImage> startView; // the region before any scrolling (found by scrolling)

@@ -1,6 +1,6 @@
-#include "page_mover.h"
+#include "capture/page/page_mover.h"
 
-#include "capture/frame_matching.h"
+#include "capture/page/frame_matching.h"
 #include "platform/event_poster.h"
 #include "platform/screens.h"
 
@@ -28,8 +28,9 @@ bool plainColumn(const QImage& reduced, int x)
     const QRgb top = reduced.pixel(x, 0);
     for (int y = 1; y < reduced.height(); ++y) {
         const QRgb pixel = reduced.pixel(x, y);
-        if (std::abs(qRed(pixel) - qRed(top)) > plainTolerance || std::abs(qGreen(pixel) - qGreen(top)) > plainTolerance
-            || std::abs(qBlue(pixel) - qBlue(top)) > plainTolerance)
+        if (std::abs(qRed(pixel) - qRed(top)) > plainTolerance ||
+            std::abs(qGreen(pixel) - qGreen(top)) > plainTolerance ||
+            std::abs(qBlue(pixel) - qBlue(top)) > plainTolerance)
             return false;
     }
     return true;
@@ -54,8 +55,7 @@ void postWheel(PageControls& controls, double delta, QPointF point, double point
 {
     if (delta == 0)
         return;
-    controls.eventPoster.postScrollWheel(wheelClicks(delta, pointsPerWheelClick),
-                                         toQtGlobal(point, controls.screens));
+    controls.eventPoster.postScrollWheel(wheelClicks(delta, pointsPerWheelClick), toQtGlobal(point, controls.screens));
 }
 
 std::optional<int> blankColumn(const QImage& picture, int marginPixels)
@@ -224,8 +224,7 @@ std::optional<double> PageMover::axNumber(Accessibility& accessibility, const AX
     return std::get<double>(*value);
 }
 
-std::optional<QRectF> PageMover::axFrame(Accessibility& accessibility, const AXElement& element,
-                                         const Screens& screens)
+std::optional<QRectF> PageMover::axFrame(Accessibility& accessibility, const AXElement& element, const Screens& screens)
 {
     if (element.isNull())
         return std::nullopt;

@@ -1,7 +1,7 @@
-#include "page_capture.h"
+#include "capture/page/page_capture.h"
 
 #include "capture/capture_context.h"
-#include "capture/frame_matching.h"
+#include "capture/page/frame_matching.h"
 #include "platform/screens.h"
 
 #include <algorithm>
@@ -167,7 +167,8 @@ Capture::Outcome Capture::compare(QImage picture, int& retries, Step& step)
         if (hashSimilarity(hashes, frames.hashes.back()) < 0.9)
             return std::nullopt; // the page jumped or changed: keep what is there
         if (!mover.bar.isNull()) {
-            const std::optional<double> value = PageMover::axNumber(controls.accessibility, mover.bar, QStringLiteral("AXValue"));
+            const std::optional<double> value =
+                PageMover::axNumber(controls.accessibility, mover.bar, QStringLiteral("AXValue"));
             if (value && *value >= 0.999)
                 return std::nullopt;
             mover.bar = AXElement(); // the bar did not move the page: the wheel from here on
@@ -189,8 +190,9 @@ CaptureResult<std::optional<Payload>> Capture::take()
     const QList<ScreenInfo> screens = request.context.screens.screens();
     if (screens.isEmpty())
         return CaptureFailure(CaptureError::displayUnavailable);
-    const auto holding = std::find_if(screens.begin(), screens.end(),
-                                      [&](const ScreenInfo& screen) { return screen.frame.contains(mover.area.center()); });
+    const auto holding = std::find_if(screens.begin(), screens.end(), [&](const ScreenInfo& screen) {
+        return screen.frame.contains(mover.area.center());
+    });
     const ScreenInfo& screen = holding != screens.end() ? *holding : screens.first();
     clip = mover.area.intersected(screen.frame);
     CaptureResult<RegionShooter> made = request.makeShooter(screen, mover.window, clip);
@@ -253,7 +255,8 @@ CaptureResult<std::optional<Payload>> Capture::take()
     if (atLimit)
         request.setStage({Stage::Kind::cut, screenLimit});
     putBack(joined);
-    CaptureResult<Payload> payload = wholePagePayload(*joined, firstFrame.height(), request.naming, request.context.timing);
+    CaptureResult<Payload> payload =
+        wholePagePayload(*joined, firstFrame.height(), request.naming, request.context.timing);
     if (const CaptureFailure* failure = failureOf(payload))
         return *failure;
     return std::optional<Payload>(std::get<Payload>(std::move(payload)));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/capture_error.h"
-#include "capture/frame_matching.h"
+#include "capture/page/frame_matching.h"
 #include "model/payloads/payload.h"
 
 #include <QImage>

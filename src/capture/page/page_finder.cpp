@@ -1,4 +1,4 @@
-#include "page_finder.h"
+#include "capture/page/page_finder.h"
 
 #include "platform/screens.h"
 
@@ -41,8 +41,8 @@ QImage reduced(const QImage& picture)
 
 bool near(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= changeTolerance && std::abs(qGreen(a) - qGreen(b)) <= changeTolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= changeTolerance;
+    return std::abs(qRed(a) - qRed(b)) <= changeTolerance && std::abs(qGreen(a) - qGreen(b)) <= changeTolerance &&
+        std::abs(qBlue(a) - qBlue(b)) <= changeTolerance;
 }
 
 // The first and one past the last marked index; none when the span is under `minimum`.
@@ -59,7 +59,10 @@ std::optional<std::pair<int, int>> markedSpan(const std::vector<bool>& marks, in
     return std::pair(start, end);
 }
 
-QPointF qtPoint(QPointF point, const Screens& screens) { return toQtGlobal(point, screens); }
+QPointF qtPoint(QPointF point, const Screens& screens)
+{
+    return toQtGlobal(point, screens);
+}
 
 } // namespace
 
@@ -172,11 +175,12 @@ std::optional<PageMover> pageMoverFromAccessibility(const AXElement& application
         mover.bar = *bar;
         mover.scrollArea = candidate;
         mover.startValue = PageMover::axNumber(ax, *bar, QStringLiteral("AXValue"));
-        if (barFrame && barVisible.width() > 0 && barVisible.bottom() > mover.area.top()
-            && mover.area.bottom() > barVisible.top()) {
-            mover.rest = QPointF(barVisible.center().x(), (std::max(mover.area.top(), barVisible.top())
-                                                           + std::min(mover.area.bottom(), barVisible.bottom()))
-                                                              / 2);
+        if (barFrame && barVisible.width() > 0 && barVisible.bottom() > mover.area.top() &&
+            mover.area.bottom() > barVisible.top()) {
+            mover.rest = QPointF(
+                barVisible.center().x(),
+                (std::max(mover.area.top(), barVisible.top()) + std::min(mover.area.bottom(), barVisible.bottom())) /
+                    2);
             mover.restsOnBar = true;
         } else {
             mover.rest = mover.area.center();
@@ -215,8 +219,9 @@ std::optional<PageMover> pageMoverFromScrollDiff(const QRectF& area, QPointF poi
     if (!region)
         return std::nullopt;
 
-    QRectF moved(area.left() + region->x() / pixelsPerPoint, area.bottom() - (region->y() + region->height()) / pixelsPerPoint,
-                 region->width() / pixelsPerPoint, region->height() / pixelsPerPoint);
+    QRectF moved(area.left() + region->x() / pixelsPerPoint,
+                 area.bottom() - (region->y() + region->height()) / pixelsPerPoint, region->width() / pixelsPerPoint,
+                 region->height() / pixelsPerPoint);
     moved = QRectF(QPointF(std::floor(moved.left()), std::floor(moved.top())),
                    QPointF(std::ceil(moved.right()), std::ceil(moved.bottom())))
                 .intersected(area);

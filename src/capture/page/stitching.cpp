@@ -1,4 +1,4 @@
-#include "stitching.h"
+#include "capture/page/stitching.h"
 
 #include "capture/png_encoding.h"
 #include "model/history/handoffs_folder.h"

@@ -1,4 +1,4 @@
-#include "frame_matching.h"
+#include "capture/page/frame_matching.h"
 
 #include <algorithm>
 
