@@ -16,17 +16,11 @@ constexpr quint32 sourceIsPager = 2;
 
 X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName)
 {
-    if (displayName.isEmpty())
+    server = X11Connection::open(displayName);
+    if (!server)
         return;
-    int screenNumber = 0;
-    connection = xcb_connect(displayName.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection))
-        return;
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem)
-        root = screens.data->root;
+    connection = server->xcb();
+    root = server->root();
     const char name[] = "_NET_ACTIVE_WINDOW";
     if (auto* reply =
             xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr)) {
@@ -35,11 +29,7 @@ X11WindowRaiser::X11WindowRaiser(const QByteArray& displayName)
     }
 }
 
-X11WindowRaiser::~X11WindowRaiser()
-{
-    if (connection)
-        xcb_disconnect(connection);
-}
+X11WindowRaiser::~X11WindowRaiser() = default;
 
 bool X11WindowRaiser::raise(quint32 window)
 {

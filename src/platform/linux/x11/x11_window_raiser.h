@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/linux/x11/x11_display.h"
+
+#include <memory>
+
 #include <QByteArray>
 #include <QMutex>
 #include <xcb/xcb.h>
@@ -20,6 +24,7 @@ public:
 
 private:
     QMutex mutex;
+    std::unique_ptr<X11Connection> server;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
     xcb_atom_t activeWindow = XCB_NONE;

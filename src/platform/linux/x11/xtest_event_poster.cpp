@@ -32,24 +32,14 @@ constexpr std::pair<quint64, quint32> modifierKeys[] = {
 XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint)
     : pixelsPerPoint(pixelsPerPoint)
 {
-    if (displayName.isEmpty())
+    server = X11Connection::open(displayName);
+    if (!server)
         return;
-    int screenNumber = 0;
-    connection = xcb_connect(displayName.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection))
-        return;
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem)
-        root = screens.data->root;
+    connection = server->xcb();
+    root = server->root();
 }
 
-XTestEventPoster::~XTestEventPoster()
-{
-    if (connection)
-        xcb_disconnect(connection);
-}
+XTestEventPoster::~XTestEventPoster() = default;
 
 bool XTestEventPoster::isConnected() const
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/linux/x11/x11_display.h"
+
+#include <memory>
+
 #include "platform/event_poster.h"
 
 #include <QByteArray>
@@ -31,6 +35,7 @@ private:
     bool flush();
 
     QMutex mutex;
+    std::unique_ptr<X11Connection> server;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
     qreal pixelsPerPoint;
