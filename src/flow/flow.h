@@ -2,6 +2,7 @@
 
 #include "capture/capture_error.h"
 #include "flow/panel_slot.h"
+#include "flow/route_steps.h"
 #include "flow/starters.h"
 #include "model/app_action.h"
 #include "model/payloads/payload.h"
@@ -20,7 +21,10 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class AreaRecorder;
+class Handoff;
+class History;
 class PaletteModel;
+class PasteboardWriter;
 class Platform;
 class Preferences;
 class TipCenter;
@@ -34,6 +38,9 @@ struct FlowServices {
     TipCenter& tips;
     AgentRegistry& registry;
     AgentTargets& targets;
+    Handoff& handoff; // the one paste engine of the application
+    PasteboardWriter& pasteboard;
+    History& history;
 };
 
 // Where the send in progress goes and what comes with it. A run sets it afresh; the steps
@@ -106,6 +113,8 @@ public:
     static Payload handOverFiles(const QUrl& file);
 
     void setStarters(Starters connected) { starters = std::move(connected); }
+    // The steps after routing, for the parts that own them to connect.
+    RouteSteps& routeSteps() { return steps; }
     // Opens the main window on its General page; connected by the application shell.
     void setOpenGeneralSettings(std::function<void()> open) { openGeneralSettings = std::move(open); }
 
@@ -164,6 +173,7 @@ private:
 
     FlowServices services;
     Starters starters;
+    RouteSteps steps;
     std::function<void()> openGeneralSettings;
     SendRouting send;
     QList<Payload> waiting;

@@ -138,7 +138,8 @@ TEST_F(CaptureFailuresTest, eachPermissionPanelLeadsToItsOwnPlace)
         Preferences freshPreferences(fresh.defaults(), fresh.appearance());
         AgentTargets freshTargets(fresh.workspace());
         AgentRegistry freshRegistry(fresh.workspace(), fresh.defaults(), freshPreferences, freshTargets);
-        Flow own(FlowServices{fresh, freshPreferences, usage, tips, freshRegistry, freshTargets});
+        Flow own(FlowServices{fresh, freshPreferences, usage, tips, freshRegistry, freshTargets, handoff, pasteboard,
+                              history});
         own.setOpenGeneralSettings([&] { ++generalOpened; });
         generalOpened = 0;
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "capture/concealed_texts.h"
+#include "delivery/handoff.h"
 #include "flow/flow.h"
 #include "model/agents/agent_registry.h"
 #include "model/agents/agent_target.h"
+#include "model/history/history.h"
 #include "model/settings/preferences.h"
 #include "panels/panel/tip_center.h"
 #include "platform/test_run.h"
@@ -12,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTemporaryDir>
 
 namespace quorvel::test {
 
@@ -71,7 +75,26 @@ protected:
     TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
     AgentTargets targets{desktop.workspace()};
     AgentRegistry registry{desktop.workspace(), desktop.defaults(), preferences, targets};
-    Flow flow{FlowServices{desktop, preferences, usage, tips, registry, targets}};
+    ConcealedTexts concealed;
+    PasteboardWriter pasteboard{desktop.pasteboard(), desktop.scheduler(), concealed};
+    Timing timing{desktop.scheduler()};
+    InputFinder::RememberedBoxes remembered;
+    Handoff handoff{HandoffServices{
+        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), pasteboard, targets,
+        timing, desktop.browserScripting(),
+        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(), desktop.scheduler(),
+                                    remembered, [](std::function<void()> work) { work(); }},
+        [this] { return preferences.clipboardOnly(); },
+        [this](const QString& bundleID, std::function<void(std::optional<RunningApplication>, QString)> done) {
+            const RunningApplication app = desktop.apps().launch(bundleID);
+            desktop.apps().bringToFront(app.processIdentifier);
+            done(app, {});
+        }}};
+    QTemporaryDir historyFolder;
+    History history{historyFolder.filePath(QStringLiteral("history.json")), desktop.scheduler(), desktop.videoProbe(),
+                    preferences,
+                    History::Hooks{[](const QString&) { return false; }, &Flow::handOverFiles, [] { return false; }}};
+    Flow flow{FlowServices{desktop, preferences, usage, tips, registry, targets, handoff, pasteboard, history}};
     QStringList started;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/agents/agent_target.h"
+#include "model/payloads/delivery_outcome.h"
+#include "model/payloads/payload.h"
+#include "platform/workspace.h"
+
+#include <QString>
+#include <optional>
+
+namespace quorvel {
+
+// How a send ended, as the outcome panel, the history and the usage notes take it.
+struct HandoffReport {
+    std::optional<QString> name; // the receiving application's name
+    DeliveryOutcome outcome;
+    Payload payload;
+    std::optional<RunningApplication> source; // in front when the capture started
+    bool leftOnClipboard = false; // an item that did not go in waits on the clipboard
+    bool mainPaste = true; // the report is of the main item, not of its follow-ups
+    std::optional<AgentTarget> addApp; // the outside application to offer adding
+    std::optional<AgentTarget> target;
+};
+
+} // namespace quorvel
