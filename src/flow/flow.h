@@ -8,6 +8,7 @@
 #include "model/payloads/payload.h"
 #include "model/send_choice.h"
 #include "platform/permissions.h"
+#include "platform/scheduler.h"
 #include "review/result_view.h"
 
 #include <QObject>
@@ -59,6 +60,13 @@ struct SendRouting {
     bool sendFlipped = false; // the user flipped the send mode for this capture
     std::optional<bool> sendOverride; // a fixed answer to whether Return follows the paste
     bool markupNext = false;
+    // The area of the last area capture and when it was taken, for the flight of the
+    // picture to its target; the hand-off reads and clears it.
+    struct Flight {
+        QRectF area;
+        Scheduler::Duration at{};
+    };
+    std::optional<Flight> flight;
 };
 
 // One run of an action, as a trigger asks for it.
