@@ -23,6 +23,11 @@ Flow::Flow(const FlowServices& services, QObject* parent)
     : QObject(parent)
     , services(services)
 {
+    steps.handOff = [this](const Payload& payload, const std::optional<AgentTarget>& target,
+                           const RouteSteps::Source& source, bool sendAfterPaste) {
+        handOff(payload, target, source, sendAfterPaste);
+    };
+    steps.showHandoffOutcome = [this](const HandoffReport& report) { showHandoffOutcome(report); };
 }
 
 Flow::~Flow() = default;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "capture/capture_error.h"
+#include "flow/handoff_report.h"
+#include "flow/outcome_connections.h"
+#include "flow/outcome_table.h"
 #include "flow/panel_slot.h"
 #include "flow/route_steps.h"
 #include "flow/starters.h"
@@ -171,7 +174,40 @@ public:
     void openPrivacyFromResult(Permissions::Pane pane);
     void allowAccessibility();
 
+    // The hand-off (payload_handoff.cpp): pastes the payload into the target, then the
+    // send's waiting follow-ups one by one while the target stays in front. Returns at
+    // once; every path ends in `showHandoffOutcome`.
+    void handOff(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source,
+                 bool send);
+    // The outside application to offer adding to the apps list after this delivery, or
+    // none; counts the paste into it.
+    std::optional<AgentTarget> addAppCandidate(const std::optional<AgentTarget>& target,
+                                               const DeliveryOutcome& outcome);
+
+    // The outcome of a send (handoff_outcome.cpp): the sound, the history entry of the main
+    // item, the usage note and the result panel.
+    void showHandoffOutcome(const HandoffReport& report);
+    void setOutcomeConnections(OutcomeConnections connected) { outcomeLinks = std::move(connected); }
+    // Other agents with a window big enough to take a picture pasted into `leaveOut`.
+    QList<AgentTarget> otherAgentChoices(const AgentTarget& leaveOut, int limit) const;
+    // The processes that own such a window, from the desktop's whole window list.
+    QList<qint32> appsWithWindows() const;
+
 private:
+    struct HandoffRun;
+    using HandoffRunRef = std::shared_ptr<HandoffRun>;
+    void finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcome);
+    void pasteNextFollowUp(const HandoffRunRef& run, const QList<Payload>& items);
+    void afterFollowUpPaste(const HandoffRunRef& run, bool pasted, const QList<Payload>& items);
+    void finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& remaining);
+    void finishHeldReturn(const HandoffRunRef& run, bool pressed);
+    void showPastedOutcome(const HandoffReport& report, const QImage& picture);
+    QList<MoveChoice> moveChoices(const HandoffReport& report);
+    void presentOutcome(const OutcomeSpec& spec, const HandoffReport& report, const QImage& picture,
+                        const std::optional<AgentTarget>& candidate, QList<MoveChoice> moves);
+    ResultAction outcomeAction(const OutcomeButtonSpec& button, const HandoffReport& report,
+                               const std::optional<AgentTarget>& candidate);
+
     std::function<void()> dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel);
     QImage appIcon(const QString& appName) const;
     void startAction(AppAction action);
@@ -188,6 +224,10 @@ private:
     FlowPanels shown;
     std::shared_ptr<AreaRecorder> currentRecorder;
     std::optional<AppAction> listening;
+    OutcomeConnections outcomeLinks;
+    // An offer to add an application that gave way to a note about what did not go in; it
+    // comes back at the next clean paste into that application.
+    std::optional<AgentTarget> postponedAddApp;
 };
 
 } // namespace quorvel

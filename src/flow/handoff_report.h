@@ -20,6 +20,7 @@ struct HandoffReport {
     bool mainPaste = true; // the report is of the main item, not of its follow-ups
     std::optional<AgentTarget> addApp; // the outside application to offer adding
     std::optional<AgentTarget> target;
+    int unsentFollowUps = 0; // follow-ups that did not go in; the history holds them
 };
 
 } // namespace quorvel

@@ -1,0 +1,205 @@
+#include "flow/outcome_table.h"
+
+#include "model/localized_text.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString tink = QStringLiteral("Tink");
+const QString basso = QStringLiteral("Basso");
+
+bool isText(const Payload& payload) { return std::holds_alternative<Payload::Text>(payload.value()); }
+
+bool isTextOrLink(const Payload& payload)
+{
+    return isText(payload) || std::holds_alternative<Payload::Link>(payload.value());
+}
+
+bool isPicture(const Payload& payload) { return std::holds_alternative<Payload::Image>(payload.value()); }
+
+// Adds a sentence to a message that may be empty.
+std::optional<QString> withSentence(const std::optional<QString>& message, const QString& sentence)
+{
+    if (sentence.isEmpty())
+        return message;
+    if (!message || message->isEmpty())
+        return sentence;
+    return *message + QLatin1Char(' ') + sentence;
+}
+
+OutcomeSpec failedOutcome(const HandoffFailure& failure, const UnpastedFacts& facts, const QString& note)
+{
+    OutcomeSpec spec;
+    spec.sound = basso;
+    spec.historyWord = QStringLiteral("Not pasted");
+    spec.isProblem = true;
+    spec.title = failure.title().value_or(QString());
+    spec.message = failure.message(facts.stage, note);
+    switch (failure.kind()) {
+    case HandoffFailure::Kind::targetGone:
+        spec.buttons = {{OutcomeButton::chooseApp, QStringLiteral("Choose app")}};
+        spec.app = facts.name;
+        break;
+    case HandoffFailure::Kind::focusMoved:
+        spec.buttons = {{OutcomeButton::tryAgain, QStringLiteral("Try again")}};
+        spec.app = facts.name;
+        break;
+    case HandoffFailure::Kind::accessibilityMissing:
+        spec.buttons = {{OutcomeButton::allow, QStringLiteral("Allow")}};
+        break;
+    case HandoffFailure::Kind::couldNotWriteClipboard:
+    case HandoffFailure::Kind::noTarget:
+        break;
+    }
+    return spec;
+}
+
+} // namespace
+
+QString clipboardNote(const Payload& payload)
+{
+    return isText(payload) ? QStringLiteral("The text is on your clipboard.") : QStringLiteral("It's on your clipboard.");
+}
+
+QString clipboardTooNote(const Payload& payload)
+{
+    return localizedFormat(isText(payload) ? QStringLiteral("The text is on your clipboard too. %@ pastes it in another chat.")
+                                           : QStringLiteral("It's on your clipboard too. %@ pastes it in another chat."),
+                           {pasteKeysName(false)});
+}
+
+QString pasteKeysName(bool intoTerminal)
+{
+    return intoTerminal ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
+}
+
+QString unsentNote(int unsent, bool mainPasted)
+{
+    if (unsent <= 0)
+        return {};
+    if (mainPasted)
+        return localizedPlural(unsent, QStringLiteral("1 item didn't go in. Find it in your history to send it again."),
+                               QStringLiteral("%d items didn't go in. Find them in your history to send them again."));
+    return localizedPlural(
+        unsent, QStringLiteral("The item sent with it didn't go in either. Find it in your history to send it again."),
+        QStringLiteral("The %d items sent with it didn't go in either. Find them in your history to send them again."));
+}
+
+std::optional<OutcomeSpec> unpastedOutcome(const UnpastedFacts& facts, const Payload& payload)
+{
+    const QString note = localizedText(clipboardNote(payload));
+    const QString unsent = unsentNote(facts.unsent, false);
+    const auto& value = facts.outcome.value;
+    OutcomeSpec spec;
+    if (std::holds_alternative<DeliveryOutcome::Copied>(value)) {
+        spec.sound = tink;
+        spec.historyWord = QStringLiteral("Copied");
+        spec.title = QStringLiteral("Copied");
+        spec.lifetime = 2.5;
+    } else if (const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&value)) {
+        if (reached->pasted)
+            return std::nullopt; // a paste has panels of its own
+        spec.sound = tink;
+        spec.historyWord = QStringLiteral("Copied");
+        spec.historyNamesApp = true;
+        spec.title = localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
+        spec.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
+                                       {pasteKeysName(facts.intoTerminal), note});
+        spec.lifetime = 7;
+        spec.app = facts.name;
+    } else {
+        const auto& failure = std::get<HandoffFailure>(value);
+        if (failure.kind() == HandoffFailure::Kind::noTarget)
+            return std::nullopt;
+        spec = failedOutcome(failure, facts, note);
+    }
+    spec.message = withSentence(spec.message, unsent);
+    return spec;
+}
+
+std::optional<QString> pastedNote(const PastedFacts& facts, const Payload& payload)
+{
+    std::optional<QString> note;
+    if (facts.sent)
+        note = localizedFormat(QStringLiteral("Enter was pressed in %@."), {facts.name.value_or(QString())});
+    else if (facts.stage == QLatin1String("return_skipped"))
+        note = localizedText(QStringLiteral("Pasted, but Enter wasn't pressed because the cursor moved."));
+    else if (const auto acceptance = payload.acceptanceNote())
+        note = localizedText(*acceptance);
+
+    if (facts.leftOnClipboard)
+        note = localizedFormat(
+            QStringLiteral("Not everything made it in. The next one is on the clipboard, so press %@."),
+            {pasteKeysName(facts.intoTerminal)});
+    if (isPicture(payload) && !note && facts.coveredDetails > 0)
+        note = localizedPlural(facts.coveredDetails, QStringLiteral("1 private detail was covered."),
+                               QStringLiteral("%d private details were covered."));
+    if (facts.mainPaste && !facts.sent && !note)
+        note = clipboardTooNote(payload);
+    return withSentence(note, unsentNote(facts.unsent, true));
+}
+
+PastedPanel pastedPanel(const PastedFacts& facts, const Payload& payload, const std::optional<QString>& note,
+                        bool haveMoves)
+{
+    // What did not go in must be read: no offer may take the note's place.
+    const bool offersWait = facts.leftOnClipboard || facts.unsent > 0;
+    if (facts.feedbackAsked && !note && !offersWait)
+        return PastedPanel::feedbackAsk;
+    if (facts.addAppName && !facts.sent && !offersWait)
+        return PastedPanel::addApp;
+    if (facts.sent)
+        return PastedPanel::sent;
+    if (facts.hasTarget && facts.mainPaste && !facts.leftOnClipboard && isPicture(payload) && haveMoves)
+        return PastedPanel::moveTo;
+    if (isTextOrLink(payload))
+        return PastedPanel::undo;
+    return PastedPanel::plain;
+}
+
+OutcomeSpec pastedOutcome(PastedPanel panel, const PastedFacts& facts, const std::optional<QString>& note)
+{
+    const QString name = facts.name.value_or(QString());
+    OutcomeSpec spec;
+    spec.sound = tink;
+    spec.historyWord = facts.sent ? QStringLiteral("Pasted and sent") : QStringLiteral("Pasted");
+    spec.historyNamesApp = true;
+    spec.app = facts.name;
+    spec.title = localizedFormat(QStringLiteral("Pasted into %@"), {name});
+    spec.message = note;
+    switch (panel) {
+    case PastedPanel::feedbackAsk:
+        spec.message = localizedFormat(QStringLiteral("That's %@ things sent with Quorvel. Tell us what you think?"),
+                                       {QStringLiteral("25")});
+        spec.buttons = {{OutcomeButton::tellUs, QStringLiteral("Tell us")}};
+        spec.lifetime = 12;
+        break;
+    case PastedPanel::addApp: {
+        const QString candidate = facts.addAppName.value_or(QString());
+        spec.message = localizedFormat(
+            QStringLiteral("Add %@ to your apps? Then you won't have to pick it each time."), {candidate});
+        spec.buttons = {{OutcomeButton::noThanks, QStringLiteral("No thanks")},
+                        {OutcomeButton::addApp, localizedFormat(QStringLiteral("Add %@"), {candidate})}};
+        spec.lifetime = 10;
+        break;
+    }
+    case PastedPanel::sent:
+        spec.title = localizedFormat(QStringLiteral("Pasted and sent to %@"), {name});
+        spec.lifetime = 2.5;
+        break;
+    case PastedPanel::moveTo:
+        spec.lifetime = 12;
+        break;
+    case PastedPanel::undo:
+        spec.buttons = {{OutcomeButton::undo, QStringLiteral("Undo")}};
+        spec.lifetime = 5;
+        break;
+    case PastedPanel::plain:
+        spec.lifetime = 2.5;
+        break;
+    }
+    return spec;
+}
+
+} // namespace quorvel

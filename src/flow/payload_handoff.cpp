@@ -1,0 +1,174 @@
+// The hand-off of a payload to its target and of the send's follow-ups after it: each
+// follow-up goes in 0.6 s after the one before while the target stays in front, a held
+// Return 0.7 s after the last. Whatever does not go in is recorded in the history, never
+// dropped without a word.
+
+#include "delivery/handoff.h"
+#include "flow/flow.h"
+#include "model/agents/agent_registry.h"
+#include "model/history/history.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+
+#include <chrono>
+
+namespace quorvel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto followUpPause = 600ms;
+constexpr auto heldReturnPause = 700ms;
+const QString notPasted = QStringLiteral("Not pasted");
+
+// The name the delivery reports with its outcome: the target's for a reached application,
+// the failure's own text for the failures that carry one.
+std::optional<QString> reportedName(const std::optional<AgentTarget>& target, const DeliveryOutcome& outcome)
+{
+    if (std::holds_alternative<DeliveryOutcome::Pasted>(outcome.value))
+        return target ? std::optional(target->name) : std::nullopt;
+    if (const auto* failure = std::get_if<HandoffFailure>(&outcome.value))
+        if (failure->kind() == HandoffFailure::Kind::targetGone || failure->kind() == HandoffFailure::Kind::focusMoved)
+            return failure->text();
+    return std::nullopt;
+}
+
+bool pastedIntoBox(const DeliveryOutcome& outcome)
+{
+    const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
+    return reached && reached->pasted;
+}
+
+bool isNoTarget(const DeliveryOutcome& outcome)
+{
+    const auto* failure = std::get_if<HandoffFailure>(&outcome.value);
+    return failure && failure->kind() == HandoffFailure::Kind::noTarget;
+}
+
+} // namespace
+
+// Everything the steps after the delivery need; a new send does not touch it.
+struct Flow::HandoffRun {
+    Payload payload;
+    std::optional<AgentTarget> target;
+    RouteSteps::Source source;
+    bool send = false;
+    QList<Payload> followUps;
+    std::optional<QString> name;
+    DeliveryOutcome mainOutcome;
+    std::optional<AgentTarget> candidate;
+};
+
+void Flow::handOff(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source,
+                   bool sendAfterPaste)
+{
+    // The area of the last capture is only good for this hand-off; no flight is drawn.
+    send.flight.reset();
+    auto run = std::make_shared<HandoffRun>(HandoffRun{payload, target, source, sendAfterPaste,
+                                                       std::exchange(send.pendingFollowUps, {}), std::nullopt,
+                                                       DeliveryOutcome::copied(), std::nullopt});
+    // With follow-ups, Return waits until the last of them is in.
+    services.handoff.deliver(payload, target, sendAfterPaste, !run->followUps.isEmpty(), {},
+                             [flow = QPointer<Flow>(this), run](DeliveryOutcome outcome) {
+                                 if (flow)
+                                     flow->finishHandoff(run, outcome);
+                             });
+}
+
+void Flow::finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcome)
+{
+    run->name = reportedName(run->target, outcome);
+    run->mainOutcome = outcome;
+    run->candidate = addAppCandidate(run->target, outcome);
+    if (!run->followUps.isEmpty() && run->target && pastedIntoBox(outcome))
+        return pasteNextFollowUp(run, run->followUps);
+
+    int unsent = 0;
+    if (isNoTarget(outcome)) {
+        // The user is asked where the send goes; its follow-ups go along with the pick.
+        send.pendingFollowUps = run->followUps + send.pendingFollowUps;
+    } else {
+        for (const Payload& item : std::as_const(run->followUps))
+            services.history.add(item, std::nullopt, notPasted);
+        unsent = int(run->followUps.size());
+    }
+    showHandoffOutcome(HandoffReport{run->name, outcome, run->payload, run->source, false, true, run->candidate,
+                                     run->target, unsent});
+}
+
+void Flow::pasteNextFollowUp(const HandoffRunRef& run, const QList<Payload>& items)
+{
+    if (items.isEmpty())
+        return finishFollowUpPaste(run, items);
+    const auto front = services.platform.workspace().frontmostApplication();
+    if (!front || front->bundleIdentifier.isEmpty() || front->bundleIdentifier != run->target->bundleID)
+        return finishFollowUpPaste(run, items);
+    qCInfo(logHandoff, "paste more: %s", qPrintable(items.first().kindName()));
+    services.platform.scheduler().after(followUpPause, this, [this, run, app = *front, items] {
+        services.handoff.pasteMore(app, *run->target, items.first(),
+                                   [flow = QPointer<Flow>(this), run, items](bool pasted) {
+                                       if (flow)
+                                           flow->afterFollowUpPaste(run, pasted, items);
+                                   });
+    });
+}
+
+void Flow::afterFollowUpPaste(const HandoffRunRef& run, bool pasted, const QList<Payload>& items)
+{
+    if (pasted)
+        return pasteNextFollowUp(run, items.mid(1));
+    finishFollowUpPaste(run, items); // the item that failed leads what is left
+}
+
+void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& remaining)
+{
+    const qsizetype wentIn = run->followUps.size() - remaining.size();
+    for (qsizetype i = 0; i < wentIn; ++i)
+        services.history.add(run->followUps[i], run->name, QStringLiteral("Pasted"));
+
+    if (!remaining.isEmpty()) {
+        const bool onClipboard = services.pasteboard.writePasteboard(remaining.first(), std::nullopt);
+        for (const Payload& item : remaining)
+            services.history.add(item, std::nullopt, notPasted);
+        return showHandoffOutcome(HandoffReport{run->name, DeliveryOutcome::pasted(false, true), run->payload,
+                                                run->source, onClipboard, false, run->candidate, run->target,
+                                                int(remaining.size())});
+    }
+    if (run->send) {
+        if (const auto held = std::exchange(services.handoff.heldReturn, std::nullopt)) {
+            services.platform.scheduler().after(heldReturnPause, this, [this, run, held = *held] {
+                services.handoff.pressHeldReturn(held.app, held.field, [flow = QPointer<Flow>(this), run](bool pressed) {
+                    if (flow)
+                        flow->finishHeldReturn(run, pressed);
+                });
+            });
+            return;
+        }
+        return finishHeldReturn(run, false);
+    }
+    showHandoffOutcome(HandoffReport{run->name, run->mainOutcome, run->payload, run->source, false, false,
+                                     run->candidate, run->target, 0});
+}
+
+void Flow::finishHeldReturn(const HandoffRunRef& run, bool pressed)
+{
+    showHandoffOutcome(HandoffReport{run->name, DeliveryOutcome::pasted(pressed, true), run->payload, run->source,
+                                     false, false, run->candidate, run->target, 0});
+}
+
+std::optional<AgentTarget> Flow::addAppCandidate(const std::optional<AgentTarget>& target,
+                                                 const DeliveryOutcome& outcome)
+{
+    if (!target || target->webTab || !pastedIntoBox(outcome))
+        return std::nullopt;
+    const QString& id = target->bundleID;
+    if (services.registry.sendableIDs().contains(id) || AgentTarget::isTerminalID(id) ||
+        services.registry.agentIDs().contains(id))
+        return std::nullopt;
+    if (!services.registry.noteOutsideSend(id))
+        return std::nullopt;
+    return target;
+}
+
+} // namespace quorvel
