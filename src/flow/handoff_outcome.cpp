@@ -25,18 +25,13 @@ UsageAppLabeller usageLabeller(AgentRegistry& registry)
         const UsageLabelSources sources{[&registry] { return registry.agentIDs(); },
                                         [&registry] {
                                             QList<OfferedApp> offered;
-                                            for (const auto& target : registry.sendableTargets() + registry.otherOpenApps())
+                                            for (const auto& target :
+                                                 registry.sendableTargets() + registry.otherOpenApps())
                                                 offered.append({target.name, target.bundleID});
                                             return offered;
                                         }};
         return usageAppLabel(name, sources);
     };
-}
-
-bool pastedIntoBox(const DeliveryOutcome& outcome)
-{
-    const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
-    return reached && reached->pasted;
 }
 
 // Runs an operation the shell connects; says so when it is not connected.
@@ -73,8 +68,7 @@ void Flow::showHandoffOutcome(const HandoffReport& report)
     const auto spec = unpastedOutcome(facts, payload);
     if (!spec) {
         // Nowhere to paste: the user picks where it goes.
-        runConnected(steps.showQuickPicker, "the quick picker", payload, report.source,
-                     std::shared_ptr<PickerModel>());
+        runConnected(steps.showQuickPicker, "the quick picker", payload, report.source, std::shared_ptr<PickerModel>());
         return;
     }
     presentOutcome(*spec, report, picture(), std::nullopt, {});

@@ -9,14 +9,20 @@ namespace {
 const QString tink = QStringLiteral("Tink");
 const QString basso = QStringLiteral("Basso");
 
-bool isText(const Payload& payload) { return std::holds_alternative<Payload::Text>(payload.value()); }
+bool isText(const Payload& payload)
+{
+    return std::holds_alternative<Payload::Text>(payload.value());
+}
 
 bool isTextOrLink(const Payload& payload)
 {
     return isText(payload) || std::holds_alternative<Payload::Link>(payload.value());
 }
 
-bool isPicture(const Payload& payload) { return std::holds_alternative<Payload::Image>(payload.value()); }
+bool isPicture(const Payload& payload)
+{
+    return std::holds_alternative<Payload::Image>(payload.value());
+}
 
 // Adds a sentence to a message that may be empty.
 std::optional<QString> withSentence(const std::optional<QString>& message, const QString& sentence)
@@ -57,15 +63,23 @@ OutcomeSpec failedOutcome(const HandoffFailure& failure, const UnpastedFacts& fa
 
 } // namespace
 
+bool pastedIntoBox(const DeliveryOutcome& outcome)
+{
+    const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
+    return reached && reached->pasted;
+}
+
 QString clipboardNote(const Payload& payload)
 {
-    return isText(payload) ? QStringLiteral("The text is on your clipboard.") : QStringLiteral("It's on your clipboard.");
+    return isText(payload) ? QStringLiteral("The text is on your clipboard.")
+                           : QStringLiteral("It's on your clipboard.");
 }
 
 QString clipboardTooNote(const Payload& payload)
 {
-    return localizedFormat(isText(payload) ? QStringLiteral("The text is on your clipboard too. %@ pastes it in another chat.")
-                                           : QStringLiteral("It's on your clipboard too. %@ pastes it in another chat."),
+    return localizedFormat(isText(payload)
+                               ? QStringLiteral("The text is on your clipboard too. %@ pastes it in another chat.")
+                               : QStringLiteral("It's on your clipboard too. %@ pastes it in another chat."),
                            {pasteKeysName(false)});
 }
 
@@ -103,7 +117,8 @@ std::optional<OutcomeSpec> unpastedOutcome(const UnpastedFacts& facts, const Pay
         spec.sound = tink;
         spec.historyWord = QStringLiteral("Copied");
         spec.historyNamesApp = true;
-        spec.title = localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
+        spec.title =
+            localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
         spec.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
                                        {pasteKeysName(facts.intoTerminal), note});
         spec.lifetime = 7;
@@ -129,9 +144,9 @@ std::optional<QString> pastedNote(const PastedFacts& facts, const Payload& paylo
         note = localizedText(*acceptance);
 
     if (facts.leftOnClipboard)
-        note = localizedFormat(
-            QStringLiteral("Not everything made it in. The next one is on the clipboard, so press %@."),
-            {pasteKeysName(facts.intoTerminal)});
+        note =
+            localizedFormat(QStringLiteral("Not everything made it in. The next one is on the clipboard, so press %@."),
+                            {pasteKeysName(facts.intoTerminal)});
     if (isPicture(payload) && !note && facts.coveredDetails > 0)
         note = localizedPlural(facts.coveredDetails, QStringLiteral("1 private detail was covered."),
                                QStringLiteral("%d private details were covered."));
@@ -177,8 +192,8 @@ OutcomeSpec pastedOutcome(PastedPanel panel, const PastedFacts& facts, const std
         break;
     case PastedPanel::addApp: {
         const QString candidate = facts.addAppName.value_or(QString());
-        spec.message = localizedFormat(
-            QStringLiteral("Add %@ to your apps? Then you won't have to pick it each time."), {candidate});
+        spec.message = localizedFormat(QStringLiteral("Add %@ to your apps? Then you won't have to pick it each time."),
+                                       {candidate});
         spec.buttons = {{OutcomeButton::noThanks, QStringLiteral("No thanks")},
                         {OutcomeButton::addApp, localizedFormat(QStringLiteral("Add %@"), {candidate})}};
         spec.lifetime = 10;

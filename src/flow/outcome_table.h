@@ -34,6 +34,9 @@ struct OutcomeSpec {
     bool operator==(const OutcomeSpec&) const = default;
 };
 
+// Whether the delivery pasted into the message box.
+bool pastedIntoBox(const DeliveryOutcome& outcome);
+
 // "The text is on your clipboard." for a text, "It's on your clipboard." for anything else.
 QString clipboardNote(const Payload& payload);
 // The same, said after a paste: the clipboard still holds it for another chat.

@@ -34,12 +34,6 @@ std::optional<QString> reportedName(const std::optional<AgentTarget>& target, co
     return std::nullopt;
 }
 
-bool pastedIntoBox(const DeliveryOutcome& outcome)
-{
-    const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
-    return reached && reached->pasted;
-}
-
 bool isNoTarget(const DeliveryOutcome& outcome)
 {
     const auto* failure = std::get_if<HandoffFailure>(&outcome.value);
@@ -93,8 +87,8 @@ void Flow::finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcom
             services.history.add(item, std::nullopt, notPasted);
         unsent = int(run->followUps.size());
     }
-    showHandoffOutcome(HandoffReport{run->name, outcome, run->payload, run->source, false, true, run->candidate,
-                                     run->target, unsent});
+    showHandoffOutcome(
+        HandoffReport{run->name, outcome, run->payload, run->source, false, true, run->candidate, run->target, unsent});
 }
 
 void Flow::pasteNextFollowUp(const HandoffRunRef& run, const QList<Payload>& items)
@@ -128,6 +122,7 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
         services.history.add(run->followUps[i], run->name, QStringLiteral("Pasted"));
 
     if (!remaining.isEmpty()) {
+        services.handoff.heldReturn.reset(); // no Return once the send stopped short
         const bool onClipboard = services.pasteboard.writePasteboard(remaining.first(), std::nullopt);
         for (const Payload& item : remaining)
             services.history.add(item, std::nullopt, notPasted);
@@ -138,10 +133,11 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
     if (run->send) {
         if (const auto held = std::exchange(services.handoff.heldReturn, std::nullopt)) {
             services.platform.scheduler().after(heldReturnPause, this, [this, run, held = *held] {
-                services.handoff.pressHeldReturn(held.app, held.field, [flow = QPointer<Flow>(this), run](bool pressed) {
-                    if (flow)
-                        flow->finishHeldReturn(run, pressed);
-                });
+                services.handoff.pressHeldReturn(held.app, held.field,
+                                                 [flow = QPointer<Flow>(this), run](bool pressed) {
+                                                     if (flow)
+                                                         flow->finishHeldReturn(run, pressed);
+                                                 });
             });
             return;
         }

@@ -34,7 +34,10 @@ protected:
                                                    std::shared_ptr<PickerModel>) { picked.append(payload); };
     }
 
-    static AgentTarget chatTarget() { return {QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"), false, {}, {}}; }
+    static AgentTarget chatTarget()
+    {
+        return {QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"), false, {}, {}};
+    }
 
     void focusField(const AXElement& field)
     {

@@ -36,10 +36,22 @@ TEST(UsableWindows, OnlyOrdinaryWindowsOfAtLeast200By150CountTheirOwners)
               (QList<qint32>{1, 1}));
 }
 
-Payload text() { return Payload::Text{QStringLiteral("hi")}; }
-Payload link() { return Payload::Link{QStringLiteral("Page"), QStringLiteral("https://example.org/")}; }
-Payload file() { return Payload::File{QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))}; }
-Payload picture() { return Payload::Image{QByteArray("png"), QSizeF(10, 10), std::nullopt}; }
+Payload text()
+{
+    return Payload::Text{QStringLiteral("hi")};
+}
+Payload link()
+{
+    return Payload::Link{QStringLiteral("Page"), QStringLiteral("https://example.org/")};
+}
+Payload file()
+{
+    return Payload::File{QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))};
+}
+Payload picture()
+{
+    return Payload::Image{QByteArray("png"), QSizeF(10, 10), std::nullopt};
+}
 
 TEST(UnpastedOutcome, EveryFailureAndStage)
 {
@@ -55,19 +67,41 @@ TEST(UnpastedOutcome, EveryFailureAndStage)
     };
     const auto problem = [&](QString title, QString message, QList<OutcomeButtonSpec> buttons,
                              std::optional<QString> app) {
-        return OutcomeSpec{QStringLiteral("Basso"), QStringLiteral("Not pasted"), false, title, message, buttons,
-                           true, std::nullopt, app};
+        return OutcomeSpec{QStringLiteral("Basso"),
+                           QStringLiteral("Not pasted"),
+                           false,
+                           title,
+                           message,
+                           buttons,
+                           true,
+                           std::nullopt,
+                           app};
     };
     const QList<OutcomeButtonSpec> tryAgain{{OutcomeButton::tryAgain, QStringLiteral("Try again")}};
     const Case cases[] = {
-        {"copied", DeliveryOutcome::copied(), {}, text(),
-         OutcomeSpec{QStringLiteral("Tink"), QStringLiteral("Copied"), false, QStringLiteral("Copied"), std::nullopt,
-                     {}, false, 2.5, std::nullopt}},
+        {"copied",
+         DeliveryOutcome::copied(),
+         {},
+         text(),
+         OutcomeSpec{QStringLiteral("Tink"),
+                     QStringLiteral("Copied"),
+                     false,
+                     QStringLiteral("Copied"),
+                     std::nullopt,
+                     {},
+                     false,
+                     2.5,
+                     std::nullopt}},
         {"no box", DeliveryOutcome::pasted(false, false), QStringLiteral("no_box"), picture(),
-         OutcomeSpec{QStringLiteral("Tink"), QStringLiteral("Copied"), true,
+         OutcomeSpec{QStringLiteral("Tink"),
+                     QStringLiteral("Copied"),
+                     true,
                      QStringLiteral("Couldn't find ChatGPT's message box"),
                      QStringLiteral("Nothing was pressed. Click in the box and press Ctrl+V. It's on your clipboard."),
-                     {}, false, 7.0, chat}},
+                     {},
+                     false,
+                     7.0,
+                     chat}},
         {"target gone", failed(HandoffFailure::targetGone(chat)), QStringLiteral("app_gone"), text(),
          problem(QStringLiteral("ChatGPT didn't open"), textNote,
                  {{OutcomeButton::chooseApp, QStringLiteral("Choose app")}}, chat)},
@@ -88,8 +122,7 @@ TEST(UnpastedOutcome, EveryFailureAndStage)
          problem(QStringLiteral("Not pasted into ChatGPT"),
                  QStringLiteral("Another app came to the front, so no keys were pressed. It's on your clipboard."),
                  tryAgain, chat)},
-        {"no accessibility", failed(HandoffFailure::accessibilityMissing()), QStringLiteral("no_accessibility"),
-         text(),
+        {"no accessibility", failed(HandoffFailure::accessibilityMissing()), QStringLiteral("no_accessibility"), text(),
          problem(QStringLiteral("Quorvel can't paste yet"),
                  textNote + QStringLiteral(" Allow Accessibility so it can paste for you."),
                  {{OutcomeButton::allow, QStringLiteral("Allow")}}, std::nullopt)},
@@ -133,56 +166,120 @@ TEST(PastedOutcome, NotesAndPrecedence)
         std::optional<double> lifetime;
     };
     const Case cases[] = {
-        {"text", facts([](PastedFacts&) {}), text(), false, PastedPanel::undo, QStringLiteral("Pasted into ChatGPT"),
-         textToo, {QStringLiteral("Undo")}, 5.0},
-        {"link", facts([](PastedFacts&) {}), link(), false, PastedPanel::undo, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("It's on your clipboard too. Ctrl+V pastes it in another chat."), {QStringLiteral("Undo")},
+        {"text",
+         facts([](PastedFacts&) {}),
+         text(),
+         false,
+         PastedPanel::undo,
+         QStringLiteral("Pasted into ChatGPT"),
+         textToo,
+         {QStringLiteral("Undo")},
          5.0},
-        {"file at the ask: its note keeps the ask away", facts([](PastedFacts& f) { f.feedbackAsked = true; }), file(),
-         false, PastedPanel::plain, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("Whether the app accepts this file is up to the app."), {}, 2.5},
-        {"the ask after follow-ups", facts([](PastedFacts& f) {
+        {"link",
+         facts([](PastedFacts&) {}),
+         link(),
+         false,
+         PastedPanel::undo,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("It's on your clipboard too. Ctrl+V pastes it in another chat."),
+         {QStringLiteral("Undo")},
+         5.0},
+        {"file at the ask: its note keeps the ask away",
+         facts([](PastedFacts& f) { f.feedbackAsked = true; }),
+         file(),
+         false,
+         PastedPanel::plain,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("Whether the app accepts this file is up to the app."),
+         {},
+         2.5},
+        {"the ask after follow-ups",
+         facts([](PastedFacts& f) {
              f.feedbackAsked = true;
              f.mainPaste = false;
          }),
-         picture(), true, PastedPanel::feedbackAsk, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("That's 25 things sent with Quorvel. Tell us what you think?"), {QStringLiteral("Tell us")},
+         picture(),
+         true,
+         PastedPanel::feedbackAsk,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("That's 25 things sent with Quorvel. Tell us what you think?"),
+         {QStringLiteral("Tell us")},
          12.0},
-        {"add-app offer", facts([](PastedFacts& f) { f.addAppName = QStringLiteral("Notes"); }), text(), false,
-         PastedPanel::addApp, QStringLiteral("Pasted into ChatGPT"),
+        {"add-app offer",
+         facts([](PastedFacts& f) { f.addAppName = QStringLiteral("Notes"); }),
+         text(),
+         false,
+         PastedPanel::addApp,
+         QStringLiteral("Pasted into ChatGPT"),
          QStringLiteral("Add Notes to your apps? Then you won't have to pick it each time."),
-         {QStringLiteral("No thanks"), QStringLiteral("Add Notes")}, 10.0},
-        {"something left on the clipboard outranks both offers", facts([](PastedFacts& f) {
+         {QStringLiteral("No thanks"), QStringLiteral("Add Notes")},
+         10.0},
+        {"something left on the clipboard outranks both offers",
+         facts([](PastedFacts& f) {
              f.addAppName = QStringLiteral("Notes");
              f.feedbackAsked = true;
              f.leftOnClipboard = true;
              f.mainPaste = false;
              f.unsent = 1;
          }),
-         text(), false, PastedPanel::undo, QStringLiteral("Pasted into ChatGPT"), notAllIn, {QStringLiteral("Undo")},
+         text(),
+         false,
+         PastedPanel::undo,
+         QStringLiteral("Pasted into ChatGPT"),
+         notAllIn,
+         {QStringLiteral("Undo")},
          5.0},
-        {"sent", facts([](PastedFacts& f) {
+        {"sent",
+         facts([](PastedFacts& f) {
              f.sent = true;
              f.addAppName = QStringLiteral("Notes");
          }),
-         picture(), true, PastedPanel::sent, QStringLiteral("Pasted and sent to ChatGPT"),
-         QStringLiteral("Enter was pressed in ChatGPT."), {}, 2.5},
-        {"return skipped", facts([](PastedFacts& f) { f.stage = QStringLiteral("return_skipped"); }), text(), false,
-         PastedPanel::undo, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("Pasted, but Enter wasn't pressed because the cursor moved."), {QStringLiteral("Undo")}, 5.0},
-        {"covered details, moves", facts([](PastedFacts& f) { f.coveredDetails = 2; }), picture(), true,
-         PastedPanel::moveTo, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("2 private details were covered."), {}, 12.0},
-        {"a picture without other agents", facts([](PastedFacts&) {}), picture(), false, PastedPanel::plain,
+         picture(),
+         true,
+         PastedPanel::sent,
+         QStringLiteral("Pasted and sent to ChatGPT"),
+         QStringLiteral("Enter was pressed in ChatGPT."),
+         {},
+         2.5},
+        {"return skipped",
+         facts([](PastedFacts& f) { f.stage = QStringLiteral("return_skipped"); }),
+         text(),
+         false,
+         PastedPanel::undo,
          QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("It's on your clipboard too. Ctrl+V pastes it in another chat."), {}, 2.5},
-        {"a terminal's chord", facts([](PastedFacts& f) {
+         QStringLiteral("Pasted, but Enter wasn't pressed because the cursor moved."),
+         {QStringLiteral("Undo")},
+         5.0},
+        {"covered details, moves",
+         facts([](PastedFacts& f) { f.coveredDetails = 2; }),
+         picture(),
+         true,
+         PastedPanel::moveTo,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("2 private details were covered."),
+         {},
+         12.0},
+        {"a picture without other agents",
+         facts([](PastedFacts&) {}),
+         picture(),
+         false,
+         PastedPanel::plain,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("It's on your clipboard too. Ctrl+V pastes it in another chat."),
+         {},
+         2.5},
+        {"a terminal's chord",
+         facts([](PastedFacts& f) {
              f.leftOnClipboard = true;
              f.intoTerminal = true;
              f.mainPaste = false;
          }),
-         file(), false, PastedPanel::plain, QStringLiteral("Pasted into ChatGPT"),
-         QStringLiteral("Not everything made it in. The next one is on the clipboard, so press Ctrl+Shift+V."), {},
+         file(),
+         false,
+         PastedPanel::plain,
+         QStringLiteral("Pasted into ChatGPT"),
+         QStringLiteral("Not everything made it in. The next one is on the clipboard, so press Ctrl+Shift+V."),
+         {},
          2.5},
     };
     for (const auto& c : cases) {
@@ -207,8 +304,14 @@ class HandoffOutcomeTest : public ChatFlowTest {
 protected:
     HandoffReport pastedReport(const Payload& payload, const std::optional<AgentTarget>& target = chatTarget())
     {
-        return HandoffReport{QStringLiteral("ChatGPT"), DeliveryOutcome::pasted(false, true), payload, std::nullopt,
-                             false, true, std::nullopt, target};
+        return HandoffReport{QStringLiteral("ChatGPT"),
+                             DeliveryOutcome::pasted(false, true),
+                             payload,
+                             std::nullopt,
+                             false,
+                             true,
+                             std::nullopt,
+                             target};
     }
     const ResultView::Fields& panel()
     {
@@ -220,9 +323,9 @@ protected:
 TEST_F(HandoffOutcomeTest, AFailureSoundsRecordsAndShowsItsPanel)
 {
     const Payload item = text();
-    flow.showHandoffOutcome(HandoffReport{QStringLiteral("ChatGPT"),
-                                          DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))),
-                                          item, std::nullopt, false, true, std::nullopt, chatTarget()});
+    flow.showHandoffOutcome(HandoffReport{
+        QStringLiteral("ChatGPT"), DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))), item,
+        std::nullopt, false, true, std::nullopt, chatTarget()});
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Basso")});
     EXPECT_EQ(historyLines(), QStringList{QStringLiteral("hi: Not pasted ()")});
     EXPECT_EQ(panel().title, QStringLiteral("Not pasted into ChatGPT"));
@@ -263,7 +366,8 @@ TEST_F(HandoffOutcomeTest, TheOffersWaitForACleanPaste)
     partial.unsentFollowUps = 1;
     partial.addApp = notes;
     flow.showHandoffOutcome(partial);
-    EXPECT_TRUE(panel().message->startsWith(QStringLiteral("Not everything made it in."))) << qPrintable(*panel().message);
+    EXPECT_TRUE(panel().message->startsWith(QStringLiteral("Not everything made it in.")))
+        << qPrintable(*panel().message);
     EXPECT_EQ(desktop.defaults().integer(QStringLiteral("feedback.pastes")), 23) << "not counted towards the ask";
 
     HandoffReport clean = pastedReport(text(), notes);

@@ -67,14 +67,15 @@ TEST_F(PayloadHandoffTest, FollowUpsGoInSixHundredMillisecondsAfterEachReport)
     });
     // The main paste's chord ends at 150 ms; each follow-up's chord starts 0.6 s after the
     // report of the one before (the V goes down 20 ms into a chord).
-    EXPECT_EQ(presses, (QList<Press>{{100, v, QStringLiteral("main")},
-                                     {770, v, QStringLiteral("one")},
-                                     {1440, v, QStringLiteral("two")}}));
+    EXPECT_EQ(presses,
+              (QList<Press>{{100, v, QStringLiteral("main")},
+                            {770, v, QStringLiteral("one")},
+                            {1440, v, QStringLiteral("two")}}));
     EXPECT_FALSE(flow.routing().flight) << "the capture's area is used up by the hand-off";
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());
-    EXPECT_EQ(historyLines(), (QStringList{QStringLiteral("main: Pasted (ChatGPT)"),
-                                           QStringLiteral("two: Pasted (ChatGPT)"),
-                                           QStringLiteral("one: Pasted (ChatGPT)")}));
+    EXPECT_EQ(historyLines(),
+              (QStringList{QStringLiteral("main: Pasted (ChatGPT)"), QStringLiteral("two: Pasted (ChatGPT)"),
+                           QStringLiteral("one: Pasted (ChatGPT)")}));
     EXPECT_EQ(panelTitle(), QStringLiteral("Pasted into ChatGPT"));
     ASSERT_TRUE(handoff.lastPaste);
     EXPECT_EQ(handoff.lastPaste->count, 3) << "Undo takes back the whole send";
@@ -90,9 +91,8 @@ TEST_F(PayloadHandoffTest, TheHeldReturnGoesOnceAfterTheLastFollowUpIntoTheSameB
         QString title;
         QString lastWord;
     };
-    const QList<Press> pastes{{100, v, QStringLiteral("main")},
-                              {770, v, QStringLiteral("one")},
-                              {1440, v, QStringLiteral("two")}};
+    const QList<Press> pastes{
+        {100, v, QStringLiteral("main")}, {770, v, QStringLiteral("one")}, {1440, v, QStringLiteral("two")}};
     const Case cases[] = {
         // The last chord ends at 1490 ms; Return 0.7 s later.
         {"box keeps the focus", false, pastes + QList<Press>{{2190, enter, {}}},
@@ -129,14 +129,15 @@ TEST_F(PayloadHandoffTest, AnotherAppInFrontStopsTheFollowUpsAndKeepsEveryOne)
         });
         EXPECT_EQ(presses, (QList<Press>{{100, v, QStringLiteral("main")}})) << "nothing after the main paste";
         EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("one")) << "the next one waits on the clipboard";
-        EXPECT_EQ(historyLines(), (QStringList{QStringLiteral("main: Pasted (ChatGPT)"),
-                                               QStringLiteral("two: Not pasted ()"),
-                                               QStringLiteral("one: Not pasted ()")}))
+        EXPECT_EQ(historyLines(),
+                  (QStringList{QStringLiteral("main: Pasted (ChatGPT)"), QStringLiteral("two: Not pasted ()"),
+                               QStringLiteral("one: Not pasted ()")}))
             << switchAt;
         EXPECT_EQ(panelTitle(), QStringLiteral("Pasted into ChatGPT"));
-        EXPECT_EQ(panelMessage(), QStringLiteral("Not everything made it in. The next one is on the clipboard, so press "
-                                                 "Ctrl+V. 2 items didn't go in. Find them in your history to send "
-                                                 "them again."));
+        EXPECT_EQ(panelMessage(),
+                  QStringLiteral("Not everything made it in. The next one is on the clipboard, so press "
+                                 "Ctrl+V. 2 items didn't go in. Find them in your history to send "
+                                 "them again."));
     }
 }
 
@@ -146,11 +147,12 @@ TEST_F(PayloadHandoffTest, FollowUpsOfAMainItemThatDidNotGoInAreKeptInTheHistory
     desktop.apps().bringToFront(desktop.apps().currentApplication().processIdentifier);
     handOffWithFollowUps(false);
     advance(10s);
-    EXPECT_EQ(historyLines(), (QStringList{QStringLiteral("main: Not pasted ()"), QStringLiteral("two: Not pasted ()"),
-                                           QStringLiteral("one: Not pasted ()")}));
+    EXPECT_EQ(historyLines(),
+              (QStringList{QStringLiteral("main: Not pasted ()"), QStringLiteral("two: Not pasted ()"),
+                           QStringLiteral("one: Not pasted ()")}));
     EXPECT_EQ(panelTitle(), QStringLiteral("Not pasted into ChatGPT"));
-    EXPECT_TRUE(panelMessage().endsWith(QStringLiteral(
-        "The 2 items sent with it didn't go in either. Find them in your history to send them again.")))
+    EXPECT_TRUE(panelMessage().endsWith(
+        QStringLiteral("The 2 items sent with it didn't go in either. Find them in your history to send them again.")))
         << qPrintable(panelMessage());
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Basso")});
 }

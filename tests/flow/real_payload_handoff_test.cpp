@@ -142,9 +142,9 @@ TEST(RealPayloadHandoff, TheMainItemAndAFollowUpArriveInAnEditor)
         const AXElement app = platform.accessibility().applicationElement(pid);
         Accessibility::setMessagingTimeout(app, 300ms);
         const auto focused = platform.accessibility().attribute(app, QStringLiteral("AXFocusedUIElement"));
-        const auto value = focused ? platform.accessibility().attribute(std::get<AXElement>(*focused),
-                                                                        QStringLiteral("AXValue"))
-                                   : std::nullopt;
+        const auto value = focused
+            ? platform.accessibility().attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue"))
+            : std::nullopt;
         return value ? std::get<QString>(*value) : QString();
     };
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordwordword"); }, 3s))
