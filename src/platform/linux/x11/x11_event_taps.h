@@ -57,7 +57,7 @@ private:
     void grabbedPress(const xcb_button_press_event_t& press);
     void grabbedMotion(const xcb_motion_notify_event_t& motion);
     void grabbedRelease(const xcb_button_release_event_t& release);
-    Verdict deliver(const Event& event);
+    Verdict deliver(const Event& event, bool grabbed);
     QPointF pointerLocation();
 
     X11EventConnection events;
