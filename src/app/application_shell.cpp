@@ -78,7 +78,7 @@ void ApplicationShell::makeServices()
     ownHotkeys->appNamer = [this](const QString& bundleID) { return targets->appName(bundleID); };
     mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility(), platform.screens());
     holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences,
-                                                     platform.scheduler());
+                                                    platform.scheduler());
 
     History::Hooks historyHooks;
     historyHooks.isPrivateText = [](const QString& text) { return looksPrivate(text); };

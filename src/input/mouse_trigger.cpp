@@ -8,8 +8,7 @@
 
 namespace quorvel {
 
-MouseTrigger::MouseTrigger(EventTaps& taps, const Accessibility& accessibility, const Screens& screens,
-                           QObject* parent)
+MouseTrigger::MouseTrigger(EventTaps& taps, const Accessibility& accessibility, const Screens& screens, QObject* parent)
     : QObject(parent)
     , accessibility(accessibility)
     , screens(screens)

@@ -394,7 +394,7 @@ TEST_F(InputTriggersTest, theSideButtonClicksForTheSendListAndDragsForAnArea)
     const auto at = [](QPointF point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()); };
     mouseTrigger.hooks = {
         [&](AppAction action) {
-            calls.append(action == AppAction::palette      ? QStringLiteral("run palette")
+            calls.append(action == AppAction::palette          ? QStringLiteral("run palette")
                              : action == AppAction::screenshot ? QStringLiteral("run screenshot")
                                                                : QStringLiteral("run another action"));
         },

@@ -162,7 +162,8 @@ TEST_F(X11TriggersTest, theSideButtonIsTakenFromTheWindowUnderItAndOthersAreNot)
     const auto at = [](QPointF point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()); };
     trigger.hooks = {
         [&](AppAction action) {
-            calls.append(action == AppAction::palette ? QStringLiteral("run palette") : QStringLiteral("run screenshot"));
+            calls.append(action == AppAction::palette ? QStringLiteral("run palette")
+                                                      : QStringLiteral("run screenshot"));
         },
         [] { return true; },
         [&](QPointF point) { calls.append(QStringLiteral("begin ") + at(point)); },
@@ -198,8 +199,9 @@ TEST_F(X11TriggersTest, theSideButtonIsTakenFromTheWindowUnderItAndOthersAreNot)
     arrive();
     person->releaseButton(9);
     arrive();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("run screenshot"), QStringLiteral("begin 300,1140"),
-                                  QStringLiteral("continue 340,1110"), QStringLiteral("end")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("run screenshot"), QStringLiteral("begin 300,1140"),
+                           QStringLiteral("continue 340,1110"), QStringLiteral("end")}));
     EXPECT_TRUE(witness.presses().isEmpty());
 
     // Off: the button is the window's again.
