@@ -76,8 +76,9 @@ void ApplicationShell::makeServices()
                                                                        platform.defaults(), platform.systemShortcuts(),
                                                                        platform.workspace(), platform.scheduler()});
     ownHotkeys->appNamer = [this](const QString& bundleID) { return targets->appName(bundleID); };
-    mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility());
-    holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences);
+    mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility(), platform.screens());
+    holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences,
+                                                    platform.scheduler());
 
     History::Hooks historyHooks;
     historyHooks.isPrivateText = [](const QString& text) { return looksPrivate(text); };
@@ -140,6 +141,7 @@ void ApplicationShell::connectShortcuts()
         ownHotkeys->onCustom = [flow](const CustomAction& workflow) {
             flow->runWorkflow(workflow, QStringLiteral("action"));
         };
+        mouseTrigger->hooks.run = [flow](AppAction action) { flow->run(action, QStringLiteral("mouse")); };
     }
     ownHotkeys->installHandler();
     ownHotkeys->registerAll();

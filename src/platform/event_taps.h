@@ -55,6 +55,9 @@ public:
         QSet<EventKind> kinds;
         Placement placement = Placement::tail;
         bool listenOnly = true; // a listening tap's verdict is ignored
+        // Mouse events of only these button numbers reach the tap; empty: every button's.
+        // A desktop that swallows by grabbing buttons needs them named.
+        QSet<int> buttonNumbers{};
     };
 
     virtual ~EventTaps() = default;

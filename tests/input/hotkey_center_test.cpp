@@ -40,8 +40,8 @@ class HotkeyCenterTest : public SimDesktopTest {
 protected:
     Preferences preferences{desktop.defaults(), desktop.appearance()};
     SettingsEffects effects{preferences, desktop.appearance()};
-    MouseTrigger mouseTrigger{desktop.eventTaps(), desktop.accessibility()};
-    HoldToDictate holdToDictate{desktop.eventTaps(), desktop.accessibility(), preferences};
+    MouseTrigger mouseTrigger{desktop.eventTaps(), desktop.accessibility(), desktop.screens()};
+    HoldToDictate holdToDictate{desktop.eventTaps(), desktop.accessibility(), preferences, desktop.scheduler()};
     std::unique_ptr<HotkeyCenter> center;
     QList<AppAction> ran;
     QList<QString> ranWorkflows;

@@ -1,3 +1,5 @@
+#include "input/hold_gate.h"
+#include "input/hold_key_events.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
 #include "input/mic_level.h"
@@ -49,8 +51,8 @@ protected:
 
     Preferences preferences{desktop.defaults(), desktop.appearance()};
     SettingsEffects effects{preferences, desktop.appearance()};
-    MouseTrigger mouseTrigger{desktop.eventTaps(), desktop.accessibility()};
-    HoldToDictate holdToDictate{desktop.eventTaps(), desktop.accessibility(), preferences};
+    MouseTrigger mouseTrigger{desktop.eventTaps(), desktop.accessibility(), desktop.screens()};
+    HoldToDictate holdToDictate{desktop.eventTaps(), desktop.accessibility(), preferences, desktop.scheduler()};
     HotkeyCenter hotkeyCenter{{desktop.hotKeys(), preferences, desktop.defaults(), desktop.systemShortcuts(),
                                desktop.workspace(), desktop.scheduler()}};
 
@@ -94,16 +96,20 @@ TEST_F(InputTriggersTest, onlyTheChosenButtonIsTakenFromTheApplications)
 {
     trust(true);
     preferences.setMouseButton(4);
-    QSignalSpy events(&mouseTrigger, &MouseTrigger::buttonEvent);
+    QList<AppAction> ran;
+    mouseTrigger.hooks.run = [&](AppAction action) { ran.append(action); };
 
     EXPECT_FALSE(taps().post(mouse(Kind::otherMouseDown, 4)));
-    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseDragged, 4)));
     EXPECT_TRUE(taps().post(mouse(Kind::otherMouseDown, 3)));
-    EXPECT_EQ(events.count(), 0) << "handed on after the tap returns";
+    EXPECT_TRUE(taps().post(mouse(Kind::otherMouseUp, 3)));
+    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseUp, 4)));
+    EXPECT_TRUE(ran.isEmpty()) << "decided after the tap returns";
     settle();
-    ASSERT_EQ(events.count(), 2);
-    EXPECT_EQ(events.at(1).at(0).value<Kind>(), Kind::otherMouseDragged);
-    EXPECT_EQ(events.at(1).at(1).toPointF(), QPointF(40, 100));
+    EXPECT_EQ(ran, QList<AppAction>{AppAction::palette});
+
+    preferences.setMouseButton(3);
+    EXPECT_TRUE(taps().post(mouse(Kind::otherMouseDown, 4))) << "the old button works as usual again";
+    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseDown, 3)));
 
     taps().setRefusesTaps(true);
     preferences.setMouseButton(0);
@@ -118,11 +124,8 @@ TEST_F(InputTriggersTest, theHeldKeyFollowsItsSettingsAndOnlyListens)
     ASSERT_TRUE(holdToDictate.isRunning());
     EXPECT_EQ(holdToDictate.key(), 54);
     EXPECT_TRUE(taps().taps().first().options.listenOnly);
-    QSignalSpy seen(&holdToDictate, &HoldToDictate::inputSeen);
     EXPECT_TRUE(taps().post(key(Kind::flagsChanged, 54)));
     EXPECT_TRUE(taps().post(mouse(Kind::leftMouseDown, 0)));
-    settle();
-    EXPECT_EQ(seen.count(), 2);
 
     preferences.setDictationKeyToggles(true);
     EXPECT_TRUE(holdToDictate.tapToToggle());
@@ -171,6 +174,290 @@ TEST_F(InputTriggersTest, workflowHotkeysFollowTheListOnceTheHandlerIsInstalled)
     preferences.setCustomActions({third, first, taken});
     EXPECT_EQ(hotkeyCenter.failedCustom(), QSet<QUuid>{plain.id});
     EXPECT_EQ(desktop.hotKeyRegistry().registered().size(), 2);
+}
+
+TEST(HoldGateTest, followsTheTapOrHoldTable)
+{
+    using State = HoldGate::State;
+    using Step = HoldGate::Step;
+    enum class Happens { press, interruption, release, delayElapsed, triggerStops };
+    struct Case {
+        State from;
+        bool toggleMode;
+        Happens event;
+        double held;
+        State to;
+        Step step;
+    };
+    const Case cases[] = {
+        {State::idle, false, Happens::press, 0, State::waiting, Step::arm},
+        {State::idle, true, Happens::press, 0, State::waiting, Step::arm},
+        {State::waiting, false, Happens::interruption, 0, State::idle, Step::cancel},
+        {State::waiting, false, Happens::delayElapsed, 0, State::listening, Step::start},
+        {State::waiting, true, Happens::delayElapsed, 0, State::waiting, Step::none},
+        {State::waiting, false, Happens::release, 0.2, State::idle, Step::cancel},
+        {State::waiting, true, Happens::release, 0.6, State::idle, Step::toggle},
+        {State::waiting, true, Happens::release, 0.61, State::idle, Step::cancel},
+        {State::listening, false, Happens::release, 3, State::idle, Step::stop},
+        {State::waiting, false, Happens::triggerStops, 0, State::idle, Step::cancel},
+        {State::waiting, true, Happens::triggerStops, 0, State::idle, Step::cancel},
+        {State::listening, false, Happens::triggerStops, 0, State::idle, Step::stop},
+        {State::idle, false, Happens::triggerStops, 0, State::idle, Step::none},
+        {State::listening, false, Happens::press, 0, State::listening, Step::none},
+        {State::listening, false, Happens::interruption, 0, State::listening, Step::none},
+        {State::idle, false, Happens::release, 0, State::idle, Step::none},
+        {State::idle, true, Happens::release, 0.1, State::idle, Step::none},
+        {State::listening, false, Happens::delayElapsed, 0, State::listening, Step::none},
+    };
+    for (const Case& each : cases) {
+        HoldGate gate{each.toggleMode, each.from};
+        Step step = Step::none;
+        switch (each.event) {
+        case Happens::press:
+            step = gate.press();
+            break;
+        case Happens::interruption:
+            step = gate.interruption();
+            break;
+        case Happens::release:
+            step = gate.release(each.held);
+            break;
+        case Happens::delayElapsed:
+            step = gate.delayElapsed();
+            break;
+        case Happens::triggerStops:
+            step = gate.settle();
+            break;
+        }
+        const auto row = &each - cases;
+        EXPECT_EQ(gate.state, each.to) << "row " << row;
+        EXPECT_EQ(step, each.step) << "row " << row;
+    }
+}
+
+TEST(HoldKeyEventTest, classifiesTheSessionsEventsForTheChosenKey)
+{
+    using Meaning = std::optional<HoldKeyEvent>;
+    const Meaning none;
+    struct Case {
+        int key;
+        Kind kind;
+        std::uint16_t keyCode;
+        quint64 flags;
+        bool repeat;
+        Meaning expected;
+    };
+    const Case cases[] = {
+        // right Command alone, with another modifier, let go; left Command is another key
+        {54, Kind::flagsChanged, 54, keyFlag::command, false, HoldKeyEvent::press},
+        {54, Kind::flagsChanged, 54, keyFlag::command | keyFlag::capsLock, false, HoldKeyEvent::press},
+        {54, Kind::flagsChanged, 54, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
+        {54, Kind::flagsChanged, 54, keyFlag::shift, false, HoldKeyEvent::release},
+        {54, Kind::flagsChanged, 55, keyFlag::command, false, HoldKeyEvent::interruption},
+        {54, Kind::flagsChanged, 56, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
+        {54, Kind::keyDown, 0, keyFlag::command, false, HoldKeyEvent::interruption},
+        {54, Kind::keyUp, 0, keyFlag::command, false, none},
+        {54, Kind::otherMouseDown, 0, 0, false, HoldKeyEvent::interruption},
+        {63, Kind::flagsChanged, 63, keyFlag::function | keyFlag::option, false, HoldKeyEvent::interruption},
+        // F13: Fn is not looked at, Shift interrupts, repeats mean nothing
+        {105, Kind::keyDown, 105, keyFlag::function, false, HoldKeyEvent::press},
+        {105, Kind::keyDown, 105, keyFlag::shift, false, HoldKeyEvent::interruption},
+        {105, Kind::keyDown, 105, 0, true, none},
+        {105, Kind::keyUp, 105, keyFlag::shift, false, HoldKeyEvent::release},
+        {105, Kind::keyUp, 0, 0, false, none},
+        {105, Kind::keyDown, 0, 0, false, HoldKeyEvent::interruption},
+        {105, Kind::flagsChanged, 56, keyFlag::shift, false, HoldKeyEvent::interruption},
+        {105, Kind::leftMouseDown, 0, 0, false, HoldKeyEvent::interruption},
+    };
+    for (const Case& each : cases) {
+        EventTaps::Event event = key(each.kind, each.keyCode);
+        event.flags = each.flags;
+        event.isRepeat = each.repeat;
+        EXPECT_EQ(classifyHoldKeyEvent(each.key, event), each.expected) << "row " << (&each - cases);
+    }
+
+    EXPECT_EQ(holdKeyName(54), QStringLiteral("Right Ctrl"));
+    EXPECT_EQ(holdKeyName(0), QStringLiteral("Off"));
+    EXPECT_EQ(holdKeyName(80), QStringLiteral("F19"));
+    EXPECT_EQ(holdKeyName(36), std::nullopt);
+}
+
+// The held key over the simulated session, with the send flow's side recorded.
+class HoldToDictateTest : public InputTriggersTest {
+protected:
+    void SetUp() override
+    {
+        InputTriggersTest::SetUp();
+        holdToDictate.hooks = {[this] { asked.append(QStringLiteral("start hold")); },
+                               [this] { asked.append(QStringLiteral("toggle")); },
+                               [this] { asked.append(QStringLiteral("stop hold")); }};
+    }
+
+    void rightCommand(bool down, quint64 otherFlags = 0)
+    {
+        EventTaps::Event event = key(Kind::flagsChanged, 54);
+        event.flags = otherFlags | (down ? keyFlag::command : 0);
+        EXPECT_TRUE(taps().post(event)) << "the key reaches the applications";
+        settle();
+    }
+    void hold(double seconds)
+    {
+        rightCommand(true);
+        wait(seconds);
+        rightCommand(false);
+    }
+    void wait(double seconds)
+    {
+        desktop.time().advance(std::chrono::duration_cast<Scheduler::Duration>(std::chrono::duration<double>(seconds)));
+    }
+
+    QStringList asked;
+};
+
+TEST_F(HoldToDictateTest, aHoldLongerThanTheDelayDictatesUntilLetGo)
+{
+    trust(true);
+    holdToDictate.refresh();
+
+    hold(0.29);
+    wait(2);
+    EXPECT_TRUE(asked.isEmpty()) << "a shorter hold does nothing";
+
+    rightCommand(true);
+    wait(0.31);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("start hold")});
+    EXPECT_TRUE(taps().post(key(Kind::keyDown, 0))) << "while listening, another key changes nothing";
+    rightCommand(false);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
+
+    // Another key, a click or another modifier while waiting drops the pending start.
+    asked.clear();
+    for (const EventTaps::Event& interruption :
+         {key(Kind::keyDown, 0), mouse(Kind::leftMouseDown, 0), key(Kind::flagsChanged, 56)}) {
+        rightCommand(true);
+        taps().post(interruption);
+        wait(1);
+        rightCommand(false);
+    }
+    rightCommand(true, keyFlag::shift); // together with Shift it is no press
+    wait(1);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u',').toStdString();
+
+    // The delay is read at each press.
+    rightCommand(false);
+    preferences.setHoldToDictateDelay(1.0);
+    rightCommand(true);
+    wait(0.5);
+    EXPECT_TRUE(asked.isEmpty());
+    wait(0.6);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("start hold")});
+
+    // Off while dictation runs from a hold ends it.
+    preferences.setHoldToDictateKey(0);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
+    EXPECT_EQ(holdToDictate.state(), HoldGate::State::idle);
+}
+
+TEST_F(HoldToDictateTest, inToggleModeShortTapsStartAndEndDictation)
+{
+    trust(true);
+    preferences.setDictationKeyToggles(true);
+    holdToDictate.refresh();
+
+    hold(0.6);
+    hold(0.1);
+    hold(0.7);
+    wait(2);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("toggle"), QStringLiteral("toggle")}))
+        << "a longer hold neither toggles nor starts a hold";
+}
+
+TEST_F(HoldToDictateTest, startsWithinFiveSecondsOfThePermissionBeingGranted)
+{
+    holdToDictate.refresh();
+    EXPECT_FALSE(holdToDictate.isRunning());
+    wait(5);
+    holdToDictate.refresh(); // a retry is pending already: no second one
+    trust(true);
+    wait(4.9);
+    EXPECT_FALSE(holdToDictate.isRunning());
+    wait(0.1);
+    EXPECT_TRUE(holdToDictate.isRunning());
+    hold(0.5);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
+}
+
+TEST_F(InputTriggersTest, theSideButtonClicksForTheSendListAndDragsForAnArea)
+{
+    bool selectorOpens = true;
+    QStringList calls;
+    const auto at = [](QPointF point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()); };
+    mouseTrigger.hooks = {
+        [&](AppAction action) {
+            calls.append(action == AppAction::palette          ? QStringLiteral("run palette")
+                             : action == AppAction::screenshot ? QStringLiteral("run screenshot")
+                                                               : QStringLiteral("run another action"));
+        },
+        [&] { return selectorOpens; },
+        [&](QPointF point) { calls.append(QStringLiteral("begin ") + at(point)); },
+        [&](QPointF point) { calls.append(QStringLiteral("continue ") + at(point)); },
+        [&] { calls.append(QStringLiteral("end")); },
+    };
+    struct Case {
+        bool selectorOpens;
+        QList<std::pair<Kind, QPointF>> gesture;
+        QList<const char*> expected;
+    };
+    const QPointF start(100, 100);
+    const Case cases[] = {
+        {true, {{Kind::otherMouseDown, start}, {Kind::otherMouseUp, start}}, {"run palette"}},
+        {true,
+         {{Kind::otherMouseDown, start}, {Kind::otherMouseDragged, {106, 100}}, {Kind::otherMouseUp, {106, 100}}},
+         {"run palette"}},
+        {true,
+         {{Kind::otherMouseDown, start},
+          {Kind::otherMouseDragged, {106.5, 100}},
+          {Kind::otherMouseDragged, {300, 40}},
+          {Kind::otherMouseUp, {300, 40}}},
+         {"run screenshot", "begin 100,100", "continue 106.5,100", "continue 300,40", "end"}},
+        {false,
+         {{Kind::otherMouseDown, start},
+          {Kind::otherMouseDragged, {120, 100}},
+          {Kind::otherMouseDragged, {140, 100}},
+          {Kind::otherMouseUp, {140, 100}}},
+         {"run screenshot"}},
+        {true, {{Kind::otherMouseDragged, {140, 100}}, {Kind::otherMouseUp, {140, 100}}}, {}},
+    };
+    for (const Case& each : cases) {
+        calls.clear();
+        selectorOpens = each.selectorOpens;
+        for (const auto& [kind, point] : each.gesture)
+            mouseTrigger.handle(kind, point);
+        QStringList expected;
+        for (const char* call : each.expected)
+            expected.append(QString::fromLatin1(call));
+        EXPECT_EQ(calls, expected) << "row " << (&each - cases);
+    }
+}
+
+TEST_F(InputTriggersTest, theSideButtonsPlaceIsMeasuredFromTheBottomOfTheMainScreen)
+{
+    desktop.displays().setScreens({{QStringLiteral("main"), {0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 1}});
+    trust(true);
+    preferences.setMouseButton(3);
+    QList<QPointF> begun;
+    mouseTrigger.hooks.run = [](AppAction) {};
+    mouseTrigger.hooks.selectorIsOpen = [] { return true; };
+    mouseTrigger.hooks.beginDrag = [&](QPointF point) { begun.append(point); };
+
+    EventTaps::Event press = mouse(Kind::otherMouseDown, 3);
+    press.location = QPointF(50, 100);
+    EventTaps::Event drag = mouse(Kind::otherMouseDragged, 3);
+    drag.location = QPointF(50, 120);
+    taps().post(press);
+    taps().post(drag);
+    settle();
+    EXPECT_EQ(begun, QList<QPointF>{QPointF(50, 980)});
 }
 
 TEST(MicLevelTest, aRiseShowsAtOnceAndAFallEasesOff)

@@ -9,8 +9,8 @@
 #include "platform/linux/pocketsphinx_recognizer.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/linux/unavailable_browser_scripting.h"
-#include "platform/linux/unavailable_event_taps.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_event_taps.h"
 #include "platform/linux/x11/x11_hot_keys.h"
 #include "platform/linux/x11/x11_input_grab.h"
 #include "platform/linux/x11/x11_input_monitor.h"
@@ -65,7 +65,7 @@ LinuxDesktop::LinuxDesktop()
         !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); },
         [audio = audioInputService.get()] { return audio->hasMicrophone(); });
     appearanceService = std::make_unique<QtAppearance>();
-    eventTapsService = std::make_unique<UnavailableEventTaps>();
+    eventTapsService = std::make_unique<X11EventTaps>(display, pixelsPerPoint());
     hotKeysService = std::make_unique<X11HotKeys>(display);
     inputGrabService = std::make_unique<X11InputGrab>(display, pixelsPerPoint());
     videoProbeService = std::make_unique<FfmpegVideoProbe>();

@@ -2,6 +2,16 @@
 
 namespace quorvel::sim {
 
+namespace {
+
+bool isMouseEvent(EventTaps::EventKind kind)
+{
+    using Kind = EventTaps::EventKind;
+    return kind != Kind::keyDown && kind != Kind::keyUp && kind != Kind::flagsChanged;
+}
+
+} // namespace
+
 std::optional<EventTaps::TapId> SimEventTaps::createTap(const Options& options, Callback callback)
 {
     if (refuses)
@@ -38,6 +48,9 @@ bool SimEventTaps::post(const Event& event)
             continue;
         const Tap& tap = found->second;
         if (!tap.state.enabled || !tap.state.options.kinds.contains(event.kind))
+            continue;
+        const QSet<int>& buttons = tap.state.options.buttonNumbers;
+        if (isMouseEvent(event.kind) && !buttons.isEmpty() && !buttons.contains(event.buttonNumber))
             continue;
         const Callback callback = tap.callback;
         const bool listenOnly = tap.state.options.listenOnly;
