@@ -123,7 +123,7 @@ public:
         , run(std::move(run))
     {
         setAccessibleName(this->content.title);
-        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // a scrolling list never squeezes rows
     }
 
     QSize sizeHint() const override
@@ -240,9 +240,8 @@ public:
         : model(model)
         , scheme(scheme)
     {
-        const bool choose = model.isChooseStop();
-        setAccessibleName(choose ? localizedText(QStringLiteral("I'll choose where"))
-                                 : localizedFormat(QStringLiteral("Send to %@"), {model.destinationText()}));
+        follow();
+        connect(&model, &PaletteModel::changed, this, &DestinationButton::follow);
         setAccessibleDescription(localizedText(QStringLiteral("Switches to the next agent for this send.")));
         setEnabled(model.canChooseTarget());
         connect(this, &QAbstractButton::clicked, this, [this] {
@@ -299,6 +298,16 @@ protected:
     }
 
 private:
+    // The stop changes under the button, which keeps its place and takes its new size.
+    void follow()
+    {
+        setAccessibleName(model.isChooseStop()
+                              ? localizedText(QStringLiteral("I'll choose where"))
+                              : localizedFormat(QStringLiteral("Send to %@"), {model.destinationText()}));
+        updateGeometry();
+        update();
+    }
+
     static QFont font12() { return systemFont(12, QFont::Medium); }
     static KeycapFace tabCap() { return KeycapFace{QStringLiteral("⇥"), false, 10}; }
     bool clickable() const { return model.canChooseTarget(); }
@@ -385,8 +394,7 @@ QStringList ActionPaletteView::structureKey() const
     QStringList key;
     key << QString::number(model.suggested() ? int(*model.suggested()) : -1)
         << QString::number(model.suggestedIsLast()) << QString::number(model.stackCount())
-        << QString::number(PaletteLayout::showsStackBanner(model.stackCount(), model.isClipboardStop()))
-        << QString::number(model.isChooseStop()) << model.destinationText();
+        << QString::number(PaletteLayout::showsStackBanner(model.stackCount(), model.isClipboardStop()));
     for (AppAction action : model.actions())
         key << rawValue(action) << model.detailText(action).value_or(QString());
     return key;
@@ -399,25 +407,30 @@ void ActionPaletteView::follow()
         return;
     }
     update();
-    for (QWidget* row : std::as_const(rowWidgets))
-        row->update();
+    for (QWidget* row : std::as_const(rowWidgets)) {
+        if (row) // row 0 of a list with a suggestion stands in the suggested section
+            row->update();
+    }
     if (suggestedWidget)
         suggestedWidget->update();
-    if (QWidget* row = rowWidget(shown->index()); row && scrollArea)
-        scrollArea->ensureWidgetVisible(row, 0, 0);
-    if (auto* destination = findChild<DestinationButton*>())
-        destination->update();
+    scrollToSelection();
 }
 
 void ActionPaletteView::rebuild()
 {
-    delete body;
+    // The old rows go on a later turn: the change may come from a click on one of them.
+    if (body) {
+        column->removeWidget(body);
+        body->hide();
+        body->deleteLater();
+    }
     rowWidgets.clear();
     suggestedWidget = nullptr;
     scrollArea = nullptr;
     builtFor = structureKey();
 
     body = new QWidget;
+    body->setFixedWidth(int(PaletteLayout::cardWidth));
     auto* parts = new QVBoxLayout(body);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(0);
@@ -432,8 +445,17 @@ void ActionPaletteView::rebuild()
     column->addWidget(body);
     if (scrollArea)
         useQuietScrollBar(*scrollArea);
-    if (QWidget* row = rowWidget(shown->index()); row && scrollArea)
-        scrollArea->ensureWidgetVisible(row, 0, 0);
+    scrollToSelection();
+}
+
+void ActionPaletteView::scrollToSelection()
+{
+    QWidget* row = rowWidget(shown->index());
+    if (!row || !scrollArea)
+        return;
+    // The rows may not have their places yet when the list has just been made.
+    scrollArea->widget()->layout()->activate();
+    scrollArea->ensureWidgetVisible(row, 0, 0);
 }
 
 QWidget* ActionPaletteView::makeHeader()
@@ -575,7 +597,7 @@ QWidget* ActionPaletteView::makeFooter()
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(14, 10, 14, 10);
     if (PaletteLayout::showsStackBanner(shown->stackCount(), shown->isClipboardStop())) {
-        row->setSpacing(10);
+        row->setSpacing(int(leastGap)); // so that the stretch keeps at least that much
         row->addWidget(new SymbolView(QStringLiteral("square.stack"), Paint::lit.value()));
         row->addWidget(plainLabel(localizedPlural(shown->stackCount(), QStringLiteral("1 thing waiting"),
                                                   QStringLiteral("%d things waiting")),
@@ -583,7 +605,6 @@ QWidget* ActionPaletteView::makeFooter()
         row->addWidget(plainLabel(localizedText(QStringLiteral("a letter adds one more")), systemFont(12),
                                   Paint::mutedInk, services.scheme));
         row->addStretch(1);
-        row->addSpacing(int(leastGap));
         row->addWidget(plainLabel(localizedText(QStringLiteral("send all")), systemFont(12), Paint::mutedInk,
                                   services.scheme));
         row->addWidget(new Keycap(KeycapFace{QStringLiteral("↩"), true, 11}));

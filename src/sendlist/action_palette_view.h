@@ -58,6 +58,7 @@ protected:
 private:
     void rebuild();
     void follow();
+    void scrollToSelection();
     QStringList structureKey() const;
     QWidget* makeHeader();
     QWidget* makeDestination();
