@@ -2,7 +2,13 @@
 #include "delivery/save_folder.h"
 #include "flow/send_list_session.h"
 #include "flow_fixture.h"
+#include "input/list_tap.h"
+#include "platform/sim/sim_browser_scripting.h"
+#include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_screen_recorder.h"
+
+#include <QMenu>
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -45,6 +51,8 @@ protected:
     {
         SendListSession::Hooks connected;
         connected.selectorBusy = [this] { return selectorBusy; };
+        connected.openMenu = [this] { return trayMenu; };
+        connected.keepsMenuOpen = [](AppAction action) { return action == AppAction::screenshot; };
         connected.runWorkflow = [this](const CustomAction& workflow, const QString& source, const SendChoice& choice) {
             ranWorkflows.append({workflow.name, source, choice});
         };
@@ -85,18 +93,20 @@ protected:
     };
 
     bool selectorBusy = false;
+    QMenu* trayMenu = nullptr;
     QList<RanWorkflow> ranWorkflows;
     QList<Sent> sent;
     int stackChanges = 0;
     std::optional<StackNoteListening> listening;
 
     SaveFolder saveFolder{desktop.defaults(), [](const FolderPickerRequest&, auto done) { done(std::nullopt); }};
+    ListTap tap{desktop.inputGrab(), desktop.screens()};
     SendListSession session{
         flow,
         SendListSession::Services{
             desktop,
             PaletteModel::Services{preferences, desktop.defaults(), registry, targets, concealed, saveFolder, {}},
-            tips, timing, nullptr},
+            tips, timing, &tap},
         hooks()};
 };
 
@@ -248,6 +258,50 @@ TEST_F(SendListSessionTest, withItemsWaitingAnyRowGoesToTheBarAndReturnSendsTheS
     ASSERT_TRUE(sent.first().choice.is<SendChoice::Agent>());
     EXPECT_EQ(std::get<SendChoice::Agent>(sent.first().choice.value).target.bundleID, claude);
     EXPECT_TRUE(flow.stack().isEmpty());
+}
+
+TEST_F(SendListSessionTest, overAnOpenTrayMenuTheListStaysBehindAndTakesKeysThroughTheTap)
+{
+    open();
+    EXPECT_FALSE(flow.panels().sendList.panel()->staysInBackground()) << "nothing else holds the keyboard";
+    EXPECT_FALSE(desktop.grabs().isHeld());
+    session.closePalette();
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Send a File or Video…"));
+    trayMenu = &menu;
+    menu.popup(QPoint(10, 10));
+    open();
+    EXPECT_TRUE(flow.panels().sendList.panel()->staysInBackground());
+    EXPECT_TRUE(desktop.grabs().isHeld());
+    EventTaps::Event key;
+    key.kind = EventTaps::EventKind::keyDown;
+    key.keyCode = keyD;
+    key.characters = QStringLiteral("d");
+    desktop.grabs().post(key);
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(desktop.grabs().isHeld()) << "closing stops the tap";
+    EXPECT_FALSE(menu.isVisible()) << "dictation does not work with the menu open";
+    nextTurn();
+    EXPECT_TRUE(started.first().startsWith(QLatin1String("startDictation")));
+}
+
+TEST_F(SendListSessionTest, overABrowserTheListShowsThePageTitleWhenAllowed)
+{
+    const QString chrome = QStringLiteral("com.google.Chrome");
+    desktop.apps().launch(chrome, QStringLiteral("Chrome"));
+    desktop.apps().bringToFront(chrome);
+    desktop.browsers().setFrontTab(chrome, QStringLiteral("Release notes"), QStringLiteral("https://example.org/notes"));
+    for (const bool allowed : {false, true}) {
+        desktop.browsers().setAutomationAllowed(chrome, allowed);
+        const auto model = open();
+        ASSERT_TRUE(model->inBrowser());
+        QThreadPool::globalInstance()->waitForDone();
+        nextTurn();
+        EXPECT_EQ(model->pageTitle(), allowed ? std::optional(QStringLiteral("Release notes")) : std::nullopt);
+        EXPECT_EQ(model->detailText(AppAction::page), model->pageTitle());
+        session.closePalette();
+    }
 }
 
 TEST(ClipboardShareTest, copiesWhatTheClipboardTakesAndKeepsTheRest)
