@@ -2,6 +2,7 @@
 
 #include "model/agents/agent_target.h"
 #include "model/localized_text.h"
+#include "panels/accessibility.h"
 #include "panels/agent_icon.h"
 #include "panels/controls/button_style.h"
 #include "panels/controls/close_button.h"
@@ -76,7 +77,6 @@ QLabel* sectionHeader(const QString& english, ColorScheme scheme)
 {
     QLabel* header = plainLabel(localizedText(english), systemFont(11, QFont::Medium), Paint::mutedInk, scheme);
     header->setContentsMargins(8, 6, 8, 1);
-    header->setAccessibleDescription(QStringLiteral("heading"));
     return header;
 }
 
@@ -598,16 +598,17 @@ QWidget* ActionPaletteView::makeFooter()
     row->setContentsMargins(14, 10, 14, 10);
     if (PaletteLayout::showsStackBanner(shown->stackCount(), shown->isClipboardStop())) {
         row->setSpacing(int(leastGap)); // so that the stretch keeps at least that much
+        const QString waiting =
+            localizedPlural(shown->stackCount(), QStringLiteral("1 thing waiting"), QStringLiteral("%d things waiting"));
+        const QString more = localizedText(QStringLiteral("a letter adds one more"));
+        const QString sendAll = localizedText(QStringLiteral("send all"));
         row->addWidget(new SymbolView(QStringLiteral("square.stack"), Paint::lit.value()));
-        row->addWidget(plainLabel(localizedPlural(shown->stackCount(), QStringLiteral("1 thing waiting"),
-                                                  QStringLiteral("%d things waiting")),
-                                  systemFont(13, QFont::Medium), Paint::ink, services.scheme));
-        row->addWidget(plainLabel(localizedText(QStringLiteral("a letter adds one more")), systemFont(12),
-                                  Paint::mutedInk, services.scheme));
+        row->addWidget(plainLabel(waiting, systemFont(13, QFont::Medium), Paint::ink, services.scheme));
+        row->addWidget(plainLabel(more, systemFont(12), Paint::mutedInk, services.scheme));
         row->addStretch(1);
-        row->addWidget(plainLabel(localizedText(QStringLiteral("send all")), systemFont(12), Paint::mutedInk,
-                                  services.scheme));
+        row->addWidget(plainLabel(sendAll, systemFont(12), Paint::mutedInk, services.scheme));
         row->addWidget(new Keycap(KeycapFace{QStringLiteral("↩"), true, 11}));
+        presentAsOneAccessibilityElement(content, QStringList{waiting, more, sendAll}.join(QStringLiteral(", ")));
         content->setAccessibleDescription(localizedText(QStringLiteral("Enter sends everything waiting.")));
     } else {
         row->addWidget(new KeyHints(
