@@ -170,10 +170,8 @@ void PaletteModel::loadContext()
 {
     refreshAgentStops();
     const Readers& readers = services.readers;
-    if (!readers.inBackground)
-        return;
     const std::weak_ptr<PaletteModel> weak = weak_from_this();
-    if (readers.selectedText) {
+    if (readers.inBackground && readers.selectedText) {
         readers.inBackground([weak, read = readers.selectedText, source = sourceApp] {
             std::optional<QString> text = read(source);
             if (text)
@@ -185,12 +183,11 @@ void PaletteModel::loadContext()
         });
     }
     if (readers.clipboardSummary) {
-        readers.inBackground([weak, read = readers.clipboardSummary] {
-            const std::optional<QString> summary = read();
-            performOnMainRunLoop([weak, summary] {
-                if (const auto model = weak.lock())
-                    model->applyClipboard(summary);
-            });
+        // The desktop's clipboard answers on the main thread only: read on a later turn,
+        // once the list is on screen.
+        performOnMainRunLoop([weak, read = readers.clipboardSummary] {
+            if (const auto model = weak.lock())
+                model->applyClipboard(read());
         });
     }
 }
