@@ -160,6 +160,18 @@ TEST_F(ActionPaletteViewTest, theFooterCountsWhatWaitsUnlessItGoesToTheClipboard
     EXPECT_EQ(texts(*show(make(std::nullopt, 1), ColorScheme::dark)).count(QStringLiteral("1 thing waiting")), 1);
 }
 
+TEST_F(ActionPaletteViewTest, overAFileManagerTheFileRowNamesTheSelectedFiles)
+{
+    const auto model = make(app(QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files")));
+    ASSERT_EQ(model->suggested(), AppAction::file);
+    const auto panel = show(model, ColorScheme::light);
+    ActionPaletteView* view = viewOf(*panel);
+    EXPECT_EQ(view->rowWidget(0, true)->accessibleName(), QStringLiteral("Selected files"));
+    const int file = 3 + int(model->actions().indexOf(AppAction::file));
+    EXPECT_EQ(view->rowWidget(file)->accessibleName(), QStringLiteral("Selected files"));
+    EXPECT_EQ(view->rowWidget(3)->accessibleName(), QStringLiteral("Area of the screen"));
+}
+
 // Pictures for a person to look at: a suggestion, two workflows, eleven actions and two
 // things waiting, the screenshot row selected, in both looks.
 TEST_F(ActionPaletteViewTest, savesPicturesOfTheListInBothLooks)
