@@ -8,6 +8,7 @@
 #include "flow/usual_target.h"
 #include "input/key_labels.h"
 #include "input/list_tap.h"
+#include "input/menu_keys.h"
 #include "model/agents/web_tab.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
@@ -248,7 +249,7 @@ void SendListSession::cancelMenuTracking(std::optional<AppAction> unless)
     QMenu* menu = hooks.openMenu ? hooks.openMenu() : nullptr;
     if (!menu)
         return;
-    if (unless && hooks.keepsMenuOpen && hooks.keepsMenuOpen(*unless))
+    if (unless && keepsMenuOpen(*unless, services.platform.defaults()))
         return;
     menu->close();
 }

@@ -65,8 +65,6 @@ public:
         std::function<bool()> selectorBusy;
         // The tray menu while it is open.
         std::function<QMenu*()> openMenu;
-        // Whether the action works with the tray menu open ("lastAction" decides for repeat).
-        std::function<bool(AppAction)> keepsMenuOpen;
         std::function<void(const CustomAction& workflow, const QString& source, const SendChoice& choice)> runWorkflow;
         // Sends the items as one message: the note and the question go in under them.
         std::function<void(const std::optional<QString>& note, const std::optional<QString>& question,

@@ -52,7 +52,6 @@ protected:
         SendListSession::Hooks connected;
         connected.selectorBusy = [this] { return selectorBusy; };
         connected.openMenu = [this] { return trayMenu; };
-        connected.keepsMenuOpen = [](AppAction action) { return action == AppAction::screenshot; };
         connected.runWorkflow = [this](const CustomAction& workflow, const QString& source, const SendChoice& choice) {
             ranWorkflows.append({workflow.name, source, choice});
         };
@@ -284,6 +283,13 @@ TEST_F(SendListSessionTest, overAnOpenTrayMenuTheListStaysBehindAndTakesKeysThro
     EXPECT_FALSE(menu.isVisible()) << "dictation does not work with the menu open";
     nextTurn();
     EXPECT_TRUE(started.first().startsWith(QLatin1String("startDictation")));
+
+    menu.popup(QPoint(10, 10));
+    open();
+    key.keyCode = keyS;
+    key.characters = QStringLiteral("s");
+    desktop.grabs().post(key);
+    EXPECT_TRUE(menu.isVisible()) << "the area screenshot works over the open menu";
 }
 
 TEST_F(SendListSessionTest, overABrowserTheListShowsThePageTitleWhenAllowed)
