@@ -120,7 +120,7 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
         return;
     }
     if (choice.is<SendChoice::Choose>())
-        return showQuickPicker(payload, app, nullptr);
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, nullptr);
     if (choice.is<SendChoice::Folder>()) {
         QList<Payload> items{payload};
         items.append(send.pendingFollowUps);
@@ -152,11 +152,11 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
     if (settings.clipboardOnly() && usual)
         return copyOnlyHandOff(payload, app);
     if (!target || (settings.askWhereToSend() && usual))
-        return showQuickPicker(payload, app, nullptr);
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, nullptr);
     if (usual && settings.askInOtherAgent() && !placeShown && pair) {
         auto two = std::make_shared<PickerModel>(QList<AgentTarget>{pair->from, pair->to}, pair->to.bundleID,
                                                  pair->from.bundleID);
-        return showQuickPicker(payload, app, std::move(two));
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, std::move(two));
     }
     if (settings.previewOn(payload.previewKind()) && !skipPreview)
         return take(steps.showPreview, "showPreview", payload, *target, app);

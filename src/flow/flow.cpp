@@ -23,6 +23,8 @@ Flow::Flow(const FlowServices& services, QObject* parent)
     : QObject(parent)
     , services(services)
 {
+    steps.showQuickPicker = [this](const Payload& payload, const RouteSteps::Source& app,
+                                   std::shared_ptr<PickerModel> model) { showQuickPicker(payload, app, std::move(model)); };
 }
 
 Flow::~Flow() = default;
