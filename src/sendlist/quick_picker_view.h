@@ -48,6 +48,7 @@ public:
 
     QuickPickerView(Fields fields, Services services, QWidget* parent = nullptr);
 
+    const std::shared_ptr<PickerModel>& model() const { return data.model; }
     const QList<PickerRow>& rows() const { return shownRows; }
     // The button of the row with this index; none when there is no such row.
     QAbstractButton* rowButton(int index) const;
