@@ -224,7 +224,7 @@ private:
     std::optional<AppAction> listening;
     std::function<void(const QString&)> playSound;
     PickerSources pickerSources;
-    std::shared_ptr<QuickPickerSession> picker;
+    std::weak_ptr<QuickPickerSession> picker; // the panel's teardown owns it
 };
 
 } // namespace quorvel

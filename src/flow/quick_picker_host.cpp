@@ -14,7 +14,7 @@
 #include "model/settings/preferences.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_dismisser.h"
-#include "platform/key_codes.h"
+#include "platform/qt_key_events.h"
 #include "platform/platform.h"
 #include "sendlist/picker_model.h"
 #include "sendlist/picker_rows.h"
@@ -33,6 +33,7 @@ constexpr quint16 escapeKey = 53;
 constexpr quint16 downKey = 125;
 constexpr quint16 upKey = 126;
 constexpr double copiedLifetime = 2.5;
+constexpr quint32 unknownKeyCode = 0xFFFF;
 
 // The picker's local key monitor: keys reach it only while its panel has the focus.
 class PickerKeys final : public QObject {
@@ -49,16 +50,18 @@ protected:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const auto code = keyCodeForQtKey(key->key(), key->modifiers());
-        if (!code)
-            return false;
         const std::optional<QString> typed = key->text().isEmpty() ? std::nullopt : std::optional(key->text());
+        const auto press = keyPressOf(*key);
+        if (!press && !typed)
+            return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // Claim the key so that no shortcut takes it before the press arrives.
             event->accept();
             return false;
         }
-        return keyDown(quint16(*code), typed);
+        // A key known only by what it typed is read by that alone.
+        const quint32 code = press ? press->keyCode : unknownKeyCode;
+        return keyDown(quint16(code), typed);
     }
 
 private:
@@ -157,13 +160,15 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
     session->keys = std::make_unique<PickerKeys>(
         panel, [self](quint16 code, std::optional<QString> typed) { return self && self->pickerKeyDown(code, typed); });
     picker = session;
-    shown.preview.show(panel, [self, session] {
-        session->keys.reset();
+    // Runs when the panel closes, whoever closes it, and may run while the flow goes away:
+    // it touches only the picker's own state.
+    shown.preview.show(panel, [session] {
+        // The close may come from one of these keys, still on the stack.
+        if (session->keys)
+            session->keys.release()->deleteLater();
         if (session->dismisser)
             session->dismisser->remove();
         session->model->onChange = nullptr;
-        if (self && self->picker == session)
-            self->picker.reset();
     });
     panel->centerOnScreen(true);
     // An outside click only closes the picker: the follow-ups and the recording stay.
@@ -175,15 +180,16 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
 
 void Flow::closeQuickPicker()
 {
-    if (picker)
+    if (!picker.expired())
         shown.preview.close();
 }
 
 bool Flow::pickerKeyDown(quint16 keyCode, const std::optional<QString>& characters)
 {
-    if (!picker)
+    const auto session = picker.lock();
+    if (!session)
         return false;
-    const PickerModel& model = *picker->model;
+    const PickerModel& model = *session->model;
     const auto label = keyLabel(keyCode, characters, services.platform.keyboardLayout());
     const auto effect = PickerKey::effect(keyCode, label, digitForKey(keyCode, characters), model);
     if (std::holds_alternative<PickerKey::Pass>(effect))
@@ -195,13 +201,13 @@ bool Flow::pickerKeyDown(quint16 keyCode, const std::optional<QString>& characte
     else if (std::holds_alternative<PickerKey::Cancel>(effect))
         dropCapture();
     else if (const auto* highlight = std::get_if<PickerKey::Highlight>(&effect))
-        picker->model->setIndex(highlight->row);
+        session->model->setIndex(highlight->row);
     return true;
 }
 
 void Flow::pickerPicked(const AgentTarget& target)
 {
-    const auto session = picker;
+    const auto session = picker.lock();
     if (!session)
         return;
     closeQuickPicker();
@@ -212,7 +218,7 @@ void Flow::pickerPicked(const AgentTarget& target)
 
 void Flow::pickerSave()
 {
-    const auto session = picker;
+    const auto session = picker.lock();
     if (!session)
         return;
     closeQuickPicker();
@@ -225,7 +231,7 @@ void Flow::pickerSave()
 
 void Flow::pickerCopy()
 {
-    const auto session = picker;
+    const auto session = picker.lock();
     if (!session)
         return;
     closeQuickPicker();
@@ -249,7 +255,7 @@ void Flow::pickerCopy()
 
 void Flow::dropCapture()
 {
-    const auto session = picker;
+    const auto session = picker.lock();
     if (!session)
         return;
     closeQuickPicker();

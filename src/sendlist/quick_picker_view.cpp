@@ -197,6 +197,14 @@ QuickPickerView::QuickPickerView(Fields fields, Services services, QWidget* pare
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new PanelChrome(content));
+    keepKeysForHost();
+}
+
+void QuickPickerView::keepKeysForHost()
+{
+    // The host reads every key from the panel; no control may take the focus from it.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
 }
 
 void QuickPickerView::rebuildRows()
@@ -228,6 +236,7 @@ void QuickPickerView::rebuildRows()
         }
         layout->addWidget(makeRow(row));
     }
+    keepKeysForHost();
     updateGeometry();
 }
 

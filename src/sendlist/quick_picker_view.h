@@ -56,6 +56,7 @@ public:
 
 private:
     void rebuildRows();
+    void keepKeysForHost();
     QWidget* makeRow(const PickerRow& row);
 
     Fields data;
