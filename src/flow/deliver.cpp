@@ -26,6 +26,20 @@ void removeOwnedRecording(const Payload& payload)
         HandoffsFolder::removeFile(video->url.toLocalFile());
 }
 
+// A question goes inside a text or a page link, which then go as text; any other payload
+// stays as it is and the question follows it as a text of its own.
+std::pair<Payload, QList<Payload>> withQuestion(const QString& question, const Payload& payload)
+{
+    const QString blankLine = QStringLiteral("\n\n");
+    if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
+        return {Payload::Text{text->text + blankLine + question}, {}};
+    if (const auto* link = std::get_if<Payload::Link>(&payload.value())) {
+        const QString page = link->title.isEmpty() ? link->url : link->title + QLatin1Char('\n') + link->url;
+        return {Payload::Text{page + blankLine + question}, {}};
+    }
+    return {payload, {Payload::Text{question}}};
+}
+
 // A step that no part has connected yet drops the send; say so rather than fail silently.
 template <typename Step, typename... Arguments> void take(const Step& step, const char* name, Arguments&&... arguments)
 {
@@ -76,12 +90,9 @@ void Flow::deliver(const Payload& payload, const std::optional<RunningApplicatio
             take(steps.pushOnStack, "pushOnStack", payload);
             return take(steps.pushOnStack, "pushOnStack", Payload(Payload::Text{question}));
         }
-        if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
-            return deliver(Payload::Text{text->text + QStringLiteral("\n\n") + question}, app);
-        if (const auto* link = std::get_if<Payload::Link>(&payload.value()))
-            return deliver(Payload::Link{link->title + QStringLiteral("\n\n") + question, link->url}, app);
-        send.pendingFollowUps.append(Payload::Text{question});
-        return deliver(payload, app);
+        auto [joined, followUps] = withQuestion(question, payload);
+        send.pendingFollowUps.append(followUps);
+        return deliver(joined, app);
     }
 
     if (send.stackNext) {

@@ -156,6 +156,10 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              EXPECT_FALSE(r.questionNext);
              EXPECT_TRUE(r.pendingFollowUps.isEmpty());
          }},
+        {"a question joins a page link as text",
+         [this] { flow.routing().questionNext = QStringLiteral("why?"); },
+         Payload::Link{QStringLiteral("Page"), QStringLiteral("https://a.example")}, false,
+         "handOff(Text \"Page\nhttps://a.example\n\nwhy?\", Claude, send on)"},
         {"a question follows a picture",
          [this] { flow.routing().questionNext = QStringLiteral("why?"); }, picture, false,
          "handOff(Screenshot, Claude, send on)",
