@@ -153,9 +153,8 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
     send.placeWasShown = false;
     std::optional<TargetPair> pair;
     if (target)
-        pair = usualTargetPair(app, *target,
-                               PairSources{services.targets, services.registry.trackedIDs(),
-                                           services.platform.defaults()});
+        pair = usualTargetPair(
+            app, *target, PairSources{services.targets, services.registry.trackedIDs(), services.platform.defaults()});
     const Preferences& settings = services.preferences;
     const bool skipPreview = send.skipPreviewOnce;
     send.skipPreviewOnce = false;
@@ -186,8 +185,8 @@ void Flow::reportClipboardWrite(bool written, const Payload& payload, const std:
 {
     const HandoffReport report{
         .name = std::nullopt,
-        .outcome = written ? DeliveryOutcome::copied()
-                           : DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()),
+        .outcome =
+            written ? DeliveryOutcome::copied() : DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()),
         .payload = payload,
         .source = app,
         .leftOnClipboard = false,

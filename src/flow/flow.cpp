@@ -23,8 +23,7 @@ Flow::Flow(const FlowServices& services, QObject* parent)
     : QObject(parent)
     , services(services)
 {
-    steps.showQuickPicker = [this](const Payload& payload, const RouteSteps::Source& app,
-                                   std::shared_ptr<PickerModel> model) { showQuickPicker(payload, app, std::move(model)); };
+    steps.showQuickPicker = std::bind_front(&Flow::showQuickPicker, this);
 }
 
 Flow::~Flow() = default;

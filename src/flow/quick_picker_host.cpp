@@ -3,6 +3,7 @@
 #include "flow/quick_picker_host.h"
 
 #include "capture/image_thumbnail.h"
+#include "delivery/handoff.h"
 #include "delivery/pasteboard_items.h"
 #include "flow/flow.h"
 #include "input/key_labels.h"
@@ -10,12 +11,11 @@
 #include "model/history/handoffs_folder.h"
 #include "model/history/history.h"
 #include "model/payloads/paste_trace.h"
-#include "delivery/handoff.h"
 #include "model/settings/preferences.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_dismisser.h"
-#include "platform/qt_key_events.h"
 #include "platform/platform.h"
+#include "platform/qt_key_events.h"
 #include "sendlist/picker_model.h"
 #include "sendlist/picker_rows.h"
 #include "sendlist/quick_picker_view.h"
@@ -131,27 +131,47 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
         .model = model,
         .payload = payload,
         .thumbnail = thumbnailOf(payload, services.platform.videoProbe()),
-        .onPick = [self](const AgentTarget& target) { if (self) self->pickerPicked(target); },
-        .onCopy = [self] { if (self) self->pickerCopy(); },
-        .onSave = [self] { if (self) self->pickerSave(); },
+        .onPick =
+            [self](const AgentTarget& target) {
+                if (self)
+                    self->pickerPicked(target);
+            },
+        .onCopy =
+            [self] {
+                if (self)
+                    self->pickerCopy();
+            },
+        .onSave =
+            [self] {
+                if (self)
+                    self->pickerSave();
+            },
         .folder = pickerSources.folder,
-        .onCancel = [self] { if (self) self->dropCapture(); },
+        .onCancel =
+            [self] {
+                if (self)
+                    self->dropCapture();
+            },
     };
     QuickPickerView::Services viewServices{
         .tips = services.tips,
         .scheme = scheme,
         .detail = pickerDetail(payload, pickerSources.concealed, payload.summary(services.platform.videoProbe())),
         .isRunning = [self](const AgentTarget& target) { return self && self->services.targets.runningApp(target); },
-        .icon = [self](const AgentTarget& target) {
-            if (!self)
-                return QImage();
-            const auto icon = self->services.targets.icon(target);
-            return icon ? icon->pixmap(44).toImage() : QImage();
-        },
+        .icon =
+            [self](const AgentTarget& target) {
+                if (!self)
+                    return QImage();
+                const auto icon = self->services.targets.icon(target);
+                return icon ? icon->pixmap(44).toImage() : QImage();
+            },
     };
     auto* panel = new FloatingPanel(services.platform.screens(), scheme,
                                     new QuickPickerView(std::move(fields), std::move(viewServices)));
-    panel->setOnEscape([self] { if (self) self->dropCapture(); });
+    panel->setOnEscape([self] {
+        if (self)
+            self->dropCapture();
+    });
     QPointer<FloatingPanel> panelRef(panel);
     model->onChange = [panelRef] {
         if (panelRef)
@@ -174,7 +194,12 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
     // An outside click only closes the picker: the follow-ups and the recording stay.
     session->dismisser = std::make_unique<PanelDismisser>(services.platform.inputMonitor(), *panel, [self] {
         QMetaObject::invokeMethod(
-            self.data(), [self] { if (self) self->closeQuickPicker(); }, Qt::QueuedConnection);
+            self.data(),
+            [self] {
+                if (self)
+                    self->closeQuickPicker();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -241,8 +266,8 @@ void Flow::pickerCopy()
         return reportClipboardWrite(false, payload, session->app);
     const auto thumbnail = thumbnailOf(payload, services.platform.videoProbe());
     services.usage.track(QStringLiteral("paste_result"),
-                         PasteTrace::usageProperties(std::nullopt, DeliveryOutcome::copied(),
-                                                     services.handoff.trace(), payload.kindName().toLower(),
+                         PasteTrace::usageProperties(std::nullopt, DeliveryOutcome::copied(), services.handoff.trace(),
+                                                     payload.kindName().toLower(),
                                                      [](const std::optional<QString>& name) { return name; }));
     chime();
     services.history.add(payload, std::nullopt, QStringLiteral("Copied"));

@@ -179,8 +179,8 @@ void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF
     routing.flight = SendRouting::Flight{*area, services.platform.scheduler().now()};
 
     const Platform& platform = services.platform;
-    auto shown = PageLink::Shown::underPoint(area->center(), platform.screens(), platform.windowList(),
-                                             platform.workspace());
+    auto shown =
+        PageLink::Shown::underPoint(area->center(), platform.screens(), platform.windowList(), platform.workspace());
     if (!shown && shot.source)
         shown = PageLink::Shown{shot.source->processIdentifier, std::nullopt, false};
     const QString name =
@@ -219,16 +219,17 @@ void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     QPointer<ScreenshotStarter> self(this);
-    QtConcurrent::run([number, quality, &context] { return findShareableWindow(number, quality, context); })
-        .then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
-            if (!self || !self->flow)
-                return;
-            if (const CaptureFailure* failure = failureOf(result))
-                return self->flow->showCaptureFailed(*failure);
-            Payload payload = std::get<Payload>(result);
-            nameImage(payload, name);
-            self->cover(shot, flags, std::move(payload));
-        });
+    QtConcurrent::run([number, quality, &context] {
+        return findShareableWindow(number, quality, context);
+    }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
+        if (!self || !self->flow)
+            return;
+        if (const CaptureFailure* failure = failureOf(result))
+            return self->flow->showCaptureFailed(*failure);
+        Payload payload = std::get<Payload>(result);
+        nameImage(payload, name);
+        self->cover(shot, flags, std::move(payload));
+    });
 }
 
 void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)

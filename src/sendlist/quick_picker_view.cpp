@@ -161,12 +161,12 @@ QuickPickerView::QuickPickerView(Fields fields, Services services, QWidget* pare
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     const QString kind = Translations::lookup(data.payload.kindName()).toLower();
-    texts->addWidget(plainLabel(localizedFormat(QStringLiteral("Send %@ to"), {kind}), serifFont(17),
-                                Paint::ink.in(scheme)));
+    texts->addWidget(
+        plainLabel(localizedFormat(QStringLiteral("Send %@ to"), {kind}), serifFont(17), Paint::ink.in(scheme)));
     QLabel* detail = plainLabel(this->services.detail, systemFont(12), Paint::mutedInk.in(scheme));
     detail->setMaximumWidth(contentWidth - 120);
-    detail->setText(detail->fontMetrics().elidedText(this->services.detail.simplified(), Qt::ElideRight,
-                                                     detail->maximumWidth()));
+    detail->setText(
+        detail->fontMetrics().elidedText(this->services.detail.simplified(), Qt::ElideRight, detail->maximumWidth()));
     texts->addWidget(detail);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(new CloseButton(QStringLiteral("Close. Nothing is sent. Esc does the same."), data.onCancel,

@@ -34,8 +34,9 @@ QString outcomeWord(const DeliveryOutcome& outcome)
     if (std::holds_alternative<DeliveryOutcome::Copied>(outcome.value))
         return QStringLiteral("copied");
     if (const auto* failure = std::get_if<HandoffFailure>(&outcome.value))
-        return failure->kind() == HandoffFailure::Kind::couldNotWriteClipboard ? QStringLiteral("couldNotWriteClipboard")
-                                                                               : QStringLiteral("other failure");
+        return failure->kind() == HandoffFailure::Kind::couldNotWriteClipboard
+            ? QStringLiteral("couldNotWriteClipboard")
+            : QStringLiteral("other failure");
     return QStringLiteral("pasted");
 }
 
@@ -86,8 +87,8 @@ protected:
             QStringList names;
             for (const Payload& item : items)
                 names << nameOf(item);
-            calls << QStringLiteral("saveToFolder(%1, skip %2)").arg(names.join(QStringLiteral(" + ")),
-                                                                    onOff(skipChooser));
+            calls << QStringLiteral("saveToFolder(%1, skip %2)")
+                         .arg(names.join(QStringLiteral(" + ")), onOff(skipChooser));
         };
         steps.handOff = [this](const Payload& payload, const std::optional<AgentTarget>& target, const auto&,
                                bool send) {
@@ -140,29 +141,27 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
         {"practice takes the capture instead of the bar",
          [this] {
              flow.routing().afterModel = keptModel();
-             flow.practiceHandler = [this](const Payload& p) { calls << QStringLiteral("practice(") + nameOf(p) + QLatin1Char(')'); };
+             flow.practiceHandler = [this](const Payload& p) {
+                 calls << QStringLiteral("practice(") + nameOf(p) + QLatin1Char(')');
+             };
          },
          picture, false, "Tink; practice(Screenshot)",
          [](const SendRouting& r) { EXPECT_TRUE(r.afterModel) << "the bar is not taken while practising"; }},
-        {"markup for a picture", [this] { flow.routing().markupNext = true; }, picture, false,
-         "showMarkup(Screenshot)", [](const SendRouting& r) { EXPECT_FALSE(r.markupNext); }},
-        {"markup is skipped for a text",
-         [this] { flow.routing().markupNext = true; }, words, false,
+        {"markup for a picture", [this] { flow.routing().markupNext = true; }, picture, false, "showMarkup(Screenshot)",
+         [](const SendRouting& r) { EXPECT_FALSE(r.markupNext); }},
+        {"markup is skipped for a text", [this] { flow.routing().markupNext = true; }, words, false,
          "handOff(Text \"hello\", Claude, send on)", [](const SendRouting& r) { EXPECT_FALSE(r.markupNext); }},
-        {"a question joins a text",
-         [this] { flow.routing().questionNext = QStringLiteral("why?"); }, words, false,
+        {"a question joins a text", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, words, false,
          "handOff(Text \"hello\n\nwhy?\", Claude, send on)",
          [](const SendRouting& r) {
              EXPECT_FALSE(r.questionNext);
              EXPECT_TRUE(r.pendingFollowUps.isEmpty());
          }},
-        {"a question joins a page link as text",
-         [this] { flow.routing().questionNext = QStringLiteral("why?"); },
+        {"a question joins a page link as text", [this] { flow.routing().questionNext = QStringLiteral("why?"); },
          Payload::Link{QStringLiteral("Page"), QStringLiteral("https://a.example")}, false,
          "handOff(Text \"Page\nhttps://a.example\n\nwhy?\", Claude, send on)"},
-        {"a question follows a picture",
-         [this] { flow.routing().questionNext = QStringLiteral("why?"); }, picture, false,
-         "handOff(Screenshot, Claude, send on)",
+        {"a question follows a picture", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, picture,
+         false, "handOff(Screenshot, Claude, send on)",
          [](const SendRouting& r) {
              ASSERT_EQ(r.pendingFollowUps.size(), 1);
              EXPECT_EQ(nameOf(r.pendingFollowUps.first()), QStringLiteral("Text \"why?\""));
@@ -187,7 +186,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              EXPECT_FALSE(r.stackNext);
              EXPECT_FALSE(r.questionNext);
          }},
-        {"stack with a spoken follow-up", [this] {
+        {"stack with a spoken follow-up",
+         [this] {
              flow.routing().stackNext = true;
              flow.routing().voiceNext = true;
          },
@@ -196,7 +196,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              EXPECT_FALSE(r.stackNext);
              EXPECT_FALSE(r.voiceNext);
          }},
-        {"clipboard destination", [this] {
+        {"clipboard destination",
+         [this] {
              flow.routing().sendChoice = SendChoice{SendChoice::Clipboard{}};
              flow.routing().pendingFollowUps = {words};
          },
@@ -211,8 +212,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              desktop.clipboard().setRefusesWrites(true);
          },
          picture, false, "showHandoffOutcome(couldNotWriteClipboard, Screenshot, agent none)"},
-        {"choose destination", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Choose{}}; },
-         picture, false, "showQuickPicker(Screenshot)"},
+        {"choose destination", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Choose{}}; }, picture, false,
+         "showQuickPicker(Screenshot)"},
         {"folder destination",
          [this] {
              SendRouting& r = flow.routing();
@@ -240,10 +241,10 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              toClaude();
          },
          picture, false, "handOff(Screenshot, Claude, send on)"},
-        {"no usual target", [this] { desktop.defaults().remove(QStringLiteral("lastAgentID")); },
-         picture, false, "showQuickPicker(Screenshot)"},
-        {"ask where to send for the usual place", [this] { preferences.setAskWhereToSend(true); },
-         picture, false, "showQuickPicker(Screenshot)"},
+        {"no usual target", [this] { desktop.defaults().remove(QStringLiteral("lastAgentID")); }, picture, false,
+         "showQuickPicker(Screenshot)"},
+        {"ask where to send for the usual place", [this] { preferences.setAskWhereToSend(true); }, picture, false,
+         "showQuickPicker(Screenshot)"},
         {"ask where to send never asks about an explicit agent",
          [this, toClaude] {
              preferences.setAskWhereToSend(true);
@@ -253,9 +254,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
         {"a capture inside the usual agent asks between the two agents", [] {}, picture, true,
          "showQuickPicker(Screenshot, Claude + ChatGPT, here com.anthropic.claudefordesktop, last com.openai.chat, "
          "folder off)"},
-        {"not when the Send list showed the place already",
-         [this] { flow.routing().placeWasShown = true; }, picture, true,
-         "handOff(Screenshot, Claude, send on)", [](const SendRouting& r) { EXPECT_FALSE(r.placeWasShown); }},
+        {"not when the Send list showed the place already", [this] { flow.routing().placeWasShown = true; }, picture,
+         true, "handOff(Screenshot, Claude, send on)", [](const SendRouting& r) { EXPECT_FALSE(r.placeWasShown); }},
         {"the preview", [this] { preferences.setPreview(PreviewKind::screenshot, true); }, picture, false,
          "showPreview(Screenshot, Claude)"},
         {"the preview skipped once",
@@ -265,8 +265,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
          },
          picture, false, "handOff(Screenshot, Claude, send on)",
          [](const SendRouting& r) { EXPECT_FALSE(r.skipPreviewOnce); }},
-        {"a flipped send pastes without Return", [this] { flow.routing().sendFlipped = true; }, picture,
-         false, "handOff(Screenshot, Claude, send off)", [](const SendRouting& r) { EXPECT_FALSE(r.sendFlipped); }},
+        {"a flipped send pastes without Return", [this] { flow.routing().sendFlipped = true; }, picture, false,
+         "handOff(Screenshot, Claude, send off)", [](const SendRouting& r) { EXPECT_FALSE(r.sendFlipped); }},
     };
     flow.setSoundPlayer([this](const QString& name) { calls << name; });
     for (const Case& c : cases) {
@@ -323,8 +323,9 @@ TEST_F(DeliverTest, droppingTheMarkupClearsWhatWaitedAndMarkedUpPicturesGoOn)
     r.markupNext = true;
     flow.deliver(picture, editorApp);
     markupDone(Payload::Image{QByteArray("marked"), QSizeF(10, 10), std::nullopt});
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("showMarkup(Screenshot)"),
-                                  QStringLiteral("handOff(Screenshot, Claude, send on)")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("showMarkup(Screenshot)"),
+                           QStringLiteral("handOff(Screenshot, Claude, send on)")}));
 }
 
 } // namespace

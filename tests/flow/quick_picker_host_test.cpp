@@ -98,8 +98,8 @@ protected:
     }
     void showTwo()
     {
-        auto model = std::make_shared<PickerModel>(QList<AgentTarget>{app(QStringLiteral("One")), app(QStringLiteral("Two"))},
-                                                   std::nullopt, std::nullopt);
+        auto model = std::make_shared<PickerModel>(
+            QList<AgentTarget>{app(QStringLiteral("One")), app(QStringLiteral("Two"))}, std::nullopt, std::nullopt);
         flow.showQuickPicker(picture, std::nullopt, model);
     }
 
@@ -142,13 +142,13 @@ TEST_F(QuickPickerHostTest, keysPickMoveAndCancel)
 
 TEST_F(QuickPickerHostTest, escapeDropsTheFollowUpsAndTheOwnRecording)
 {
-    const auto movie = HandoffsFolder::save(QByteArray("movie"), QStringLiteral("Quorvel Recording"),
-                                            QStringLiteral("mov"));
+    const auto movie =
+        HandoffsFolder::save(QByteArray("movie"), QStringLiteral("Quorvel Recording"), QStringLiteral("mov"));
     ASSERT_TRUE(movie);
     flow.routing().pendingFollowUps = {Payload::Text{QStringLiteral("note")}};
-    flow.showQuickPicker(Payload::Video{*movie, true}, std::nullopt,
-                         std::make_shared<PickerModel>(QList<AgentTarget>{app(QStringLiteral("One"))}, std::nullopt,
-                                                       std::nullopt));
+    flow.showQuickPicker(
+        Payload::Video{*movie, true}, std::nullopt,
+        std::make_shared<PickerModel>(QList<AgentTarget>{app(QStringLiteral("One"))}, std::nullopt, std::nullopt));
     press(Qt::Key_Escape);
     EXPECT_FALSE(flow.panels().preview.isShown());
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());

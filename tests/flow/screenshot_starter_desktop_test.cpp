@@ -38,15 +38,24 @@ protected:
         windowList = std::make_unique<X11WindowList>(real->display());
         screenCapture = std::make_unique<X11ScreenCapture>(real->display(), *windowList);
         cache = std::make_unique<ShareableContentCache>(*screenCapture, desktop.scheduler());
-        context = std::make_unique<CaptureContext>(CaptureContext{
-            *screenCapture, *cache, desktop.screens(), desktop.scheduler(), [] { return false; }, [] { return QSet<quint32>{}; }});
+        context = std::make_unique<CaptureContext>(CaptureContext{*screenCapture, *cache, desktop.screens(),
+                                                                  desktop.scheduler(), [] { return false; },
+                                                                  [] { return QSet<quint32>{}; }});
         freeze = std::make_unique<ScreenFreeze>(*context);
         selector = std::make_unique<RegionSelector>(SelectorServices{
             *context, *freeze, desktop.workspace(), desktop.windowList(), preferences, desktop.inputGrab(),
             [] { return quint64(0); }, [] { return false; }, [] { return QSet<quint32>{}; }, [] {}});
-        starter = std::make_unique<ScreenshotStarter>(ScreenshotServices{
-            flow, desktop, preferences, *selector, *freeze, *context, redactor, timing, PageLink::BrowserPageReader{},
-            [] { return false; }, {}});
+        starter = std::make_unique<ScreenshotStarter>(ScreenshotServices{flow,
+                                                                         desktop,
+                                                                         preferences,
+                                                                         *selector,
+                                                                         *freeze,
+                                                                         *context,
+                                                                         redactor,
+                                                                         timing,
+                                                                         PageLink::BrowserPageReader{},
+                                                                         [] { return false; },
+                                                                         {}});
 
         // Qt names the server's one monitor "screen".
         desktop.displays().setScreens(

@@ -1,9 +1,9 @@
+#include "flow/screenshot_starter.h"
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
 #include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
 #include "capture/text/redactor.h"
-#include "flow/screenshot_starter.h"
 #include "flow_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/sim/sim_permissions.h"
@@ -62,7 +62,7 @@ protected:
         steps.showHandoffOutcome = [this](const HandoffReport& report) {
             delivered = report.payload;
             calls << (std::holds_alternative<DeliveryOutcome::Copied>(report.outcome.value) ? QStringLiteral("copied")
-                                                                                             : QStringLiteral("failed"));
+                                                                                            : QStringLiteral("failed"));
         };
     }
 
@@ -104,16 +104,25 @@ protected:
     RunningApplication editor;
     WindowInfo editorWindow;
     ShareableContentCache cache{desktop.screenCapture(), desktop.scheduler()};
-    CaptureContext context{desktop.screenCapture(), cache, desktop.screens(), desktop.scheduler(),
-                           [] { return false; }, [] { return QSet<quint32>{}; }};
+    CaptureContext context{desktop.screenCapture(), cache,
+                           desktop.screens(),       desktop.scheduler(),
+                           [] { return false; },    [] { return QSet<quint32>{}; }};
     ScreenFreeze freeze{context};
     RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), desktop.windowList(), preferences,
                                              desktop.inputGrab(), [this] { return held; }, [] { return false; },
                                              [] { return QSet<quint32>{}; }, [] {}}};
     Redactor redactor{desktop.textRecognizer(), [] { return false; }};
-    ScreenshotStarter starter{ScreenshotServices{
-        flow, desktop, preferences, selector, freeze, context, redactor, timing, PageLink::BrowserPageReader{},
-        [this] { return ownMenu; }, {}}};
+    ScreenshotStarter starter{ScreenshotServices{flow,
+                                                 desktop,
+                                                 preferences,
+                                                 selector,
+                                                 freeze,
+                                                 context,
+                                                 redactor,
+                                                 timing,
+                                                 PageLink::BrowserPageReader{},
+                                                 [this] { return ownMenu; },
+                                                 {}}};
     QStringList calls;
     std::optional<Payload> delivered;
 };
@@ -239,7 +248,8 @@ TEST_F(ScreenshotStarterTest, picturesAreNamedAfterTheirSource)
     EXPECT_EQ(ScreenshotStarter::pictureName(QStringLiteral("Editor"), date),
               QStringLiteral("Quorvel Editor 2026-03-04 05.06.07"));
     EXPECT_EQ(ScreenshotStarter::pictureName(std::nullopt, date), QStringLiteral("Quorvel 2026-03-04 05.06.07"));
-    EXPECT_EQ(ScreenshotStarter::pictureName(QStringLiteral("///"), date), QStringLiteral("Quorvel 2026-03-04 05.06.07"));
+    EXPECT_EQ(ScreenshotStarter::pictureName(QStringLiteral("///"), date),
+              QStringLiteral("Quorvel 2026-03-04 05.06.07"));
 
     runScreenshot();
     dragArea(area);

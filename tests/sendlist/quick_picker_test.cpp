@@ -110,8 +110,8 @@ protected:
     std::shared_ptr<PickerModel> make()
     {
         registry.refresh();
-        return PickerModel::forCapture(registry, desktop.defaults(), [] { return QList<AgentTarget>{}; },
-                                       tabs.background());
+        return PickerModel::forCapture(
+            registry, desktop.defaults(), [] { return QList<AgentTarget>{}; }, tabs.background());
     }
 };
 
@@ -190,7 +190,8 @@ TEST(PickerRowsTest, theDetailLineHidesPrivateTexts)
     EXPECT_EQ(pickerDetail(Payload::Text{QStringLiteral("from the password manager")}, &concealed, {}), hidden);
     EXPECT_EQ(pickerDetail(Payload::Text{QStringLiteral("sk-proj-A1b2C3d4E5f6G7h8I9j0K1l2M3n4")}, &concealed, {}),
               hidden);
-    EXPECT_EQ(pickerDetail(Payload::Text{QStringLiteral("plain words")}, &concealed, {}), QStringLiteral("plain words"));
+    EXPECT_EQ(pickerDetail(Payload::Text{QStringLiteral("plain words")}, &concealed, {}),
+              QStringLiteral("plain words"));
     EXPECT_EQ(pickerDetail(Payload::Link{QStringLiteral("Page"), QStringLiteral("https://a.example")}, nullptr, {}),
               QStringLiteral("Page"));
     EXPECT_EQ(pickerDetail(Payload::Image{}, nullptr, QStringLiteral("10 × 10 px")), QStringLiteral("10 × 10 px"));
@@ -213,8 +214,8 @@ protected:
             .folder = nullptr,
             .onCancel = [this] { reported << QStringLiteral("cancel"); },
         };
-        return std::make_unique<QuickPickerView>(std::move(fields),
-                                                 QuickPickerView::Services{tips, ColorScheme::light, QString(), {}, {}});
+        return std::make_unique<QuickPickerView>(
+            std::move(fields), QuickPickerView::Services{tips, ColorScheme::light, QString(), {}, {}});
     }
 };
 
