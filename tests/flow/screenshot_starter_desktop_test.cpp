@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <xcb/xcb.h>
 
@@ -78,6 +79,7 @@ protected:
 
     void TearDown() override
     {
+        QThreadPool::globalInstance()->waitForDone();
         if (!client)
             return;
         xcb_destroy_window(client->connection, redWindow);

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -65,6 +66,9 @@ protected:
                                                                                             : QStringLiteral("failed"));
         };
     }
+
+    // The content prefetched for a selection may still be on its way.
+    ~ScreenshotStarterTest() override { QThreadPool::globalInstance()->waitForDone(); }
 
     void runScreenshot(AppAction action = AppAction::screenshot)
     {
