@@ -28,10 +28,10 @@ class History;
 class PaletteModel;
 class PasteboardWriter;
 class PickerModel;
-struct QuickPickerSession;
-class SaveFolder;
 class Platform;
 class Preferences;
+struct QuickPickerSession;
+class SaveFolder;
 class TipCenter;
 class UsageNotes;
 
