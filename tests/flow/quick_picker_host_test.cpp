@@ -156,6 +156,17 @@ TEST_F(QuickPickerHostTest, escapeDropsTheFollowUpsAndTheOwnRecording)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(QuickPickerHostTest, aClickElsewhereOnlyClosesThePicker)
+{
+    flow.routing().pendingFollowUps = {Payload::Text{QStringLiteral("note")}};
+    showTwo();
+    desktop.otherApplicationsInput().clickElsewhere({5, 5});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(flow.panels().preview.isShown());
+    EXPECT_EQ(flow.routing().pendingFollowUps.size(), 1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(QuickPickerHostTest, copyInsteadIsNeverToldAsCopiedWhenTheClipboardRefused)
 {
     showTwo();
