@@ -231,4 +231,29 @@ void Handoff::undoPastes(int count, bool intoTerminal, std::function<void(bool)>
     keys.undoPastes(count, intoTerminal, std::move(done));
 }
 
+DeliveryOutcome Handoff::copyOnly(const Payload& payload)
+{
+    const auto previous = current;
+    auto d = std::make_shared<Delivery>();
+    d->id = ++lastId;
+    d->start = services.scheduler.now();
+    current = d;
+    heldReturn.reset();
+    lastPaste.reset();
+    if (previous && !previous->finished)
+        goOn(previous);
+
+    const QString kind = payload.kindName();
+    qCInfo(logHandoff, "deliver: %s to none", qPrintable(kind));
+    services.timing.markDeliver(kind);
+
+    if (!services.pasteboardWriter.writePasteboard(payload, std::nullopt)) {
+        const auto outcome = DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard());
+        finish(d, outcome, QStringLiteral("clipboard"));
+        return outcome;
+    }
+    finish(d, DeliveryOutcome::copied(), QStringLiteral("clipboard_only"));
+    return DeliveryOutcome::copied();
+}
+
 } // namespace quorvel

@@ -85,6 +85,12 @@ public:
     // `count` undo presses 80 ms apart; false, with nothing pressed, into a terminal.
     void undoPastes(int count, bool intoTerminal, std::function<void(bool)> done);
 
+    // Puts the payload on the clipboard and nowhere else, as a delivery of its own: the one
+    // in progress is superseded, no Return waits and nothing pasted earlier can be taken
+    // back any more. The trace ends in "clipboard_only", or "clipboard" with
+    // `couldNotWriteClipboard` when the clipboard refused it.
+    DeliveryOutcome copyOnly(const Payload& payload);
+
 private:
     struct Delivery;
     using Step = std::shared_ptr<Delivery>;

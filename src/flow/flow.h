@@ -25,12 +25,16 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class AreaRecorder;
+class ConcealedTexts;
 class Handoff;
 class History;
 class PaletteModel;
 class PasteboardWriter;
+class PickerModel;
 class Platform;
 class Preferences;
+struct QuickPickerSession;
+class SaveFolder;
 class TipCenter;
 class UsageNotes;
 
@@ -149,6 +153,27 @@ public:
     // Whether Return follows the paste of this send; resets the send's two flags.
     bool takeSendFlag();
 
+    // Routing a captured payload (deliver.cpp): the optional steps the send asked for, then
+    // its destination. `app` was in front when the capture started.
+    void deliver(const Payload& payload, const std::optional<RunningApplication>& app);
+    // While set (the setup's practice step), routed captures go to it and nowhere else.
+    std::function<void(const Payload&)> practiceHandler;
+    // Plays one of the desktop's short sounds by name ("Tink", "Pop"); connected by the shell.
+    void setSoundPlayer(std::function<void(const QString& name)> play) { playSound = std::move(play); }
+
+    // The quick picker (quick_picker_host.cpp): asks where the capture goes. Without a
+    // model it offers every destination and the folder.
+    void showQuickPicker(const Payload& payload, const std::optional<RunningApplication>& app,
+                         std::shared_ptr<PickerModel> model);
+    void closeQuickPicker();
+    // What the picker shows besides the registry's destinations; the shell connects them.
+    struct PickerSources {
+        SaveFolder* folder = nullptr; // none: the folder row asks for a folder
+        const ConcealedTexts* concealed = nullptr; // texts taken from a private clipboard
+        std::function<QList<AgentTarget>()> chatTabs; // browser tabs with an AI chat; blocks
+    };
+    void setPickerSources(PickerSources sources) { pickerSources = std::move(sources); }
+
     // Result messages (result_messages.cpp). Texts are English; the view translates them.
     // A plain message that closes itself after `resultLifetime` seconds.
     void showResult(const QString& title, const QString& message);
@@ -214,6 +239,15 @@ private:
     void noteRun(const RunRequest& request);
     void setRoutingFor(const RunRequest& request);
     void prepareUsualAgent();
+    void deliverToDestination(const Payload& payload, const std::optional<RunningApplication>& app);
+    void copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app);
+    void reportClipboardWrite(bool written, const Payload& payload, const std::optional<RunningApplication>& app);
+    void chime();
+    void pickerPicked(const AgentTarget& target);
+    void pickerSave();
+    void pickerCopy();
+    void dropCapture();
+    bool pickerKeyDown(quint16 keyCode, const std::optional<QString>& characters);
 
     FlowServices services;
     Starters starters;
@@ -228,6 +262,9 @@ private:
     // An offer to add an application that gave way to a note about what did not go in; it
     // comes back at the next clean paste into that application.
     std::optional<AgentTarget> postponedAddApp;
+    std::function<void(const QString&)> playSound;
+    PickerSources pickerSources;
+    std::weak_ptr<QuickPickerSession> picker; // the panel's teardown owns it
 };
 
 } // namespace quorvel

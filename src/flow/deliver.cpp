@@ -1,0 +1,206 @@
+// Routing a captured payload: the optional steps the send asked for, in their order, then
+// its destination. Every step that finishes comes back here with its result.
+
+#include "delivery/handoff.h"
+#include "flow/flow.h"
+#include "flow/usual_target.h"
+#include "model/agents/agent_registry.h"
+#include "model/history/handoffs_folder.h"
+#include "model/settings/preferences.h"
+#include "platform/platform.h"
+#include "sendlist/picker_model.h"
+
+namespace quorvel {
+
+namespace {
+
+bool isPicture(const Payload& payload)
+{
+    return std::holds_alternative<Payload::Image>(payload.value());
+}
+
+// A recording the application made itself goes when its capture is dropped.
+void removeOwnedRecording(const Payload& payload)
+{
+    if (const auto* video = std::get_if<Payload::Video>(&payload.value()); video && video->ownedByApp)
+        HandoffsFolder::removeFile(video->url.toLocalFile());
+}
+
+// A question goes inside a text or a page link, which then go as text; any other payload
+// stays as it is and the question follows it as a text of its own.
+std::pair<Payload, QList<Payload>> withQuestion(const QString& question, const Payload& payload)
+{
+    const QString blankLine = QStringLiteral("\n\n");
+    if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
+        return {Payload::Text{text->text + blankLine + question}, {}};
+    if (const auto* link = std::get_if<Payload::Link>(&payload.value())) {
+        const QString page = link->title.isEmpty() ? link->url : link->title + QLatin1Char('\n') + link->url;
+        return {Payload::Text{page + blankLine + question}, {}};
+    }
+    return {payload, {Payload::Text{question}}};
+}
+
+// A step that no part has connected yet drops the send; say so rather than fail silently.
+template <typename Step, typename... Arguments> void take(const Step& step, const char* name, Arguments&&... arguments)
+{
+    if (step)
+        step(std::forward<Arguments>(arguments)...);
+    else
+        qWarning("No step is connected for %s; the capture is dropped", name);
+}
+
+} // namespace
+
+void Flow::deliver(const Payload& payload, const std::optional<RunningApplication>& app)
+{
+    if (send.afterModel && !practiceHandler) {
+        auto model = std::move(send.afterModel);
+        send.afterModel.reset();
+        return take(steps.showAfterCaptureBar, "showAfterCaptureBar", payload, std::move(model), app);
+    }
+
+    if (send.markupNext) {
+        send.markupNext = false;
+        if (isPicture(payload) && !practiceHandler) {
+            QPointer<Flow> self(this);
+            auto cancel = [self, payload] {
+                if (!self)
+                    return;
+                SendRouting& routing = self->send;
+                routing.questionNext.reset();
+                routing.voiceNext = false;
+                routing.stackNext = false;
+                routing.sendOverride.reset();
+                routing.pendingFollowUps.clear();
+                removeOwnedRecording(payload);
+            };
+            auto done = [self, app](const Payload& markedUp) {
+                if (self)
+                    self->deliver(markedUp, app);
+            };
+            return take(steps.showMarkup, "showMarkup", payload, app, std::move(cancel), std::move(done));
+        }
+    }
+
+    if (!send.voiceNext && send.questionNext && !send.questionNext->isEmpty()) {
+        const QString question = *send.questionNext;
+        send.questionNext.reset();
+        if (send.stackNext) {
+            send.stackNext = false;
+            take(steps.pushOnStack, "pushOnStack", payload);
+            return take(steps.pushOnStack, "pushOnStack", Payload(Payload::Text{question}));
+        }
+        auto [joined, followUps] = withQuestion(question, payload);
+        send.pendingFollowUps.append(followUps);
+        return deliver(joined, app);
+    }
+
+    if (send.stackNext) {
+        send.stackNext = false;
+        if (send.voiceNext) {
+            send.voiceNext = false;
+            return take(steps.askFollowUp, "askFollowUp", payload, app, true);
+        }
+        return take(steps.pushOnStack, "pushOnStack", payload);
+    }
+
+    if (send.voiceNext) {
+        send.voiceNext = false;
+        return take(steps.askFollowUp, "askFollowUp", payload, app, false);
+    }
+
+    deliverToDestination(payload, app);
+}
+
+void Flow::deliverToDestination(const Payload& payload, const std::optional<RunningApplication>& app)
+{
+    const SendChoice choice = send.sendChoice;
+    send.sendChoice = SendChoice{};
+
+    if (practiceHandler) {
+        chime();
+        practiceHandler(payload);
+        return;
+    }
+
+    std::optional<AgentTarget> target;
+    bool usual = false;
+    if (choice.is<SendChoice::Clipboard>()) {
+        send.pendingFollowUps.clear();
+        reportClipboardWrite(services.pasteboard.writePasteboard(payload, std::nullopt), payload, app);
+        return;
+    }
+    if (choice.is<SendChoice::Choose>())
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, nullptr);
+    if (choice.is<SendChoice::Folder>()) {
+        QList<Payload> items{payload};
+        items.append(send.pendingFollowUps);
+        send.pendingFollowUps.clear();
+        send.sendFlipped = false;
+        send.sendOverride.reset();
+        send.skipPreviewOnce = false;
+        send.placeWasShown = false;
+        return take(steps.saveToFolder, "saveToFolder", items, app, false);
+    }
+    if (const auto* agent = std::get_if<SendChoice::Agent>(&choice.value)) {
+        target = agent->target;
+    } else {
+        target = services.registry.targetForFrontApp(app);
+        usual = true;
+    }
+
+    const bool placeShown = send.placeWasShown;
+    send.placeWasShown = false;
+    std::optional<TargetPair> pair;
+    if (target)
+        pair = usualTargetPair(
+            app, *target, PairSources{services.targets, services.registry.trackedIDs(), services.platform.defaults()});
+    const Preferences& settings = services.preferences;
+    const bool skipPreview = send.skipPreviewOnce;
+    send.skipPreviewOnce = false;
+
+    if (settings.clipboardOnly() && usual)
+        return copyOnlyHandOff(payload, app);
+    if (!target || (settings.askWhereToSend() && usual))
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, nullptr);
+    if (usual && settings.askInOtherAgent() && !placeShown && pair) {
+        auto two = std::make_shared<PickerModel>(QList<AgentTarget>{pair->from, pair->to}, pair->to.bundleID,
+                                                 pair->from.bundleID);
+        return take(steps.showQuickPicker, "showQuickPicker", payload, app, std::move(two));
+    }
+    if (settings.previewOn(payload.previewKind()) && !skipPreview)
+        return take(steps.showPreview, "showPreview", payload, *target, app);
+    take(steps.handOff, "handOff", payload, target, app, takeSendFlag());
+}
+
+void Flow::copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app)
+{
+    // Follow-ups have nowhere to go: left behind, a later send would paste them.
+    send.pendingFollowUps.clear();
+    const DeliveryOutcome outcome = services.handoff.copyOnly(payload);
+    reportClipboardWrite(std::holds_alternative<DeliveryOutcome::Copied>(outcome.value), payload, app);
+}
+
+void Flow::reportClipboardWrite(bool written, const Payload& payload, const std::optional<RunningApplication>& app)
+{
+    const HandoffReport report{
+        .name = std::nullopt,
+        .outcome =
+            written ? DeliveryOutcome::copied() : DeliveryOutcome::failed(HandoffFailure::couldNotWriteClipboard()),
+        .payload = payload,
+        .source = app,
+        .leftOnClipboard = false,
+        .mainPaste = true,
+        .addApp = std::nullopt,
+        .target = std::nullopt,
+    };
+    take(steps.showHandoffOutcome, "showHandoffOutcome", report);
+}
+
+void Flow::chime()
+{
+    if (services.preferences.playSounds() && playSound)
+        playSound(QStringLiteral("Tink"));
+}
+
+} // namespace quorvel

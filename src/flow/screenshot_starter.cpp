@@ -1,0 +1,272 @@
+#include "flow/screenshot_starter.h"
+
+#include "capture/area_image.h"
+#include "capture/capture_context.h"
+#include "capture/screen_freeze.h"
+#include "capture/selector/region_selector.h"
+#include "capture/shareable_content.h"
+#include "capture/text/redactor.h"
+#include "capture/window_screenshot.h"
+#include "flow/flow.h"
+#include "flow/starters.h"
+#include "flow/usual_target.h"
+#include "model/file_names.h"
+#include "model/settings/preferences.h"
+#include "model/timing_trace.h"
+#include "platform/platform.h"
+
+#include <QDateTime>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quorvel {
+
+ScreenshotStarter::ScreenshotStarter(ScreenshotServices services, QObject* parent)
+    : QObject(parent)
+    , services(std::move(services))
+    , flow(&this->services.flow)
+{
+}
+
+void ScreenshotStarter::connectTo(Starters& starters)
+{
+    starters.startScreenshot = [self = QPointer<ScreenshotStarter>(this)](bool window, bool markup) {
+        if (self)
+            self->start(window, markup);
+    };
+}
+
+void ScreenshotStarter::start(bool window, bool markup)
+{
+    Flow& coordinator = services.flow;
+    if (coordinator.recorder()) {
+        coordinator.showResult(QStringLiteral("A recording is running"),
+                               QStringLiteral("Stop it before taking a screenshot."));
+        return;
+    }
+    if (!coordinator.screenRecordingAllowed())
+        return;
+    if (services.selector.isOpen())
+        return;
+    services.timing.start(QStringLiteral("screenshot shortcut"));
+
+    Shot shot;
+    shot.markup = markup;
+    shot.source = frontmostOtherApp(services.platform.workspace());
+    shot.pending = PageLink::Pending::start(shot.source, services.browsers);
+    coordinator.closeTransientPanels();
+
+    QPointer<ScreenshotStarter> self(this);
+    SelectorOpening opening;
+    opening.finish = [self, shot](std::optional<QRectF> area, std::optional<ScreenInfo> screen) {
+        if (self)
+            self->captureChosenArea(shot, area, screen);
+    };
+    opening.onWindow = [self, shot](quint32 number, QRectF) {
+        if (self)
+            self->captureChosenWindow(shot, number);
+    };
+    opening.markupHint = !markup;
+    opening.windowMode = window;
+    openSelector(std::move(opening));
+}
+
+bool ScreenshotStarter::menuOpen() const
+{
+    const qint32 ownPid = services.platform.workspace().currentApplication().processIdentifier;
+    const QList<WindowInfo> windows =
+        services.platform.windowList().windows({.onScreenOnly = true, .excludeDesktopElements = true});
+    return std::any_of(windows.begin(), windows.end(),
+                       [ownPid](const WindowInfo& window) { return isOpenMenuWindow(window, ownPid); });
+}
+
+void ScreenshotStarter::openSelector(SelectorOpening opening)
+{
+    RegionSelector& selector = services.selector;
+    selector.prepare();
+    selector.finish = std::move(opening.finish);
+    selector.dragPrompt = opening.dragPrompt;
+    selector.soundPicker = opening.soundPicker;
+    selector.destination.reset();
+
+    if (services.targetLabel) {
+        const SendChoice choice = services.flow.routing().sendChoice;
+        const auto front = services.platform.workspace().frontmostApplication();
+        selector.postDestination([label = services.targetLabel, choice, front] { return label(choice, front); });
+    }
+
+    services.freeze.discard();
+    services.capture.shareableContent.prefetch();
+
+    selector.markupHint = opening.markupHint;
+    selector.onWindow = std::move(opening.onWindow);
+    selector.overOwnMenu = false;
+    const bool window = opening.windowMode;
+
+    if (!opening.overMenus) {
+        selector.open(window);
+        return;
+    }
+    if (services.ownMenuOpen && services.ownMenuOpen() && selector.startTap()) {
+        selector.overOwnMenu = true;
+        selector.open(window);
+        services.freeze.freezeScreens();
+        return;
+    }
+    if (menuOpen() && selector.startTap()) {
+        selector.open(window);
+        return;
+    }
+    const Platform& platform = services.platform;
+    if (const auto launcher =
+            focusedAppWithWindow(platform.accessibility(), platform.workspace(), platform.windowList());
+        launcher && selector.startTap()) {
+        selector.launcher = launcher;
+        selector.open(window);
+        return;
+    }
+    if (menuOpen()) {
+        services.freeze.freezeScreens();
+        selector.openWhenFrozen(window);
+        return;
+    }
+    selector.open(window);
+}
+
+ReleaseFlags ScreenshotStarter::takeReleaseFlags() const
+{
+    const RegionSelector& selector = services.selector;
+    return {selector.releasedWithShift, selector.releasedWithControl, selector.flipsSend};
+}
+
+QString ScreenshotStarter::pictureName(const std::optional<QString>& sourceName, const QDateTime& date)
+{
+    QStringList words{QStringLiteral("Quorvel")};
+    if (sourceName) {
+        const QString safe = safeNamePart(*sourceName);
+        if (!safe.isEmpty())
+            words << safe;
+    }
+    words << fileNameDate(date);
+    return words.join(QLatin1Char(' '));
+}
+
+namespace {
+
+void nameImage(Payload& payload, const QString& name)
+{
+    if (const auto* image = std::get_if<Payload::Image>(&payload.value())) {
+        Payload::Image named = *image;
+        named.name = name;
+        payload = named;
+    }
+}
+
+} // namespace
+
+void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF> area,
+                                          std::optional<ScreenInfo> screen)
+{
+    if (!flow)
+        return;
+    if (!area || !screen) {
+        flow->routing().afterModel.reset();
+        return;
+    }
+    const ReleaseFlags flags = takeReleaseFlags();
+    services.timing.markSelectionDone();
+    SendRouting& routing = flow->routing();
+    routing.afterRect = *area;
+    routing.flight = SendRouting::Flight{*area, services.platform.scheduler().now()};
+
+    const Platform& platform = services.platform;
+    auto shown =
+        PageLink::Shown::underPoint(area->center(), platform.screens(), platform.windowList(), platform.workspace());
+    if (!shown && shot.source)
+        shown = PageLink::Shown{shot.source->processIdentifier, std::nullopt, false};
+    const QString name =
+        pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()), QDateTime::currentDateTime());
+
+    const ImageQuality quality = services.preferences.imageQuality();
+    const CaptureContext& context = services.capture;
+    ScreenFreeze& freeze = services.freeze;
+    Timing& timing = services.timing;
+    QPointer<ScreenshotStarter> self(this);
+    QtConcurrent::run([area = *area, screen = *screen, quality, &context, &freeze] {
+        return captureAreaImage(area, screen, quality, context, freeze);
+    }).then(this, [self, shot, flags, name, &timing](CaptureResult<Payload> result) {
+        if (!self || !self->flow)
+            return;
+        if (const CaptureFailure* failure = failureOf(result))
+            return self->flow->showCaptureFailed(*failure);
+        Payload payload = std::get<Payload>(result);
+        nameImage(payload, name);
+        if (const auto* image = std::get_if<Payload::Image>(&payload.value()))
+            timing.markCaptured(image->png.size());
+        self->cover(shot, flags, std::move(payload));
+    });
+}
+
+void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
+{
+    if (!flow)
+        return;
+    const ReleaseFlags flags = takeReleaseFlags();
+    const Platform& platform = services.platform;
+    const auto shown = PageLink::Shown::forWindow(number, platform.windowList());
+    const QString name =
+        pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()), QDateTime::currentDateTime());
+
+    const ImageQuality quality = services.preferences.imageQuality();
+    const CaptureContext& context = services.capture;
+    QPointer<ScreenshotStarter> self(this);
+    QtConcurrent::run([number, quality, &context] {
+        return findShareableWindow(number, quality, context);
+    }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
+        if (!self || !self->flow)
+            return;
+        if (const CaptureFailure* failure = failureOf(result))
+            return self->flow->showCaptureFailed(*failure);
+        Payload payload = std::get<Payload>(result);
+        nameImage(payload, name);
+        self->cover(shot, flags, std::move(payload));
+    });
+}
+
+void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)
+{
+    QPointer<ScreenshotStarter> self(this);
+    services.redactor.redact(payload).then(this, [self, shot, flags](Redaction redaction) {
+        if (!self || !self->flow)
+            return;
+        // A picture that could not be checked is never sent as if it had been covered.
+        if (redaction.outcome == Redaction::Outcome::couldNotCheck)
+            return self->flow->showCaptureFailed(redaction.failure->message);
+        self->handleScreenshot(shot, flags, redaction.payload);
+    });
+}
+
+void ScreenshotStarter::handleScreenshot(const Shot& shot, ReleaseFlags flags, const Payload& payload)
+{
+    Flow& coordinator = *flow;
+    if (flags.control) {
+        coordinator.sendToClipboard();
+        coordinator.routing().afterModel.reset();
+    }
+    coordinator.routing().sendFlipped = flags.flipsSend;
+    if (shot.markup || flags.shift) {
+        const auto& showMarkup = coordinator.routeSteps().showMarkup;
+        if (!showMarkup) {
+            qWarning("No step is connected for showMarkup; the capture is dropped");
+            return;
+        }
+        QPointer<Flow> weak(&coordinator);
+        showMarkup(payload, shot.source, {}, [weak, source = shot.source](const Payload& markedUp) {
+            if (weak)
+                weak->deliver(markedUp, source);
+        });
+        return;
+    }
+    coordinator.deliver(payload, shot.source);
+}
+
+} // namespace quorvel
