@@ -2,7 +2,13 @@
 
 #include "capture/page/frame_matching.h"
 #include "platform/event_poster.h"
+#include "platform/scheduler.h"
 #include "platform/screens.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +43,25 @@ bool plainColumn(const QImage& reduced, int x)
 }
 
 } // namespace
+
+std::function<bool(std::chrono::milliseconds)> schedulerPause(Scheduler& scheduler, std::function<bool()> cancelled)
+{
+    return [&scheduler, cancelled = std::move(cancelled)](std::chrono::milliseconds pause) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread()) {
+            QEventLoop loop;
+            scheduler.after(pause, &loop, [&loop] { loop.quit(); });
+            loop.exec();
+        } else if (application) {
+            const auto over = std::make_shared<QSemaphore>();
+            QMetaObject::invokeMethod(application, [&scheduler, pause, over] {
+                scheduler.after(pause, [over] { over->release(); });
+            });
+            over->acquire();
+        }
+        return !cancelled || !cancelled();
+    };
+}
 
 void movePointer(PageControls& controls, QPointF point)
 {

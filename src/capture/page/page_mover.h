@@ -16,6 +16,7 @@
 namespace quorvel {
 
 class EventPoster;
+class Scheduler;
 class Screens;
 
 namespace ScrollingCapture {
@@ -35,6 +36,11 @@ struct PageControls {
     const Screens& screens;
     std::function<bool(std::chrono::milliseconds)> wait;
 };
+
+// The pause of a capture running off the main thread, timed by the scheduler on the main
+// thread; false when `cancelled` holds once it is over. From the main thread it runs a
+// local event loop instead, so the desktop keeps answering.
+std::function<bool(std::chrono::milliseconds)> schedulerPause(Scheduler& scheduler, std::function<bool()> cancelled);
 
 // How far one wheel notch scrolls until the capture has measured it: applications decide
 // this themselves, so it is only a first guess.
