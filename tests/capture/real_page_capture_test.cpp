@@ -22,9 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include <iostream>
-#include <QElapsedTimer>
-#include "capture/page/frame_matching.h"
 
 namespace quorvel::test {
 namespace {
@@ -248,10 +245,25 @@ protected:
         return pieces;
     }
 
-    QImage pageView() const
+    QImage windowView() const
     {
-        const CaptureResult<QImage> taken = regionSnapshot(mover->area, *context);
-        return failureOf(taken) ? QImage() : std::get<QImage>(taken);
+        const CaptureResult<QImage> taken = regionSnapshot(*windowFrame, *context);
+        return failureOf(taken) ? QImage() : std::get<QImage>(taken).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // How far the page is scrolled, from where the first edge between two rows shows.
+    static std::optional<int> pageOffset(const QImage& view)
+    {
+        if (view.isNull())
+            return std::nullopt;
+        int y = 0;
+        const QList<ColourRun> runs = runsDown(view, view.width() * 3 / 4);
+        for (qsizetype index = 0; index + 1 < runs.size(); ++index) {
+            y += runs[index].height;
+            if (runs[index].row >= 0 && runs[index + 1].row == runs[index].row + 1)
+                return runs[index + 1].row * rowHeight - y;
+        }
+        return std::nullopt;
     }
 
     static QImage joined(const QList<QImage>& pieces)
@@ -310,25 +322,24 @@ protected:
 
 TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
 {
-    constexpr int rows = 48;
+    constexpr int rows = 48; // five screens
     if (!open(longPage(rows), QStringLiteral("row20")))
         GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
-    const QImage before = std::get<QImage>(regionSnapshot(*windowFrame, *context));
-    QElapsedTimer timer;
-    timer.start();
+    const std::optional<int> startOffset = pageOffset(windowView());
+    ASSERT_TRUE(startOffset);
+
     const QList<QImage> pieces = capture();
-    std::cerr << "capture " << timer.elapsed() << " ms ppc " << mover->pointsPerWheelClick << "\n";
     ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_TRUE(mover->bar.isNull()) << "the browser shows no scroll bar to set";
     expectEveryRowOnce(joined(pieces), rows);
-    const QImage after = std::get<QImage>(regionSnapshot(*windowFrame, *context));
-    const QRect page = toQtGlobal(mover->area, screens).translated(-toQtGlobal(*windowFrame, screens).topLeft()).toRect();
-    const QImage a = before.copy(page), b = after.copy(page);
-    std::cerr << "same " << (a == b) << "\n";
-    if (a != b) {
-        const auto m = ScrollMatch::find(rowHashes(a), rowHashes(b));
-        const auto m2 = ScrollMatch::find(rowHashes(b), rowHashes(a));
-        std::cerr << "shift " << (m ? m->shift : 0) << " / " << (m2 ? m2->shift : 0) << "\n";
-    }
+    EXPECT_EQ(stages.first(), ScrollingCapture::Stage{ScrollingCapture::Stage::Kind::toTop});
+    EXPECT_GE(stages.last().screens, 4);
+
+    // Back where the user had it, to within the one notch the wheel turns at least.
+    const std::optional<int> endOffset = pageOffset(windowView());
+    ASSERT_TRUE(endOffset);
+    EXPECT_LT(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick)
+        << "from " << *startOffset << " to " << *endOffset;
 }
 
 } // namespace
