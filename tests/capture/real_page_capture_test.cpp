@@ -342,5 +342,17 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
         << "from " << *startOffset << " to " << *endOffset;
 }
 
+TEST_F(RealPageCaptureTest, followsAPageThatGrowsWhileItIsTaken)
+{
+    constexpr int rows = 30;
+    constexpr int lazyRows = 18; // added once the end comes into view
+    if (!open(longPage(rows, lazyRows), QStringLiteral("row10")))
+        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+
+    const QList<QImage> pieces = capture();
+    ASSERT_FALSE(pieces.isEmpty());
+    expectEveryRowOnce(joined(pieces), rows + lazyRows);
+}
+
 } // namespace
 } // namespace quorvel::test
