@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace quorvel::test {
@@ -41,18 +42,16 @@ QRgb rowColour(int row)
 // The row a pixel's colour names, -1 for the header, none for anything else.
 std::optional<int> rowOf(QRgb pixel)
 {
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
-    if (near(qRed(pixel), qRed(headerColour)) && near(qGreen(pixel), qGreen(headerColour)) &&
-        near(qBlue(pixel), qBlue(headerColour)))
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+            std::abs(qBlue(a) - qBlue(b)) <= 3;
+    };
+    if (near(pixel, headerColour))
         return -1;
-    if (!near(qBlue(pixel), 120))
+    const int row = (qGreen(pixel) - 40 + 12) / 25 * 8 + (qRed(pixel) - 40 + 12) / 25;
+    if (qRed(pixel) < 28 || qGreen(pixel) < 28 || !near(pixel, rowColour(row)))
         return std::nullopt;
-    const int column = (qRed(pixel) - 40 + 12) / 25;
-    const int line = (qGreen(pixel) - 40 + 12) / 25;
-    if (column < 0 || column > 7 || line < 0 || rowColour(line * 8 + column) != qRgb(40 + column * 25, 40 + line * 25, 120) ||
-        !near(qRed(pixel), 40 + column * 25) || !near(qGreen(pixel), 40 + line * 25))
-        return std::nullopt;
-    return line * 8 + column;
+    return row;
 }
 
 // `rows` rows; with `lazyRows`, that many more are added once the end comes into view, as
@@ -105,15 +104,11 @@ QList<ColourRun> runsDown(const QImage& picture, int x)
 {
     QList<ColourRun> runs;
     for (int y = 0; y < picture.height(); ++y) {
-        const std::optional<int> row = rowOf(picture.pixel(x, y));
-        if (!row) {
-            runs.append({-2, 1}); // something no row shows: a seam gone wrong
-            continue;
-        }
-        if (!runs.isEmpty() && runs.last().row == *row)
+        const int row = rowOf(picture.pixel(x, y)).value_or(-2); // -2: what no row shows
+        if (!runs.isEmpty() && runs.last().row == row)
             ++runs.last().height;
         else
-            runs.append({*row, 1});
+            runs.append({row, 1});
     }
     return runs;
 }

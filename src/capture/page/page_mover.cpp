@@ -57,9 +57,8 @@ std::function<bool(std::chrono::milliseconds)> schedulerPause(Scheduler& schedul
             loop.exec();
         } else if (application) {
             const auto over = std::make_shared<QSemaphore>();
-            QMetaObject::invokeMethod(application, [&scheduler, pause, over] {
-                scheduler.after(pause, [over] { over->release(); });
-            });
+            QMetaObject::invokeMethod(
+                application, [&scheduler, pause, over] { scheduler.after(pause, [over] { over->release(); }); });
             over->acquire();
         }
         return !cancelled || !cancelled();
