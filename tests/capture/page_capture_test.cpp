@@ -153,7 +153,7 @@ TEST_F(PageCaptureTest, stopDeliversWhatIsThereAndEveryWayOutPutsThePageBack)
     onStage = nullptr;
     page.moveTo(900);
     mover = moverFor(page.region);
-    picturesUntilFailure = 15;
+    picturesUntilFailure = 17;
     const auto failed = capture(page, mover);
     ASSERT_NE(failureOf(failed), nullptr);
     EXPECT_EQ(*failureOf(failed), CaptureFailure(ScreenCaptureError{QStringLiteral("the display went away")}));

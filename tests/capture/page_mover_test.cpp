@@ -198,6 +198,15 @@ TEST_F(PageMoverTest, measuresTheNotchAndTurnsItBack)
     EXPECT_DOUBLE_EQ(mover.pointsPerWheelClick, 37);
 }
 
+TEST_F(PageMoverTest, measuresAGlidingPageOnceItHasStopped)
+{
+    page.pointsPerClick = 37;
+    page.glides = true;
+    page.moveTo(1000);
+    EXPECT_TRUE(mover.measureWheelClick(controls, page.shooter(), 1.0));
+    EXPECT_DOUBLE_EQ(mover.pointsPerWheelClick, 37) << "not the part of the way seen first";
+}
+
 QImage columns(int width, int height, const QList<int>& plainColumns)
 {
     QImage picture = noisePage(width, height, 5);

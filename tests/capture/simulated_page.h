@@ -22,7 +22,11 @@ public:
     {
         desktop.privacy().setStatus(Permissions::Pane::accessibility, Permissions::Status::granted);
         desktop.syntheticInput().onScrollWheel = [this](const sim::SimEventPoster::WheelTurn& turn) {
-            if (wheelScrolls)
+            if (!wheelScrolls)
+                return;
+            if (glides)
+                gliding = std::clamp(gliding.value_or(offset) - turn.clicks * pointsPerClick, 0.0, scrollable());
+            else
                 moveTo(offset - turn.clicks * pointsPerClick);
         };
     }
@@ -51,6 +55,7 @@ public:
         return [this]() -> CaptureResult<QImage> {
             ++pictures;
             followBar();
+            glide();
             return content.copy(0, static_cast<int>(std::lround(offset)), content.width(),
                                 static_cast<int>(region.height()));
         };
@@ -74,6 +79,8 @@ public:
     double offset = 0;
     double pointsPerClick = 1;
     bool wheelScrolls = true;
+    // Wheel turns glide: each picture shows the page half of the rest of the way there.
+    bool glides = false;
     bool barScrolls = true;
     int pictures = 0;
     AXElement scrollArea;
@@ -90,6 +97,15 @@ private:
         if (!barScrolls)
             publishBarValue();
     }
+    void glide()
+    {
+        if (!gliding)
+            return;
+        const double left = *gliding - offset;
+        moveTo(std::abs(left) <= 1 ? *gliding : offset + std::ceil(std::abs(left) / 2) * (left < 0 ? -1 : 1));
+        if (offset == *gliding)
+            gliding.reset();
+    }
     void publishBarValue()
     {
         if (bar.isNull())
@@ -98,6 +114,7 @@ private:
         desktop.axTree().script(bar, QStringLiteral("AXValue"), AXValue(publishedValue));
     }
     double publishedValue = 0;
+    std::optional<double> gliding; // where a gliding page is heading
 };
 
 } // namespace quorvel::test

@@ -15,6 +15,7 @@ using namespace std::chrono_literals;
 
 constexpr double stepShare = 0.8;
 constexpr int maxRetries = 3;
+constexpr int maxWheelMeasurements = 2;
 
 // The frames accepted so far, from the top of the page down.
 struct Frames {
@@ -76,16 +77,18 @@ private:
     QRectF clip;
     QImage reference;
     Frames frames;
-    bool wheelMeasured = false;
+    int wheelMeasurements = 0; // tries made; the most once one succeeded
     double scrolledSinceAccepted = 0; // by wheel; a bar is put back by its first value
 };
 
 void Capture::scrollDown()
 {
-    if (mover.bar.isNull() && !wheelMeasured && !frames.pictures.isEmpty()) {
-        wheelMeasured = true;
-        mover.measureWheelClick(controls, shooter, frames.pictures.first().width() / clip.width());
-    }
+    // Some applications let the first notches after a long way up pass unseen, so a
+    // notch that moved nothing is measured once more at the next step.
+    if (mover.bar.isNull() && wheelMeasurements < maxWheelMeasurements && !frames.pictures.isEmpty())
+        wheelMeasurements = mover.measureWheelClick(controls, shooter, frames.pictures.first().width() / clip.width())
+            ? maxWheelMeasurements
+            : wheelMeasurements + 1;
     const double step = stepShare * clip.height();
     if (mover.bar.isNull())
         scrolledSinceAccepted -= wheelClicks(-step, mover.pointsPerWheelClick) * mover.pointsPerWheelClick;

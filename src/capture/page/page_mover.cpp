@@ -2,7 +2,13 @@
 
 #include "capture/page/frame_matching.h"
 #include "platform/event_poster.h"
+#include "platform/scheduler.h"
 #include "platform/screens.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +23,9 @@ const QString valueAttribute = QStringLiteral("AXValue");
 constexpr double restoreChunk = 2000;
 constexpr int maxTopRounds = 200;
 constexpr int plainTolerance = 8;
+// How often, and how many times at most, a page gliding after one notch is looked at.
+constexpr std::chrono::milliseconds settleLook = 100ms;
+constexpr int maxSettleLooks = 10;
 
 bool sameView(const QImage& a, const QImage& b)
 {
@@ -37,6 +46,24 @@ bool plainColumn(const QImage& reduced, int x)
 }
 
 } // namespace
+
+std::function<bool(std::chrono::milliseconds)> schedulerPause(Scheduler& scheduler, std::function<bool()> cancelled)
+{
+    return [&scheduler, cancelled = std::move(cancelled)](std::chrono::milliseconds pause) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread()) {
+            QEventLoop loop;
+            scheduler.after(pause, &loop, [&loop] { loop.quit(); });
+            loop.exec();
+        } else if (application) {
+            const auto over = std::make_shared<QSemaphore>();
+            QMetaObject::invokeMethod(
+                application, [&scheduler, pause, over] { scheduler.after(pause, [over] { over->release(); }); });
+            over->acquire();
+        }
+        return !cancelled || !cancelled();
+    };
+}
 
 void movePointer(PageControls& controls, QPointF point)
 {
@@ -198,17 +225,29 @@ bool PageMover::measureWheelClick(PageControls& controls, const RegionShooter& s
     if (failureOf(before))
         return false;
     movePointer(controls, rest);
-    controls.eventPoster.postScrollWheel(-1, toQtGlobal(rest, controls.screens));
-    if (!controls.wait(250ms))
-        return false;
-    CaptureResult<QImage> after = shoot();
-    if (failureOf(after))
-        return false;
-    const std::optional<ScrollMatch> match =
-        ScrollMatch::find(rowHashes(std::get<QImage>(before)), rowHashes(std::get<QImage>(after)));
+    const QPointF at = toQtGlobal(rest, controls.screens);
+    controls.eventPoster.postScrollWheel(-1, at);
+    // Applications glide to the new place; a picture taken on the way would make every
+    // later notch count wrong.
+    std::optional<RowHashTable> settled;
+    for (int looks = 0; looks < maxSettleLooks; ++looks) {
+        if (!controls.wait(settleLook))
+            return false;
+        CaptureResult<QImage> after = shoot();
+        if (failureOf(after)) {
+            controls.eventPoster.postScrollWheel(1, at); // the page is wherever the notch took it
+            return false;
+        }
+        RowHashTable hashes = rowHashes(std::get<QImage>(after));
+        const bool still = settled && *settled == hashes;
+        settled = std::move(hashes);
+        if (still)
+            break;
+    }
+    const std::optional<ScrollMatch> match = ScrollMatch::find(rowHashes(std::get<QImage>(before)), *settled);
     if (!match)
         return false; // nothing moved: already at the end, or the page ignores the wheel
-    controls.eventPoster.postScrollWheel(1, toQtGlobal(rest, controls.screens));
+    controls.eventPoster.postScrollWheel(1, at);
     pointsPerWheelClick = match->shift / std::max(scale, 0.01);
     return controls.wait(250ms);
 }

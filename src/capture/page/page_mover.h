@@ -16,6 +16,7 @@
 namespace quorvel {
 
 class EventPoster;
+class Scheduler;
 class Screens;
 
 namespace ScrollingCapture {
@@ -36,9 +37,16 @@ struct PageControls {
     std::function<bool(std::chrono::milliseconds)> wait;
 };
 
+// The pause of a capture running off the main thread, timed by the scheduler on the main
+// thread; false when `cancelled` holds once it is over. From the main thread it runs a
+// local event loop instead, so the desktop keeps answering.
+std::function<bool(std::chrono::milliseconds)> schedulerPause(Scheduler& scheduler, std::function<bool()> cancelled);
+
 // How far one wheel notch scrolls until the capture has measured it: applications decide
-// this themselves, so it is only a first guess.
-constexpr double defaultPointsPerWheelClick = 40;
+// this themselves, so it is only a first guess, on the large side: steps counted in notches
+// that turn out smaller are only slower, while notches larger than guessed would step past
+// the overlap the matcher needs and end the page early.
+constexpr double defaultPointsPerWheelClick = 120;
 
 // The part of the screen that scrolls under a whole-page capture and how to move it.
 // Shared by the capture and the scrolling operations, which see each other's changes.
