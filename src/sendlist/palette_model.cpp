@@ -71,26 +71,18 @@ Suggestion suggestAction(bool inFileManager, bool inBrowser, bool hasSelection, 
     return {};
 }
 
-QList<AgentTarget> perWindowTargets(const AgentTarget& target, const QList<AppWindow>& windows, int limit)
-{
-    if (windows.size() < 2)
-        return {};
-    QList<AgentTarget> targets;
-    for (const AppWindow& window : windows.first(qMin(qsizetype(qMax(limit, 0)), windows.size()))) {
-        AgentTarget perWindow = target;
-        perWindow.window = window;
-        targets.append(perWindow);
-    }
-    return targets;
-}
-
 bool isFileManagerApp(const QString& bundleID)
 {
     // The desktop's own file manager and the common ones of Linux desktops.
     static const QStringList fileManagers = {
-        QStringLiteral("com.apple.finder"), QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.kde.dolphin"),
-        QStringLiteral("thunar"),           QStringLiteral("org.xfce.Thunar"),    QStringLiteral("nemo"),
-        QStringLiteral("caja"),             QStringLiteral("pcmanfm"),
+        QStringLiteral("com.apple.finder"),
+        QStringLiteral("org.gnome.Nautilus"),
+        QStringLiteral("org.kde.dolphin"),
+        QStringLiteral("thunar"),
+        QStringLiteral("org.xfce.Thunar"),
+        QStringLiteral("nemo"),
+        QStringLiteral("caja"),
+        QStringLiteral("pcmanfm"),
     };
     return fileManagers.contains(bundleID);
 }
@@ -143,8 +135,8 @@ void PaletteModel::fill(const std::optional<RunningApplication>& source, int sta
 
 void PaletteModel::suggest()
 {
-    suggestion = suggestAction(fileManager, browser, selectedText.has_value(), lastAction,
-                               services.preferences.features());
+    suggestion =
+        suggestAction(fileManager, browser, selectedText.has_value(), lastAction, services.preferences.features());
 }
 
 void PaletteModel::makeDestinations()
@@ -217,7 +209,7 @@ void PaletteModel::refreshAgentStops()
         std::optional<AgentTarget> usualWindow;
         if (usualAgent && usualAgent->running) {
             const QList<AgentTarget> windows =
-                perWindowTargets(usualAgent->target, list(*usualAgent->running), windowLimit);
+                AgentTargets::perWindowTargets(usualAgent->target, list(*usualAgent->running), windowLimit);
             if (!windows.isEmpty()) {
                 const std::optional<AppWindow> front = focused ? focused(*usualAgent->running) : std::nullopt;
                 usualWindow = windows.first();
@@ -234,7 +226,7 @@ void PaletteModel::refreshAgentStops()
         for (const Agent& agent : agents) {
             before.append(agent.target.id());
             const QList<AgentTarget> windows = agent.running
-                ? perWindowTargets(agent.target, list(*agent.running), windowLimit)
+                ? AgentTargets::perWindowTargets(agent.target, list(*agent.running), windowLimit)
                 : QList<AgentTarget>();
             if (windows.isEmpty())
                 expanded.append(agent.target);
@@ -481,7 +473,8 @@ StopEntry PaletteModel::stopEntry(int index, const PaletteStop& stop) const
 {
     switch (stop.kind) {
     case PaletteStop::Kind::clipboard:
-        return {index, fixedText(QStringLiteral("The clipboard only")), {std::nullopt, QStringLiteral("doc.on.clipboard")}};
+        return {
+            index, fixedText(QStringLiteral("The clipboard only")), {std::nullopt, QStringLiteral("doc.on.clipboard")}};
     case PaletteStop::Kind::choose:
         return {index, fixedText(QStringLiteral("I'll choose where")), {std::nullopt, QStringLiteral("list.bullet")}};
     case PaletteStop::Kind::folder: {

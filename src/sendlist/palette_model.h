@@ -24,9 +24,6 @@ class Defaults;
 class Preferences;
 class SaveFolder;
 
-// One copy of `target` per window, at most `limit`; none for fewer than two windows.
-QList<AgentTarget> perWindowTargets(const AgentTarget& target, const QList<AppWindow>& windows, int limit);
-
 // What the Send list suggests first, and whether it is the last-used action rather than
 // one the context calls for.
 struct Suggestion {

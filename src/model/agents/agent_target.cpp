@@ -136,7 +136,11 @@ QList<AgentTarget> AgentTargets::windowTargets(const AgentTarget& target, int li
     const auto application = runningApp(target);
     if (!application)
         return {};
-    const QList<AppWindow> windows = listWindows(*application);
+    return perWindowTargets(target, listWindows(*application), limit);
+}
+
+QList<AgentTarget> AgentTargets::perWindowTargets(const AgentTarget& target, const QList<AppWindow>& windows, int limit)
+{
     if (windows.size() < 2)
         return {};
     QList<AgentTarget> targets;

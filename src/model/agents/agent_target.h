@@ -68,6 +68,8 @@ public:
     // One copy of the target per window of its running application, at most `limit`;
     // none for a tab or for an application with fewer than two windows.
     QList<AgentTarget> windowTargets(const AgentTarget& target, int limit) const;
+    // The same over windows read already.
+    static QList<AgentTarget> perWindowTargets(const AgentTarget& target, const QList<AppWindow>& windows, int limit);
 
 private:
     const Workspace& workspace;
