@@ -24,6 +24,7 @@ const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // The AT-SPI roles and states read here (atspi-constants.h).
@@ -32,6 +33,8 @@ constexpr uint comboBox = 11;
 constexpr uint dialog = 16;
 constexpr uint frame = 23;
 constexpr uint label = 29;
+constexpr uint pageTab = 37;
+constexpr uint pageTabList = 38;
 constexpr uint passwordText = 40;
 constexpr uint pushButton = 43;
 constexpr uint scrollBar = 48;
@@ -50,9 +53,12 @@ constexpr uint editable = 7;
 constexpr uint focused = 12;
 constexpr uint iconified = 15;
 constexpr uint multiLine = 17;
+constexpr uint selected = 23;
 constexpr uint showing = 25;
 } // namespace state
 
+// The relation of a browser's tab to the page it shows.
+constexpr uint controllerFor = 1;
 constexpr uint screenCoordinates = 0;
 constexpr uint canonicalOrder = 1;
 constexpr int matchAll = 1;
@@ -298,6 +304,10 @@ QString roleNameFor(uint atspiRole, const StateSet& states)
         return QStringLiteral("AXScrollBar");
     case role::application:
         return QStringLiteral("AXApplication");
+    case role::pageTabList:
+        return QStringLiteral("AXTabGroup");
+    case role::pageTab:
+        return QStringLiteral("AXRadioButton");
     case role::label:
     case role::staticText:
         return QStringLiteral("AXStaticText");
@@ -624,11 +634,51 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         const auto focused = focusedElement(element);
         return focused ? std::optional<AXValue>(*focused) : std::nullopt;
     }
-    if (name == QLatin1String("AXFocused") || name == QLatin1String("AXMinimized")) {
+    if (name == QLatin1String("AXFocused") || name == QLatin1String("AXMinimized") ||
+        name == QLatin1String("AXSelected")) {
         const auto states = target.states();
         if (!states)
             return std::nullopt;
-        return AXValue(has(*states, name == QLatin1String("AXFocused") ? state::focused : state::iconified));
+        const uint bit = name == QLatin1String("AXFocused") ? state::focused
+            : name == QLatin1String("AXMinimized")          ? state::iconified
+                                                            : state::selected;
+        return AXValue(has(*states, bit));
+    }
+    if (name == QLatin1String("AXURL")) {
+        // A page's address, which browsers give their documents.
+        const auto attributes = target.first(documentInterface, QStringLiteral("GetAttributes"));
+        const auto values = attributes ? qdbus_cast<QMap<QString, QString>>(*attributes) : QMap<QString, QString>();
+        const auto found = values.constFind(QStringLiteral("DocURL"));
+        return found == values.cend() ? std::nullopt : std::optional<AXValue>(*found);
+    }
+    if (name == QLatin1String("AXLinkedUIElements")) {
+        // What the element controls: a browser's tab names the page it shows.
+        const auto relations = target.first(accessibleInterface, QStringLiteral("GetRelationSet"));
+        if (!relations || relations->userType() != qMetaTypeId<QDBusArgument>())
+            return std::nullopt;
+        QList<AXElement> linked;
+        const auto argument = relations->value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint type = 0;
+            argument.beginStructure();
+            argument >> type;
+            argument.beginArray();
+            while (!argument.atEnd()) {
+                Reference reference;
+                QDBusObjectPath path;
+                argument.beginStructure();
+                argument >> reference.service >> path;
+                argument.endStructure();
+                reference.path = path.path();
+                if (type == controllerFor && !reference.service.isEmpty() && reference.path != nullPath)
+                    linked.append(objectElement(reference, element));
+            }
+            argument.endArray();
+            argument.endStructure();
+        }
+        argument.endArray();
+        return AXValue(linked);
     }
     if (name == QLatin1String("AXWindow")) {
         std::optional<AXElement> current = element;
@@ -740,9 +790,10 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
         argument.beginStructure();
         argument >> actionName >> description >> keys;
         argument.endStructure();
+        // A browser's tab is pressed by switching to it.
         if (pressIndex < 0 &&
             (actionName == QLatin1String("press") || actionName == QLatin1String("click") ||
-             actionName == QLatin1String("activate")))
+             actionName == QLatin1String("activate") || actionName == QLatin1String("switch")))
             pressIndex = index;
         ++index;
     }
