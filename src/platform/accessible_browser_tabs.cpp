@@ -41,8 +41,11 @@ std::optional<AXElement> element(Accessibility& accessibility, const AXElement& 
     return typed ? std::optional<AXElement>(*typed) : std::nullopt;
 }
 
+// Where a tab strip never is: pages (large) and menus (many, mostly closed).
+const QStringList skipped = {QStringLiteral("AXWebArea"), QStringLiteral("AXMenu"), QStringLiteral("AXMenuBar")};
+
 // The first element of `role` below `start`, depth first in the order given, at most
-// `limit` elements looked at; pages are not entered unless one is looked for.
+// `limit` elements looked at; pages and menus are not entered.
 std::optional<AXElement> firstOfRole(Accessibility& accessibility, const AXElement& start, const QString& role,
                                      int limit)
 {
@@ -52,7 +55,7 @@ std::optional<AXElement> firstOfRole(Accessibility& accessibility, const AXEleme
         const auto currentRole = text(accessibility, current, QStringLiteral("AXRole"));
         if (currentRole == role)
             return current;
-        if (currentRole == QLatin1String("AXWebArea"))
+        if (skipped.contains(currentRole.value_or(QString())))
             continue;
         const QList<AXElement> children = elements(accessibility, current, QStringLiteral("AXChildren"));
         for (auto child = children.crbegin(); child != children.crend(); ++child)

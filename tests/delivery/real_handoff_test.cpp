@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -274,6 +275,9 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
     ASSERT_TRUE(clipboard->write(users));
     type("alpha beta");
     chord(XKB_KEY_a);
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] { return selection->selectedText(editor->processIdentifier) == QStringLiteral("alpha beta"); }, 3s))
+        << "the editor holds the desktop's selection";
 
     // The selection is the editor's: it is read without a key and the clipboard stays.
     const qint64 before = clipboard->changeCount();
@@ -283,13 +287,13 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
     EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
     EXPECT_EQ(clipboard->changeCount(), before);
 
-    // Another client takes the desktop's selection: the editor is asked to copy instead.
-    X11TestClient other(desktop->display());
-    const xcb_window_t owner = other.create(QRect(0, 0, 10, 10));
-    xcb_set_selection_owner(other.connection, owner, XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
-    other.sync();
+    // Where the desktop keeps no selection, the editor is asked to copy instead.
+    struct NoSelection final : TextSelection {
+        std::optional<QString> selectedText(qint32) override { return std::nullopt; }
+    } none;
+    SelectionCopier chordOnly(SelectionCopyServices{*clipboard, none, *poster, scheduler, *workspace, timing});
     text.reset();
-    copier->copySelectedText([&](std::optional<QString> copied) { text = copied; });
+    chordOnly.copySelectedText([&](std::optional<QString> copied) { text = copied; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 5s));
     EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
     EXPECT_EQ(clipboard->string(), std::optional<QString>(QStringLiteral("the user's own")))
@@ -305,6 +309,14 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
 
 TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
 {
+    // Known by its desktop entry, as every application here is.
+    const QString entries = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(entries);
+    QFile entry(QDir(entries).filePath(QStringLiteral("quorvel-picture-receiver.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Picture receiver\nNoDisplay=true\n"
+                "Exec=" QUORVEL_PICTURE_RECEIVER "\nStartupWMClass=quorvel_picture_receiver\n");
+    entry.close();
     QProcess* process = desktop->launch(QStringLiteral(QUORVEL_PICTURE_RECEIVER));
     ASSERT_TRUE(process) << "the test's own picture receiver is built with the tests";
     started.append(process);

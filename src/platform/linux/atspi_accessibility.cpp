@@ -33,6 +33,9 @@ constexpr uint comboBox = 11;
 constexpr uint dialog = 16;
 constexpr uint frame = 23;
 constexpr uint label = 29;
+constexpr uint menu = 33;
+constexpr uint menuBar = 34;
+constexpr uint menuItem = 35;
 constexpr uint pageTab = 37;
 constexpr uint pageTabList = 38;
 constexpr uint passwordText = 40;
@@ -306,6 +309,12 @@ QString roleNameFor(uint atspiRole, const StateSet& states)
         return QStringLiteral("AXApplication");
     case role::pageTabList:
         return QStringLiteral("AXTabGroup");
+    case role::menu:
+        return QStringLiteral("AXMenu");
+    case role::menuBar:
+        return QStringLiteral("AXMenuBar");
+    case role::menuItem:
+        return QStringLiteral("AXMenuItem");
     case role::pageTab:
         return QStringLiteral("AXRadioButton");
     case role::label:
