@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
@@ -29,7 +30,7 @@ protected:
         if (!source->hasImage())
             return QTextEdit::insertFromMimeData(source);
         const QImage picture = qvariant_cast<QImage>(source->imageData());
-        auto* chip = new QFrame;
+        auto* chip = new QWidget;
         auto* layout = new QHBoxLayout(chip);
         layout->addWidget(new QLabel(QStringLiteral("Picture %1x%2").arg(picture.width()).arg(picture.height())));
         auto* remove = new QPushButton(QStringLiteral("Remove picture"));
@@ -47,12 +48,14 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.setWindowTitle(QStringLiteral("Picture receiver"));
     window.resize(900, 700);
-    auto* outer = new QVBoxLayout(&window);
+    auto* page = new QWidget;
+    window.setCentralWidget(page);
+    auto* outer = new QVBoxLayout(page);
     outer->addStretch();
-    auto* composer = new QFrame;
+    auto* composer = new QWidget;
     composer->setFixedSize(600, 260);
     auto* column = new QVBoxLayout(composer);
     auto* chips = new QHBoxLayout;

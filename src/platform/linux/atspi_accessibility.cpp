@@ -63,6 +63,10 @@ constexpr uint showing = 25;
 // The relation of a browser's tab to the page it shows.
 constexpr uint controllerFor = 1;
 constexpr uint screenCoordinates = 0;
+// The actions that press an element; a browser's tab is pressed by switching to it, and Qt
+// names its actions in capitals.
+const QStringList pressNames = {QStringLiteral("press"), QStringLiteral("click"), QStringLiteral("activate"),
+                                QStringLiteral("switch")};
 constexpr uint canonicalOrder = 1;
 constexpr int matchAll = 1;
 // A broken tree whose parents loop ends here; real nesting is far shallower.
@@ -799,14 +803,17 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
         argument.beginStructure();
         argument >> actionName >> description >> keys;
         argument.endStructure();
-        // A browser's tab is pressed by switching to it.
-        if (pressIndex < 0 &&
-            (actionName == QLatin1String("press") || actionName == QLatin1String("click") ||
-             actionName == QLatin1String("activate") || actionName == QLatin1String("switch")))
+        if (pressIndex < 0 && pressNames.contains(actionName, Qt::CaseInsensitive))
             pressIndex = index;
         ++index;
     }
     argument.endArray();
+    // Some browsers garble the list of all actions but name each one when asked alone.
+    for (int each = 0; pressIndex < 0 && each < index; ++each) {
+        const auto actionName = target.first(actionInterface, QStringLiteral("GetName"), {each});
+        if (actionName && pressNames.contains(actionName->toString(), Qt::CaseInsensitive))
+            pressIndex = each;
+    }
     if (pressIndex < 0)
         return false;
     const auto done = target.first(actionInterface, QStringLiteral("DoAction"), {pressIndex});
