@@ -4,8 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 
 namespace quorvel {
 
@@ -36,11 +36,11 @@ bool closeAround(const QRectF& parent, const QRectF& box)
 } // namespace
 
 const QStringList AttachmentWatch::removeWords = {
-    QStringLiteral("remove"),    QStringLiteral("delete"),   QStringLiteral("discard"),  QStringLiteral("usuń"),
-    QStringLiteral("usun"),      QStringLiteral("entfernen"), QStringLiteral("löschen"), QStringLiteral("supprimer"),
-    QStringLiteral("retirer"),   QStringLiteral("eliminar"), QStringLiteral("quitar"),   QStringLiteral("rimuovi"),
-    QStringLiteral("elimina"),   QStringLiteral("remover"),  QStringLiteral("excluir"),  QStringLiteral("verwijderen"),
-    QStringLiteral("удалить"),   QStringLiteral("убрать"),   QStringLiteral("видалити"),
+    QStringLiteral("remove"),  QStringLiteral("delete"),    QStringLiteral("discard"),  QStringLiteral("usuń"),
+    QStringLiteral("usun"),    QStringLiteral("entfernen"), QStringLiteral("löschen"),  QStringLiteral("supprimer"),
+    QStringLiteral("retirer"), QStringLiteral("eliminar"),  QStringLiteral("quitar"),   QStringLiteral("rimuovi"),
+    QStringLiteral("elimina"), QStringLiteral("remover"),   QStringLiteral("excluir"),  QStringLiteral("verwijderen"),
+    QStringLiteral("удалить"), QStringLiteral("убрать"),    QStringLiteral("видалити"),
 };
 
 bool AttachmentWatch::isRemoveLabel(const QString& label)

@@ -30,10 +30,12 @@ const std::pair<const char*, const char*> chatServices[] = {
 
 // The file managers of Linux desktops, by the identifier the workspace gives them.
 const QStringList fileManagers = {
-    QStringLiteral("com.apple.finder"), QStringLiteral("org.gnome.Nautilus"), QStringLiteral("nautilus"),
-    QStringLiteral("thunar"),           QStringLiteral("org.xfce.Thunar"),    QStringLiteral("org.kde.dolphin"),
-    QStringLiteral("dolphin"),          QStringLiteral("nemo"),               QStringLiteral("org.mate.Caja"),
-    QStringLiteral("caja"),             QStringLiteral("pcmanfm"),            QStringLiteral("pcmanfm-qt"),
+    QStringLiteral("com.apple.finder"), QStringLiteral("org.gnome.Nautilus"),
+    QStringLiteral("nautilus"),         QStringLiteral("thunar"),
+    QStringLiteral("org.xfce.Thunar"),  QStringLiteral("org.kde.dolphin"),
+    QStringLiteral("dolphin"),          QStringLiteral("nemo"),
+    QStringLiteral("org.mate.Caja"),    QStringLiteral("caja"),
+    QStringLiteral("pcmanfm"),          QStringLiteral("pcmanfm-qt"),
 };
 
 std::optional<int> decimal(const QString& field)
@@ -116,8 +118,7 @@ QList<AgentTarget> chatTabTargets(BrowserScripting& scripting, const QList<Runni
         const auto listing = scripting.tabList(browser.bundleIdentifier, browser.processIdentifier, *family);
         if (!listing)
             continue;
-        const QString browserName =
-            browser.localizedName.isEmpty() ? QStringLiteral("browser") : browser.localizedName;
+        const QString browserName = browser.localizedName.isEmpty() ? QStringLiteral("browser") : browser.localizedName;
         for (const QString& line : listing->split(QLatin1Char('\n'))) {
             const auto tab = parseTabLine(line);
             const auto service = tab ? chatServiceName(tab->url) : std::nullopt;

@@ -71,17 +71,14 @@ void SelectionCopier::copySelectedText(std::function<void(std::optional<QString>
     const auto front = services.workspace.frontmostApplication();
     // The desktop's selection is read first: nothing is pressed and the clipboard stays.
     if (auto selected = front ? services.selection.selectedText(front->processIdentifier) : std::nullopt) {
-        services.scheduler.after(0ms, [completion = std::move(completion), selected = std::move(selected)] {
-            completion(selected);
-        });
+        services.scheduler.after(
+            0ms, [completion = std::move(completion), selected = std::move(selected)] { completion(selected); });
         return;
     }
     auto copy = std::make_shared<Copy>();
     auto text = std::make_shared<std::optional<QString>>();
     copy->read = [text](const Pasteboard& pasteboard) { *text = pasteboard.string(); };
-    copy->done = [text, completion = std::move(completion)](bool copied) {
-        completion(copied ? *text : std::nullopt);
-    };
+    copy->done = [text, completion = std::move(completion)](bool copied) { completion(copied ? *text : std::nullopt); };
     start(copy);
 }
 

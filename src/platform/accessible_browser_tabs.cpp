@@ -120,8 +120,8 @@ QList<AccessibleBrowserTabs::Tab> AccessibleBrowserTabs::tabsOf(const AXElement&
         if (text(accessibility, child, QStringLiteral("AXRole")) != QLatin1String("AXRadioButton"))
             continue;
         const auto selected = accessibility.attribute(child, QStringLiteral("AXSelected"));
-        tabs.append({child, text(accessibility, child, QStringLiteral("AXTitle")).value_or(QString()),
-                     addressOf(child), selected == AXValue(true)});
+        tabs.append({child, text(accessibility, child, QStringLiteral("AXTitle")).value_or(QString()), addressOf(child),
+                     selected == AXValue(true)});
     }
     return tabs;
 }
@@ -146,7 +146,10 @@ std::optional<QString> AccessibleBrowserTabs::tabList(const QString&, qint32 pro
     for (qsizetype window = 0; window < windows.size(); ++window) {
         const QList<Tab> tabs = tabsOf(windows[window]);
         for (qsizetype index = 0; index < tabs.size(); ++index)
-            lines += QStringLiteral("%1\t%2\t%3\t%4\n").arg(window + 1).arg(index + 1).arg(tabs[index].url, tabs[index].title);
+            lines += QStringLiteral("%1\t%2\t%3\t%4\n")
+                         .arg(window + 1)
+                         .arg(index + 1)
+                         .arg(tabs[index].url, tabs[index].title);
     }
     return lines;
 }

@@ -89,9 +89,12 @@ TEST_F(AttachmentWatchTest, RemoveButtonsAreKnownByTheirLabelsInManyLanguages)
         bool removes;
     };
     const Case cases[] = {
-        {QStringLiteral("Remove attachment"), true}, {QStringLiteral("Usuń załącznik"), true},
-        {QStringLiteral("Удалить файл"), true},      {QStringLiteral("LÖSCHEN"), true},
-        {QStringLiteral("Close"), false},            {QString(), false},
+        {QStringLiteral("Remove attachment"), true},
+        {QStringLiteral("Usuń załącznik"), true},
+        {QStringLiteral("Удалить файл"), true},
+        {QStringLiteral("LÖSCHEN"), true},
+        {QStringLiteral("Close"), false},
+        {QString(), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AttachmentWatch::isRemoveLabel(c.label), c.removes) << qPrintable(c.label);

@@ -14,9 +14,11 @@ TEST(TabLines, FieldsNumbersAndAddressesDecide)
         std::optional<WebTab> tab;
     };
     const Case cases[] = {
-        {QStringLiteral("1\t2\thttps://claude.ai/\tClaude"), WebTab{1, 2, QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")}},
+        {QStringLiteral("1\t2\thttps://claude.ai/\tClaude"),
+         WebTab{1, 2, QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")}},
         {QStringLiteral("+3\t-1\thttps://a.example/"), WebTab{3, -1, QString(), QStringLiteral("https://a.example/")}},
-        {QStringLiteral("1\t1\thttps://a.example/\tTitle\twith a tab"), WebTab{1, 1, QStringLiteral("Title"), QStringLiteral("https://a.example/")}},
+        {QStringLiteral("1\t1\thttps://a.example/\tTitle\twith a tab"),
+         WebTab{1, 1, QStringLiteral("Title"), QStringLiteral("https://a.example/")}},
         {QStringLiteral("1\t1"), std::nullopt},
         {QStringLiteral("one\t1\thttps://a.example/\tT"), std::nullopt},
         {QStringLiteral("1\t1 \thttps://a.example/\tT"), std::nullopt},

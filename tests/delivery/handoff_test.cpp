@@ -335,19 +335,20 @@ TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite)
     for (const auto& c : cases) {
         outcomes.clear();
         // The target tab shows this page by now; switching to it puts it in front.
-        desktop.browsers().setTabLines(browser.bundleIdentifier,
-                                       QStringLiteral("1\t1\thttps://example.org/\tOther\n1\t2\t%1\tPage\n").arg(c.frontUrl));
+        desktop.browsers().setTabLines(
+            browser.bundleIdentifier,
+            QStringLiteral("1\t1\thttps://example.org/\tOther\n1\t2\t%1\tPage\n").arg(c.frontUrl));
         deliverAndWait(target, false);
         EXPECT_EQ(handoff.trace().stage, c.stage) << qPrintable(c.frontUrl);
     }
-    EXPECT_EQ(desktop.browsers().switches().last(),
-              (sim::SimBrowserScripting::Switch{browser.bundleIdentifier, 1, 2}));
+    EXPECT_EQ(desktop.browsers().switches().last(), (sim::SimBrowserScripting::Switch{browser.bundleIdentifier, 1, 2}));
 
     // A tab closed since the listing cannot be switched to, and nothing is pressed.
     outcomes.clear();
     desktop.browsers().setTabLines(browser.bundleIdentifier, QStringLiteral("1\t1\thttps://chatgpt.com/\tChat\n"));
     const auto pressedBefore = desktop.syntheticInput().posted().size();
-    EXPECT_EQ(deliverAndWait(target, false), DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))));
+    EXPECT_EQ(deliverAndWait(target, false),
+              DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))));
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("tab_select"));
     EXPECT_EQ(desktop.syntheticInput().posted().size(), pressedBefore);
 }
@@ -358,7 +359,13 @@ class HangingBrowserHandoffTest : public HandoffTest {
 protected:
     QList<std::function<void()>> parked;
     Handoff hanging{HandoffServices{
-        desktop.apps(), desktop.accessibility(), desktop.eventPoster(), desktop.scheduler(), writer, targets, timing,
+        desktop.apps(),
+        desktop.accessibility(),
+        desktop.eventPoster(),
+        desktop.scheduler(),
+        writer,
+        targets,
+        timing,
         desktop.browserScripting(),
         InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(), desktop.scheduler(),
                                     remembered, [this](std::function<void()> work) { parked.append(work); }},
@@ -369,8 +376,11 @@ protected:
 TEST_F(HangingBrowserHandoffTest, ASwitchWithoutAnswerEndsAtTabSelectAfterTwoSeconds)
 {
     const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
-    const AgentTarget target{browser.bundleIdentifier, QStringLiteral("Claude"), false,
-                             WebTab{1, 1, QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")}, {}};
+    const AgentTarget target{browser.bundleIdentifier,
+                             QStringLiteral("Claude"),
+                             false,
+                             WebTab{1, 1, QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")},
+                             {}};
     hanging.deliver(Payload::Text{QStringLiteral("hi")}, target, true, false, {},
                     [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     advance(1900ms);
@@ -390,7 +400,8 @@ TEST_F(HandoffTest, APictureNeitherSentNorHeldRecordsTheBoxsAttachmentsFirst)
     focusField(composerBox);
     const Payload picture = Payload::Image{QByteArray("png"), QSize(4, 4), {}};
 
-    handoff.deliver(picture, chatTarget(), false, false, {}, [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    handoff.deliver(picture, chatTarget(), false, false, {},
+                    [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     advance(10s);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
     ASSERT_TRUE(handoff.lastPicture);
@@ -400,7 +411,8 @@ TEST_F(HandoffTest, APictureNeitherSentNorHeldRecordsTheBoxsAttachmentsFirst)
     EXPECT_EQ(handoff.lastPaste->count, 1);
 
     // Sent, the picture is not watched, and the last one is forgotten.
-    handoff.deliver(picture, chatTarget(), true, false, {}, [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    handoff.deliver(picture, chatTarget(), true, false, {},
+                    [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     advance(10s);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("sent"));
     EXPECT_FALSE(handoff.lastPicture);

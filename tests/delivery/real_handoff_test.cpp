@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -84,7 +85,8 @@ protected:
         clipboard = X11Pasteboard::open(desktop->display());
         ASSERT_TRUE(clipboard) << "the X server's clipboard is reachable";
         selection = std::make_unique<X11PrimarySelection>(desktop->display());
-        browsers = std::make_unique<AccessibleBrowserTabs>(*accessibility, QStringList{QStringLiteral("org.mozilla.firefox")});
+        browsers =
+            std::make_unique<AccessibleBrowserTabs>(*accessibility, QStringList{QStringLiteral("org.mozilla.firefox")});
         writer = std::make_unique<PasteboardWriter>(*clipboard, scheduler, concealed);
         targets = std::make_unique<AgentTargets>(*workspace);
         handoff = std::make_unique<Handoff>(HandoffServices{
@@ -136,8 +138,7 @@ protected:
                 for (const auto& running : workspace->runningApplications())
                     if (running.processIdentifier == pid)
                         app = running;
-                return app && isSameApp(*app, workspace->frontmostApplication()) &&
-                    focusedText(pid).has_value();
+                return app && isSameApp(*app, workspace->frontmostApplication()) && focusedText(pid).has_value();
             },
             20s);
         return app;
@@ -233,6 +234,28 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer)
     EXPECT_EQ(poster->heldModifierFlags(), 0u);
 }
 
+// Two clients of the clipboard count each new content once, their own writes and clears
+// included. (Their contents are read across processes in the tests below: in one thread a
+// reader would wait for an owner that cannot answer until it is done.)
+TEST_F(RealHandoffTest, EachNewClipboardContentIsCountedOnceOnBothSides)
+{
+    const auto other = X11Pasteboard::open(desktop->display());
+    ASSERT_TRUE(other);
+    const qint64 theirs = other->changeCount();
+    const qint64 ours = clipboard->changeCount();
+    ASSERT_TRUE(clipboard->write({{Pasteboard::textType, QByteArray("ours")}}));
+    EXPECT_EQ(clipboard->changeCount(), ours + 1);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return other->changeCount() == theirs + 1; }, 3s));
+
+    ASSERT_TRUE(other->write({{Pasteboard::textType, QByteArray("theirs")}}));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 2; }, 3s));
+    other->clearContents();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 3; }, 3s));
+    RealDesktop::waitUntil([] { return false; }, 200ms);
+    EXPECT_EQ(clipboard->changeCount(), ours + 3) << "no content is counted twice";
+    EXPECT_EQ(other->changeCount(), theirs + 3);
+}
+
 // The editor is brought forward from behind another window, its text is found and focused,
 // and what the engine put on the X clipboard is what lands in it.
 TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesTheClipboardIntoIt)
@@ -248,9 +271,8 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesTheClipboardIntoIt)
     other.sync();
     RealDesktop::waitUntil([&] { return !isSameApp(*editor, workspace->frontmostApplication()); }, 3s);
 
-    const auto outcome =
-        deliver(Payload::Text{QStringLiteral(" pasted by the engine")},
-                AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
+    const auto outcome = deliver(Payload::Text{QStringLiteral(" pasted by the engine")},
+                                 AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
     EXPECT_EQ(handoff->trace().box, QStringLiteral("message_box"));
@@ -323,17 +345,21 @@ TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
     const auto receiver = inFront(qint32(process->processId()));
     ASSERT_TRUE(receiver) << "the receiver's window appears with its box focused";
 
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
+    // Noise compresses badly: the picture is larger than most replies, about a megabyte.
+    QImage picture(700, 500, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, noise.generate() | 0xff000000u);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     picture.save(&png, "PNG");
-    const auto outcome = deliver(Payload::Image{png.data(), QSizeF(40, 30), {}},
+    const auto outcome = deliver(Payload::Image{png.data(), QSizeF(700, 500), {}},
                                  AgentTarget{receiver->bundleIdentifier, QStringLiteral("Receiver"), false, {}, {}});
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
     EXPECT_TRUE(RealDesktop::waitUntil(
-        [&] { return showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 40x30")); }, 5s))
+        [&] { return showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 700x500")); }, 5s))
         << "the picture arrived whole, as a chip";
     ASSERT_TRUE(handoff->lastPicture) << "the box's attachments were recorded before the paste";
     EXPECT_TRUE(handoff->lastPicture->before.buttons.isEmpty());
@@ -343,17 +369,19 @@ TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
     watch.removeNewAttachment(handoff->lastPicture->before, [&](bool gone) { removed = gone; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return removed.has_value(); }, 5s));
     EXPECT_TRUE(*removed);
-    EXPECT_FALSE(showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 40x30")));
+    EXPECT_FALSE(showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 700x500")));
 }
 
 TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
 {
-    LocalSite site({{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
-                    {"/chat", "<!doctype html><html><head><title>Chat</title></head><body>"
-                              "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
-                              "<script>document.getElementById('box').addEventListener('keydown', e => {"
-                              " if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
-                              " document.title = 'Sent: ' + e.target.value; } });</script></body></html>"}});
+    LocalSite site(
+        {{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+         {"/chat",
+          "<!doctype html><html><head><title>Chat</title></head><body>"
+          "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+          "<script>document.getElementById('box').addEventListener('keydown', e => {"
+          " if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
+          " document.title = 'Sent: ' + e.target.value; } });</script></body></html>"}});
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
     QFile prefs(QDir(profile.path()).filePath(QStringLiteral("user.js")));
@@ -369,9 +397,9 @@ TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
     const QString chat = QStringLiteral("http://127.0.0.1:%1/chat").arg(site.port());
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-    QProcess* process = desktop->launch(
-        QStringLiteral("firefox-esr"), {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat},
-        extra);
+    QProcess* process =
+        desktop->launch(QStringLiteral("firefox-esr"),
+                        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat}, extra);
     if (!process)
         GTEST_SKIP() << "Firefox ESR is not installed";
     started.append(process);
@@ -391,9 +419,9 @@ TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
     EXPECT_EQ(browsers->frontTab(QStringLiteral("org.mozilla.firefox"), pid, BrowserFamily::accessible),
               BrowserReader::Result::page(QStringLiteral("Other"), other));
 
-    const auto outcome = deliver(Payload::Text{QStringLiteral("hello from the engine")},
-                                 AgentTarget{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Chat"), false, chatTab, {}},
-                                 true);
+    const auto outcome =
+        deliver(Payload::Text{QStringLiteral("hello from the engine")},
+                AgentTarget{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Chat"), false, chatTab, {}}, true);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(handoff->trace().stage, QStringLiteral("sent"));
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(true, true));

@@ -1,5 +1,5 @@
-#include "delivery/key_strokes.h"
 #include "delivery/selection_copy.h"
+#include "delivery/key_strokes.h"
 #include "key_timeline.h"
 #include "platform/key_codes.h"
 #include "support/sim_desktop_test.h"
@@ -131,8 +131,10 @@ TEST_F(SelectionCopyTest, SelectedFilesComeAsLocalFileAddressesInOrder)
         QList<QUrl> files;
     };
     const Case cases[] = {
-        {"two files", "# copied\r\nfile:///home/me/a.png\r\nfile:///home/me/b%20c.txt\r\n",
-         {QUrl::fromLocalFile(QStringLiteral("/home/me/a.png")), QUrl::fromLocalFile(QStringLiteral("/home/me/b c.txt"))}},
+        {"two files",
+         "# copied\r\nfile:///home/me/a.png\r\nfile:///home/me/b%20c.txt\r\n",
+         {QUrl::fromLocalFile(QStringLiteral("/home/me/a.png")),
+          QUrl::fromLocalFile(QStringLiteral("/home/me/b c.txt"))}},
         {"a web address among them", "file:///home/me/a.png\r\nhttps://example.org/\r\n", {}},
     };
     for (const auto& c : cases) {

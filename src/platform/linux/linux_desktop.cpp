@@ -60,7 +60,8 @@ LinuxDesktop::LinuxDesktop()
         pixelsPerPoint());
     // Browsers here take no scripts; their tabs are read through the accessibility bus.
     browserScriptingService = std::make_unique<AccessibleBrowserTabs>(
-        *accessibilityService, QStringList{QStringLiteral("org.mozilla.firefox"), QStringLiteral("org.chromium.Chromium")});
+        *accessibilityService,
+        QStringList{QStringLiteral("org.mozilla.firefox"), QStringLiteral("org.chromium.Chromium")});
     eventPosterService = std::make_unique<XTestEventPoster>(display, pixelsPerPoint());
     // The clipboard is served by a connection of our own wherever there is an X server, so
     // what a delivery writes is what other applications paste.

@@ -19,10 +19,13 @@ public:
         bool operator==(const Query&) const = default;
     };
 
-    BrowserReader::Result frontTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family) override;
+    BrowserReader::Result frontTab(const QString& bundleIdentifier, qint32 processIdentifier,
+                                   BrowserFamily family) override;
     bool canAutomate(const QString& bundleIdentifier) override;
-    std::optional<QString> tabList(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family) override;
-    bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window, int tab) override;
+    std::optional<QString> tabList(const QString& bundleIdentifier, qint32 processIdentifier,
+                                   BrowserFamily family) override;
+    bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window,
+                   int tab) override;
     bool readsTabsOf(const QString& bundleIdentifier) override;
 
     // Scripting. The page in the front tab of the browser's front window.

@@ -21,9 +21,9 @@ constexpr auto answerTimeout = 1000ms;
 
 // Names of the protocol itself, not of contents.
 const QStringList protocolTargets = {
-    QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("MULTIPLE"), QStringLiteral("SAVE_TARGETS"),
-    QStringLiteral("DELETE"),  QStringLiteral("INCR"),      QStringLiteral("STRING"),   QStringLiteral("TEXT"),
-    QStringLiteral("COMPOUND_TEXT"),
+    QStringLiteral("TARGETS"),      QStringLiteral("TIMESTAMP"), QStringLiteral("MULTIPLE"),
+    QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"),    QStringLiteral("INCR"),
+    QStringLiteral("STRING"),       QStringLiteral("TEXT"),      QStringLiteral("COMPOUND_TEXT"),
 };
 
 // The X names under which the clipboard's text is asked for, besides its MIME type.
@@ -84,8 +84,8 @@ void X11Pasteboard::handle(const xcb_generic_event_t& event)
             return;
         // Our own writes and clears were counted when made; a report older than our last
         // write tells of contents already replaced.
-        const bool ours = change.owner == transfer->window() ||
-            (change.owner == XCB_NONE && change.selection_timestamp == clearedAt);
+        const bool ours =
+            change.owner == transfer->window() || (change.owner == XCB_NONE && change.selection_timestamp == clearedAt);
         const bool stale = owning && change.selection_timestamp < ownedSince;
         if (ours || stale)
             return;

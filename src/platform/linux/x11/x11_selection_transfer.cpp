@@ -12,8 +12,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Every answer is read whole: far above any clipboard content.
 constexpr std::uint32_t wholeProperty = 0x1fffffff;
@@ -60,7 +59,8 @@ QString X11SelectionTransfer::atomName(xcb_atom_t value)
         xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, value), nullptr));
     if (!reply)
         return {};
-    const QString name = QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    const QString name =
+        QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
     names.insert(value, name);
     atoms.insert(name, value);
     return name;
