@@ -99,12 +99,12 @@ void Handoff::tabSelected(const Step& d, bool switched)
 
 void Handoff::reachTarget(const Step& d)
 {
-    const AgentTarget* target = &*d->target;
+    const AgentTarget& target = *d->target;
     if (!services.accessibility.isProcessTrusted())
         return finish(d, DeliveryOutcome::failed(HandoffFailure::accessibilityMissing()),
                       QStringLiteral("no_accessibility"));
-    d->app = services.targets.runningApp(*target);
-    if (target->window && !target->webTab && d->app && !raiseWindow(services.accessibility, *target->window, *d->app))
+    d->app = services.targets.runningApp(target);
+    if (target.window && !target.webTab && d->app && !raiseWindow(services.accessibility, *target.window, *d->app))
         return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))), QStringLiteral("window_raise"));
     d->settleAfterFocus = d->app && isFront(*d->app) ? 80ms : 180ms;
     activate(d);
