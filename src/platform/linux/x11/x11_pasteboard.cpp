@@ -3,6 +3,10 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_selection_transfer.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSocketNotifier>
 
 #include <xcb/xfixes.h>
@@ -167,6 +171,20 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request)
     xcb_flush(c);
 }
 
+const QMimeData* X11Pasteboard::heldByOurWindows() const
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    xcb_connection_t* c = x->xcb();
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    if (owner == XCB_NONE || processOfWindow(c, owner) != qint32(QCoreApplication::applicationPid()))
+        return nullptr;
+    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+}
+
 qint64 X11Pasteboard::changeCount() const
 {
     transfer->dispatchPending();
@@ -180,6 +198,12 @@ QStringList X11Pasteboard::types() const
         QStringList names;
         for (const auto& item : held)
             names.append(item.first);
+        return names;
+    }
+    if (const QMimeData* ours = heldByOurWindows()) {
+        QStringList names = ours->formats();
+        if (ours->hasText() && !names.contains(textType))
+            names.prepend(textType);
         return names;
     }
     auto* self = const_cast<X11Pasteboard*>(this);
@@ -203,6 +227,11 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type) const
             if (heldType == type)
                 return bytes;
         return std::nullopt;
+    }
+    if (const QMimeData* ours = heldByOurWindows()) {
+        if (type == textType && ours->hasText())
+            return ours->text().toUtf8();
+        return ours->hasFormat(type) ? std::optional<QByteArray>(ours->data(type)) : std::nullopt;
     }
     auto* self = const_cast<X11Pasteboard*>(this);
     if (const auto found = self->fetched.constFind(type); found != self->fetched.cend())

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
 class QSocketNotifier;
 
 namespace quorvel {
@@ -40,6 +41,9 @@ private:
     void handle(const xcb_generic_event_t& event);
     void serve(const xcb_selection_request_event_t& request);
     std::optional<QByteArray> heldAs(const QString& target) const;
+    // What this process's own windows put on the clipboard through the toolkit, read there:
+    // asked over the server, the answer would wait for this very thread.
+    const QMimeData* heldByOurWindows() const;
     QList<xcb_atom_t> heldTargets();
     void forgetOffered();
 

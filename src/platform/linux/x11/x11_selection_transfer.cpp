@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_selection_transfer.h"
 
 #include <poll.h>
+#include <xcb/res.h>
 
 #include <cstdlib>
 #include <memory>
@@ -164,6 +165,24 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t selection, xcb_a
         whole += *part;
         xcb_flush(connection);
     }
+}
+
+std::optional<qint32> processOfWindow(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_query_extension_reply_t* resource = xcb_get_extension_data(connection, &xcb_res_id);
+    if (!resource || !resource->present)
+        return std::nullopt;
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    Reply<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+    if (!reply)
+        return std::nullopt;
+    std::optional<qint32> found;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0; xcb_res_client_id_value_next(&ids))
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+            xcb_res_client_id_value_value_length(ids.data) == 1)
+            found = qint32(*xcb_res_client_id_value_value(ids.data));
+    return found;
 }
 
 QStringList X11SelectionTransfer::targets(xcb_atom_t selection, std::chrono::milliseconds timeout)

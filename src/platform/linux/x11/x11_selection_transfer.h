@@ -55,6 +55,10 @@ private:
     QHash<xcb_atom_t, QString> names;
 };
 
+// The process of the client that made `window`, as the server's client records
+// (X-Resource) tell it; none when the server does not.
+std::optional<qint32> processOfWindow(xcb_connection_t* connection, xcb_window_t window);
+
 // The event's kind without the bit that marks an event sent by another client.
 inline std::uint8_t eventKind(const xcb_generic_event_t& event)
 {
