@@ -1,5 +1,7 @@
 #include "platform/accessible_browser_tabs.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <chrono>
 
 namespace quorvel {
@@ -13,6 +15,9 @@ constexpr auto messagingTimeout = 300ms;
 // The tab strip sits among the window's controls; pages are never searched for it.
 constexpr int mostSearched = 1500;
 constexpr int mostSearchedForPage = 60;
+// How long a pressed tab may take to become the selected one, and how often it is asked.
+constexpr std::chrono::milliseconds switchTimeout = 1000ms;
+constexpr std::chrono::milliseconds switchLook = 20ms;
 
 // Private windows say so in their titles; their tabs are never listed.
 bool isPrivateWindow(const QString& title)
@@ -162,6 +167,15 @@ bool AccessibleBrowserTabs::switchTab(const QString&, qint32 processIdentifier, 
     const QList<Tab> tabs = tabsOf(windows[window - 1]);
     if (tab < 1 || tab > tabs.size() || !accessibility.performAction(tabs[tab - 1].button, QStringLiteral("AXPress")))
         return false;
+    // The browser switches after it has answered the press: the switch has happened once the
+    // tab says it is the selected one.
+    QElapsedTimer waited;
+    waited.start();
+    while (accessibility.attribute(tabs[tab - 1].button, QStringLiteral("AXSelected")) != AXValue(true)) {
+        if (waited.elapsed() >= switchTimeout.count())
+            return false;
+        QThread::msleep(switchLook.count());
+    }
     // The window comes to the front of the browser's; bringing the browser forward is the
     // caller's business.
     if (window > 1)

@@ -65,10 +65,13 @@ protected:
     void SetUp() override
     {
         TrustedDesktopTest::SetUp();
+        // A pressed tab becomes the selected one.
         tree().onAction = [this](const AXElement& element, const QString& action) {
-            if (action == QLatin1String("AXPress"))
-                pressed.append(element);
-            return action == QLatin1String("AXPress");
+            if (action != QLatin1String("AXPress"))
+                return false;
+            pressed.append(element);
+            tree().script(element, QStringLiteral("AXSelected"), true);
+            return true;
         };
     }
 
