@@ -1,10 +1,12 @@
 #include "delivery/handoff.h"
 
+#include "delivery/browser_pages.h"
 #include "delivery/handoff_delivery.h"
 #include "delivery/window_listing.h"
 #include "model/agents/running_apps.h"
 #include "model/localized_text.h"
 #include "platform/log.h"
+#include "platform/main_queue.h"
 
 #include <chrono>
 
@@ -15,6 +17,7 @@ using namespace std::chrono_literals;
 Handoff::Handoff(HandoffServices services)
     : services(std::move(services))
     , keys(this->services.eventPoster, this->services.scheduler)
+    , attachments(this->services.accessibility, this->services.scheduler)
 {
 }
 
@@ -34,6 +37,7 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
     d->target = target;
     d->send = send;
     d->holdReturn = holdReturn;
+    d->watchPicture = std::holds_alternative<Payload::Image>(payload.value()) && !send && !holdReturn;
     d->boxFound = std::move(boxFound);
     d->completion = std::move(completion);
     d->start = services.scheduler.now();
@@ -41,6 +45,7 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
     d->trace.sendRequested = send;
     current = d;
     heldReturn.reset();
+    lastPicture.reset();
     // The one in progress ends now, before anything of the new one happens.
     if (previous && !previous->finished)
         goOn(previous);
@@ -58,11 +63,48 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
             return finish(d, DeliveryOutcome::copied(), QStringLiteral("clipboard_only"));
         return finish(d, DeliveryOutcome::failed(HandoffFailure::noTarget()), QStringLiteral("no_target"));
     }
+    if (target->webTab)
+        return selectTab(d);
+    reachTarget(d);
+}
+
+void Handoff::selectTab(const Step& d)
+{
+    const auto browser = services.targets.runningApp(*d->target);
+    if (!browser)
+        return tabSelected(d, false);
+    // The browser may not answer at all: the switch runs away from the main thread and
+    // counts as failed when no answer comes in time.
+    later(d, 2s, [this, d] { tabSelected(d, false); });
+    const std::weak_ptr<bool> engine = alive;
+    services.finder.runOffMain(
+        [this, &browsers = services.browsers, d, engine, app = *browser, tab = *d->target->webTab] {
+            const bool switched = switchToTab(browsers, app, tab.window, tab.tab);
+            performOnMainRunLoop([this, d, engine, switched] {
+                if (engine.lock() && goOn(d))
+                    tabSelected(d, switched);
+            });
+        });
+}
+
+void Handoff::tabSelected(const Step& d, bool switched)
+{
+    if (d->tabSelectEnded)
+        return;
+    d->tabSelectEnded = true;
+    if (!switched)
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())), QStringLiteral("tab_select"));
+    reachTarget(d);
+}
+
+void Handoff::reachTarget(const Step& d)
+{
+    const AgentTarget& target = *d->target;
     if (!services.accessibility.isProcessTrusted())
         return finish(d, DeliveryOutcome::failed(HandoffFailure::accessibilityMissing()),
                       QStringLiteral("no_accessibility"));
-    d->app = services.targets.runningApp(*target);
-    if (target->window && !target->webTab && d->app && !raiseWindow(services.accessibility, *target->window, *d->app))
+    d->app = services.targets.runningApp(target);
+    if (target.window && !target.webTab && d->app && !raiseWindow(services.accessibility, *target.window, *d->app))
         return finish(d, DeliveryOutcome::failed(HandoffFailure::targetGone(label(d))), QStringLiteral("window_raise"));
     d->settleAfterFocus = d->app && isFront(*d->app) ? 80ms : 180ms;
     activate(d);
@@ -167,7 +209,34 @@ void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& foun
                       QStringLiteral("front_lost_box_search"));
     if (found.result == InputFinder::Result::notFound)
         return finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("no_box"));
-    paste(d, d->send && found.result == InputFinder::Result::messageBox);
+    const bool sendNow = d->send && found.result == InputFinder::Result::messageBox;
+    if (d->watchPicture && !sendNow)
+        return snapshotBeforePaste(d);
+    paste(d, sendNow);
+}
+
+void Handoff::snapshotBeforePaste(const Step& d)
+{
+    const std::weak_ptr<bool> engine = alive;
+    // The walk works on its own copy of the watch, which needs nothing of the engine.
+    services.finder.runOffMain([this, d, engine, watch = attachments, pid = d->app->processIdentifier]() mutable {
+        auto before = watch.snapshot(pid);
+        performOnMainRunLoop([this, d, engine, before = std::move(before)] {
+            if (engine.lock() && goOn(d))
+                pasteAfterSnapshot(d, before);
+        });
+    });
+}
+
+void Handoff::pasteAfterSnapshot(const Step& d, const std::optional<AttachmentWatch::Snapshot>& before)
+{
+    const RunningApplication app = *d->app;
+    if (!isFront(app))
+        return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
+                      QStringLiteral("front_lost_snapshot"));
+    if (before)
+        lastPicture = PastedPicture{app, d->name(), *before};
+    paste(d, false);
 }
 
 void Handoff::paste(const Step& d, bool sendNow)

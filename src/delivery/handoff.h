@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/attachment_watch.h"
 #include "delivery/box_focusing.h"
 #include "delivery/key_strokes.h"
 #include "delivery/pasteboard_items.h"
@@ -60,6 +61,12 @@ public:
         RunningApplication app;
         AXElement field;
     };
+    // A picture pasted with the attachments recorded just before, to take it back later.
+    struct PastedPicture {
+        RunningApplication app;
+        QString name; // the target's
+        AttachmentWatch::Snapshot before;
+    };
 
     explicit Handoff(HandoffServices services);
     ~Handoff();
@@ -75,6 +82,7 @@ public:
     const PasteTrace& trace() const;
     std::optional<LastPaste> lastPaste;
     std::optional<HeldReturn> heldReturn;
+    std::optional<PastedPicture> lastPicture;
 
     // Return into `field`, only while the application is in front with `field` focused.
     void pressHeldReturn(const RunningApplication& app, const AXElement& field, std::function<void(bool)> done);
@@ -105,6 +113,11 @@ private:
     std::optional<AXElement> focusedElement(const RunningApplication& app);
     QString label(const Step& d) const;
 
+    // Switching a browser to the target's tab, then reaching the application.
+    void selectTab(const Step& d);
+    void tabSelected(const Step& d, bool switched);
+    void reachTarget(const Step& d);
+
     // Bringing the target forward.
     void activate(const Step& d);
     void waitForActivation(const Step& d, int triesLeft);
@@ -124,9 +137,12 @@ private:
     void boxSearchEnded(const Step& d, const InputFinder::FindOutcome& found);
     void paste(const Step& d, bool sendNow);
     void pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field);
+    void snapshotBeforePaste(const Step& d);
+    void pasteAfterSnapshot(const Step& d, const std::optional<AttachmentWatch::Snapshot>& before);
 
     HandoffServices services;
     KeyStrokes keys;
+    AttachmentWatch attachments;
     PasteTrace idleTrace;
     Step current;
     quint64 lastId = 0;

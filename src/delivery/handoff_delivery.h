@@ -10,6 +10,8 @@ struct Handoff::Delivery {
     std::optional<AgentTarget> target;
     bool send = false;
     bool holdReturn = false;
+    // A picture neither sent nor held: its box's attachments are recorded before the paste.
+    bool watchPicture = false;
     std::function<void(QRectF)> boxFound;
     Completion completion;
     PasteTrace trace;
@@ -17,6 +19,7 @@ struct Handoff::Delivery {
     std::optional<RunningApplication> app;
     Scheduler::Duration settleAfterFocus{};
     bool finished = false;
+    bool tabSelectEnded = false;
     bool tabCheckEnded = false;
 
     QString name() const { return target ? target->name : QString(); }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace quorvel {
 
-// The two kinds of browser whose tabs can be read and switched by script; each takes
-// its own script texts.
-enum class BrowserFamily { safari, chromium };
+// The kinds of browser whose tabs can be read and switched: two by script, each with its
+// own script texts, and those whose tabs are read through the accessibility interface.
+enum class BrowserFamily { safari, chromium, accessible };
 
 namespace BrowserReader {
 
@@ -51,12 +52,26 @@ class BrowserScripting {
 public:
     virtual ~BrowserScripting() = default;
 
-    // Runs the front-tab query of `family` against the browser with this bundle
-    // identifier. Running it may make the system ask the user for the permission.
-    virtual BrowserReader::Result frontTab(const QString& bundleIdentifier, BrowserFamily family) = 0;
+    // Runs the front-tab query of `family` against the browser with this bundle identifier
+    // and process. Running it may make the system ask the user for the permission.
+    virtual BrowserReader::Result frontTab(const QString& bundleIdentifier, qint32 processIdentifier,
+                                           BrowserFamily family) = 0;
     // Whether this application may already send scripts to that application; never
     // asks the user. False when the identifier names no possible target.
     virtual bool canAutomate(const QString& bundleIdentifier) = 0;
+    // The open tabs of the browser's windows, one line each: the window's number (1 is the
+    // front window), a tab character, the tab's number in it from 1, a tab character, its
+    // address, a tab character and its title. Private windows are left out. None when the
+    // browser did not answer.
+    virtual std::optional<QString> tabList(const QString& bundleIdentifier, qint32 processIdentifier,
+                                           BrowserFamily family) = 0;
+    // Brings that tab to the front of its window and the window to the front of the
+    // browser's; false when the browser refused or the tab is gone.
+    virtual bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window,
+                           int tab) = 0;
+    // Whether the tabs of this browser, which takes no scripts, are read through the
+    // accessibility interface.
+    virtual bool readsTabsOf(const QString&) { return false; }
 };
 
 } // namespace quorvel

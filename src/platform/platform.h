@@ -19,6 +19,7 @@
 #include "platform/screens.h"
 #include "platform/speech_recognizer.h"
 #include "platform/system_shortcuts.h"
+#include "platform/text_selection.h"
 #include "platform/text_recognizer.h"
 #include "platform/video_probe.h"
 #include "platform/window_list.h"
@@ -59,6 +60,7 @@ public:
     ScreenRecorder& screenRecorder() const { return *screenRecorderService; }
     AudioInput& audioInput() const { return *audioInputService; }
     SpeechRecognizer& speechRecognizer() const { return *speechRecognizerService; }
+    TextSelection& textSelection() const { return *textSelectionService; }
 
 protected:
     Platform() = default;
@@ -86,6 +88,7 @@ protected:
     std::unique_ptr<ScreenRecorder> screenRecorderService;
     std::unique_ptr<AudioInput> audioInputService;
     std::unique_ptr<SpeechRecognizer> speechRecognizerService;
+    std::unique_ptr<TextSelection> textSelectionService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

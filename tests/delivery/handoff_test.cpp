@@ -334,10 +334,88 @@ TEST_F(HandoffTest, ABrowserTabTargetIsPastedOnlyWhileTheBrowserShowsItsSite)
     };
     for (const auto& c : cases) {
         outcomes.clear();
-        desktop.browsers().setFrontTab(browser.bundleIdentifier, QStringLiteral("Page"), c.frontUrl);
+        // The target tab shows this page by now; switching to it puts it in front.
+        desktop.browsers().setTabLines(
+            browser.bundleIdentifier,
+            QStringLiteral("1\t1\thttps://example.org/\tOther\n1\t2\t%1\tPage\n").arg(c.frontUrl));
         deliverAndWait(target, false);
         EXPECT_EQ(handoff.trace().stage, c.stage) << qPrintable(c.frontUrl);
     }
+    EXPECT_EQ(desktop.browsers().switches().last(), (sim::SimBrowserScripting::Switch{browser.bundleIdentifier, 1, 2}));
+
+    // A tab closed since the listing cannot be switched to, and nothing is pressed.
+    outcomes.clear();
+    desktop.browsers().setTabLines(browser.bundleIdentifier, QStringLiteral("1\t1\thttps://chatgpt.com/\tChat\n"));
+    const auto pressedBefore = desktop.syntheticInput().posted().size();
+    EXPECT_EQ(deliverAndWait(target, false),
+              DeliveryOutcome::failed(HandoffFailure::focusMoved(QStringLiteral("ChatGPT"))));
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("tab_select"));
+    EXPECT_EQ(desktop.syntheticInput().posted().size(), pressedBefore);
+}
+
+// The browser's answer to the switch never comes: the delivery ends on time, off the main
+// thread's back.
+class HangingBrowserHandoffTest : public HandoffTest {
+protected:
+    QList<std::function<void()>> parked;
+    Handoff hanging{HandoffServices{
+        desktop.apps(),
+        desktop.accessibility(),
+        desktop.eventPoster(),
+        desktop.scheduler(),
+        writer,
+        targets,
+        timing,
+        desktop.browserScripting(),
+        InputFinder::FinderServices{desktop.accessibility(), desktop.eventPoster(), desktop.apps(), desktop.scheduler(),
+                                    remembered, [this](std::function<void()> work) { parked.append(work); }},
+        [] { return false; },
+        {}}};
+};
+
+TEST_F(HangingBrowserHandoffTest, ASwitchWithoutAnswerEndsAtTabSelectAfterTwoSeconds)
+{
+    const auto browser = desktop.apps().launch(QStringLiteral("com.google.Chrome"), QStringLiteral("Chrome"));
+    const AgentTarget target{browser.bundleIdentifier,
+                             QStringLiteral("Claude"),
+                             false,
+                             WebTab{1, 1, QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")},
+                             {}};
+    hanging.deliver(Payload::Text{QStringLiteral("hi")}, target, true, false, {},
+                    [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    advance(1900ms);
+    EXPECT_TRUE(outcomes.isEmpty());
+    advance(200ms);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(hanging.trace().stage, QStringLiteral("tab_select"));
+    EXPECT_EQ(hanging.trace().ms, 2000);
+    EXPECT_EQ(parked.size(), 1) << "the switch was handed to another thread";
+}
+
+TEST_F(HandoffTest, APictureNeitherSentNorHeldRecordsTheBoxsAttachmentsFirst)
+{
+    // The box sits in a composer with room for chips above it.
+    const AXElement composer = tree().addChild(window, QStringLiteral("AXGroup"), QRectF(90, 560, 820, 190));
+    const AXElement composerBox = addInput(composer, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    focusField(composerBox);
+    const Payload picture = Payload::Image{QByteArray("png"), QSize(4, 4), {}};
+
+    handoff.deliver(picture, chatTarget(), false, false, {},
+                    [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    advance(10s);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
+    ASSERT_TRUE(handoff.lastPicture);
+    EXPECT_EQ(handoff.lastPicture->name, QStringLiteral("ChatGPT"));
+    EXPECT_EQ(handoff.lastPicture->before.container, composer);
+    ASSERT_TRUE(handoff.lastPaste);
+    EXPECT_EQ(handoff.lastPaste->count, 1);
+
+    // Sent, the picture is not watched, and the last one is forgotten.
+    handoff.deliver(picture, chatTarget(), true, false, {},
+                    [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
+    advance(10s);
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("sent"));
+    EXPECT_FALSE(handoff.lastPicture);
 }
 
 TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow)

@@ -1,18 +1,28 @@
+#include "delivery/browser_pages.h"
 #include "delivery/handoff.h"
+#include "delivery/selection_copy.h"
 #include "model/agents/running_apps.h"
+#include "platform/accessible_browser_tabs.h"
 #include "platform/background_queue.h"
 #include "platform/key_codes.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_workspace.h"
-#include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/linux/x11/x11_pasteboard.h"
+#include "platform/linux/x11/x11_primary_selection.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
-#include "platform/qt/qt_pasteboard.h"
 #include "platform/qt/qt_scheduler.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -22,7 +32,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The engine over the real X server, window manager and accessibility bus.
+// Fixed pages served on the loopback interface, as web sites serve them.
+class LocalSite {
+public:
+    explicit LocalSite(QHash<QByteArray, QByteArray> pages)
+        : pages(std::move(pages))
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+
+private:
+    void answer(QTcpSocket& socket)
+    {
+        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
+        const QByteArray request = socket.property("request").toByteArray();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        const QByteArray page = pages.value(path);
+        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
+                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        socket.disconnectFromHost();
+    }
+
+    QHash<QByteArray, QByteArray> pages;
+    QTcpServer server;
+};
+
+// The engine and the copier over the real X server, window manager, clipboard and
+// accessibility bus.
 class RealHandoffTest : public testing::Test {
 protected:
     void SetUp() override
@@ -35,6 +81,119 @@ protected:
             std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
         poster = std::make_unique<XTestEventPoster>(desktop->display());
         workspace = std::make_unique<DesktopWorkspace>(desktop->display());
+        clipboard = X11Pasteboard::open(desktop->display());
+        ASSERT_TRUE(clipboard) << "the X server's clipboard is reachable";
+        selection = std::make_unique<X11PrimarySelection>(desktop->display());
+        browsers =
+            std::make_unique<AccessibleBrowserTabs>(*accessibility, QStringList{QStringLiteral("org.mozilla.firefox")});
+        writer = std::make_unique<PasteboardWriter>(*clipboard, scheduler, concealed);
+        targets = std::make_unique<AgentTargets>(*workspace);
+        handoff = std::make_unique<Handoff>(HandoffServices{
+            *workspace,
+            *accessibility,
+            *poster,
+            scheduler,
+            *writer,
+            *targets,
+            timing,
+            *browsers,
+            InputFinder::FinderServices{
+                *accessibility, *poster, *workspace, scheduler, remembered,
+                [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
+            [] { return false; },
+            {}});
+        copier = std::make_unique<SelectionCopier>(
+            SelectionCopyServices{*clipboard, *selection, *poster, scheduler, *workspace, timing});
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : started)
+            desktop->end(process);
+    }
+
+    // A fresh editor in front, with a home of its own so that the unsaved text it keeps on
+    // quitting reaches no later test.
+    std::optional<RunningApplication> startEditor()
+    {
+        homes.emplace_back(std::make_unique<QTemporaryDir>());
+        QTemporaryDir& home = *homes.back();
+        QProcessEnvironment own;
+        own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+        if (!process)
+            return std::nullopt;
+        started.append(process);
+        return inFront(qint32(process->processId()));
+    }
+
+    std::optional<RunningApplication> inFront(qint32 pid)
+    {
+        std::optional<RunningApplication> app;
+        RealDesktop::waitUntil(
+            [&] {
+                for (const auto& running : workspace->runningApplications())
+                    if (running.processIdentifier == pid)
+                        app = running;
+                return app && isSameApp(*app, workspace->frontmostApplication()) && focusedText(pid).has_value();
+            },
+            20s);
+        return app;
+    }
+
+    // The text of the application's focused element, read through the accessibility bus.
+    std::optional<QString> focusedText(qint32 pid)
+    {
+        const AXElement app = accessibility->applicationElement(pid);
+        Accessibility::setMessagingTimeout(app, 300ms);
+        const auto focused = accessibility->attribute(app, QStringLiteral("AXFocusedUIElement"));
+        const auto value =
+            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue")) : std::nullopt;
+        return value ? std::optional<QString>(std::get<QString>(*value)) : std::nullopt;
+    }
+
+    void type(const QByteArray& letters)
+    {
+        X11TestClient keyboard(desktop->display());
+        for (const char letter : letters)
+            keyboard.tapChord({}, keyboard.keycodeOf(letter == ' ' ? XKB_KEY_space : XKB_KEY_a + (letter - 'a')));
+        keyboard.sync();
+    }
+    void chord(std::uint32_t keysym, bool shift = false)
+    {
+        X11TestClient keyboard(desktop->display());
+        QList<std::uint8_t> modifiers{keyboard.keycodeOf(XKB_KEY_Control_L)};
+        if (shift)
+            modifiers.append(keyboard.keycodeOf(XKB_KEY_Shift_L));
+        keyboard.tapChord(modifiers, keyboard.keycodeOf(keysym));
+        keyboard.sync();
+    }
+
+    // Whether an element of the application is named `name`, looked for among at most a few
+    // hundred elements.
+    bool showsElementNamed(qint32 pid, const QString& name)
+    {
+        const AXElement app = accessibility->applicationElement(pid);
+        Accessibility::setMessagingTimeout(app, 300ms);
+        QList<AXElement> stack{app};
+        for (int visited = 0; !stack.isEmpty() && visited < 400; ++visited) {
+            const AXElement element = stack.takeLast();
+            if (accessibility->attribute(element, QStringLiteral("AXTitle")) == AXValue(name))
+                return true;
+            if (const auto children = accessibility->attribute(element, QStringLiteral("AXChildren")))
+                stack.append(std::get<QList<AXElement>>(*children));
+        }
+        return false;
+    }
+
+    std::optional<DeliveryOutcome> deliver(const Payload& payload, const AgentTarget& target, bool send = false)
+    {
+        std::optional<DeliveryOutcome> outcome;
+        handoff->deliver(payload, target, send, false, {}, [&](DeliveryOutcome ended) { outcome = ended; });
+        RealDesktop::waitUntil([&] { return outcome.has_value(); }, 10s);
+        return outcome;
     }
 
     RealDesktop* desktop = nullptr;
@@ -43,6 +202,19 @@ protected:
     std::unique_ptr<AtspiAccessibility> accessibility;
     std::unique_ptr<XTestEventPoster> poster;
     std::unique_ptr<DesktopWorkspace> workspace;
+    std::unique_ptr<X11Pasteboard> clipboard;
+    std::unique_ptr<X11PrimarySelection> selection;
+    std::unique_ptr<AccessibleBrowserTabs> browsers;
+    QtScheduler scheduler;
+    ConcealedTexts concealed;
+    Timing timing{scheduler};
+    InputFinder::RememberedBoxes remembered;
+    std::unique_ptr<PasteboardWriter> writer;
+    std::unique_ptr<AgentTargets> targets;
+    std::unique_ptr<Handoff> handoff;
+    std::unique_ptr<SelectionCopier> copier;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    QList<QProcess*> started;
 };
 
 TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer)
@@ -61,89 +233,206 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer)
     EXPECT_EQ(poster->heldModifierFlags(), 0u);
 }
 
-// The editor is brought forward from behind another window, its text is found and focused,
-// and the timed paste chord lands in it. The test process's clipboard lives on the offscreen
-// platform, so what is pasted is what the editor copied itself.
-TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesIntoIt)
+// Two clients of the clipboard count each new content once, their own writes and clears
+// included. (Their contents are read across processes in the tests below: in one thread a
+// reader would wait for an owner that cannot answer until it is done.)
+TEST_F(RealHandoffTest, EachNewClipboardContentIsCountedOnceOnBothSides)
 {
-    // A home of its own, so that the unsaved text it keeps on quitting reaches no later test.
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment own;
-    own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
-    if (!process)
+    const auto other = X11Pasteboard::open(desktop->display());
+    ASSERT_TRUE(other);
+    const qint64 theirs = other->changeCount();
+    const qint64 ours = clipboard->changeCount();
+    ASSERT_TRUE(clipboard->write({{Pasteboard::textType, QByteArray("ours")}}));
+    EXPECT_EQ(clipboard->changeCount(), ours + 1);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return other->changeCount() == theirs + 1; }, 3s));
+
+    ASSERT_TRUE(other->write({{Pasteboard::textType, QByteArray("theirs")}}));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 2; }, 3s));
+    other->clearContents();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 3; }, 3s));
+    RealDesktop::waitUntil([] { return false; }, 200ms);
+    EXPECT_EQ(clipboard->changeCount(), ours + 3) << "no content is counted twice";
+    EXPECT_EQ(other->changeCount(), theirs + 3);
+}
+
+// The editor is brought forward from behind another window, its text is found and focused,
+// and what the engine put on the X clipboard is what lands in it.
+TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesTheClipboardIntoIt)
+{
+    const auto editor = startEditor();
+    if (!editor)
         GTEST_SKIP() << "mousepad is not installed";
-    const auto pid = qint32(process->processId());
-    std::optional<RunningApplication> editor;
-    ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] {
-            for (const auto& app : workspace->runningApplications())
-                if (app.processIdentifier == pid)
-                    editor = app;
-            return editor && isSameApp(*editor, workspace->frontmostApplication());
-        },
-        20s))
-        << "the editor's window appears and is active";
+    type("word");
 
-    X11TestClient keyboard(desktop->display());
-    for (const char letter : QByteArray("word"))
-        keyboard.tapChord({}, keyboard.keycodeOf(XKB_KEY_a + (letter - 'a')));
-    const auto ctrl = keyboard.keycodeOf(XKB_KEY_Control_L);
-    keyboard.tapChord({ctrl}, keyboard.keycodeOf(XKB_KEY_a));
-    keyboard.tapChord({ctrl}, keyboard.keycodeOf(XKB_KEY_c));
-    keyboard.tapChord({ctrl}, keyboard.keycodeOf(XKB_KEY_End));
-    keyboard.sync();
-
-    // Another window in front of it.
     X11TestClient other(desktop->display());
     const xcb_window_t cover = other.create(QRect(0, 0, 800, 600));
     other.map(cover);
     other.sync();
     RealDesktop::waitUntil([&] { return !isSameApp(*editor, workspace->frontmostApplication()); }, 3s);
 
-    QtScheduler scheduler;
-    QtPasteboard pasteboard;
-    ConcealedTexts concealed;
-    PasteboardWriter writer(pasteboard, scheduler, concealed);
-    AgentTargets targets(*workspace);
-    Timing timing(scheduler);
-    UnavailableBrowserScripting browsers;
-    InputFinder::RememberedBoxes remembered;
-    Handoff handoff{HandoffServices{
-        *workspace,
-        *accessibility,
-        *poster,
-        scheduler,
-        writer,
-        targets,
-        timing,
-        browsers,
-        InputFinder::FinderServices{
-            *accessibility, *poster, *workspace, scheduler, remembered,
-            [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
-        [] { return false; },
-        {}}};
-    std::optional<DeliveryOutcome> outcome;
-    handoff.deliver(Payload::Text{QStringLiteral("ignored")},
-                    AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false, false, {},
-                    [&](DeliveryOutcome ended) { outcome = ended; });
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 8s));
-    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff.trace().stage);
-    EXPECT_EQ(handoff.trace().box, QStringLiteral("message_box"));
+    const auto outcome = deliver(Payload::Text{QStringLiteral(" pasted by the engine")},
+                                 AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
+    EXPECT_EQ(handoff->trace().box, QStringLiteral("message_box"));
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] { return focusedText(editor->processIdentifier) == QStringLiteral("word pasted by the engine"); }, 3s))
+        << qPrintable(focusedText(editor->processIdentifier).value_or(QStringLiteral("(none)")));
 
-    const auto text = [&] {
-        const AXElement app = accessibility->applicationElement(pid);
-        Accessibility::setMessagingTimeout(app, 300ms);
-        const auto focused = accessibility->attribute(app, QStringLiteral("AXFocusedUIElement"));
-        const auto value =
-            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue")) : std::nullopt;
-        return value ? std::get<QString>(*value) : QString();
+    // The editor's own copy reaches our clipboard as a new content.
+    const qint64 before = clipboard->changeCount();
+    chord(XKB_KEY_a);
+    chord(XKB_KEY_c);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() != before; }, 3s));
+    EXPECT_EQ(clipboard->string(), std::optional<QString>(QStringLiteral("word pasted by the engine")));
+}
+
+TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItWas)
+{
+    const auto editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    const Pasteboard::Contents users{{Pasteboard::textType, QByteArray("the user's own")}};
+    ASSERT_TRUE(clipboard->write(users));
+    type("alpha beta");
+    chord(XKB_KEY_a);
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] { return selection->selectedText(editor->processIdentifier) == QStringLiteral("alpha beta"); }, 3s))
+        << "the editor holds the desktop's selection";
+
+    // The selection is the editor's: it is read without a key and the clipboard stays.
+    const qint64 before = clipboard->changeCount();
+    std::optional<std::optional<QString>> text;
+    copier->copySelectedText([&](std::optional<QString> copied) { text = copied; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 3s));
+    EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
+    EXPECT_EQ(clipboard->changeCount(), before);
+
+    // Where the desktop keeps no selection, the editor is asked to copy instead.
+    struct NoSelection final : TextSelection {
+        std::optional<QString> selectedText(qint32) override { return std::nullopt; }
+    } none;
+    SelectionCopier chordOnly(SelectionCopyServices{*clipboard, none, *poster, scheduler, *workspace, timing});
+    text.reset();
+    chordOnly.copySelectedText([&](std::optional<QString> copied) { text = copied; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 5s));
+    EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
+    EXPECT_EQ(clipboard->string(), std::optional<QString>(QStringLiteral("the user's own")))
+        << "the user's clipboard is back";
+
+    // What is back is pasted as the user's own by the editor.
+    chord(XKB_KEY_End);
+    chord(XKB_KEY_v);
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] { return focusedText(editor->processIdentifier) == QStringLiteral("alpha betathe user's own"); }, 3s))
+        << qPrintable(focusedText(editor->processIdentifier).value_or(QStringLiteral("(none)")));
+}
+
+TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
+{
+    // Known by its desktop entry, as every application here is.
+    const QString entries = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(entries);
+    QFile entry(QDir(entries).filePath(QStringLiteral("quorvel-picture-receiver.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Picture receiver\nNoDisplay=true\n"
+                "Exec=" QUORVEL_PICTURE_RECEIVER "\nStartupWMClass=quorvel_picture_receiver\n");
+    entry.close();
+    QProcess* process = desktop->launch(QStringLiteral(QUORVEL_PICTURE_RECEIVER));
+    ASSERT_TRUE(process) << "the test's own picture receiver is built with the tests";
+    started.append(process);
+    const auto receiver = inFront(qint32(process->processId()));
+    ASSERT_TRUE(receiver) << "the receiver's window appears with its box focused";
+
+    // Noise compresses badly: the picture is larger than most replies, about a megabyte.
+    QImage picture(700, 500, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, noise.generate() | 0xff000000u);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    const auto outcome = deliver(Payload::Image{png.data(), QSizeF(700, 500), {}},
+                                 AgentTarget{receiver->bundleIdentifier, QStringLiteral("Receiver"), false, {}, {}});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] { return showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 700x500")); }, 5s))
+        << "the picture arrived whole, as a chip";
+    ASSERT_TRUE(handoff->lastPicture) << "the box's attachments were recorded before the paste";
+    EXPECT_TRUE(handoff->lastPicture->before.buttons.isEmpty());
+
+    AttachmentWatch watch(*accessibility, scheduler);
+    std::optional<bool> removed;
+    watch.removeNewAttachment(handoff->lastPicture->before, [&](bool gone) { removed = gone; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return removed.has_value(); }, 5s));
+    EXPECT_TRUE(*removed);
+    EXPECT_FALSE(showsElementNamed(receiver->processIdentifier, QStringLiteral("Picture 700x500")));
+}
+
+TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
+{
+    LocalSite site(
+        {{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+         {"/chat",
+          "<!doctype html><html><head><title>Chat</title></head><body>"
+          "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+          "<script>document.getElementById('box').addEventListener('keydown', e => {"
+          " if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
+          " document.title = 'Sent: ' + e.target.value; } });</script></body></html>"}});
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QFile prefs(QDir(profile.path()).filePath(QStringLiteral("user.js")));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                "user_pref(\"app.update.enabled\", false);\n");
+    prefs.close();
+    const QString other = QStringLiteral("http://localhost:%1/other").arg(site.port());
+    const QString chat = QStringLiteral("http://127.0.0.1:%1/chat").arg(site.port());
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+    QProcess* process =
+        desktop->launch(QStringLiteral("firefox-esr"),
+                        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat}, extra);
+    if (!process)
+        GTEST_SKIP() << "Firefox ESR is not installed";
+    started.append(process);
+    const qint32 pid = qint32(process->processId());
+
+    // Both tabs are listed once loaded; the first one is in front.
+    std::optional<WebTab> chatTab;
+    const auto listed = [&] {
+        const auto lines = browsers->tabList(QStringLiteral("org.mozilla.firefox"), pid, BrowserFamily::accessible);
+        for (const QString& line : lines.value_or(QString()).split(QLatin1Char('\n')))
+            if (const auto tab = parseTabLine(line); tab && tab->url == chat)
+                chatTab = tab;
+        return chatTab.has_value() && lines->contains(other);
     };
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordword"); }, 3s)) << qPrintable(text());
-    desktop->end(process);
+    ASSERT_TRUE(RealDesktop::waitUntil(listed, 30s)) << "the browser shows its tabs and their addresses";
+    EXPECT_EQ(chatTab->title, QStringLiteral("Chat"));
+    EXPECT_EQ(browsers->frontTab(QStringLiteral("org.mozilla.firefox"), pid, BrowserFamily::accessible),
+              BrowserReader::Result::page(QStringLiteral("Other"), other));
+
+    const auto outcome =
+        deliver(Payload::Text{QStringLiteral("hello from the engine")},
+                AgentTarget{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Chat"), false, chatTab, {}}, true);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(handoff->trace().stage, QStringLiteral("sent"));
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(true, true));
+    EXPECT_EQ(focusedText(pid), std::optional<QString>(QStringLiteral("hello from the engine")))
+        << "the pasted text is in the page's box";
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            return browsers->frontTab(QStringLiteral("org.mozilla.firefox"), pid, BrowserFamily::accessible).title() ==
+                QStringLiteral("Sent: hello from the engine");
+        },
+        3s))
+        << "the page's own script saw the Return";
 }
 
 } // namespace

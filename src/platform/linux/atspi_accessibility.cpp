@@ -24,6 +24,7 @@ const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // The AT-SPI roles and states read here (atspi-constants.h).
@@ -32,6 +33,11 @@ constexpr uint comboBox = 11;
 constexpr uint dialog = 16;
 constexpr uint frame = 23;
 constexpr uint label = 29;
+constexpr uint menu = 33;
+constexpr uint menuBar = 34;
+constexpr uint menuItem = 35;
+constexpr uint pageTab = 37;
+constexpr uint pageTabList = 38;
 constexpr uint passwordText = 40;
 constexpr uint pushButton = 43;
 constexpr uint scrollBar = 48;
@@ -50,10 +56,17 @@ constexpr uint editable = 7;
 constexpr uint focused = 12;
 constexpr uint iconified = 15;
 constexpr uint multiLine = 17;
+constexpr uint selected = 23;
 constexpr uint showing = 25;
 } // namespace state
 
+// The relation of a browser's tab to the page it shows.
+constexpr uint controllerFor = 1;
 constexpr uint screenCoordinates = 0;
+// The actions that press an element; a browser's tab is pressed by switching to it, and Qt
+// names its actions in capitals.
+const QStringList pressNames = {QStringLiteral("press"), QStringLiteral("click"), QStringLiteral("activate"),
+                                QStringLiteral("switch")};
 constexpr uint canonicalOrder = 1;
 constexpr int matchAll = 1;
 // A broken tree whose parents loop ends here; real nesting is far shallower.
@@ -298,6 +311,16 @@ QString roleNameFor(uint atspiRole, const StateSet& states)
         return QStringLiteral("AXScrollBar");
     case role::application:
         return QStringLiteral("AXApplication");
+    case role::pageTabList:
+        return QStringLiteral("AXTabGroup");
+    case role::menu:
+        return QStringLiteral("AXMenu");
+    case role::menuBar:
+        return QStringLiteral("AXMenuBar");
+    case role::menuItem:
+        return QStringLiteral("AXMenuItem");
+    case role::pageTab:
+        return QStringLiteral("AXRadioButton");
     case role::label:
     case role::staticText:
         return QStringLiteral("AXStaticText");
@@ -624,11 +647,51 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         const auto focused = focusedElement(element);
         return focused ? std::optional<AXValue>(*focused) : std::nullopt;
     }
-    if (name == QLatin1String("AXFocused") || name == QLatin1String("AXMinimized")) {
+    if (name == QLatin1String("AXFocused") || name == QLatin1String("AXMinimized") ||
+        name == QLatin1String("AXSelected")) {
         const auto states = target.states();
         if (!states)
             return std::nullopt;
-        return AXValue(has(*states, name == QLatin1String("AXFocused") ? state::focused : state::iconified));
+        const uint bit = name == QLatin1String("AXFocused") ? state::focused
+            : name == QLatin1String("AXMinimized")          ? state::iconified
+                                                            : state::selected;
+        return AXValue(has(*states, bit));
+    }
+    if (name == QLatin1String("AXURL")) {
+        // A page's address, which browsers give their documents.
+        const auto attributes = target.first(documentInterface, QStringLiteral("GetAttributes"));
+        const auto values = attributes ? qdbus_cast<QMap<QString, QString>>(*attributes) : QMap<QString, QString>();
+        const auto found = values.constFind(QStringLiteral("DocURL"));
+        return found == values.cend() ? std::nullopt : std::optional<AXValue>(*found);
+    }
+    if (name == QLatin1String("AXLinkedUIElements")) {
+        // What the element controls: a browser's tab names the page it shows.
+        const auto relations = target.first(accessibleInterface, QStringLiteral("GetRelationSet"));
+        if (!relations || relations->userType() != qMetaTypeId<QDBusArgument>())
+            return std::nullopt;
+        QList<AXElement> linked;
+        const auto argument = relations->value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint type = 0;
+            argument.beginStructure();
+            argument >> type;
+            argument.beginArray();
+            while (!argument.atEnd()) {
+                Reference reference;
+                QDBusObjectPath path;
+                argument.beginStructure();
+                argument >> reference.service >> path;
+                argument.endStructure();
+                reference.path = path.path();
+                if (type == controllerFor && !reference.service.isEmpty() && reference.path != nullPath)
+                    linked.append(objectElement(reference, element));
+            }
+            argument.endArray();
+            argument.endStructure();
+        }
+        argument.endArray();
+        return AXValue(linked);
     }
     if (name == QLatin1String("AXWindow")) {
         std::optional<AXElement> current = element;
@@ -740,13 +803,17 @@ bool AtspiAccessibility::performAction(const AXElement& element, const QString& 
         argument.beginStructure();
         argument >> actionName >> description >> keys;
         argument.endStructure();
-        if (pressIndex < 0 &&
-            (actionName == QLatin1String("press") || actionName == QLatin1String("click") ||
-             actionName == QLatin1String("activate")))
+        if (pressIndex < 0 && pressNames.contains(actionName, Qt::CaseInsensitive))
             pressIndex = index;
         ++index;
     }
     argument.endArray();
+    // Some browsers garble the list of all actions but name each one when asked alone.
+    for (int each = 0; pressIndex < 0 && each < index; ++each) {
+        const auto actionName = target.first(actionInterface, QStringLiteral("GetName"), {each});
+        if (actionName && pressNames.contains(actionName->toString(), Qt::CaseInsensitive))
+            pressIndex = each;
+    }
     if (pressIndex < 0)
         return false;
     const auto done = target.first(actionInterface, QStringLiteral("DoAction"), {pressIndex});

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_desktop.h"
 
+#include "platform/accessible_browser_tabs.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
@@ -8,12 +9,13 @@
 #include "platform/linux/gnome_system_shortcuts.h"
 #include "platform/linux/pocketsphinx_recognizer.h"
 #include "platform/linux/tesseract_text_recognizer.h"
-#include "platform/linux/unavailable_browser_scripting.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_event_taps.h"
 #include "platform/linux/x11/x11_hot_keys.h"
 #include "platform/linux/x11/x11_input_grab.h"
 #include "platform/linux/x11/x11_input_monitor.h"
+#include "platform/linux/x11/x11_pasteboard.h"
+#include "platform/linux/x11/x11_primary_selection.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
@@ -51,14 +53,23 @@ LinuxDesktop::LinuxDesktop()
     auto keyboard = std::make_unique<XkbKeyboardLayout>(display);
     systemShortcutsService = std::make_unique<GnomeSystemShortcuts>(*keyboard);
     keyboardLayoutService = std::move(keyboard);
-    browserScriptingService = std::make_unique<UnavailableBrowserScripting>();
     windowListService = std::make_unique<X11WindowList>(display, pixelsPerPoint());
     accessibilityService = std::make_unique<AtspiAccessibility>(
         *windowListService,
         [raiser = std::make_shared<X11WindowRaiser>(display)](quint32 window) { return raiser->raise(window); },
         pixelsPerPoint());
+    // Browsers here take no scripts; their tabs are read through the accessibility bus.
+    browserScriptingService = std::make_unique<AccessibleBrowserTabs>(
+        *accessibilityService,
+        QStringList{QStringLiteral("org.mozilla.firefox"), QStringLiteral("org.chromium.Chromium")});
     eventPosterService = std::make_unique<XTestEventPoster>(display, pixelsPerPoint());
-    pasteboardService = std::make_unique<QtPasteboard>();
+    // The clipboard is served by a connection of our own wherever there is an X server, so
+    // what a delivery writes is what other applications paste.
+    if (auto x11Clipboard = X11Pasteboard::open(display))
+        pasteboardService = std::move(x11Clipboard);
+    else
+        pasteboardService = std::make_unique<QtPasteboard>();
+    textSelectionService = std::make_unique<X11PrimarySelection>(display);
     audioInputService = std::make_unique<QtAudioInput>();
     speechRecognizerService = std::make_unique<PocketsphinxRecognizer>();
     permissionsService = std::make_unique<DesktopPermissions>(

@@ -91,7 +91,13 @@ bool SimAccessibility::performAction(const AXElement& element, const QString& ac
         return false;
     QMutexLocker locker(&mutex);
     const int node = nodeOf(element);
-    if (node < 0 || !answersInTime(element, node) || action != QLatin1String("AXRaise") || !windowOrder.contains(node))
+    if (node < 0 || !answersInTime(element, node))
+        return false;
+    if (action != QLatin1String("AXRaise")) {
+        locker.unlock();
+        return onAction && onAction(element, action);
+    }
+    if (!windowOrder.contains(node))
         return false;
     windowOrder.removeOne(node);
     windowOrder.prepend(node);

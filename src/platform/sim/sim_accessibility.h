@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QRectF>
 #include <QSet>
+#include <functional>
 
 namespace quorvel::sim {
 
@@ -51,6 +52,9 @@ public:
     void script(const AXElement& element, const QString& name, const std::optional<AXValue>& value);
     // An attribute as the element holds it, whatever the trust and response time.
     std::optional<AXValue> stored(const AXElement& element, const QString& name) const;
+    // Answers every action but "AXRaise" as the element's application would: what it does
+    // and whether it took it. Without it nothing takes them.
+    std::function<bool(const AXElement& element, const QString& action)> onAction;
 
 private:
     struct NodeRef {

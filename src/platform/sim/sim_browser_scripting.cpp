@@ -4,7 +4,7 @@
 
 namespace quorvel::sim {
 
-BrowserReader::Result SimBrowserScripting::frontTab(const QString& bundleIdentifier, BrowserFamily family)
+BrowserReader::Result SimBrowserScripting::frontTab(const QString& bundleIdentifier, qint32, BrowserFamily family)
 {
     QMutexLocker locker(&mutex);
     made.append({bundleIdentifier, family});
@@ -44,6 +44,56 @@ void SimBrowserScripting::setScriptsFail(const QString& bundleIdentifier, bool f
 {
     QMutexLocker locker(&mutex);
     browsers[bundleIdentifier].scriptsFail = fail;
+}
+
+std::optional<QString> SimBrowserScripting::tabList(const QString& bundleIdentifier, qint32, BrowserFamily)
+{
+    QMutexLocker locker(&mutex);
+    const auto found = browsers.constFind(bundleIdentifier);
+    if (found == browsers.cend() || found->scriptsFail || !found->automationAllowed)
+        return std::nullopt;
+    return found->tabLines;
+}
+
+bool SimBrowserScripting::switchTab(const QString& bundleIdentifier, qint32, BrowserFamily, int window, int tab)
+{
+    QMutexLocker locker(&mutex);
+    switched.append({bundleIdentifier, window, tab});
+    const auto found = browsers.find(bundleIdentifier);
+    if (found == browsers.end() || found->scriptsFail || !found->automationAllowed || !found->tabLines)
+        return false;
+    for (const QString& line : found->tabLines->split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() >= 3 && fields[0].toInt() == window && fields[1].toInt() == tab) {
+            found->frontPage = BrowserReader::Result::page(fields.value(3), fields[2]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimBrowserScripting::readsTabsOf(const QString& bundleIdentifier)
+{
+    QMutexLocker locker(&mutex);
+    return browsers.value(bundleIdentifier).readWithoutScripts;
+}
+
+void SimBrowserScripting::setTabLines(const QString& bundleIdentifier, const QString& lines)
+{
+    QMutexLocker locker(&mutex);
+    browsers[bundleIdentifier].tabLines = lines;
+}
+
+void SimBrowserScripting::setReadWithoutScripts(const QString& bundleIdentifier)
+{
+    QMutexLocker locker(&mutex);
+    browsers[bundleIdentifier].readWithoutScripts = true;
+}
+
+QList<SimBrowserScripting::Switch> SimBrowserScripting::switches() const
+{
+    QMutexLocker locker(&mutex);
+    return switched;
 }
 
 QList<SimBrowserScripting::Query> SimBrowserScripting::queries() const

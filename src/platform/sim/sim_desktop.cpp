@@ -63,6 +63,7 @@ SimDesktop::SimDesktop(Clock clock)
     simScreenRecorder = place<SimScreenRecorder>(screenRecorderService);
     simMicrophone = place<SimAudioInput>(audioInputService);
     simSpeech = place<ScriptedSpeechRecognizer>(speechRecognizerService);
+    simSelections = place<SimTextSelection>(textSelectionService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -19,6 +19,7 @@
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_text_recognizer.h"
+#include "platform/sim/sim_text_selection.h"
 #include "platform/sim/sim_video_probe.h"
 #include "platform/sim/sim_window_list.h"
 #include "platform/sim/sim_workspace.h"
@@ -59,6 +60,7 @@ public:
     SimScreenRecorder& screenRecordings() const { return *simScreenRecorder; }
     SimAudioInput& microphone() const { return *simMicrophone; }
     ScriptedSpeechRecognizer& speech() const { return *simSpeech; }
+    SimTextSelection& selections() const { return *simSelections; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -83,6 +85,7 @@ private:
     SimScreenRecorder* simScreenRecorder;
     SimAudioInput* simMicrophone;
     ScriptedSpeechRecognizer* simSpeech;
+    SimTextSelection* simSelections;
 };
 
 } // namespace quorvel::sim

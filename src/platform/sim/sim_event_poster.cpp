@@ -40,8 +40,13 @@ bool SimEventPoster::warpPointer(QPointF point)
 
 bool SimEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
 {
-    QMutexLocker locker(&mutex);
-    events.append({down ? Posted::Kind::keyDown : Posted::Kind::keyUp, {}, keyCode, flags});
+    const Posted event{down ? Posted::Kind::keyDown : Posted::Kind::keyUp, {}, keyCode, flags};
+    {
+        QMutexLocker locker(&mutex);
+        events.append(event);
+    }
+    if (onKeyEvent)
+        onKeyEvent(event);
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
     std::function<void(const WheelTurn&)> onScrollWheel;
     // The modifiers the user holds on the simulated keyboard, keyFlag bits.
     void holdModifiers(quint64 flags);
+    // Each key event after it is kept, so that tests can let an application answer a key.
+    std::function<void(const Posted&)> onKeyEvent;
 
 private:
     SimAccessibility& accessibility;

@@ -8,7 +8,10 @@ namespace {
 
 void drainMainQueue()
 {
-    QCoreApplication::sendPostedEvents();
+    // A call that a posted call posts waits for the next round, as on a real event loop it
+    // runs in the same instant; chains longer than this do not happen.
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents();
 }
 
 } // namespace

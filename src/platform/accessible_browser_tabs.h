@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/accessibility.h"
+#include "platform/browser_scripting.h"
+
+#include <QStringList>
+
+namespace quorvel {
+
+// Browser tabs read and switched through the accessibility interface, for desktops whose
+// browsers take no scripts: a browser window shows its tabs as a tab group of tab buttons,
+// each naming its page, and each page gives its address. Nothing needs the user's leave
+// beyond the accessibility trust. Safe to call from any thread.
+class AccessibleBrowserTabs final : public BrowserScripting {
+public:
+    // `browsers`: the bundle identifiers of browsers outside the scripted families whose
+    // tabs are read this way.
+    AccessibleBrowserTabs(Accessibility& accessibility, QStringList browsers);
+
+    BrowserReader::Result frontTab(const QString& bundleIdentifier, qint32 processIdentifier,
+                                   BrowserFamily family) override;
+    bool canAutomate(const QString& bundleIdentifier) override;
+    std::optional<QString> tabList(const QString& bundleIdentifier, qint32 processIdentifier,
+                                   BrowserFamily family) override;
+    bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window,
+                   int tab) override;
+    bool readsTabsOf(const QString& bundleIdentifier) override;
+
+private:
+    struct Tab {
+        AXElement button;
+        QString title;
+        QString url;
+        bool selected = false;
+    };
+    // The browser's windows with the front one first, private windows left out.
+    QList<AXElement> windowsOf(qint32 processIdentifier);
+    QList<Tab> tabsOf(const AXElement& window);
+    QString addressOf(const AXElement& tab);
+
+    Accessibility& accessibility;
+    const QStringList browsers;
+};
+
+} // namespace quorvel
