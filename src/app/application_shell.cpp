@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
 
 ApplicationShell::ApplicationShell(Start start, QObject* parent)
@@ -223,10 +225,10 @@ void ApplicationShell::applyLook()
 void ApplicationShell::handleOwnArguments()
 {
     handleArguments(start.arguments);
-    connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::handleArguments);
+    connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::reopen);
 }
 
-void ApplicationShell::handleArguments(const QStringList& arguments)
+bool ApplicationShell::handleArguments(const QStringList& arguments)
 {
     for (const auto& argument : arguments) {
         const QUrl link(argument);
@@ -234,8 +236,23 @@ void ApplicationShell::handleArguments(const QStringList& arguments)
             continue;
         // Only the first link counts; the flow decides whether it can be served.
         flow->handleLink(link);
-        return;
+        return true;
     }
+    return false;
+}
+
+void ApplicationShell::reopen(const QStringList& arguments)
+{
+    if (handleArguments(arguments))
+        return;
+    // Started again without a link: with none of its windows on screen, the main window
+    // is the way in.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool windowShown = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && window->windowType() == Qt::Window;
+    });
+    if (!windowShown)
+        hub->show(SettingsTab::home);
 }
 
 void ApplicationShell::tellStorageFailed()

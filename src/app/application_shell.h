@@ -49,8 +49,12 @@ public:
     // Runs the launch sequence; false when this copy is to end at once.
     bool launch();
 
-    // Hands the first link of the scheme among `arguments` to the send flow.
-    void handleArguments(const QStringList& arguments);
+    // Hands the first link of the scheme among `arguments` to the send flow; false when
+    // there is none.
+    bool handleArguments(const QStringList& arguments);
+    // A later start handed its arguments over: their link, else the main window on Home
+    // when no window of this application is on screen.
+    void reopen(const QStringList& arguments);
 
     Platform& platform() const { return *ownPlatform; }
     Preferences& preferences() const { return *ownPreferences; }

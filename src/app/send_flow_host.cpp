@@ -6,23 +6,14 @@
 
 namespace quorvel {
 
-namespace {
-
-ColorScheme schemeNow(const Appearance& appearance)
-{
-    return appearance.effectiveScheme();
-}
-
-} // namespace
-
 SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent)
     : QObject(parent)
     , handlers(std::move(handlers))
     , tips(services.platform.scheduler(), services.platform.screens(),
-           [&appearance = services.platform.appearance()] { return schemeNow(appearance); })
+           [&appearance = services.platform.appearance()] { return appearance.effectiveScheme(); })
     , pasteboardWriter(services.platform.pasteboard(), services.platform.scheduler(), services.concealedTexts)
     , timing(services.platform.scheduler())
-    , opener(services.platform.workspace(), services.platform.scheduler())
+    , launcher(services.platform.workspace(), services.platform.scheduler())
     , pasteEngine(HandoffServices{
           services.platform.workspace(),
           services.platform.accessibility(),
@@ -37,8 +28,8 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
               services.platform.scheduler(), rememberedBoxes,
               [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
           [&preferences = services.preferences] { return preferences.clipboardOnly(); },
-          [this](const QString& bundleIdentifier, ApplicationOpener::Done done) {
-              opener.open(bundleIdentifier, std::move(done));
+          [this](const QString& bundleIdentifier, ApplicationLauncher::Done done) {
+              launcher.open(bundleIdentifier, std::move(done));
           }})
     , sendFlow(FlowServices{services.platform, services.preferences, services.usage, tips, services.registry,
                             services.targets, pasteEngine, pasteboardWriter, services.history})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application_opener.h"
+#include "app/application_launcher.h"
 #include "app/send_flow_port.h"
 #include "capture/concealed_texts.h"
 #include "delivery/handoff.h"
@@ -60,7 +60,7 @@ private:
     PasteboardWriter pasteboardWriter;
     Timing timing;
     InputFinder::RememberedBoxes rememberedBoxes;
-    ApplicationOpener opener;
+    ApplicationLauncher launcher;
     Handoff pasteEngine;
     Flow sendFlow;
 };

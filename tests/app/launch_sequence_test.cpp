@@ -195,4 +195,22 @@ TEST_F(ShellOnSimDesktop, withoutAFlowOfItsOwnTheShellMakesTheApplicationsFlow)
     EXPECT_EQ(shell->platform().defaults().text(QStringLiteral("lastAction")), QStringLiteral("page"));
 }
 
+TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkOpensTheMainWindowOnlyWhenNoneIsShown)
+{
+    auto shell = launch();
+    HubWindow& hub = shell->hubWindow();
+    hub.show(SettingsTab::general);
+    Q_EMIT singleCopy.argumentsReceived({});
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::general) << "a shown window is left as it is";
+
+    hub.hubWindow()->close();
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://page")});
+    EXPECT_FALSE(hub.isVisible()) << "a link only runs";
+    EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://page")});
+
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("--verbose")});
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::home);
+}
+
 } // namespace

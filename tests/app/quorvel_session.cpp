@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <functional>
 
 namespace quorvel::test {

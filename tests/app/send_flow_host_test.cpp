@@ -1,4 +1,4 @@
-#include "app/application_opener.h"
+#include "app/application_launcher.h"
 #include "app/send_flow_host.h"
 #include "capture/recording/area_recorder.h"
 #include "model/agents/agent_registry.h"
@@ -71,7 +71,7 @@ TEST_F(SendFlowHostTest, tellsWhenARecordingOrListeningStartsOrEnds)
 
 TEST_F(SendFlowHostTest, theFilesOfWaitingItemsAndFollowUpsAreInUse)
 {
-    const auto file = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/cache/handoffs/") + name); };
+    const auto file = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/cache/handoffs/") + QLatin1String(name)); };
     host.flow().stack() = {Payload(Payload::Video{file("Recording.mov"), true}),
                            Payload(Payload::Text{QStringLiteral("note")}),
                            Payload(Payload::Files{{file("a.pdf"), QUrl(QStringLiteral("https://example.org/b"))}})};
@@ -81,18 +81,18 @@ TEST_F(SendFlowHostTest, theFilesOfWaitingItemsAndFollowUpsAreInUse)
                            QStringLiteral("/cache/handoffs/Later.png")}));
 }
 
-TEST_F(SendFlowHostTest, theOpenerReportsTheStartedApplicationOrWhyNone)
+TEST_F(SendFlowHostTest, theLauncherReportsTheStartedApplicationOrWhyNone)
 {
     desktop.apps().install(QStringLiteral("com.openai.chat"), QStringLiteral("Chat"),
                            QStringLiteral("/usr/share/applications/chat.desktop"));
-    ApplicationOpener opener(desktop.apps(), desktop.scheduler());
+    ApplicationLauncher launcher(desktop.apps(), desktop.scheduler());
     const auto openAndWait = [&](const QString& bundleID) {
         std::optional<std::pair<std::optional<RunningApplication>, QString>> answer;
-        opener.open(bundleID, [&](std::optional<RunningApplication> app, QString error) {
+        launcher.open(bundleID, [&](std::optional<RunningApplication> app, QString error) {
             EXPECT_FALSE(answer) << "answered once";
             answer = {std::move(app), error};
         });
-        advance(ApplicationOpener::startTimeout + 1s);
+        advance(ApplicationLauncher::startTimeout + 1s);
         return answer;
     };
 

@@ -1,17 +1,17 @@
-#include "app/application_opener.h"
+#include "app/application_launcher.h"
 
 #include <memory>
 
 namespace quorvel {
 
-ApplicationOpener::ApplicationOpener(Workspace& workspace, Scheduler& scheduler, QObject* parent)
+ApplicationLauncher::ApplicationLauncher(Workspace& workspace, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , workspace(workspace)
     , scheduler(scheduler)
 {
 }
 
-void ApplicationOpener::open(const QString& bundleIdentifier, Done done)
+void ApplicationLauncher::open(const QString& bundleIdentifier, Done done)
 {
     const auto path = workspace.applicationPath(bundleIdentifier);
     if (!path)
