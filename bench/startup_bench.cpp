@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -90,8 +91,9 @@ void quorvelIdleWakeUps(benchmark::State& state)
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
         return;
+    // By thread: threads that end in between are left out, new ones count from nothing.
     const auto switches = [](qint64 pid) {
-        qint64 total = 0;
+        QHash<QString, qint64> byThread;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
         for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile status(tasks.filePath(task + QStringLiteral("/status")));
@@ -99,9 +101,9 @@ void quorvelIdleWakeUps(benchmark::State& state)
                 continue;
             for (const QByteArray& line : status.readAll().split('\n'))
                 if (line.startsWith("voluntary_ctxt_switches:"))
-                    total += line.mid(24).trimmed().toLongLong();
+                    byThread.insert(task, line.mid(24).trimmed().toLongLong());
         }
-        return total;
+        return byThread;
     };
     constexpr auto window = 60s;
     for (auto _ : state) {
@@ -110,10 +112,13 @@ void quorvelIdleWakeUps(benchmark::State& state)
         RealDesktop::waitUntil([&] { return run.trayIcon().has_value(); }, 20s);
         // Past the warm-up and whatever start-up left to do.
         RealDesktop::waitUntil([] { return false; }, 5s);
-        const qint64 before = switches(run.process()->processId());
+        const auto before = switches(run.process()->processId());
         RealDesktop::waitUntil([] { return false; }, window);
-        const qint64 after = switches(run.process()->processId());
-        state.counters["wake_ups_per_minute"] = double(after - before) * 60.0 / double(window.count());
+        const auto after = switches(run.process()->processId());
+        qint64 wakeUps = 0;
+        for (auto thread = after.begin(); thread != after.end(); ++thread)
+            wakeUps += thread.value() - before.value(thread.key(), 0);
+        state.counters["wake_ups_per_minute"] = double(wakeUps) * 60.0 / double(window.count());
     }
 }
 
