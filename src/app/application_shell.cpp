@@ -1,12 +1,14 @@
 #include "app/application_shell.h"
 
 #include "app/main_menu.h"
-#include "app/send_flow_port.h"
+#include "app/send_flow_host.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "capture/private_text.h"
 #include "capture/text/text_recognition.h"
+#include "delivery/window_listing.h"
 #include "flow/flow.h"
+#include "hub/hub_window.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
 #include "input/mouse_trigger.h"
@@ -24,7 +26,11 @@
 #include "services/usage_notes.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -71,6 +77,9 @@ void ApplicationShell::makeServices()
     effects = std::make_unique<SettingsEffects>(*ownPreferences, platform.appearance());
     usageNotes = std::make_unique<UsageNotes>(platform.scheduler());
     targets = std::make_unique<AgentTargets>(platform.workspace());
+    targets->setWindowLister([&accessibility = platform.accessibility()](const RunningApplication& application) {
+        return listWindows(accessibility, application);
+    });
     registry = std::make_unique<AgentRegistry>(platform.workspace(), platform.defaults(), *ownPreferences, *targets);
     ownHotkeys = std::make_unique<HotkeyCenter>(HotkeyCenter::Services{platform.hotKeys(), *ownPreferences,
                                                                        platform.defaults(), platform.systemShortcuts(),
@@ -80,10 +89,13 @@ void ApplicationShell::makeServices()
     holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences,
                                                     platform.scheduler());
 
+    concealedTexts = std::make_unique<ConcealedTexts>();
     History::Hooks historyHooks;
-    historyHooks.isPrivateText = [](const QString& text) { return looksPrivate(text); };
+    historyHooks.isPrivateText = [concealed = concealedTexts.get()](const QString& text) {
+        return concealed->contains(text) || looksPrivate(text);
+    };
     historyHooks.handOverFiles = &Flow::handOverFiles;
-    historyHooks.isRecording = [flow = start.flow] { return flow && flow->isRecording(); };
+    historyHooks.isRecording = [this] { return flow && flow->isRecording(); };
     ownHistory = std::make_unique<History>(History::historyFileURL().toLocalFile(), platform.scheduler(),
                                            platform.videoProbe(), *ownPreferences, historyHooks);
     connect(ownHistory.get(), &History::keepingFailed, this, &ApplicationShell::tellStorageFailed);
@@ -97,6 +109,30 @@ void ApplicationShell::makeServices()
     hooks.clearUsageNotes = [notes = usageNotes.get()] { notes->clear(); };
     connectInputTriggers(hooks, *mouseTrigger, *holdToDictate, *ownHotkeys);
     effects->setHooks(hooks);
+
+    // Every window takes its menu bar from the one main menu, made later in the sequence.
+    hub = std::make_unique<HubWindow>([this](QWidget& window, QVBoxLayout& layout) {
+        if (ownMainMenu)
+            layout.setMenuBar(ownMainMenu->install(window));
+    });
+    makeSendFlow();
+}
+
+void ApplicationShell::makeSendFlow()
+{
+    if (start.flow) {
+        flow = start.flow;
+        return;
+    }
+    SendFlowHost::Handlers handlers;
+    handlers.openGeneralSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
+    // Links and workflows are run by parts connected beside the flow; until then the
+    // host logs what it drops.
+    ownSendFlow = std::make_unique<SendFlowHost>(
+        SendFlowHost::Services{*ownPlatform, *ownPreferences, *usageNotes, *registry, *targets, *ownHistory,
+                               *concealedTexts},
+        std::move(handlers));
+    flow = ownSendFlow.get();
 }
 
 void ApplicationShell::registerFonts()
@@ -106,8 +142,10 @@ void ApplicationShell::registerFonts()
 
 void ApplicationShell::installMainMenu()
 {
-    // The hub, the updates and the feedback window connect their commands when they exist.
-    ownMainMenu = std::make_unique<MainMenu>(MainMenu::Commands{});
+    // The updates and the feedback window connect their commands when they exist.
+    MainMenu::Commands commands;
+    commands.openSettings = [hub = hub.get()] { hub->show(SettingsTab::home); };
+    ownMainMenu = std::make_unique<MainMenu>(std::move(commands));
 }
 
 void ApplicationShell::startPruning()
@@ -117,7 +155,7 @@ void ApplicationShell::startPruning()
 
 void ApplicationShell::prune()
 {
-    ownHistory->pruneAtStart(start.flow ? start.flow->pathsInUse() : QStringList());
+    ownHistory->pruneAtStart(flow->pathsInUse());
     ownPlatform->scheduler().after(pruneInterval, this, [this] { prune(); });
 }
 
@@ -128,21 +166,26 @@ void ApplicationShell::startAgentRegistry()
 
 void ApplicationShell::makeTrayItem()
 {
+    TrayItem::Windows windows;
+    windows.openHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
+    windows.openSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
+    windows.openPermissions = [hub = hub.get()] { hub->show(SettingsTab::permissions); };
     ownTrayItem = std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
                                                                 ownPlatform->keyboardLayout(),
-                                                                ownPlatform->permissions(), start.flow},
-                                             TrayItem::Windows{});
+                                                                ownPlatform->permissions(), flow},
+                                             std::move(windows));
+    // Without a tray the main window is the way in.
+    if (!TrayItem::isTrayAvailable())
+        hub->show(SettingsTab::home);
 }
 
 void ApplicationShell::connectShortcuts()
 {
-    if (auto* flow = start.flow) {
-        ownHotkeys->onAction = [flow](AppAction action) { flow->run(action, QStringLiteral("shortcut")); };
-        ownHotkeys->onCustom = [flow](const CustomAction& workflow) {
-            flow->runWorkflow(workflow, QStringLiteral("action"));
-        };
-        mouseTrigger->hooks.run = [flow](AppAction action) { flow->run(action, QStringLiteral("mouse")); };
-    }
+    ownHotkeys->onAction = [flow = flow](AppAction action) { flow->run(action, QStringLiteral("shortcut")); };
+    ownHotkeys->onCustom = [flow = flow](const CustomAction& workflow) {
+        flow->runWorkflow(workflow, QStringLiteral("action"));
+    };
+    mouseTrigger->hooks.run = [flow = flow](AppAction action) { flow->run(action, QStringLiteral("mouse")); };
     ownHotkeys->installHandler();
     ownHotkeys->registerAll();
 }
@@ -184,20 +227,34 @@ void ApplicationShell::applyLook()
 void ApplicationShell::handleOwnArguments()
 {
     handleArguments(start.arguments);
-    connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::handleArguments);
+    connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::reopen);
 }
 
-void ApplicationShell::handleArguments(const QStringList& arguments)
+bool ApplicationShell::handleArguments(const QStringList& arguments)
 {
     for (const auto& argument : arguments) {
         const QUrl link(argument);
         if (link.scheme() != QLatin1String("quorvel"))
             continue;
         // Only the first link counts; the flow decides whether it can be served.
-        if (start.flow)
-            start.flow->handleLink(link);
-        return;
+        flow->handleLink(link);
+        return true;
     }
+    return false;
+}
+
+void ApplicationShell::reopen(const QStringList& arguments)
+{
+    if (handleArguments(arguments))
+        return;
+    // Started again without a link: with none of its windows on screen, the main window
+    // is the way in.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool windowShown = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && window->windowType() == Qt::Window;
+    });
+    if (!windowShown)
+        hub->show(SettingsTab::home);
 }
 
 void ApplicationShell::tellStorageFailed()

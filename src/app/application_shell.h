@@ -13,13 +13,16 @@ namespace quorvel {
 
 class AgentRegistry;
 class AgentTargets;
+class ConcealedTexts;
 class History;
+class HubWindow;
 class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
 class Platform;
 class Preferences;
+class SendFlowHost;
 class SendFlowPort;
 class SettingsEffects;
 class SingleCopy;
@@ -36,7 +39,7 @@ public:
         QStringList arguments; // this start's own, without the program
         // Made only once this copy knows it is the only one.
         std::function<std::unique_ptr<Platform>()> makePlatform;
-        // None until the send flow is connected: nothing then starts a send.
+        // None: the shell makes the application's own send flow over its services.
         SendFlowPort* flow = nullptr;
     };
 
@@ -46,14 +49,21 @@ public:
     // Runs the launch sequence; false when this copy is to end at once.
     bool launch();
 
-    // Hands the first link of the scheme among `arguments` to the send flow.
-    void handleArguments(const QStringList& arguments);
+    // Hands the first link of the scheme among `arguments` to the send flow; false when
+    // there is none.
+    bool handleArguments(const QStringList& arguments);
+    // A later start handed its arguments over: their link, else the main window on Home
+    // when no window of this application is on screen.
+    void reopen(const QStringList& arguments);
 
     Platform& platform() const { return *ownPlatform; }
     Preferences& preferences() const { return *ownPreferences; }
     HotkeyCenter& hotkeys() const { return *ownHotkeys; }
     History& history() const { return *ownHistory; }
     TrayItem* trayItem() const { return ownTrayItem.get(); }
+    HubWindow& hubWindow() const { return *hub; }
+    // The application's own send flow; none when the start named another.
+    SendFlowHost* sendFlowHost() const { return ownSendFlow.get(); }
     const MainMenu* mainMenu() const { return ownMainMenu.get(); }
     int warmUpCount() const { return warmUps; }
 
@@ -82,8 +92,10 @@ private:
     void prune();
     void warmUp();
     void tellStorageFailed();
+    void makeSendFlow();
 
     Start start;
+    SendFlowPort* flow = nullptr;
     bool testRunIgnored = false;
     bool storageFailureShown = false;
     int warmUps = 0;
@@ -92,12 +104,15 @@ private:
     std::unique_ptr<Preferences> ownPreferences;
     std::unique_ptr<SettingsEffects> effects;
     std::unique_ptr<UsageNotes> usageNotes;
+    std::unique_ptr<ConcealedTexts> concealedTexts;
     std::unique_ptr<History> ownHistory;
     std::unique_ptr<AgentTargets> targets;
     std::unique_ptr<AgentRegistry> registry;
     std::unique_ptr<HotkeyCenter> ownHotkeys;
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
+    std::unique_ptr<HubWindow> hub;
+    std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
 };

@@ -1,6 +1,5 @@
 #include "app/application_shell.h"
 #include "app/single_copy.h"
-#include "app/tray_item.h"
 #include "platform/application_identity.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -19,7 +18,5 @@ int main(int argc, char* argv[])
     quorvel::ApplicationShell shell({singleCopy, QApplication::arguments().mid(1), &quorvel::createPlatform, nullptr});
     if (!shell.launch())
         return 0;
-    if (!quorvel::TrayItem::isTrayAvailable())
-        qWarning("This desktop shows no tray, so Quorvel has no icon there.");
     return QApplication::exec();
 }

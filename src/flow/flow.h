@@ -135,15 +135,31 @@ public:
 
     // The recorder of the screen recording in progress; none while no recording runs.
     const std::shared_ptr<AreaRecorder>& recorder() const { return currentRecorder; }
-    void setRecorder(std::shared_ptr<AreaRecorder> recorder) { currentRecorder = std::move(recorder); }
+    void setRecorder(std::shared_ptr<AreaRecorder> recorder)
+    {
+        const bool changed = recorder != currentRecorder;
+        currentRecorder = std::move(recorder);
+        if (changed)
+            stateChanged();
+    }
     // `dictate` or `voiceCommand` while a listening session of that kind runs.
     std::optional<AppAction> listeningKind() const { return listening; }
-    void setListeningKind(std::optional<AppAction> kind) { listening = kind; }
+    void setListeningKind(std::optional<AppAction> kind)
+    {
+        const bool changed = kind != listening;
+        listening = kind;
+        if (changed)
+            stateChanged();
+    }
+    // Called whenever a recording or a listening session starts or ends; replaces the
+    // hook set before.
+    void setOnStateChange(std::function<void()> hook) { onStateChange = std::move(hook); }
 
     SendRouting& routing() { return send; }
     const SendRouting& routing() const { return send; }
     // The items waiting to be sent together, oldest first.
     QList<Payload>& stack() { return waiting; }
+    const QList<Payload>& stack() const { return waiting; }
     FlowPanels& panels() { return shown; }
 
     // Running an action (flow_run.cpp).
@@ -265,6 +281,13 @@ private:
     std::function<void(const QString&)> playSound;
     PickerSources pickerSources;
     std::weak_ptr<QuickPickerSession> picker; // the panel's teardown owns it
+    std::function<void()> onStateChange;
+
+    void stateChanged()
+    {
+        if (onStateChange)
+            onStateChange();
+    }
 };
 
 } // namespace quorvel

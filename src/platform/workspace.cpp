@@ -23,6 +23,11 @@ ApplicationFolders Workspace::applicationFolders() const
             QStringLiteral(".app")};
 }
 
+bool Workspace::openApplication(const QString&)
+{
+    return false;
+}
+
 std::optional<QString> Workspace::applicationPath(const QString& bundleIdentifier) const
 {
     const auto installed = installedApplications();

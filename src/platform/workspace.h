@@ -69,6 +69,11 @@ public:
     // Asks for `application` to come to the front; the change, if any, is announced by
     // `didActivateApplication`. False when the request could not be made at all.
     virtual bool activate(const RunningApplication& application) = 0;
+    // Starts the installed application at `path` (an installed application's path) and
+    // asks for it to come to the front; its start is announced by `didLaunchApplication`.
+    // False when it could not be started; a desktop that cannot start applications
+    // answers false.
+    virtual bool openApplication(const QString& path);
 
     // The running applications with this bundle identifier, terminated ones included.
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) const;

@@ -2,6 +2,8 @@
 #include "app/application_shell.h"
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
+#include "app/tray_item.h"
+#include "hub/hub_window.h"
 #include "input/hotkey_center.h"
 #include "model/history/handoffs_folder.h"
 #include "model/history/history.h"
@@ -172,6 +174,43 @@ TEST_F(ShellOnSimDesktop, onlyTheFirstLinkOfTheSchemeGoesToTheFlow)
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://dictate")});
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("mailto:someone@example.org")});
     EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://dictate")});
+}
+
+TEST_F(ShellOnSimDesktop, withoutATrayTheMainWindowOpensAtStart)
+{
+    ASSERT_FALSE(TrayItem::isTrayAvailable()) << "the tests' desktop has no tray";
+    auto shell = launch();
+    EXPECT_TRUE(shell->hubWindow().isVisible());
+    EXPECT_EQ(shell->hubWindow().selectedTab(), SettingsTab::home);
+}
+
+TEST_F(ShellOnSimDesktop, withoutAFlowOfItsOwnTheShellMakesTheApplicationsFlow)
+{
+    auto shell = std::make_unique<ApplicationShell>(ApplicationShell::Start{
+        singleCopy, {}, [] { return std::unique_ptr<Platform>(std::make_unique<sim::SimDesktop>()); }, nullptr});
+    shell->ignoreTestRun();
+    ASSERT_TRUE(shell->launch());
+    ASSERT_NE(shell->sendFlowHost(), nullptr);
+    shell->hotkeys().onAction(AppAction::page);
+    EXPECT_EQ(shell->platform().defaults().text(QStringLiteral("lastAction")), QStringLiteral("page"));
+}
+
+TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkOpensTheMainWindowOnlyWhenNoneIsShown)
+{
+    auto shell = launch();
+    HubWindow& hub = shell->hubWindow();
+    hub.show(SettingsTab::general);
+    Q_EMIT singleCopy.argumentsReceived({});
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::general) << "a shown window is left as it is";
+
+    hub.hubWindow()->close();
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://page")});
+    EXPECT_FALSE(hub.isVisible()) << "a link only runs";
+    EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://page")});
+
+    Q_EMIT singleCopy.argumentsReceived({QStringLiteral("--verbose")});
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::home);
 }
 
 } // namespace

@@ -225,7 +225,7 @@ bool DesktopWorkspace::activate(const RunningApplication& application)
     return clients.activate(*recent);
 }
 
-bool DesktopWorkspace::openApplication(const QString& path) const
+bool DesktopWorkspace::openApplication(const QString& path)
 {
     const auto entry = readDesktopEntry(path, QFileInfo(path).completeBaseName(), QLocale().name());
     return entry && launchDesktopEntry(*entry);

@@ -36,7 +36,7 @@ public:
     // Starts the application whose desktop entry is at `path` (an installed application's
     // path) as its "Exec=" line says, without a shell; it is announced when its first
     // window appears. False when the entry cannot be read or the program did not start.
-    bool openApplication(const QString& path) const;
+    bool openApplication(const QString& path) override;
 
 private:
     struct Running {

@@ -64,6 +64,15 @@ bool SimWorkspace::activate(const RunningApplication& application)
     return true;
 }
 
+bool SimWorkspace::openApplication(const QString& path)
+{
+    const auto entry = std::find_if(installed.begin(), installed.end(),
+                                    [&](const auto& application) { return application.path == path; });
+    if (path.isEmpty() || entry == installed.end())
+        return false;
+    return activate(launch(entry->bundleIdentifier, entry->name));
+}
+
 void SimWorkspace::install(const QString& bundleIdentifier, const QString& name, const QString& path)
 {
     uninstall(bundleIdentifier);

@@ -23,6 +23,8 @@ public:
     QIcon iconForFile(const QString& path) const override;
     // Brings the application to the front after the activation delay.
     bool activate(const RunningApplication& application) override;
+    // Launches the installed application at `path` and activates it.
+    bool openApplication(const QString& path) override;
 
     // Scripting.
     void install(const QString& bundleIdentifier, const QString& name, const QString& path = {});

@@ -1,0 +1,112 @@
+#include "app/send_flow_host.h"
+
+#include "model/settings/preferences.h"
+#include "platform/background_queue.h"
+#include "platform/platform.h"
+
+namespace quorvel {
+
+SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent)
+    : QObject(parent)
+    , handlers(std::move(handlers))
+    , tips(services.platform.scheduler(), services.platform.screens(),
+           [&appearance = services.platform.appearance()] { return appearance.effectiveScheme(); })
+    , pasteboardWriter(services.platform.pasteboard(), services.platform.scheduler(), services.concealedTexts)
+    , timing(services.platform.scheduler())
+    , launcher(services.platform.workspace(), services.platform.scheduler())
+    , pasteEngine(HandoffServices{
+          services.platform.workspace(),
+          services.platform.accessibility(),
+          services.platform.eventPoster(),
+          services.platform.scheduler(),
+          pasteboardWriter,
+          services.targets,
+          timing,
+          services.platform.browserScripting(),
+          InputFinder::FinderServices{
+              services.platform.accessibility(), services.platform.eventPoster(), services.platform.workspace(),
+              services.platform.scheduler(), rememberedBoxes,
+              [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
+          [&preferences = services.preferences] { return preferences.clipboardOnly(); },
+          [this](const QString& bundleIdentifier, ApplicationLauncher::Done done) {
+              launcher.open(bundleIdentifier, std::move(done));
+          }})
+    , sendFlow(FlowServices{services.platform, services.preferences, services.usage, tips, services.registry,
+                            services.targets, pasteEngine, pasteboardWriter, services.history})
+{
+    connectParts();
+}
+
+SendFlowHost::~SendFlowHost() = default;
+
+// The parts of a send that are built beside the flow connect here: the starters of the
+// actions (`Flow::setStarters`) and the steps after routing (`Flow::routeSteps`).
+void SendFlowHost::connectParts()
+{
+    sendFlow.setOpenGeneralSettings(handlers.openGeneralSettings);
+}
+
+void SendFlowHost::run(AppAction action, const QString& source)
+{
+    RunRequest request;
+    request.action = action;
+    request.source = source;
+    sendFlow.run(request);
+}
+
+void SendFlowHost::runWorkflow(const CustomAction& workflow, const QString& source)
+{
+    if (handlers.runWorkflow)
+        handlers.runWorkflow(workflow, source);
+    else
+        qWarning("No workflow runner is connected; the workflow \"%s\" does not run", qPrintable(workflow.name));
+}
+
+void SendFlowHost::handleLink(const QUrl& link)
+{
+    if (handlers.handleLink)
+        handlers.handleLink(link);
+    else
+        qWarning("No link handler is connected; the link %s is dropped", qPrintable(link.toDisplayString()));
+}
+
+bool SendFlowHost::isRecording() const
+{
+    return sendFlow.recorder() != nullptr;
+}
+
+std::optional<AppAction> SendFlowHost::listeningKind() const
+{
+    return sendFlow.listeningKind();
+}
+
+void SendFlowHost::setOnStateChange(std::function<void()> hook)
+{
+    sendFlow.setOnStateChange(std::move(hook));
+}
+
+QStringList SendFlowHost::pathsInUse() const
+{
+    return filesHeldBy(sendFlow.stack() + sendFlow.routing().pendingFollowUps);
+}
+
+QStringList filesHeldBy(const QList<Payload>& items)
+{
+    QStringList paths;
+    const auto add = [&](const QUrl& url) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    };
+    for (const Payload& item : items) {
+        if (const auto* video = std::get_if<Payload::Video>(&item.value()))
+            add(video->url);
+        else if (const auto* file = std::get_if<Payload::File>(&item.value()))
+            add(file->url);
+        else if (const auto* files = std::get_if<Payload::Files>(&item.value()))
+            for (const QUrl& url : files->urls)
+                add(url);
+    }
+    return paths;
+}
+
+} // namespace quorvel
