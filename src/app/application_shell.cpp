@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "app/send_flow_host.h"
+#include "app/send_parts.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "capture/private_text.h"
@@ -128,11 +129,15 @@ void ApplicationShell::makeSendFlow()
     handlers.openGeneralSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
     // Links and workflows are run by parts connected beside the flow; until then the
     // host logs what it drops.
-    ownSendFlow = std::make_unique<SendFlowHost>(
-        SendFlowHost::Services{*ownPlatform, *ownPreferences, *usageNotes, *registry, *targets, *ownHistory,
-                               *concealedTexts},
-        std::move(handlers));
+    ownSendFlow =
+        std::make_unique<SendFlowHost>(SendFlowHost::Services{*ownPlatform, *ownPreferences, *usageNotes, *registry,
+                                                              *targets, *ownHistory, *concealedTexts},
+                                       std::move(handlers));
     flow = ownSendFlow.get();
+    sendParts = std::make_unique<SendParts>(
+        *ownSendFlow,
+        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys});
+    sendParts->connectMouse(*mouseTrigger);
 }
 
 void ApplicationShell::registerFonts()
@@ -170,10 +175,10 @@ void ApplicationShell::makeTrayItem()
     windows.openHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
     windows.openSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
     windows.openPermissions = [hub = hub.get()] { hub->show(SettingsTab::permissions); };
-    ownTrayItem = std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
-                                                                ownPlatform->keyboardLayout(),
-                                                                ownPlatform->permissions(), flow},
-                                             std::move(windows));
+    ownTrayItem =
+        std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
+                                                      ownPlatform->keyboardLayout(), ownPlatform->permissions(), flow},
+                                   std::move(windows));
     // Without a tray the main window is the way in.
     if (!TrayItem::isTrayAvailable())
         hub->show(SettingsTab::home);

@@ -24,6 +24,7 @@ class Platform;
 class Preferences;
 class SendFlowHost;
 class SendFlowPort;
+class SendParts;
 class SettingsEffects;
 class SingleCopy;
 class TrayItem;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<SendFlowHost> ownSendFlow;
+    std::unique_ptr<SendParts> sendParts;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
 };

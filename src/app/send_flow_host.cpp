@@ -15,13 +15,8 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
     , timing(services.platform.scheduler())
     , launcher(services.platform.workspace(), services.platform.scheduler())
     , pasteEngine(HandoffServices{
-          services.platform.workspace(),
-          services.platform.accessibility(),
-          services.platform.eventPoster(),
-          services.platform.scheduler(),
-          pasteboardWriter,
-          services.targets,
-          timing,
+          services.platform.workspace(), services.platform.accessibility(), services.platform.eventPoster(),
+          services.platform.scheduler(), pasteboardWriter, services.targets, timing,
           services.platform.browserScripting(),
           InputFinder::FinderServices{
               services.platform.accessibility(), services.platform.eventPoster(), services.platform.workspace(),
@@ -39,8 +34,8 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
 
 SendFlowHost::~SendFlowHost() = default;
 
-// The parts of a send that are built beside the flow connect here: the starters of the
-// actions (`Flow::setStarters`) and the steps after routing (`Flow::routeSteps`).
+// The starters and the picker's sources are connected by the parts built beside the flow
+// (`SendParts`).
 void SendFlowHost::connectParts()
 {
     sendFlow.setOpenGeneralSettings(handlers.openGeneralSettings);

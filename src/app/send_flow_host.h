@@ -42,6 +42,8 @@ public:
 
     Flow& flow() { return sendFlow; }
     Handoff& handoff() { return pasteEngine; }
+    Timing& sendTiming() { return timing; }
+    TipCenter& tipCenter() { return tips; }
 
     // SendFlowPort
     void run(AppAction action, const QString& source) override;

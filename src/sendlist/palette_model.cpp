@@ -2,6 +2,7 @@
 
 #include "capture/concealed_texts.h"
 #include "capture/private_text.h"
+#include "delivery/browser_pages.h"
 #include "delivery/save_folder.h"
 #include "delivery/window_listing.h"
 #include "model/agents/agent_registry.h"
@@ -71,21 +72,6 @@ Suggestion suggestAction(bool inFileManager, bool inBrowser, bool hasSelection, 
     return {};
 }
 
-bool isFileManagerApp(const QString& bundleID)
-{
-    // The desktop's own file manager and the common ones of Linux desktops.
-    static const QStringList fileManagers = {
-        QStringLiteral("com.apple.finder"),
-        QStringLiteral("org.gnome.Nautilus"),
-        QStringLiteral("org.kde.dolphin"),
-        QStringLiteral("thunar"),
-        QStringLiteral("org.xfce.Thunar"),
-        QStringLiteral("nemo"),
-        QStringLiteral("caja"),
-        QStringLiteral("pcmanfm"),
-    };
-    return fileManagers.contains(bundleID);
-}
 
 QString localizedUsualName(const QString& name, bool asName)
 {
@@ -113,7 +99,7 @@ void PaletteModel::fill(const std::optional<RunningApplication>& source, int sta
         sourceName = source->localizedName;
         sourceApp = source;
         browser = WebTab::family(source->bundleIdentifier).has_value();
-        fileManager = isFileManagerApp(source->bundleIdentifier);
+        fileManager = isFinderApp(*source);
     }
     const Preferences& preferences = services.preferences;
     offered = availableActions(browser, preferences.features());

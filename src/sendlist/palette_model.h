@@ -37,9 +37,6 @@ struct Suggestion {
 Suggestion suggestAction(bool inFileManager, bool inBrowser, bool hasSelection, AppAction lastUsed,
                          const QSet<Feature>& features);
 
-// Whether the application is a file manager whose selected files the file action takes.
-bool isFileManagerApp(const QString& bundleID);
-
 // The name of the usual destination as shown: the two built-in words ("the clipboard",
 // "the app you pick") translated, in their name form when `asName`; any other name as it is.
 QString localizedUsualName(const QString& name, bool asName);

@@ -11,7 +11,7 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/ffmpeg_video_probe.h"
-#include "platform/linux/unavailable_browser_scripting.h"
+#include "platform/accessible_browser_tabs.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
@@ -105,7 +105,7 @@ TEST(RealPayloadHandoff, TheMainItemAndAFollowUpArriveInAnEditor)
     ConcealedTexts concealed;
     PasteboardWriter writer(platform.pasteboard(), platform.scheduler(), concealed);
     Timing timing(platform.scheduler());
-    UnavailableBrowserScripting browsers;
+    AccessibleBrowserTabs browsers(platform.accessibility(), {}); // no browser is in the test
     InputFinder::RememberedBoxes remembered;
     Handoff handoff{HandoffServices{
         workspace,

@@ -4,7 +4,7 @@
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
-#include "sendlist/selected_text.h"
+#include "delivery/browser_pages.h"
 #include "support/real_desktop.h"
 
 #include <QCoreApplication>

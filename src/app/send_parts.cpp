@@ -1,0 +1,129 @@
+#include "app/send_parts.h"
+
+#include "app/send_flow_host.h"
+#include "capture/clipboard_reader.h"
+#include "capture/own_windows.h"
+#include "delivery/browser_pages.h"
+#include "delivery/save_folder_picker.h"
+#include "delivery/window_listing.h"
+#include "flow/starters.h"
+#include "flow/usual_target.h"
+#include "input/hotkey_center.h"
+#include "input/mouse_trigger.h"
+#include "model/settings/preferences.h"
+#include "platform/background_queue.h"
+#include "platform/platform.h"
+
+#include <QMenu>
+
+namespace quorvel {
+
+namespace {
+
+PaletteModel::Readers paletteReaders(Platform& platform)
+{
+    PaletteModel::Readers readers;
+    readers.inBackground = [](std::function<void()> work) {
+        runInBackground(QualityOfService::userInitiated, std::move(work));
+    };
+    readers.selectedText = [&accessibility =
+                                platform.accessibility()](const std::optional<RunningApplication>& source) {
+        return focusedSelectedText(accessibility, source);
+    };
+    readers.clipboardSummary = [&platform] {
+        return clipboardSummary(platform.pasteboard(), platform.videoProbe(), &Flow::handOverFiles);
+    };
+    readers.listWindows = [&accessibility = platform.accessibility()](const RunningApplication& application) {
+        return listWindows(accessibility, application);
+    };
+    readers.focusedWindow = [&accessibility = platform.accessibility()](const RunningApplication& application) {
+        return focusedWindow(accessibility, application);
+    };
+    return readers;
+}
+
+PageLink::BrowserPageReader browserPages(BrowserScripting& scripting)
+{
+    return {[&scripting](const QString& bundleIdentifier) { return canAutomate(scripting, bundleIdentifier); },
+            [&scripting](const RunningApplication& browser) { return frontPage(scripting, browser); }};
+}
+
+} // namespace
+
+SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
+    : QObject(parent)
+    , shareableContent(services.platform.screenCapture(), services.platform.scheduler())
+    , captureContext{services.platform.screenCapture(),
+                     shareableContent,
+                     services.platform.screens(),
+                     services.platform.scheduler(),
+                     [&flow = host.flow()] { return bool(flow.practiceHandler); },
+                     &notCapturedWindowIDs,
+                     &host.sendTiming()}
+    , freeze(captureContext)
+    , selector(SelectorServices{captureContext,
+                                freeze,
+                                services.platform.workspace(),
+                                services.platform.windowList(),
+                                services.preferences,
+                                services.platform.inputGrab(),
+                                {},
+                                [&flow = host.flow()] { return flow.routing().sendOverride.has_value(); },
+                                {},
+                                [&hotkeys = services.hotkeys] {
+                                    if (QMenu* menu = hotkeys.openMenu())
+                                        menu->close();
+                                }})
+    , redactor(services.platform.textRecognizer(),
+               [&preferences = services.preferences] { return preferences.hidePrivateDetails(); })
+    , saveFolder(services.platform.defaults(), folderDialogPicker())
+    , screenshots(ScreenshotServices{
+          host.flow(), services.platform, services.preferences, selector, freeze, captureContext, redactor,
+          host.sendTiming(), browserPages(services.platform.browserScripting()),
+          [&hotkeys = services.hotkeys] { return hotkeys.openMenu() != nullptr; },
+          [&platform = services.platform, &preferences = services.preferences, &registry = services.registry,
+           &targets = services.targets](const SendChoice& choice, const std::optional<RunningApplication>& source) {
+              return targetLabel(choice, source,
+                                 LabelSources{registry, targets, platform.accessibility(), platform.defaults(),
+                                              preferences.clipboardOnly(), preferences.askWhereToSend(),
+                                              preferences.askInOtherAgent()});
+          }})
+    , listTap(services.platform.inputGrab(), services.platform.screens())
+    , sendList(
+          host.flow(),
+          SendListSession::Services{services.platform,
+                                    PaletteModel::Services{services.preferences, services.platform.defaults(),
+                                                           services.registry, services.targets, services.concealedTexts,
+                                                           saveFolder, paletteReaders(services.platform)},
+                                    host.tipCenter(), host.sendTiming(), &listTap},
+          SendListSession::Hooks{[this] { return selector.isOpen(); },
+                                 [&hotkeys = services.hotkeys] { return hotkeys.openMenu(); },
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 {}})
+{
+    Flow& flow = host.flow();
+    Starters starters;
+    screenshots.connectTo(starters);
+    starters.openSendList = [this] { sendList.openSendList(); };
+    flow.setStarters(std::move(starters));
+    flow.setPickerSources({&saveFolder, &services.concealedTexts, [&platform = services.platform] {
+                               return chatTabTargets(platform.browserScripting(),
+                                                     platform.workspace().runningApplications());
+                           }});
+}
+
+SendParts::~SendParts() = default;
+
+void SendParts::connectMouse(MouseTrigger& trigger)
+{
+    trigger.hooks.selectorIsOpen = [this] { return selector.isOpen(); };
+    trigger.hooks.beginDrag = [this](QPointF point) { selector.beginDrag(point); };
+    trigger.hooks.continueDrag = [this](QPointF point) { selector.continueDrag(point); };
+    trigger.hooks.endDrag = [this] { selector.endDrag(); };
+}
+
+} // namespace quorvel

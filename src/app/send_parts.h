@@ -1,0 +1,59 @@
+#pragma once
+
+#include "capture/capture_context.h"
+#include "capture/screen_freeze.h"
+#include "capture/selector/region_selector.h"
+#include "capture/shareable_content.h"
+#include "capture/text/redactor.h"
+#include "delivery/save_folder.h"
+#include "flow/screenshot_starter.h"
+#include "flow/send_list_session.h"
+#include "input/list_tap.h"
+
+#include <QObject>
+
+namespace quorvel {
+
+class AgentRegistry;
+class AgentTargets;
+class ConcealedTexts;
+class HotkeyCenter;
+class MouseTrigger;
+class Platform;
+class Preferences;
+class SendFlowHost;
+
+// The parts of a send built beside the flow, made once and connected to it: the area
+// selector with what it captures through, the screenshot starter, the Send list and the
+// save folder.
+class SendParts : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Platform& platform;
+        Preferences& preferences;
+        AgentRegistry& registry;
+        AgentTargets& targets;
+        const ConcealedTexts& concealedTexts;
+        HotkeyCenter& hotkeys;
+    };
+
+    SendParts(SendFlowHost& host, Services services, QObject* parent = nullptr);
+    ~SendParts() override;
+
+    // Lets the side mouse button open the selector and drag its area.
+    void connectMouse(MouseTrigger& trigger);
+
+private:
+    ShareableContentCache shareableContent;
+    CaptureContext captureContext;
+    ScreenFreeze freeze;
+    RegionSelector selector;
+    Redactor redactor;
+    SaveFolder saveFolder;
+    ScreenshotStarter screenshots;
+    ListTap listTap;
+    SendListSession sendList;
+};
+
+} // namespace quorvel
