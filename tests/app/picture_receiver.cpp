@@ -1,4 +1,4 @@
-// A small chat-like application for the tests: a known picture beside a message box that
+// A small chat-like application for the tests: a known picture above a message box that
 // takes pasted pictures. Arguments: the file a pasted picture is written to, and the file
 // that receives the picture's place on screen ("x y width height") once it is shown.
 
@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -56,13 +56,14 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Receiver"));
-    auto* layout = new QHBoxLayout(&window);
+    // A chat's shape: what was said above, the message box low in the window.
+    auto* layout = new QVBoxLayout(&window);
     auto* picture = new QLabel;
     picture->setPixmap(QPixmap::fromImage(quorvel::test::knownPicture()));
     picture->setFixedSize(picture->pixmap().size());
     layout->addWidget(picture, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* box = new MessageBox(pictureFile);
-    box->setMinimumWidth(360);
+    box->setFixedHeight(120);
     layout->addWidget(box);
     window.show();
     box->setFocus();

@@ -216,7 +216,12 @@ QProcess* RealDesktop::launch(const QString& program, const QStringList& argumen
     auto* application = new QProcess;
     application->setProcessEnvironment(environment);
     application->setStandardOutputFile(QProcess::nullDevice());
-    application->setStandardErrorFile(QProcess::nullDevice());
+    // QUORVEL_TEST_APP_LOGS names a folder that keeps each launched program's error output,
+    // for finding out why a real-desktop test failed.
+    const QString logs = qEnvironmentVariable("QUORVEL_TEST_APP_LOGS");
+    application->setStandardErrorFile(
+        logs.isEmpty() ? QProcess::nullDevice()
+                       : QDir(logs).filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
     application->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     application->start(program, arguments);
     if (!application->waitForStarted(5000)) {
