@@ -183,26 +183,18 @@ void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF
         PageLink::Shown::underPoint(area->center(), platform.screens(), platform.windowList(), platform.workspace());
     if (!shown && shot.source)
         shown = PageLink::Shown{shot.source->processIdentifier, std::nullopt, false};
-    const QString name =
-        pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()), QDateTime::currentDateTime());
+    const QString name = pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()),
+                                     platform.scheduler().currentDateTime());
 
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    Timing& timing = services.timing;
     QPointer<ScreenshotStarter> self(this);
     QtConcurrent::run([area = *area, screen = *screen, quality, &context, &freeze] {
         return captureAreaImage(area, screen, quality, context, freeze);
-    }).then(this, [self, shot, flags, name, &timing](CaptureResult<Payload> result) {
-        if (!self || !self->flow)
-            return;
-        if (const CaptureFailure* failure = failureOf(result))
-            return self->flow->showCaptureFailed(*failure);
-        Payload payload = std::get<Payload>(result);
-        nameImage(payload, name);
-        if (const auto* image = std::get_if<Payload::Image>(&payload.value()))
-            timing.markCaptured(image->png.size());
-        self->cover(shot, flags, std::move(payload));
+    }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
+        if (self)
+            self->captured(shot, flags, name, std::move(result));
     });
 }
 
@@ -213,8 +205,8 @@ void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
     const ReleaseFlags flags = takeReleaseFlags();
     const Platform& platform = services.platform;
     const auto shown = PageLink::Shown::forWindow(number, platform.windowList());
-    const QString name =
-        pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()), QDateTime::currentDateTime());
+    const QString name = pictureName(PageLink::sourceName(shown, shot.pending, platform.workspace()),
+                                     platform.scheduler().currentDateTime());
 
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
@@ -222,14 +214,23 @@ void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
     QtConcurrent::run([number, quality, &context] {
         return findShareableWindow(number, quality, context);
     }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
-        if (!self || !self->flow)
-            return;
-        if (const CaptureFailure* failure = failureOf(result))
-            return self->flow->showCaptureFailed(*failure);
-        Payload payload = std::get<Payload>(result);
-        nameImage(payload, name);
-        self->cover(shot, flags, std::move(payload));
+        if (self)
+            self->captured(shot, flags, name, std::move(result));
     });
+}
+
+void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QString& name,
+                                 CaptureResult<Payload> result)
+{
+    if (!flow)
+        return;
+    if (const CaptureFailure* failure = failureOf(result))
+        return flow->showCaptureFailed(*failure);
+    Payload payload = std::get<Payload>(std::move(result));
+    nameImage(payload, name);
+    if (const auto* image = std::get_if<Payload::Image>(&payload.value()))
+        services.timing.markCaptured(image->png.size());
+    cover(shot, flags, std::move(payload));
 }
 
 void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capture_error.h"
 #include "model/payloads/page_link.h"
 #include "model/payloads/payload.h"
 #include "model/send_choice.h"
@@ -98,6 +99,8 @@ private:
     void captureChosenWindow(const Shot& shot, quint32 number);
     ReleaseFlags takeReleaseFlags() const;
     // Covers the named picture when asked to, then hands it on.
+    // The picture of the area or the window, or why there is none, back on the main thread.
+    void captured(const Shot& shot, ReleaseFlags flags, const QString& name, CaptureResult<Payload> result);
     void cover(const Shot& shot, ReleaseFlags flags, Payload payload);
     void handleScreenshot(const Shot& shot, ReleaseFlags flags, const Payload& payload);
     bool menuOpen() const;
