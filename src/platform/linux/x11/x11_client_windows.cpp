@@ -10,10 +10,7 @@ namespace quorvel {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
+using PropertyReply = X11Reply<xcb_get_property_reply_t>;
 
 constexpr std::uint32_t propertyWords = 1024;
 
@@ -87,8 +84,7 @@ bool X11ClientWindows::windowManagerLists() const
 QList<xcb_window_t> X11ClientWindows::mappedTopLevels() const
 {
     xcb_connection_t* xcb = connection->xcb();
-    std::unique_ptr<xcb_query_tree_reply_t, FreeReply> tree(
-        xcb_query_tree_reply(xcb, xcb_query_tree(xcb, connection->root()), nullptr));
+    X11Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, connection->root()), nullptr));
     QList<xcb_window_t> mapped;
     if (!tree)
         return mapped;
@@ -97,7 +93,7 @@ QList<xcb_window_t> X11ClientWindows::mappedTopLevels() const
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         cookies.append(xcb_get_window_attributes(xcb, children[i]));
     for (int i = 0; i < cookies.size(); ++i) {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> attributes(
+        X11Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(xcb, cookies[i], nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect)
             mapped.append(children[i]);
@@ -173,15 +169,13 @@ std::optional<xcb_window_t> X11ClientWindows::activeWindow() const
         return active.first();
     }
     // Without a window manager the focus is the only sign of the front window.
-    std::unique_ptr<xcb_get_input_focus_reply_t, FreeReply> focus(
-        xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    X11Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return std::nullopt;
     // The focus may sit in a child; the top-level window below the root counts.
     xcb_window_t window = focus->focus;
     for (;;) {
-        std::unique_ptr<xcb_query_tree_reply_t, FreeReply> tree(
-            xcb_query_tree_reply(xcb, xcb_query_tree(xcb, window), nullptr));
+        X11Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, window), nullptr));
         if (!tree || window == connection->root())
             return std::nullopt;
         if (tree->parent == connection->root())

@@ -5,9 +5,16 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace quorvel {
+
+// Frees what xcb hands back for a reply; `X11Reply<T>` owns one.
+struct FreeX11Reply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using X11Reply = std::unique_ptr<T, FreeX11Reply>;
 
 // The X server that the X11 backends talk to: the one Qt opened its own connection to,
 // so that a display given with "-display :N", or found without $DISPLAY, counts. Empty

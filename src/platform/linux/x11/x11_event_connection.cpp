@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_event_connection.h"
 
 #include "platform/key_codes.h"
+#include "platform/linux/x11/x11_display.h"
 
 #include <QSocketNotifier>
 
@@ -16,10 +17,7 @@ namespace quorvel {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = X11Reply<T>;
 
 constexpr xcb_keysym_t numLockSym = 0xff7f;
 constexpr xcb_keysym_t altLeftSym = 0xffe9;

@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_input_grab.h"
 
 #include "platform/key_codes.h"
+#include "platform/linux/x11/x11_display.h"
 
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -11,10 +12,7 @@ namespace quorvel {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = X11Reply<T>;
 
 using Kind = EventTaps::EventKind;
 

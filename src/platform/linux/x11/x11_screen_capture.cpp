@@ -1,5 +1,6 @@
 #include "platform/linux/x11/x11_screen_capture.h"
 
+#include "platform/linux/x11/x11_display.h"
 #include "platform/window_list.h"
 
 #include <QMutexLocker>
@@ -20,10 +21,7 @@ namespace quorvel {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = X11Reply<T>;
 
 ScreenCaptureError failure(const char* text)
 {

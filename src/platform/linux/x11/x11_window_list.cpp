@@ -15,10 +15,7 @@ namespace quorvel {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = X11Reply<T>;
 
 // The atoms the list reads, interned once per connection.
 enum Atom : std::size_t {
