@@ -29,16 +29,17 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
     , sendFlow(FlowServices{services.platform, services.preferences, services.usage, tips, services.registry,
                             services.targets, pasteEngine, pasteboardWriter, services.history})
 {
-    connectParts();
+    connectParts(services.platform);
 }
 
 SendFlowHost::~SendFlowHost() = default;
 
 // The starters and the picker's sources are connected by the parts built beside the flow
 // (`SendParts`).
-void SendFlowHost::connectParts()
+void SendFlowHost::connectParts(Platform& platform)
 {
     sendFlow.setOpenGeneralSettings(handlers.openGeneralSettings);
+    sendFlow.setSoundPlayer([&sounds = platform.soundPlayer()](const QString& name) { sounds.play(name); });
 }
 
 void SendFlowHost::run(AppAction action, const QString& source)

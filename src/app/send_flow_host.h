@@ -55,7 +55,7 @@ public:
     QStringList pathsInUse() const override;
 
 private:
-    void connectParts();
+    void connectParts(Platform& platform);
 
     Handlers handlers;
     TipCenter tips;

@@ -118,7 +118,7 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
     send.sendChoice = SendChoice{};
 
     if (practiceHandler) {
-        chime();
+        playNamedSound(QStringLiteral("Tink"));
         practiceHandler(payload);
         return;
     }
@@ -197,10 +197,14 @@ void Flow::reportClipboardWrite(bool written, const Payload& payload, const std:
     take(steps.showHandoffOutcome, "showHandoffOutcome", report);
 }
 
-void Flow::chime()
+void Flow::playNamedSound(const QString& name)
 {
-    if (services.preferences.playSounds() && playSound)
-        playSound(QStringLiteral("Tink"));
+    if (!services.preferences.playSounds())
+        return;
+    if (playSound)
+        playSound(name);
+    else
+        qWarning("No sound player is connected; \"%s\" is not played", qPrintable(name));
 }
 
 } // namespace quorvel

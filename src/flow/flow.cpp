@@ -24,9 +24,8 @@ Flow::Flow(const FlowServices& services, QObject* parent)
     , services(services)
 {
     steps.handOff = [this](const Payload& payload, const std::optional<AgentTarget>& target,
-                           const RouteSteps::Source& source, bool sendAfterPaste) {
-        handOff(payload, target, source, sendAfterPaste);
-    };
+                           const RouteSteps::Source& source,
+                           bool sendAfterPaste) { handOff(payload, target, source, sendAfterPaste); };
     steps.showHandoffOutcome = [this](const HandoffReport& report) { showHandoffOutcome(report); };
     steps.showQuickPicker = std::bind_front(&Flow::showQuickPicker, this);
 }

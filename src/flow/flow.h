@@ -258,7 +258,8 @@ private:
     void deliverToDestination(const Payload& payload, const std::optional<RunningApplication>& app);
     void copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app);
     void reportClipboardWrite(bool written, const Payload& payload, const std::optional<RunningApplication>& app);
-    void chime();
+    // Plays the desktop sound of that name ("Tink", "Basso") while sounds are on.
+    void playNamedSound(const QString& name);
     void pickerPicked(const AgentTarget& target);
     void pickerSave();
     void pickerCopy();

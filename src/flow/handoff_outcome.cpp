@@ -121,8 +121,8 @@ void Flow::showPastedOutcome(const HandoffReport& report, const QImage& picture)
 void Flow::presentOutcome(const OutcomeSpec& spec, const HandoffReport& report, const QImage& picture,
                           const std::optional<AgentTarget>& candidate, QList<MoveChoice> moves)
 {
-    if (spec.sound && services.preferences.playSounds())
-        runConnected(outcomeLinks.playSound, "sounds", *spec.sound);
+    if (spec.sound)
+        playNamedSound(*spec.sound);
     if (spec.historyWord)
         services.history.add(report.payload, spec.historyNamesApp ? report.name : std::nullopt, *spec.historyWord);
 

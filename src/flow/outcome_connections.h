@@ -16,8 +16,6 @@ namespace quorvel {
 // buttons of a pasted or failed send. The application shell connects them; a button whose
 // operation is not connected says so in the log.
 struct OutcomeConnections {
-    // Plays the desktop sound of that name ("Tink", "Basso"); called only while sounds are on.
-    std::function<void(const QString& name)> playSound;
     // How many private details were covered in the picture with exactly these bytes; 0
     // when it is not the picture covered last.
     std::function<int(const QByteArray& png)> coveredDetails;

@@ -269,7 +269,7 @@ void Flow::pickerCopy()
                          PasteTrace::usageProperties(std::nullopt, DeliveryOutcome::copied(), services.handoff.trace(),
                                                      payload.kindName().toLower(),
                                                      [](const std::optional<QString>& name) { return name; }));
-    chime();
+    playNamedSound(QStringLiteral("Tink"));
     services.history.add(payload, std::nullopt, QStringLiteral("Copied"));
     ResultView::Fields copied;
     copied.title = QStringLiteral("Copied");

@@ -169,10 +169,10 @@ void SendListSession::openSendList()
             session->runPaletteWorkflow(workflow, model);
     };
     const QList<ScreenInfo> screens = platform.screens().screens();
-    const ActionPaletteView::Services look{
-        services.tips, services.model.targets, services.model.preferences.prompts(),
-        services.model.preferences.colorScheme(),
-        screens.isEmpty() ? std::nullopt : std::optional(screens.first().visibleFrame.height())};
+    const ActionPaletteView::Services look{services.tips, services.model.targets, services.model.preferences.prompts(),
+                                           services.model.preferences.colorScheme(),
+                                           screens.isEmpty() ? std::nullopt
+                                                             : std::optional(screens.first().visibleFrame.height())};
     auto* panel = new FloatingPanel(platform.screens(), look.scheme, new ActionPaletteView(model, callbacks, look));
     panel->setOnEscape(callbacks.onClose);
 
@@ -183,8 +183,9 @@ void SendListSession::openSendList()
 
     bool makeKey = true;
     if (usesTap() && services.listTap &&
-        services.listTap->start(panel, [onKey](quint16 keyCode, const std::optional<QString>& characters,
-                                               bool shift) { onKey(keyCode, characters, shift); })) {
+        services.listTap->start(panel, [onKey](quint16 keyCode, const std::optional<QString>& characters, bool shift) {
+            onKey(keyCode, characters, shift);
+        })) {
         panel->setStaysInBackground(true);
         makeKey = false;
     }
@@ -259,8 +260,8 @@ void SendListSession::runPaletteRow(AppAction action, bool more, std::shared_ptr
     if (!flow)
         return;
     const SendChoice choice = choiceFor(*model);
-    const bool barFollows = (more || !flow->stack().isEmpty()) && action != AppAction::dictate &&
-        action != AppAction::voiceCommand;
+    const bool barFollows =
+        (more || !flow->stack().isEmpty()) && action != AppAction::dictate && action != AppAction::voiceCommand;
     closePalette();
     cancelMenuTracking(action);
     RunRequest request;

@@ -17,10 +17,11 @@
 #include "platform/screen_capture.h"
 #include "platform/screen_recorder.h"
 #include "platform/screens.h"
+#include "platform/sound_player.h"
 #include "platform/speech_recognizer.h"
 #include "platform/system_shortcuts.h"
-#include "platform/text_selection.h"
 #include "platform/text_recognizer.h"
+#include "platform/text_selection.h"
 #include "platform/video_probe.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -59,6 +60,7 @@ public:
     Pasteboard& pasteboard() const { return *pasteboardService; }
     ScreenRecorder& screenRecorder() const { return *screenRecorderService; }
     AudioInput& audioInput() const { return *audioInputService; }
+    SoundPlayer& soundPlayer() const { return *soundPlayerService; }
     SpeechRecognizer& speechRecognizer() const { return *speechRecognizerService; }
     TextSelection& textSelection() const { return *textSelectionService; }
 
@@ -87,6 +89,7 @@ protected:
     std::unique_ptr<Pasteboard> pasteboardService;
     std::unique_ptr<ScreenRecorder> screenRecorderService;
     std::unique_ptr<AudioInput> audioInputService;
+    std::unique_ptr<SoundPlayer> soundPlayerService;
     std::unique_ptr<SpeechRecognizer> speechRecognizerService;
     std::unique_ptr<TextSelection> textSelectionService;
 };

@@ -27,9 +27,7 @@ protected:
         focusField(box);
         desktop.apps().bringToFront(chat.processIdentifier);
         registry.refresh();
-        OutcomeConnections connections;
-        connections.playSound = [this](const QString& name) { sounds.append(name); };
-        flow.setOutcomeConnections(std::move(connections));
+        flow.setSoundPlayer([this](const QString& name) { sounds.append(name); });
         flow.routeSteps().showQuickPicker = [this](const Payload& payload, const RouteSteps::Source&,
                                                    std::shared_ptr<PickerModel>) { picked.append(payload); };
     }

@@ -26,6 +26,7 @@
 #include "platform/qt/qt_pasteboard.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
+#include "platform/qt/qt_sound_player.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,6 +72,7 @@ LinuxDesktop::LinuxDesktop()
         pasteboardService = std::make_unique<QtPasteboard>();
     textSelectionService = std::make_unique<X11PrimarySelection>(display);
     audioInputService = std::make_unique<QtAudioInput>();
+    soundPlayerService = std::make_unique<QtSoundPlayer>();
     speechRecognizerService = std::make_unique<PocketsphinxRecognizer>();
     permissionsService = std::make_unique<DesktopPermissions>(
         !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); },

@@ -62,6 +62,7 @@ SimDesktop::SimDesktop(Clock clock)
     simPasteboard = place<SimPasteboard>(pasteboardService);
     simScreenRecorder = place<SimScreenRecorder>(screenRecorderService);
     simMicrophone = place<SimAudioInput>(audioInputService);
+    simSounds = place<SimSoundPlayer>(soundPlayerService);
     simSpeech = place<ScriptedSpeechRecognizer>(speechRecognizerService);
     simSelections = place<SimTextSelection>(textSelectionService);
 }

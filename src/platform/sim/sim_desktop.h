@@ -17,6 +17,7 @@
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_screen_recorder.h"
 #include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_sound_player.h"
 #include "platform/sim/sim_system_shortcuts.h"
 #include "platform/sim/sim_text_recognizer.h"
 #include "platform/sim/sim_text_selection.h"
@@ -59,6 +60,7 @@ public:
     SimPasteboard& clipboard() const { return *simPasteboard; }
     SimScreenRecorder& screenRecordings() const { return *simScreenRecorder; }
     SimAudioInput& microphone() const { return *simMicrophone; }
+    SimSoundPlayer& sounds() const { return *simSounds; }
     ScriptedSpeechRecognizer& speech() const { return *simSpeech; }
     SimTextSelection& selections() const { return *simSelections; }
 
@@ -84,6 +86,7 @@ private:
     SimPasteboard* simPasteboard;
     SimScreenRecorder* simScreenRecorder;
     SimAudioInput* simMicrophone;
+    SimSoundPlayer* simSounds;
     ScriptedSpeechRecognizer* simSpeech;
     SimTextSelection* simSelections;
 };
