@@ -511,17 +511,25 @@ std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element)
     return AXValue(roleNameFor(*atspiRole, *states));
 }
 
+AXElement AtspiAccessibility::asWindow(const AXElement& topLevel)
+{
+    // An application's children are its top-level windows whatever role its toolkit gives
+    // them: Qt shows a plain widget opened as a window as a filler.
+    auto* handle = static_cast<Handle*>(topLevel.handle());
+    if (const auto known = handle->knownRole(); !known || !isWindowRole(*known))
+        handle->rememberRole(role::window);
+    return topLevel;
+}
+
 QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application)
 {
     QList<AXElement> found;
     const auto children = call(application).first(accessibleInterface, QStringLiteral("GetChildren"));
     if (!children)
         return found;
-    for (const AXElement& child : elementsFrom(*children, application)) {
-        const auto atspiRole = roleOf(child);
-        if (atspiRole && isWindowRole(*atspiRole))
-            found.append(child);
-    }
+    for (const AXElement& child : elementsFrom(*children, application))
+        if (roleOf(child))
+            found.append(asWindow(child));
     return found;
 }
 
@@ -694,14 +702,19 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         return AXValue(linked);
     }
     if (name == QLatin1String("AXWindow")) {
+        // The nearest window around the element, else the top-level just below the application.
+        std::optional<AXElement> below;
         std::optional<AXElement> current = element;
         for (int level = 0; current && level < deepestNesting; ++level) {
             Accessibility::setMessagingTimeout(*current, messagingTimeout(element));
             const auto atspiRole = roleOf(*current);
-            if (!atspiRole || *atspiRole == role::application)
+            if (!atspiRole)
                 return std::nullopt;
+            if (*atspiRole == role::application)
+                return below ? std::optional<AXValue>(asWindow(*below)) : std::nullopt;
             if (isWindowRole(*atspiRole))
                 return AXValue(*current);
+            below = current;
             const auto parent = attribute(*current, QStringLiteral("AXParent"));
             current = parent ? std::optional<AXElement>(std::get<AXElement>(*parent)) : std::nullopt;
         }
