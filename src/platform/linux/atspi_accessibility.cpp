@@ -31,6 +31,7 @@ const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Propert
 namespace role {
 constexpr uint comboBox = 11;
 constexpr uint dialog = 16;
+constexpr uint filler = 20;
 constexpr uint frame = 23;
 constexpr uint label = 29;
 constexpr uint menu = 33;
@@ -38,6 +39,7 @@ constexpr uint menuBar = 34;
 constexpr uint menuItem = 35;
 constexpr uint pageTab = 37;
 constexpr uint pageTabList = 38;
+constexpr uint panel = 39;
 constexpr uint passwordText = 40;
 constexpr uint pushButton = 43;
 constexpr uint scrollBar = 48;
@@ -340,6 +342,13 @@ bool isWindowRole(uint atspiRole)
     return atspiRole == role::frame || atspiRole == role::window || atspiRole == role::dialog;
 }
 
+// What a toolkit calls a plain container shown as a window: Qt shows a plain widget opened
+// as a window as a filler.
+bool isPlainTopLevelRole(uint atspiRole)
+{
+    return atspiRole == role::filler || atspiRole == role::panel;
+}
+
 bool isSearchField(const QMap<QString, QString>& attributes)
 {
     return attributes.value(QStringLiteral("text-input-type")) == QLatin1String("search") ||
@@ -511,13 +520,17 @@ std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element)
     return AXValue(roleNameFor(*atspiRole, *states));
 }
 
-AXElement AtspiAccessibility::asWindow(const AXElement& topLevel)
+std::optional<AXElement> AtspiAccessibility::asWindow(const AXElement& topLevel)
 {
-    // An application's children are its top-level windows whatever role its toolkit gives
-    // them: Qt shows a plain widget opened as a window as a filler.
-    auto* handle = static_cast<Handle*>(topLevel.handle());
-    if (const auto known = handle->knownRole(); !known || !isWindowRole(*known))
-        handle->rememberRole(role::window);
+    const auto atspiRole = roleOf(topLevel);
+    if (!atspiRole)
+        return std::nullopt;
+    if (isWindowRole(*atspiRole))
+        return topLevel;
+    if (!isPlainTopLevelRole(*atspiRole))
+        return std::nullopt;
+    // A container that is a child of its application is one of its windows.
+    static_cast<Handle*>(topLevel.handle())->rememberRole(role::window);
     return topLevel;
 }
 
@@ -528,8 +541,8 @@ QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application)
     if (!children)
         return found;
     for (const AXElement& child : elementsFrom(*children, application))
-        if (roleOf(child))
-            found.append(asWindow(child));
+        if (const auto window = asWindow(child))
+            found.append(*window);
     return found;
 }
 
@@ -702,7 +715,7 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         return AXValue(linked);
     }
     if (name == QLatin1String("AXWindow")) {
-        // The nearest window around the element, else the top-level just below the application.
+        // The nearest window around the element, else the container just below the application.
         std::optional<AXElement> below;
         std::optional<AXElement> current = element;
         for (int level = 0; current && level < deepestNesting; ++level) {
@@ -710,8 +723,10 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
             const auto atspiRole = roleOf(*current);
             if (!atspiRole)
                 return std::nullopt;
-            if (*atspiRole == role::application)
-                return below ? std::optional<AXValue>(asWindow(*below)) : std::nullopt;
+            if (*atspiRole == role::application) {
+                const auto window = below ? asWindow(*below) : std::nullopt;
+                return window ? std::optional<AXValue>(*window) : std::nullopt;
+            }
             if (isWindowRole(*atspiRole))
                 return AXValue(*current);
             below = current;
