@@ -1,6 +1,7 @@
 // A small agent-like window for the real-desktop tests: a message box that takes pasted
 // pictures as attachment chips above it, each with its own remove button, as chat
-// applications show them. Started by the tests on the X server.
+// applications show them. Started by the tests on the X server. With "--plain-window" its
+// window is a plain widget rather than a main window, as small Qt applications have it.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,11 +49,17 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QMainWindow window;
+    const bool plainWindow = QApplication::arguments().contains(QStringLiteral("--plain-window"));
+    QMainWindow mainWindow;
+    QWidget plain;
+    QWidget& window = plainWindow ? plain : mainWindow;
     window.setWindowTitle(QStringLiteral("Picture receiver"));
     window.resize(900, 700);
     auto* page = new QWidget;
-    window.setCentralWidget(page);
+    if (plainWindow)
+        (new QVBoxLayout(&plain))->addWidget(page);
+    else
+        mainWindow.setCentralWidget(page);
     auto* outer = new QVBoxLayout(page);
     outer->addStretch();
     auto* composer = new QWidget;

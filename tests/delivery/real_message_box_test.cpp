@@ -187,6 +187,26 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     desktop->end(process);
 }
 
+// Qt shows a plain widget opened as a window with a filler role, not a frame; it is the
+// application's window all the same.
+TEST_F(RealMessageBoxTest, findsTheBoxInAWindowThatIsAPlainWidget)
+{
+    QProcess* process = desktop->launch(QStringLiteral(QUORVEL_PICTURE_RECEIVER), {QStringLiteral("--plain-window")});
+    ASSERT_NE(process, nullptr);
+    const RunningApplication receiver = inFront(process, QStringLiteral("quorvel_picture_receiver"));
+
+    const auto window = waitForWindow(receiver, QStringLiteral("Picture receiver"));
+    ASSERT_TRUE(window) << "the window list names the plain window";
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, receiver).has_value(); }, 5s));
+
+    QRectF boxFrame;
+    EXPECT_EQ(findBox(receiver, &boxFrame).result, Result::messageBox);
+    EXPECT_TRUE(window->frame.contains(boxFrame)) << "the box lies inside its window";
+    // Remembered only while the box is still known to lie in that same window.
+    EXPECT_EQ(findBox(receiver).how, QStringLiteral("remembered"));
+    desktop->end(process);
+}
+
 TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
 {
     QTemporaryDir folder;

@@ -31,6 +31,7 @@ const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Propert
 namespace role {
 constexpr uint comboBox = 11;
 constexpr uint dialog = 16;
+constexpr uint filler = 20;
 constexpr uint frame = 23;
 constexpr uint label = 29;
 constexpr uint menu = 33;
@@ -38,6 +39,7 @@ constexpr uint menuBar = 34;
 constexpr uint menuItem = 35;
 constexpr uint pageTab = 37;
 constexpr uint pageTabList = 38;
+constexpr uint panel = 39;
 constexpr uint passwordText = 40;
 constexpr uint pushButton = 43;
 constexpr uint scrollBar = 48;
@@ -340,6 +342,13 @@ bool isWindowRole(uint atspiRole)
     return atspiRole == role::frame || atspiRole == role::window || atspiRole == role::dialog;
 }
 
+// What a toolkit calls a plain container shown as a window: Qt shows a plain widget opened
+// as a window as a filler.
+bool isPlainTopLevelRole(uint atspiRole)
+{
+    return atspiRole == role::filler || atspiRole == role::panel;
+}
+
 bool isSearchField(const QMap<QString, QString>& attributes)
 {
     return attributes.value(QStringLiteral("text-input-type")) == QLatin1String("search") ||
@@ -511,17 +520,29 @@ std::optional<AXValue> AtspiAccessibility::roleName(const AXElement& element)
     return AXValue(roleNameFor(*atspiRole, *states));
 }
 
+std::optional<AXElement> AtspiAccessibility::asWindow(const AXElement& topLevel)
+{
+    const auto atspiRole = roleOf(topLevel);
+    if (!atspiRole)
+        return std::nullopt;
+    if (isWindowRole(*atspiRole))
+        return topLevel;
+    if (!isPlainTopLevelRole(*atspiRole))
+        return std::nullopt;
+    // A container that is a child of its application is one of its windows.
+    static_cast<Handle*>(topLevel.handle())->rememberRole(role::window);
+    return topLevel;
+}
+
 QList<AXElement> AtspiAccessibility::windowsOf(const AXElement& application)
 {
     QList<AXElement> found;
     const auto children = call(application).first(accessibleInterface, QStringLiteral("GetChildren"));
     if (!children)
         return found;
-    for (const AXElement& child : elementsFrom(*children, application)) {
-        const auto atspiRole = roleOf(child);
-        if (atspiRole && isWindowRole(*atspiRole))
-            found.append(child);
-    }
+    for (const AXElement& child : elementsFrom(*children, application))
+        if (const auto window = asWindow(child))
+            found.append(*window);
     return found;
 }
 
@@ -694,14 +715,21 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         return AXValue(linked);
     }
     if (name == QLatin1String("AXWindow")) {
+        // The nearest window around the element, else the container just below the application.
+        std::optional<AXElement> below;
         std::optional<AXElement> current = element;
         for (int level = 0; current && level < deepestNesting; ++level) {
             Accessibility::setMessagingTimeout(*current, messagingTimeout(element));
             const auto atspiRole = roleOf(*current);
-            if (!atspiRole || *atspiRole == role::application)
+            if (!atspiRole)
                 return std::nullopt;
+            if (*atspiRole == role::application) {
+                const auto window = below ? asWindow(*below) : std::nullopt;
+                return window ? std::optional<AXValue>(*window) : std::nullopt;
+            }
             if (isWindowRole(*atspiRole))
                 return AXValue(*current);
+            below = current;
             const auto parent = attribute(*current, QStringLiteral("AXParent"));
             current = parent ? std::optional<AXElement>(std::get<AXElement>(*parent)) : std::nullopt;
         }

@@ -51,6 +51,8 @@ private:
 
     AtspiCall call(const AXElement& element);
     std::optional<AXElement> focusedElement(const AXElement& application);
+    // A child of an application as the window it is, if it is one.
+    std::optional<AXElement> asWindow(const AXElement& topLevel);
     QList<AXElement> windowsOf(const AXElement& application);
     std::optional<AXElement> activeWindow(const AXElement& application);
     std::optional<AXElement> childAt(const AXElement& element, QPointF point);
