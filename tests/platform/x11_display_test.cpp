@@ -30,6 +30,9 @@ TEST(X11DisplayTest, isTheDisplayQtOpenedEvenWithoutTheVariable)
     QProcess onX11;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    // The second run is one test, whichever shard of the suite this run is.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     environment.insert(QString::fromLatin1(expectedDisplayVariable), QString::fromLatin1(desktop.display()));
     onX11.setProcessEnvironment(environment);
     onX11.start(QCoreApplication::applicationFilePath(),
