@@ -244,7 +244,7 @@ private:
     void finishHeldReturn(const HandoffRunRef& run, bool pressed);
     void showPastedOutcome(const HandoffReport& report, const QImage& picture);
     QList<MoveChoice> moveChoices(const HandoffReport& report);
-    void presentOutcome(const OutcomeSpec& spec, const HandoffReport& report, const QImage& picture,
+    void presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, const QImage& picture,
                         const std::optional<AgentTarget>& candidate, QList<MoveChoice> moves);
     ResultAction outcomeAction(const OutcomeButtonSpec& button, const HandoffReport& report,
                                const std::optional<AgentTarget>& candidate);

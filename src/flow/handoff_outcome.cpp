@@ -65,13 +65,13 @@ void Flow::showHandoffOutcome(const HandoffReport& report)
 
     const UnpastedFacts facts{report.name, report.outcome, services.handoff.trace().stage,
                               report.target && report.target->isTerminal, report.unsentFollowUps};
-    const auto spec = unpastedOutcome(facts, payload);
-    if (!spec) {
+    const auto plan = unpastedOutcome(facts, payload);
+    if (!plan) {
         // Nowhere to paste: the user picks where it goes.
         runConnected(steps.showQuickPicker, "the quick picker", payload, report.source, std::shared_ptr<PickerModel>());
         return;
     }
-    presentOutcome(*spec, report, picture(), std::nullopt, {});
+    presentOutcome(*plan, report, picture(), std::nullopt, {});
 }
 
 void Flow::showPastedOutcome(const HandoffReport& report, const QImage& picture)
@@ -118,24 +118,24 @@ void Flow::showPastedOutcome(const HandoffReport& report, const QImage& picture)
     presentOutcome(pastedOutcome(panel, facts, note), report, picture, candidate, std::move(moves));
 }
 
-void Flow::presentOutcome(const OutcomeSpec& spec, const HandoffReport& report, const QImage& picture,
+void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, const QImage& picture,
                           const std::optional<AgentTarget>& candidate, QList<MoveChoice> moves)
 {
-    if (spec.sound)
-        playNamedSound(*spec.sound);
-    if (spec.historyWord)
-        services.history.add(report.payload, spec.historyNamesApp ? report.name : std::nullopt, *spec.historyWord);
+    if (plan.sound)
+        playNamedSound(*plan.sound);
+    if (plan.historyWord)
+        services.history.add(report.payload, plan.historyNamesApp ? report.name : std::nullopt, *plan.historyWord);
 
     ResultView::Fields fields;
-    fields.title = spec.title;
-    fields.message = spec.message;
+    fields.title = plan.title;
+    fields.message = plan.message;
     fields.thumbnail = picture;
-    fields.isProblem = spec.isProblem;
-    for (const OutcomeButtonSpec& button : spec.buttons)
+    fields.isProblem = plan.isProblem;
+    for (const OutcomeButtonSpec& button : plan.buttons)
         fields.actions.append(outcomeAction(button, report, candidate));
-    fields.app = spec.app;
+    fields.app = plan.app;
     fields.moves = std::move(moves);
-    fields.lifetime = spec.lifetime;
+    fields.lifetime = plan.lifetime;
     presentResult(std::move(fields));
 }
 

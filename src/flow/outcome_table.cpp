@@ -36,29 +36,29 @@ std::optional<QString> withSentence(const std::optional<QString>& message, const
 
 OutcomeSpec failedOutcome(const HandoffFailure& failure, const UnpastedFacts& facts, const QString& note)
 {
-    OutcomeSpec spec;
-    spec.sound = basso;
-    spec.historyWord = QStringLiteral("Not pasted");
-    spec.isProblem = true;
-    spec.title = failure.title().value_or(QString());
-    spec.message = failure.message(facts.stage, note);
+    OutcomeSpec plan;
+    plan.sound = basso;
+    plan.historyWord = QStringLiteral("Not pasted");
+    plan.isProblem = true;
+    plan.title = failure.title().value_or(QString());
+    plan.message = failure.message(facts.stage, note);
     switch (failure.kind()) {
     case HandoffFailure::Kind::targetGone:
-        spec.buttons = {{OutcomeButton::chooseApp, QStringLiteral("Choose app")}};
-        spec.app = facts.name;
+        plan.buttons = {{OutcomeButton::chooseApp, QStringLiteral("Choose app")}};
+        plan.app = facts.name;
         break;
     case HandoffFailure::Kind::focusMoved:
-        spec.buttons = {{OutcomeButton::tryAgain, QStringLiteral("Try again")}};
-        spec.app = facts.name;
+        plan.buttons = {{OutcomeButton::tryAgain, QStringLiteral("Try again")}};
+        plan.app = facts.name;
         break;
     case HandoffFailure::Kind::accessibilityMissing:
-        spec.buttons = {{OutcomeButton::allow, QStringLiteral("Allow")}};
+        plan.buttons = {{OutcomeButton::allow, QStringLiteral("Allow")}};
         break;
     case HandoffFailure::Kind::couldNotWriteClipboard:
     case HandoffFailure::Kind::noTarget:
         break;
     }
-    return spec;
+    return plan;
 }
 
 } // namespace
@@ -105,32 +105,32 @@ std::optional<OutcomeSpec> unpastedOutcome(const UnpastedFacts& facts, const Pay
     const QString note = localizedText(clipboardNote(payload));
     const QString unsent = unsentNote(facts.unsent, false);
     const auto& value = facts.outcome.value;
-    OutcomeSpec spec;
+    OutcomeSpec plan;
     if (std::holds_alternative<DeliveryOutcome::Copied>(value)) {
-        spec.sound = tink;
-        spec.historyWord = QStringLiteral("Copied");
-        spec.title = QStringLiteral("Copied");
-        spec.lifetime = 2.5;
+        plan.sound = tink;
+        plan.historyWord = QStringLiteral("Copied");
+        plan.title = QStringLiteral("Copied");
+        plan.lifetime = 2.5;
     } else if (const auto* reached = std::get_if<DeliveryOutcome::Pasted>(&value)) {
         if (reached->pasted)
             return std::nullopt; // a paste has panels of its own
-        spec.sound = tink;
-        spec.historyWord = QStringLiteral("Copied");
-        spec.historyNamesApp = true;
-        spec.title =
+        plan.sound = tink;
+        plan.historyWord = QStringLiteral("Copied");
+        plan.historyNamesApp = true;
+        plan.title =
             localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
-        spec.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
+        plan.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
                                        {pasteKeysName(facts.intoTerminal), note});
-        spec.lifetime = 7;
-        spec.app = facts.name;
+        plan.lifetime = 7;
+        plan.app = facts.name;
     } else {
         const auto& failure = std::get<HandoffFailure>(value);
         if (failure.kind() == HandoffFailure::Kind::noTarget)
             return std::nullopt;
-        spec = failedOutcome(failure, facts, note);
+        plan = failedOutcome(failure, facts, note);
     }
-    spec.message = withSentence(spec.message, unsent);
-    return spec;
+    plan.message = withSentence(plan.message, unsent);
+    return plan;
 }
 
 std::optional<QString> pastedNote(const PastedFacts& facts, const Payload& payload)
@@ -176,45 +176,45 @@ PastedPanel pastedPanel(const PastedFacts& facts, const Payload& payload, const 
 OutcomeSpec pastedOutcome(PastedPanel panel, const PastedFacts& facts, const std::optional<QString>& note)
 {
     const QString name = facts.name.value_or(QString());
-    OutcomeSpec spec;
-    spec.sound = tink;
-    spec.historyWord = facts.sent ? QStringLiteral("Pasted and sent") : QStringLiteral("Pasted");
-    spec.historyNamesApp = true;
-    spec.app = facts.name;
-    spec.title = localizedFormat(QStringLiteral("Pasted into %@"), {name});
-    spec.message = note;
+    OutcomeSpec plan;
+    plan.sound = tink;
+    plan.historyWord = facts.sent ? QStringLiteral("Pasted and sent") : QStringLiteral("Pasted");
+    plan.historyNamesApp = true;
+    plan.app = facts.name;
+    plan.title = localizedFormat(QStringLiteral("Pasted into %@"), {name});
+    plan.message = note;
     switch (panel) {
     case PastedPanel::feedbackAsk:
-        spec.message = localizedFormat(QStringLiteral("That's %@ things sent with Quorvel. Tell us what you think?"),
+        plan.message = localizedFormat(QStringLiteral("That's %@ things sent with Quorvel. Tell us what you think?"),
                                        {QStringLiteral("25")});
-        spec.buttons = {{OutcomeButton::tellUs, QStringLiteral("Tell us")}};
-        spec.lifetime = 12;
+        plan.buttons = {{OutcomeButton::tellUs, QStringLiteral("Tell us")}};
+        plan.lifetime = 12;
         break;
     case PastedPanel::addApp: {
         const QString candidate = facts.addAppName.value_or(QString());
-        spec.message = localizedFormat(QStringLiteral("Add %@ to your apps? Then you won't have to pick it each time."),
+        plan.message = localizedFormat(QStringLiteral("Add %@ to your apps? Then you won't have to pick it each time."),
                                        {candidate});
-        spec.buttons = {{OutcomeButton::noThanks, QStringLiteral("No thanks")},
+        plan.buttons = {{OutcomeButton::noThanks, QStringLiteral("No thanks")},
                         {OutcomeButton::addApp, localizedFormat(QStringLiteral("Add %@"), {candidate})}};
-        spec.lifetime = 10;
+        plan.lifetime = 10;
         break;
     }
     case PastedPanel::sent:
-        spec.title = localizedFormat(QStringLiteral("Pasted and sent to %@"), {name});
-        spec.lifetime = 2.5;
+        plan.title = localizedFormat(QStringLiteral("Pasted and sent to %@"), {name});
+        plan.lifetime = 2.5;
         break;
     case PastedPanel::moveTo:
-        spec.lifetime = 12;
+        plan.lifetime = 12;
         break;
     case PastedPanel::undo:
-        spec.buttons = {{OutcomeButton::undo, QStringLiteral("Undo")}};
-        spec.lifetime = 5;
+        plan.buttons = {{OutcomeButton::undo, QStringLiteral("Undo")}};
+        plan.lifetime = 5;
         break;
     case PastedPanel::plain:
-        spec.lifetime = 2.5;
+        plan.lifetime = 2.5;
         break;
     }
-    return spec;
+    return plan;
 }
 
 } // namespace quorvel

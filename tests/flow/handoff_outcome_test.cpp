@@ -63,7 +63,7 @@ TEST(UnpastedOutcome, EveryFailureAndStage)
         DeliveryOutcome outcome;
         QString stage;
         Payload payload;
-        std::optional<OutcomeSpec> spec;
+        std::optional<OutcomeSpec> plan;
     };
     const auto problem = [&](QString title, QString message, QList<OutcomeButtonSpec> buttons,
                              std::optional<QString> app) {
@@ -132,10 +132,10 @@ TEST(UnpastedOutcome, EveryFailureAndStage)
         {"no target", failed(HandoffFailure::noTarget()), QStringLiteral("no_target"), text(), std::nullopt},
     };
     for (const auto& c : cases) {
-        const bool namesApp = c.spec && c.spec->app;
+        const bool namesApp = c.plan && c.plan->app;
         EXPECT_EQ(unpastedOutcome(UnpastedFacts{namesApp ? std::optional(chat) : std::nullopt, c.outcome, c.stage},
                                   c.payload),
-                  c.spec)
+                  c.plan)
             << c.what;
     }
 }
@@ -286,17 +286,17 @@ TEST(PastedOutcome, NotesAndPrecedence)
         const auto note = pastedNote(c.facts, c.payload);
         const PastedPanel panel = pastedPanel(c.facts, c.payload, note, c.haveMoves);
         EXPECT_EQ(panel, c.panel) << c.what;
-        const OutcomeSpec spec = pastedOutcome(panel, c.facts, note);
-        EXPECT_EQ(spec.title, c.title) << c.what;
-        EXPECT_EQ(spec.message, c.message) << c.what;
+        const OutcomeSpec plan = pastedOutcome(panel, c.facts, note);
+        EXPECT_EQ(plan.title, c.title) << c.what;
+        EXPECT_EQ(plan.message, c.message) << c.what;
         QStringList buttons;
-        for (const auto& button : spec.buttons)
+        for (const auto& button : plan.buttons)
             buttons.append(button.title);
         EXPECT_EQ(buttons, c.buttons) << c.what;
-        EXPECT_EQ(spec.lifetime, c.lifetime) << c.what;
-        EXPECT_EQ(spec.sound, QStringLiteral("Tink")) << c.what;
-        EXPECT_EQ(spec.historyWord, c.facts.sent ? QStringLiteral("Pasted and sent") : QStringLiteral("Pasted"));
-        EXPECT_FALSE(spec.isProblem) << c.what;
+        EXPECT_EQ(plan.lifetime, c.lifetime) << c.what;
+        EXPECT_EQ(plan.sound, QStringLiteral("Tink")) << c.what;
+        EXPECT_EQ(plan.historyWord, c.facts.sent ? QStringLiteral("Pasted and sent") : QStringLiteral("Pasted"));
+        EXPECT_FALSE(plan.isProblem) << c.what;
     }
 }
 

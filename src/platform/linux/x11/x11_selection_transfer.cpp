@@ -172,9 +172,9 @@ std::optional<qint32> processOfWindow(xcb_connection_t* connection, xcb_window_t
     const xcb_query_extension_reply_t* resource = xcb_get_extension_data(connection, &xcb_res_id);
     if (!resource || !resource->present)
         return std::nullopt;
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t asked{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     Reply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &asked), nullptr));
     if (!reply)
         return std::nullopt;
     std::optional<qint32> found;
