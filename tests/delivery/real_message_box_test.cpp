@@ -201,7 +201,14 @@ TEST_F(RealMessageBoxTest, findsTheBoxInAWindowThatIsAPlainWidget)
 
     QRectF boxFrame;
     EXPECT_EQ(findBox(receiver, &boxFrame).result, Result::messageBox);
-    EXPECT_TRUE(window->frame.contains(boxFrame)) << "the box lies inside its window";
+    // The window manager may still have been placing the window when it was first listed.
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto placed = waitForWindow(receiver, QStringLiteral("Picture receiver"));
+            return placed && placed->frame.contains(boxFrame);
+        },
+        3s))
+        << "the box lies inside its window";
     // Remembered only while the box is still known to lie in that same window.
     EXPECT_EQ(findBox(receiver).how, QStringLiteral("remembered"));
     desktop->end(process);
