@@ -9,7 +9,7 @@ namespace quorvel::test {
 namespace {
 
 using ScrollingCapture::Stage;
-using Kind = ScrollingCapture::Stage::Kind;
+using StageKind = ScrollingCapture::Stage::Kind;
 using std::chrono::milliseconds;
 
 class PageCaptureTest : public CaptureTest {
@@ -94,7 +94,7 @@ TEST_F(PageCaptureTest, takesThePageFromTheTopJoinsItAndPutsItBack)
 
     const auto result = capture(page, mover);
     EXPECT_EQ(onePicture(result), content);
-    EXPECT_EQ(stages, (QList<Stage>{{Kind::toTop}, {Kind::taking, 1}, {Kind::taking, 2}}));
+    EXPECT_EQ(stages, (QList<Stage>{{StageKind::toTop}, {StageKind::taking, 1}, {StageKind::taking, 2}}));
     EXPECT_EQ(page.offset, 70);
     // At the end the page stops moving: retaken twice, after 600 and 800 ms.
     ASSERT_GE(waits.size(), 3);
@@ -110,8 +110,8 @@ TEST_F(PageCaptureTest, cutsALongPageAtFifteenScreensAndSplitsIt)
 
     const auto result = capture(page, mover);
     ASSERT_FALSE(stages.isEmpty());
-    EXPECT_EQ(stages.last(), (Stage{Kind::cut, 15}));
-    EXPECT_EQ(stages[stages.size() - 2], (Stage{Kind::taking, 16})); // 100 + 18 × 80 rows
+    EXPECT_EQ(stages.last(), (Stage{StageKind::cut, 15}));
+    EXPECT_EQ(stages[stages.size() - 2], (Stage{StageKind::taking, 16})); // 100 + 18 × 80 rows
     const QList<QUrl> pieces = files(result);
     int rows = 0;
     for (const QUrl& piece : pieces) {
@@ -131,7 +131,7 @@ TEST_F(PageCaptureTest, stopDeliversWhatIsThereAndEveryWayOutPutsThePageBack)
     // Stop while taking: the next loop head finishes with the part taken so far.
     page.moveTo(900);
     PageMover mover = moverFor(page.region);
-    onStage = [this](const Stage& stage) { stop.requested = stage == Stage{Kind::taking, 2}; };
+    onStage = [this](const Stage& stage) { stop.requested = stage == Stage{StageKind::taking, 2}; };
     const auto stopped = capture(page, mover);
     const QList<QUrl> pieces = files(stopped);
     ASSERT_EQ(pieces.size(), 2); // 200 + 160 rows, in two pieces
@@ -141,7 +141,7 @@ TEST_F(PageCaptureTest, stopDeliversWhatIsThereAndEveryWayOutPutsThePageBack)
     EXPECT_EQ(page.offset, 900);
 
     // Stop on the way to the top: nothing is delivered.
-    onStage = [this](const Stage& stage) { stop.requested = stage.kind == Kind::toTop; };
+    onStage = [this](const Stage& stage) { stop.requested = stage.kind == StageKind::toTop; };
     mover = moverFor(page.region);
     const auto beforeTop = capture(page, mover);
     ASSERT_NE(std::get_if<std::optional<Payload>>(&beforeTop), nullptr);

@@ -5,7 +5,7 @@
 namespace quorvel::test {
 namespace {
 
-const QString firefox = QStringLiteral("org.mozilla.firefox");
+const QString firefoxID = QStringLiteral("org.mozilla.firefox");
 
 TEST(TabLines, FieldsNumbersAndAddressesDecide)
 {
@@ -51,8 +51,8 @@ TEST(ChatServices, HostsAndTheirSubdomainsAreKnown)
 // interface: each tab names the page it shows, and each page gives its address.
 class AccessibleTabsTest : public TrustedDesktopTest {
 protected:
-    AccessibleBrowserTabs tabs{desktop.accessibility(), {firefox}};
-    RunningApplication browser = desktop.apps().launch(firefox, QStringLiteral("Firefox"));
+    AccessibleBrowserTabs tabs{desktop.accessibility(), {firefoxID}};
+    RunningApplication browser = desktop.apps().launch(firefoxID, QStringLiteral("Firefox"));
     AXElement application = tree().applicationElement(browser.processIdentifier);
     QList<AXElement> pressed;
 
@@ -109,12 +109,12 @@ TEST_F(AccessibleTabsTest, ListsTheFrontWindowFirstAndLeavesPrivateWindowsOut)
                                        {QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/7"), true}});
     tree().script(application, QStringLiteral("AXFocusedWindow"), front);
 
-    EXPECT_EQ(tabs.tabList(firefox, browser.processIdentifier, BrowserFamily::accessible),
+    EXPECT_EQ(tabs.tabList(firefoxID, browser.processIdentifier, BrowserFamily::accessible),
               std::optional<QString>(QStringLiteral("1\t1\t\tNot loaded yet\n"
                                                     "1\t2\thttps://chatgpt.com/c/7\tChatGPT\n"
                                                     "2\t1\thttps://example.org/docs\tDocs\n"
                                                     "2\t2\thttps://claude.ai/chat/1\tClaude\n")));
-    EXPECT_EQ(tabs.frontTab(firefox, browser.processIdentifier, BrowserFamily::accessible),
+    EXPECT_EQ(tabs.frontTab(firefoxID, browser.processIdentifier, BrowserFamily::accessible),
               BrowserReader::Result::page(QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/7")));
 
     // As targets: only the chat services' tabs, named for the service and the browser.
@@ -124,7 +124,7 @@ TEST_F(AccessibleTabsTest, ListsTheFrontWindowFirstAndLeavesPrivateWindowsOut)
     EXPECT_EQ(targets[0].name, QStringLiteral("ChatGPT in browser"));
     EXPECT_EQ(targets[0].webTab, (WebTab{1, 2, QStringLiteral("ChatGPT"), QStringLiteral("https://chatgpt.com/c/7")}));
     EXPECT_EQ(targets[1].name, QStringLiteral("Claude in browser"));
-    EXPECT_EQ(targets[1].bundleID, firefox);
+    EXPECT_EQ(targets[1].bundleID, firefoxID);
 }
 
 TEST_F(AccessibleTabsTest, SwitchingPressesTheTabAndNeedsItToExist)
@@ -134,15 +134,15 @@ TEST_F(AccessibleTabsTest, SwitchingPressesTheTabAndNeedsItToExist)
                                         {QStringLiteral("Claude"), QStringLiteral("https://claude.ai/")}});
     tree().script(application, QStringLiteral("AXFocusedWindow"), window);
 
-    EXPECT_TRUE(tabs.switchTab(firefox, browser.processIdentifier, BrowserFamily::accessible, 1, 2));
+    EXPECT_TRUE(tabs.switchTab(firefoxID, browser.processIdentifier, BrowserFamily::accessible, 1, 2));
     ASSERT_EQ(pressed.size(), 1);
     EXPECT_EQ(tree().stored(pressed[0], QStringLiteral("AXTitle")), AXValue(QStringLiteral("Claude")));
-    EXPECT_FALSE(tabs.switchTab(firefox, browser.processIdentifier, BrowserFamily::accessible, 1, 3));
-    EXPECT_FALSE(tabs.switchTab(firefox, browser.processIdentifier, BrowserFamily::accessible, 2, 1));
+    EXPECT_FALSE(tabs.switchTab(firefoxID, browser.processIdentifier, BrowserFamily::accessible, 1, 3));
+    EXPECT_FALSE(tabs.switchTab(firefoxID, browser.processIdentifier, BrowserFamily::accessible, 2, 1));
 
     // Untrusted, nothing is read and nobody is asked.
     trustAccessibility(false);
-    EXPECT_FALSE(tabs.canAutomate(firefox));
+    EXPECT_FALSE(tabs.canAutomate(firefoxID));
     EXPECT_TRUE(chatTabTargets(tabs, {browser}).isEmpty());
 }
 

@@ -7,7 +7,7 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = sim::SimEventPoster::Posted::Kind;
+using PostedKind = sim::SimEventPoster::Posted::Kind;
 const std::optional<std::optional<QString>> noText{std::optional<QString>()};
 const Pasteboard::Contents usersPicture{{Pasteboard::pngType, QByteArray("png-bytes")},
                                         {Pasteboard::fileListType, QByteArray("file:///home/me/shot.png\r\n")}};
@@ -29,7 +29,7 @@ protected:
         desktop.apps().bringToFront(editor.processIdentifier);
         desktop.clipboard().write(usersPicture);
         desktop.syntheticInput().onKeyEvent = [this](const sim::SimEventPoster::Posted& key) {
-            if (key.kind != Kind::keyDown || key.keyCode != strokeKey::c)
+            if (key.kind != PostedKind::keyDown || key.keyCode != strokeKey::c)
                 return;
             copyChordFlags.append(key.flags);
             if (copied)

@@ -113,8 +113,8 @@ protected:
     std::function<void(const Payload&)> markupDone;
 };
 
-const Payload picture = Payload::Image{QByteArray("png"), QSizeF(10, 10), QStringLiteral("shot")};
-const Payload words = Payload::Text{QStringLiteral("hello")};
+const Payload aShot = Payload::Image{QByteArray("png"), QSizeF(10, 10), QStringLiteral("shot")};
+const Payload someWords = Payload::Text{QStringLiteral("hello")};
 
 TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
 {
@@ -133,7 +133,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              flow.routing().afterModel = keptModel();
              flow.routing().markupNext = true;
          },
-         picture, false, "showAfterCaptureBar(Screenshot)",
+         aShot, false, "showAfterCaptureBar(Screenshot)",
          [](const SendRouting& r) {
              EXPECT_FALSE(r.afterModel);
              EXPECT_TRUE(r.markupNext) << "the bar's own send comes back for the markup";
@@ -145,13 +145,13 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
                  calls << QStringLiteral("practice(") + nameOf(p) + QLatin1Char(')');
              };
          },
-         picture, false, "Tink; practice(Screenshot)",
+         aShot, false, "Tink; practice(Screenshot)",
          [](const SendRouting& r) { EXPECT_TRUE(r.afterModel) << "the bar is not taken while practising"; }},
-        {"markup for a picture", [this] { flow.routing().markupNext = true; }, picture, false, "showMarkup(Screenshot)",
+        {"markup for a picture", [this] { flow.routing().markupNext = true; }, aShot, false, "showMarkup(Screenshot)",
          [](const SendRouting& r) { EXPECT_FALSE(r.markupNext); }},
-        {"markup is skipped for a text", [this] { flow.routing().markupNext = true; }, words, false,
+        {"markup is skipped for a text", [this] { flow.routing().markupNext = true; }, someWords, false,
          "handOff(Text \"hello\", Claude, send on)", [](const SendRouting& r) { EXPECT_FALSE(r.markupNext); }},
-        {"a question joins a text", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, words, false,
+        {"a question joins a text", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, someWords, false,
          "handOff(Text \"hello\n\nwhy?\", Claude, send on)",
          [](const SendRouting& r) {
              EXPECT_FALSE(r.questionNext);
@@ -160,8 +160,8 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
         {"a question joins a page link as text", [this] { flow.routing().questionNext = QStringLiteral("why?"); },
          Payload::Link{QStringLiteral("Page"), QStringLiteral("https://a.example")}, false,
          "handOff(Text \"Page\nhttps://a.example\n\nwhy?\", Claude, send on)"},
-        {"a question follows a picture", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, picture,
-         false, "handOff(Screenshot, Claude, send on)",
+        {"a question follows a picture", [this] { flow.routing().questionNext = QStringLiteral("why?"); }, aShot, false,
+         "handOff(Screenshot, Claude, send on)",
          [](const SendRouting& r) {
              ASSERT_EQ(r.pendingFollowUps.size(), 1);
              EXPECT_EQ(nameOf(r.pendingFollowUps.first()), QStringLiteral("Text \"why?\""));
@@ -171,7 +171,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              flow.routing().questionNext = QStringLiteral("why?");
              flow.routing().voiceNext = true;
          },
-         picture, false, "askFollowUp(Screenshot, stacking off)",
+         aShot, false, "askFollowUp(Screenshot, stacking off)",
          [](const SendRouting& r) {
              EXPECT_EQ(r.questionNext, QStringLiteral("why?"));
              EXPECT_FALSE(r.voiceNext);
@@ -181,7 +181,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              flow.routing().questionNext = QStringLiteral("why?");
              flow.routing().stackNext = true;
          },
-         picture, false, "pushOnStack(Screenshot); pushOnStack(Text \"why?\")",
+         aShot, false, "pushOnStack(Screenshot); pushOnStack(Text \"why?\")",
          [](const SendRouting& r) {
              EXPECT_FALSE(r.stackNext);
              EXPECT_FALSE(r.questionNext);
@@ -191,7 +191,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              flow.routing().stackNext = true;
              flow.routing().voiceNext = true;
          },
-         picture, false, "askFollowUp(Screenshot, stacking on)",
+         aShot, false, "askFollowUp(Screenshot, stacking on)",
          [](const SendRouting& r) {
              EXPECT_FALSE(r.stackNext);
              EXPECT_FALSE(r.voiceNext);
@@ -199,9 +199,9 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
         {"clipboard destination",
          [this] {
              flow.routing().sendChoice = SendChoice{SendChoice::Clipboard{}};
-             flow.routing().pendingFollowUps = {words};
+             flow.routing().pendingFollowUps = {someWords};
          },
-         picture, false, "showHandoffOutcome(copied, Screenshot, agent none)",
+         aShot, false, "showHandoffOutcome(copied, Screenshot, agent none)",
          [](const SendRouting& r) {
              EXPECT_TRUE(r.pendingFollowUps.isEmpty());
              EXPECT_TRUE(r.sendChoice.is<SendChoice::Usual>());
@@ -211,18 +211,18 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
              flow.routing().sendChoice = SendChoice{SendChoice::Clipboard{}};
              desktop.clipboard().setRefusesWrites(true);
          },
-         picture, false, "showHandoffOutcome(couldNotWriteClipboard, Screenshot, agent none)"},
-        {"choose destination", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Choose{}}; }, picture, false,
+         aShot, false, "showHandoffOutcome(couldNotWriteClipboard, Screenshot, agent none)"},
+        {"choose destination", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Choose{}}; }, aShot, false,
          "showQuickPicker(Screenshot)"},
         {"folder destination",
          [this] {
              SendRouting& r = flow.routing();
              r.sendChoice = SendChoice{SendChoice::Folder{}};
-             r.pendingFollowUps = {words};
+             r.pendingFollowUps = {someWords};
              r.sendFlipped = r.skipPreviewOnce = r.placeWasShown = true;
              r.sendOverride = true;
          },
-         picture, false, "saveToFolder(Screenshot + Text \"hello\", skip off)",
+         aShot, false, "saveToFolder(Screenshot + Text \"hello\", skip off)",
          [](const SendRouting& r) {
              EXPECT_TRUE(r.pendingFollowUps.isEmpty());
              EXPECT_FALSE(r.sendFlipped || r.skipPreviewOnce || r.placeWasShown || r.sendOverride);
@@ -231,41 +231,41 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
          [this] {
              preferences.setClipboardOnly(true);
              desktop.defaults().remove(QStringLiteral("lastAgentID"));
-             flow.routing().pendingFollowUps = {words};
+             flow.routing().pendingFollowUps = {someWords};
          },
-         picture, false, "showHandoffOutcome(copied, Screenshot, agent none)",
+         aShot, false, "showHandoffOutcome(copied, Screenshot, agent none)",
          [](const SendRouting& r) { EXPECT_TRUE(r.pendingFollowUps.isEmpty()) << "nothing is left for a later send"; }},
         {"clipboard only leaves an explicit agent alone",
          [this, toClaude] {
              preferences.setClipboardOnly(true);
              toClaude();
          },
-         picture, false, "handOff(Screenshot, Claude, send on)"},
-        {"no usual target", [this] { desktop.defaults().remove(QStringLiteral("lastAgentID")); }, picture, false,
+         aShot, false, "handOff(Screenshot, Claude, send on)"},
+        {"no usual target", [this] { desktop.defaults().remove(QStringLiteral("lastAgentID")); }, aShot, false,
          "showQuickPicker(Screenshot)"},
-        {"ask where to send for the usual place", [this] { preferences.setAskWhereToSend(true); }, picture, false,
+        {"ask where to send for the usual place", [this] { preferences.setAskWhereToSend(true); }, aShot, false,
          "showQuickPicker(Screenshot)"},
         {"ask where to send never asks about an explicit agent",
          [this, toClaude] {
              preferences.setAskWhereToSend(true);
              toClaude();
          },
-         picture, false, "handOff(Screenshot, Claude, send on)"},
-        {"a capture inside the usual agent asks between the two agents", [] {}, picture, true,
+         aShot, false, "handOff(Screenshot, Claude, send on)"},
+        {"a capture inside the usual agent asks between the two agents", [] {}, aShot, true,
          "showQuickPicker(Screenshot, Claude + ChatGPT, here com.anthropic.claudefordesktop, last com.openai.chat, "
          "folder off)"},
-        {"not when the Send list showed the place already", [this] { flow.routing().placeWasShown = true; }, picture,
+        {"not when the Send list showed the place already", [this] { flow.routing().placeWasShown = true; }, aShot,
          true, "handOff(Screenshot, Claude, send on)", [](const SendRouting& r) { EXPECT_FALSE(r.placeWasShown); }},
-        {"the preview", [this] { preferences.setPreview(PreviewKind::screenshot, true); }, picture, false,
+        {"the preview", [this] { preferences.setPreview(PreviewKind::screenshot, true); }, aShot, false,
          "showPreview(Screenshot, Claude)"},
         {"the preview skipped once",
          [this] {
              preferences.setPreview(PreviewKind::screenshot, true);
              flow.routing().skipPreviewOnce = true;
          },
-         picture, false, "handOff(Screenshot, Claude, send on)",
+         aShot, false, "handOff(Screenshot, Claude, send on)",
          [](const SendRouting& r) { EXPECT_FALSE(r.skipPreviewOnce); }},
-        {"a flipped send pastes without Return", [this] { flow.routing().sendFlipped = true; }, picture, false,
+        {"a flipped send pastes without Return", [this] { flow.routing().sendFlipped = true; }, aShot, false,
          "handOff(Screenshot, Claude, send off)", [](const SendRouting& r) { EXPECT_FALSE(r.sendFlipped); }},
     };
     flow.setSoundPlayer([this](const QString& name) { calls << name; });
@@ -289,9 +289,9 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
 TEST_F(DeliverTest, clipboardOnlyLeavesTheEngineWithAFreshTrace)
 {
     preferences.setClipboardOnly(true);
-    flow.routing().pendingFollowUps = {words};
+    flow.routing().pendingFollowUps = {someWords};
     advance(5s);
-    flow.deliver(words, editorApp);
+    flow.deliver(someWords, editorApp);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("clipboard_only"));
     EXPECT_EQ(handoff.trace().agent, std::nullopt);
     EXPECT_EQ(handoff.trace().ms, 0);
@@ -300,7 +300,7 @@ TEST_F(DeliverTest, clipboardOnlyLeavesTheEngineWithAFreshTrace)
 
     desktop.clipboard().setRefusesWrites(true);
     calls.clear();
-    flow.deliver(picture, editorApp);
+    flow.deliver(aShot, editorApp);
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("clipboard"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("showHandoffOutcome(couldNotWriteClipboard, Screenshot, agent none)")});
 }
@@ -312,8 +312,8 @@ TEST_F(DeliverTest, droppingTheMarkupClearsWhatWaitedAndMarkedUpPicturesGoOn)
     r.questionNext = QStringLiteral("why?");
     r.voiceNext = r.stackNext = true;
     r.sendOverride = true;
-    r.pendingFollowUps = {words};
-    flow.deliver(picture, editorApp);
+    r.pendingFollowUps = {someWords};
+    flow.deliver(aShot, editorApp);
     ASSERT_TRUE(markupCancel);
     markupCancel();
     EXPECT_FALSE(r.questionNext || r.voiceNext || r.stackNext || r.sendOverride);
@@ -321,7 +321,7 @@ TEST_F(DeliverTest, droppingTheMarkupClearsWhatWaitedAndMarkedUpPicturesGoOn)
 
     calls.clear();
     r.markupNext = true;
-    flow.deliver(picture, editorApp);
+    flow.deliver(aShot, editorApp);
     markupDone(Payload::Image{QByteArray("marked"), QSizeF(10, 10), std::nullopt});
     EXPECT_EQ(calls,
               (QStringList{QStringLiteral("showMarkup(Screenshot)"),

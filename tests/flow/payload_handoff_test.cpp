@@ -3,7 +3,7 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = sim::SimEventPoster::Posted::Kind;
+using PostedKind = sim::SimEventPoster::Posted::Kind;
 
 // A key that went down, when (virtual ms from the start of the watch) and, for a paste,
 // what the clipboard held at that moment.
@@ -34,7 +34,7 @@ protected:
                 advance(1ms);
             const auto posted = desktop.syntheticInput().posted();
             for (; seen < posted.size(); ++seen)
-                if (posted[seen].kind == Kind::keyDown &&
+                if (posted[seen].kind == PostedKind::keyDown &&
                     (posted[seen].keyCode == strokeKey::v || posted[seen].keyCode == strokeKey::returnKey))
                     presses.append({ms, posted[seen].keyCode,
                                     posted[seen].keyCode == strokeKey::v

@@ -1,6 +1,6 @@
+#include "flow/send_list_session.h"
 #include "capture/recording/area_recorder.h"
 #include "delivery/save_folder.h"
-#include "flow/send_list_session.h"
 #include "flow_fixture.h"
 #include "input/list_tap.h"
 #include "platform/sim/sim_browser_scripting.h"
@@ -14,7 +14,7 @@ namespace quorvel::test {
 namespace {
 
 const QString chatGPT = QStringLiteral("com.openai.chat");
-const QString claude = QStringLiteral("com.anthropic.claudefordesktop");
+const QString claudeID = QStringLiteral("com.anthropic.claudefordesktop");
 
 // Mac key codes by position.
 constexpr quint16 keyS = 1;
@@ -34,7 +34,7 @@ protected:
     SendListSessionTest()
     {
         desktop.apps().launch(chatGPT, QStringLiteral("ChatGPT"));
-        desktop.apps().launch(claude, QStringLiteral("Claude"));
+        desktop.apps().launch(claudeID, QStringLiteral("Claude"));
         desktop.defaults().set(QStringLiteral("lastAgentID"), chatGPT);
         registry.start();
         QList<CustomAction> stored;
@@ -104,8 +104,8 @@ protected:
         flow,
         SendListSession::Services{
             desktop,
-            PaletteModel::Services{preferences, desktop.defaults(), registry, targets, concealed, saveFolder, {}},
-            tips, timing, &tap},
+            PaletteModel::Services{preferences, desktop.defaults(), registry, targets, concealed, saveFolder, {}}, tips,
+            timing, &tap},
         hooks()};
 };
 
@@ -211,7 +211,8 @@ TEST_F(SendListSessionTest, digitsRunWorkflowsAndLettersRunActionsOnceTheListHas
             EXPECT_EQ(notes().last().second.value(QStringLiteral("source")).toString(),
                       QString::fromUtf8(example.source))
                 << example.name;
-            EXPECT_EQ(flow.routing().afterModel == model, QString::fromUtf8(example.source) == QLatin1String("list-more"))
+            EXPECT_EQ(flow.routing().afterModel == model,
+                      QString::fromUtf8(example.source) == QLatin1String("list-more"))
                 << example.name;
         }
         session.closePalette();
@@ -221,7 +222,7 @@ TEST_F(SendListSessionTest, digitsRunWorkflowsAndLettersRunActionsOnceTheListHas
 TEST_F(SendListSessionTest, returnRunsTheSelectedRowWithTheSelectedDestination)
 {
     const auto model = open();
-    model->setStopIndex(int(model->stops().indexOf(PaletteStop::agent(claude))));
+    model->setStopIndex(int(model->stops().indexOf(PaletteStop::agent(claudeID))));
     model->setIndex(model->rowCount() - 1); // the last action: voice command
     EXPECT_TRUE(session.handlePaletteKey(36, std::nullopt, false, model));
     nextTurn();
@@ -246,7 +247,7 @@ TEST_F(SendListSessionTest, withItemsWaitingAnyRowGoesToTheBarAndReturnSendsTheS
     EXPECT_EQ(notes().last().second.value(QStringLiteral("source")).toString(), QStringLiteral("list-more"));
 
     const auto list = open();
-    list->setStopIndex(int(list->stops().indexOf(PaletteStop::agent(claude))));
+    list->setStopIndex(int(list->stops().indexOf(PaletteStop::agent(claudeID))));
     list->setIndex(3); // a row is selected, yet Return sends what waits
     EXPECT_TRUE(session.handlePaletteKey(36, std::nullopt, false, list));
     EXPECT_FALSE(session.isOpen());
@@ -255,7 +256,7 @@ TEST_F(SendListSessionTest, withItemsWaitingAnyRowGoesToTheBarAndReturnSendsTheS
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().items.size(), 2);
     ASSERT_TRUE(sent.first().choice.is<SendChoice::Agent>());
-    EXPECT_EQ(std::get<SendChoice::Agent>(sent.first().choice.value).target.bundleID, claude);
+    EXPECT_EQ(std::get<SendChoice::Agent>(sent.first().choice.value).target.bundleID, claudeID);
     EXPECT_TRUE(flow.stack().isEmpty());
 }
 
@@ -297,7 +298,8 @@ TEST_F(SendListSessionTest, overABrowserTheListShowsThePageTitleWhenAllowed)
     const QString chrome = QStringLiteral("com.google.Chrome");
     desktop.apps().launch(chrome, QStringLiteral("Chrome"));
     desktop.apps().bringToFront(chrome);
-    desktop.browsers().setFrontTab(chrome, QStringLiteral("Release notes"), QStringLiteral("https://example.org/notes"));
+    desktop.browsers().setFrontTab(chrome, QStringLiteral("Release notes"),
+                                   QStringLiteral("https://example.org/notes"));
     for (const bool allowed : {false, true}) {
         desktop.browsers().setAutomationAllowed(chrome, allowed);
         const auto model = open();
@@ -358,7 +360,8 @@ TEST_F(SendListSessionTest, aSpokenNoteKeepsTheItemsWaitingUntilTheWordsArrive)
     ASSERT_TRUE(listening);
     EXPECT_EQ(flow.listeningKind(), AppAction::dictate);
     EXPECT_EQ(listening->title, QStringLiteral("Now say something about them"));
-    EXPECT_EQ(listening->hint, QStringLiteral("It goes in under everything waiting. Nothing is sent until you press Enter."));
+    EXPECT_EQ(listening->hint,
+              QStringLiteral("It goes in under everything waiting. Nothing is sent until you press Enter."));
     EXPECT_EQ(flow.stack().size(), 2) << "nothing is taken while listening";
 
     listening->ended(); // cancelled, refused or failed

@@ -18,7 +18,7 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = ShortcutProblem::Kind;
+using ProblemKind = ShortcutProblem::Kind;
 
 constexpr quint32 cmd = modifierMask::command;
 constexpr quint32 shift = modifierMask::shift;
@@ -139,8 +139,9 @@ TEST_F(HotkeyCenterTest, registersActionsUnderTheirPositionsAndRunsAPressOnce)
     using Registered = QMap<HotKeys::HotKeyId, sim::SimHotKeys::Combination>;
     EXPECT_EQ(desktop.hotKeyRegistry().registered(),
               (Registered{{1, {19, cmd | shift}}, {17, {19, cmd | shift | option}}}));
-    EXPECT_EQ(center->failed(),
-              (QMap<AppAction, ShortcutProblem>{{AppAction::palette, ShortcutProblem::of(Kind::takenByAnotherApp)}}));
+    EXPECT_EQ(
+        center->failed(),
+        (QMap<AppAction, ShortcutProblem>{{AppAction::palette, ShortcutProblem::of(ProblemKind::takenByAnotherApp)}}));
 
     QList<QString> order;
     center->observer = [&](AppAction) { order.append(QStringLiteral("observer")); };
@@ -192,7 +193,8 @@ TEST_F(HotkeyCenterTest, aChangedShortcutIsCheckedRegisteredAndStored)
     load();
     // A conflict changes nothing.
     EXPECT_EQ(center->setShortcut(cmdShift1, AppAction::screenshot), ShortcutProblem::usedBy(AppAction::palette));
-    EXPECT_EQ(center->setShortcut(Shortcut{23, shift}, AppAction::record), ShortcutProblem::of(Kind::needsModifier));
+    EXPECT_EQ(center->setShortcut(Shortcut{23, shift}, AppAction::record),
+              ShortcutProblem::of(ProblemKind::needsModifier));
     EXPECT_EQ(center->shortcuts().value(AppAction::screenshot), cmdShift2);
     EXPECT_FALSE(stored(AppAction::screenshot));
 
@@ -220,14 +222,15 @@ TEST_F(HotkeyCenterTest, aRefusedShortcutLeavesThePreviousOneWorking)
     load();
     desktop.hotKeyRegistry().holdElsewhere(cmdShift5.keyCode, cmdShift5.modifiers);
 
-    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::screenshot), ShortcutProblem::of(Kind::takenByAnotherApp));
+    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::screenshot),
+              ShortcutProblem::of(ProblemKind::takenByAnotherApp));
     EXPECT_EQ(center->shortcuts().value(AppAction::screenshot), cmdShift2);
     EXPECT_FALSE(stored(AppAction::screenshot));
     EXPECT_TRUE(center->failed().isEmpty());
     EXPECT_TRUE(press(cmdShift2));
     EXPECT_EQ(ran, QList<AppAction>{AppAction::screenshot});
 
-    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::record), ShortcutProblem::of(Kind::takenByAnotherApp));
+    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::record), ShortcutProblem::of(ProblemKind::takenByAnotherApp));
     EXPECT_FALSE(center->shortcuts().contains(AppAction::record)) << "an action without one stays without";
 }
 
@@ -238,9 +241,10 @@ TEST_F(HotkeyCenterTest, aPreviousShortcutThatCannotComeBackIsListedAsFailed)
     desktop.hotKeyRegistry().holdElsewhere(cmdShift5.keyCode, cmdShift5.modifiers);
     desktop.hotKeyRegistry().holdElsewhere(cmdShift2.keyCode, cmdShift2.modifiers);
 
-    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::screenshot), ShortcutProblem::of(Kind::takenByAnotherApp));
-    EXPECT_EQ(center->failed().value(AppAction::screenshot, ShortcutProblem::of(Kind::needsModifier)),
-              ShortcutProblem::of(Kind::takenByAnotherApp));
+    EXPECT_EQ(center->setShortcut(cmdShift5, AppAction::screenshot),
+              ShortcutProblem::of(ProblemKind::takenByAnotherApp));
+    EXPECT_EQ(center->failed().value(AppAction::screenshot, ShortcutProblem::of(ProblemKind::needsModifier)),
+              ShortcutProblem::of(ProblemKind::takenByAnotherApp));
     EXPECT_EQ(center->shortcuts().value(AppAction::screenshot), cmdShift2);
     EXPECT_FALSE(press(cmdShift2));
 }
@@ -252,13 +256,13 @@ TEST_F(HotkeyCenterTest, aWorkflowShortcutIsRolledBackWhenTheDesktopRefusesIt)
     const CustomAction second = workflow(QStringLiteral(" "), std::nullopt);
     preferences.setCustomActions({first, second});
 
-    EXPECT_EQ(center->setWorkflowShortcut(control7, second.id)->kind, Kind::usedByCustom);
+    EXPECT_EQ(center->setWorkflowShortcut(control7, second.id)->kind, ProblemKind::usedByCustom);
     EXPECT_EQ(center->setWorkflowShortcut(cmdShift2, second.id), ShortcutProblem::usedBy(AppAction::screenshot));
     EXPECT_EQ(center->setWorkflowShortcut(control7, first.id), std::nullopt) << "not compared with itself";
     EXPECT_EQ(center->setWorkflowShortcut(cmdShift5, QUuid::createUuid()), std::nullopt);
 
     desktop.hotKeyRegistry().holdElsewhere(cmdShift5.keyCode, cmdShift5.modifiers);
-    EXPECT_EQ(center->setWorkflowShortcut(cmdShift5, first.id), ShortcutProblem::of(Kind::takenByAnotherApp));
+    EXPECT_EQ(center->setWorkflowShortcut(cmdShift5, first.id), ShortcutProblem::of(ProblemKind::takenByAnotherApp));
     EXPECT_EQ(preferences.customActions().first().shortcut, control7);
     EXPECT_TRUE(center->failedCustom().isEmpty());
     EXPECT_TRUE(press(control7));

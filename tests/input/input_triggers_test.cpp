@@ -13,9 +13,9 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = EventTaps::EventKind;
+using EventKind = EventTaps::EventKind;
 
-EventTaps::Event mouse(Kind kind, int button)
+EventTaps::Event mouse(EventKind kind, int button)
 {
     EventTaps::Event event;
     event.kind = kind;
@@ -24,7 +24,7 @@ EventTaps::Event mouse(Kind kind, int button)
     return event;
 }
 
-EventTaps::Event key(Kind kind, std::uint16_t keyCode)
+EventTaps::Event key(EventKind kind, std::uint16_t keyCode)
 {
     EventTaps::Event event;
     event.kind = kind;
@@ -99,17 +99,17 @@ TEST_F(InputTriggersTest, onlyTheChosenButtonIsTakenFromTheApplications)
     QList<AppAction> ran;
     mouseTrigger.hooks.run = [&](AppAction action) { ran.append(action); };
 
-    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseDown, 4)));
-    EXPECT_TRUE(taps().post(mouse(Kind::otherMouseDown, 3)));
-    EXPECT_TRUE(taps().post(mouse(Kind::otherMouseUp, 3)));
-    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseUp, 4)));
+    EXPECT_FALSE(taps().post(mouse(EventKind::otherMouseDown, 4)));
+    EXPECT_TRUE(taps().post(mouse(EventKind::otherMouseDown, 3)));
+    EXPECT_TRUE(taps().post(mouse(EventKind::otherMouseUp, 3)));
+    EXPECT_FALSE(taps().post(mouse(EventKind::otherMouseUp, 4)));
     EXPECT_TRUE(ran.isEmpty()) << "decided after the tap returns";
     settle();
     EXPECT_EQ(ran, QList<AppAction>{AppAction::palette});
 
     preferences.setMouseButton(3);
-    EXPECT_TRUE(taps().post(mouse(Kind::otherMouseDown, 4))) << "the old button works as usual again";
-    EXPECT_FALSE(taps().post(mouse(Kind::otherMouseDown, 3)));
+    EXPECT_TRUE(taps().post(mouse(EventKind::otherMouseDown, 4))) << "the old button works as usual again";
+    EXPECT_FALSE(taps().post(mouse(EventKind::otherMouseDown, 3)));
 
     taps().setRefusesTaps(true);
     preferences.setMouseButton(0);
@@ -124,8 +124,8 @@ TEST_F(InputTriggersTest, theHeldKeyFollowsItsSettingsAndOnlyListens)
     ASSERT_TRUE(holdToDictate.isRunning());
     EXPECT_EQ(holdToDictate.key(), 54);
     EXPECT_TRUE(taps().taps().first().options.listenOnly);
-    EXPECT_TRUE(taps().post(key(Kind::flagsChanged, 54)));
-    EXPECT_TRUE(taps().post(mouse(Kind::leftMouseDown, 0)));
+    EXPECT_TRUE(taps().post(key(EventKind::flagsChanged, 54)));
+    EXPECT_TRUE(taps().post(mouse(EventKind::leftMouseDown, 0)));
 
     preferences.setDictationKeyToggles(true);
     EXPECT_TRUE(holdToDictate.tapToToggle());
@@ -241,7 +241,7 @@ TEST(HoldKeyEventTest, classifiesTheSessionsEventsForTheChosenKey)
     const Meaning none;
     struct Case {
         int key;
-        Kind kind;
+        EventKind kind;
         std::uint16_t keyCode;
         quint64 flags;
         bool repeat;
@@ -249,25 +249,25 @@ TEST(HoldKeyEventTest, classifiesTheSessionsEventsForTheChosenKey)
     };
     const Case cases[] = {
         // right Command alone, with another modifier, let go; left Command is another key
-        {54, Kind::flagsChanged, 54, keyFlag::command, false, HoldKeyEvent::press},
-        {54, Kind::flagsChanged, 54, keyFlag::command | keyFlag::capsLock, false, HoldKeyEvent::press},
-        {54, Kind::flagsChanged, 54, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
-        {54, Kind::flagsChanged, 54, keyFlag::shift, false, HoldKeyEvent::release},
-        {54, Kind::flagsChanged, 55, keyFlag::command, false, HoldKeyEvent::interruption},
-        {54, Kind::flagsChanged, 56, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
-        {54, Kind::keyDown, 0, keyFlag::command, false, HoldKeyEvent::interruption},
-        {54, Kind::keyUp, 0, keyFlag::command, false, none},
-        {54, Kind::otherMouseDown, 0, 0, false, HoldKeyEvent::interruption},
-        {63, Kind::flagsChanged, 63, keyFlag::function | keyFlag::option, false, HoldKeyEvent::interruption},
+        {54, EventKind::flagsChanged, 54, keyFlag::command, false, HoldKeyEvent::press},
+        {54, EventKind::flagsChanged, 54, keyFlag::command | keyFlag::capsLock, false, HoldKeyEvent::press},
+        {54, EventKind::flagsChanged, 54, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
+        {54, EventKind::flagsChanged, 54, keyFlag::shift, false, HoldKeyEvent::release},
+        {54, EventKind::flagsChanged, 55, keyFlag::command, false, HoldKeyEvent::interruption},
+        {54, EventKind::flagsChanged, 56, keyFlag::command | keyFlag::shift, false, HoldKeyEvent::interruption},
+        {54, EventKind::keyDown, 0, keyFlag::command, false, HoldKeyEvent::interruption},
+        {54, EventKind::keyUp, 0, keyFlag::command, false, none},
+        {54, EventKind::otherMouseDown, 0, 0, false, HoldKeyEvent::interruption},
+        {63, EventKind::flagsChanged, 63, keyFlag::function | keyFlag::option, false, HoldKeyEvent::interruption},
         // F13: Fn is not looked at, Shift interrupts, repeats mean nothing
-        {105, Kind::keyDown, 105, keyFlag::function, false, HoldKeyEvent::press},
-        {105, Kind::keyDown, 105, keyFlag::shift, false, HoldKeyEvent::interruption},
-        {105, Kind::keyDown, 105, 0, true, none},
-        {105, Kind::keyUp, 105, keyFlag::shift, false, HoldKeyEvent::release},
-        {105, Kind::keyUp, 0, 0, false, none},
-        {105, Kind::keyDown, 0, 0, false, HoldKeyEvent::interruption},
-        {105, Kind::flagsChanged, 56, keyFlag::shift, false, HoldKeyEvent::interruption},
-        {105, Kind::leftMouseDown, 0, 0, false, HoldKeyEvent::interruption},
+        {105, EventKind::keyDown, 105, keyFlag::function, false, HoldKeyEvent::press},
+        {105, EventKind::keyDown, 105, keyFlag::shift, false, HoldKeyEvent::interruption},
+        {105, EventKind::keyDown, 105, 0, true, none},
+        {105, EventKind::keyUp, 105, keyFlag::shift, false, HoldKeyEvent::release},
+        {105, EventKind::keyUp, 0, 0, false, none},
+        {105, EventKind::keyDown, 0, 0, false, HoldKeyEvent::interruption},
+        {105, EventKind::flagsChanged, 56, keyFlag::shift, false, HoldKeyEvent::interruption},
+        {105, EventKind::leftMouseDown, 0, 0, false, HoldKeyEvent::interruption},
     };
     for (const Case& each : cases) {
         EventTaps::Event event = key(each.kind, each.keyCode);
@@ -295,7 +295,7 @@ protected:
 
     void rightCommand(bool down, quint64 otherFlags = 0)
     {
-        EventTaps::Event event = key(Kind::flagsChanged, 54);
+        EventTaps::Event event = key(EventKind::flagsChanged, 54);
         event.flags = otherFlags | (down ? keyFlag::command : 0);
         EXPECT_TRUE(taps().post(event)) << "the key reaches the applications";
         settle();
@@ -326,14 +326,14 @@ TEST_F(HoldToDictateTest, aHoldLongerThanTheDelayDictatesUntilLetGo)
     rightCommand(true);
     wait(0.31);
     EXPECT_EQ(asked, QStringList{QStringLiteral("start hold")});
-    EXPECT_TRUE(taps().post(key(Kind::keyDown, 0))) << "while listening, another key changes nothing";
+    EXPECT_TRUE(taps().post(key(EventKind::keyDown, 0))) << "while listening, another key changes nothing";
     rightCommand(false);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
 
     // Another key, a click or another modifier while waiting drops the pending start.
     asked.clear();
     for (const EventTaps::Event& interruption :
-         {key(Kind::keyDown, 0), mouse(Kind::leftMouseDown, 0), key(Kind::flagsChanged, 56)}) {
+         {key(EventKind::keyDown, 0), mouse(EventKind::leftMouseDown, 0), key(EventKind::flagsChanged, 56)}) {
         rightCommand(true);
         taps().post(interruption);
         wait(1);
@@ -405,28 +405,30 @@ TEST_F(InputTriggersTest, theSideButtonClicksForTheSendListAndDragsForAnArea)
     };
     struct Case {
         bool selectorOpens;
-        QList<std::pair<Kind, QPointF>> gesture;
+        QList<std::pair<EventKind, QPointF>> gesture;
         QList<const char*> expected;
     };
     const QPointF start(100, 100);
     const Case cases[] = {
-        {true, {{Kind::otherMouseDown, start}, {Kind::otherMouseUp, start}}, {"run palette"}},
+        {true, {{EventKind::otherMouseDown, start}, {EventKind::otherMouseUp, start}}, {"run palette"}},
         {true,
-         {{Kind::otherMouseDown, start}, {Kind::otherMouseDragged, {106, 100}}, {Kind::otherMouseUp, {106, 100}}},
+         {{EventKind::otherMouseDown, start},
+          {EventKind::otherMouseDragged, {106, 100}},
+          {EventKind::otherMouseUp, {106, 100}}},
          {"run palette"}},
         {true,
-         {{Kind::otherMouseDown, start},
-          {Kind::otherMouseDragged, {106.5, 100}},
-          {Kind::otherMouseDragged, {300, 40}},
-          {Kind::otherMouseUp, {300, 40}}},
+         {{EventKind::otherMouseDown, start},
+          {EventKind::otherMouseDragged, {106.5, 100}},
+          {EventKind::otherMouseDragged, {300, 40}},
+          {EventKind::otherMouseUp, {300, 40}}},
          {"run screenshot", "begin 100,100", "continue 106.5,100", "continue 300,40", "end"}},
         {false,
-         {{Kind::otherMouseDown, start},
-          {Kind::otherMouseDragged, {120, 100}},
-          {Kind::otherMouseDragged, {140, 100}},
-          {Kind::otherMouseUp, {140, 100}}},
+         {{EventKind::otherMouseDown, start},
+          {EventKind::otherMouseDragged, {120, 100}},
+          {EventKind::otherMouseDragged, {140, 100}},
+          {EventKind::otherMouseUp, {140, 100}}},
          {"run screenshot"}},
-        {true, {{Kind::otherMouseDragged, {140, 100}}, {Kind::otherMouseUp, {140, 100}}}, {}},
+        {true, {{EventKind::otherMouseDragged, {140, 100}}, {EventKind::otherMouseUp, {140, 100}}}, {}},
     };
     for (const Case& each : cases) {
         calls.clear();
@@ -450,9 +452,9 @@ TEST_F(InputTriggersTest, theSideButtonsPlaceIsMeasuredFromTheBottomOfTheMainScr
     mouseTrigger.hooks.selectorIsOpen = [] { return true; };
     mouseTrigger.hooks.beginDrag = [&](QPointF point) { begun.append(point); };
 
-    EventTaps::Event press = mouse(Kind::otherMouseDown, 3);
+    EventTaps::Event press = mouse(EventKind::otherMouseDown, 3);
     press.location = QPointF(50, 100);
-    EventTaps::Event drag = mouse(Kind::otherMouseDragged, 3);
+    EventTaps::Event drag = mouse(EventKind::otherMouseDragged, 3);
     drag.location = QPointF(50, 120);
     taps().post(press);
     taps().post(drag);

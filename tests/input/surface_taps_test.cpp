@@ -12,9 +12,10 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = EventTaps::EventKind;
+using EventKind = EventTaps::EventKind;
 
-EventTaps::Event event(Kind kind, QPointF at = {}, std::uint16_t keyCode = 0, quint64 flags = 0, bool repeat = false)
+EventTaps::Event event(EventKind kind, QPointF at = {}, std::uint16_t keyCode = 0, quint64 flags = 0,
+                       bool repeat = false)
 {
     EventTaps::Event made;
     made.kind = kind;
@@ -68,24 +69,24 @@ TEST_F(SelectionTapTest, eachEventReachesItsHandlerAndOnlyMovesReachTheApplicati
         bool reachesApplication;
     };
     const Case cases[] = {
-        {event(Kind::mouseMoved, {10, 20}), QStringLiteral("moved 10,%1").arg(top - 20), true},
-        {event(Kind::leftMouseDown, {30, 40}), QStringLiteral("down 30,%1").arg(top - 40), false},
-        {event(Kind::leftMouseDragged, {50, 60}), QStringLiteral("dragged 50,%1").arg(top - 60), false},
-        {event(Kind::leftMouseUp, {50, 60}), QStringLiteral("up"), false},
-        {event(Kind::rightMouseDown), QStringLiteral("cancel"), false},
-        {event(Kind::rightMouseUp), {}, false},
-        {event(Kind::rightMouseDragged), {}, false},
-        {event(Kind::otherMouseDown), {}, false},
-        {event(Kind::scrollWheel), {}, false},
-        {event(Kind::keyDown, {}, 49), QStringLiteral("spaceDown"), false},
-        {event(Kind::keyDown, {}, 49, 0, true), {}, false},
-        {event(Kind::keyUp, {}, 49), QStringLiteral("spaceUp"), false},
-        {event(Kind::keyDown, {}, 53), QStringLiteral("cancel"), false},
-        {event(Kind::keyDown, {}, 0), {}, false},
-        {event(Kind::flagsChanged, {}, 61, keyFlag::option), QStringLiteral("option on"), false},
-        {event(Kind::flagsChanged, {}, 61, 0), QStringLiteral("option off"), false},
-        {event(Kind::flagsChanged, {}, 58, keyFlag::option), QStringLiteral("option on"), false},
-        {event(Kind::flagsChanged, {}, 56, keyFlag::shift), {}, true},
+        {event(EventKind::mouseMoved, {10, 20}), QStringLiteral("moved 10,%1").arg(top - 20), true},
+        {event(EventKind::leftMouseDown, {30, 40}), QStringLiteral("down 30,%1").arg(top - 40), false},
+        {event(EventKind::leftMouseDragged, {50, 60}), QStringLiteral("dragged 50,%1").arg(top - 60), false},
+        {event(EventKind::leftMouseUp, {50, 60}), QStringLiteral("up"), false},
+        {event(EventKind::rightMouseDown), QStringLiteral("cancel"), false},
+        {event(EventKind::rightMouseUp), {}, false},
+        {event(EventKind::rightMouseDragged), {}, false},
+        {event(EventKind::otherMouseDown), {}, false},
+        {event(EventKind::scrollWheel), {}, false},
+        {event(EventKind::keyDown, {}, 49), QStringLiteral("spaceDown"), false},
+        {event(EventKind::keyDown, {}, 49, 0, true), {}, false},
+        {event(EventKind::keyUp, {}, 49), QStringLiteral("spaceUp"), false},
+        {event(EventKind::keyDown, {}, 53), QStringLiteral("cancel"), false},
+        {event(EventKind::keyDown, {}, 0), {}, false},
+        {event(EventKind::flagsChanged, {}, 61, keyFlag::option), QStringLiteral("option on"), false},
+        {event(EventKind::flagsChanged, {}, 61, 0), QStringLiteral("option off"), false},
+        {event(EventKind::flagsChanged, {}, 58, keyFlag::option), QStringLiteral("option on"), false},
+        {event(EventKind::flagsChanged, {}, 56, keyFlag::shift), {}, true},
     };
     for (const Case& each : cases) {
         calls.clear();
@@ -102,14 +103,14 @@ TEST_F(SelectionTapTest, startingAgainKeepsOneGrabAndStoppingLetsEverythingThrou
     ASSERT_TRUE(tap.start(recording()));
     tap.stop();
     EXPECT_FALSE(grabs().isHeld());
-    EXPECT_TRUE(grabs().post(event(Kind::leftMouseDown)));
+    EXPECT_TRUE(grabs().post(event(EventKind::leftMouseDown)));
     EXPECT_TRUE(calls.isEmpty());
 
     // A handler may end the selection from inside the event.
     SelectionTap::Handlers handlers = recording();
     handlers.cancel = [this] { tap.stop(); };
     ASSERT_TRUE(tap.start(handlers));
-    EXPECT_FALSE(grabs().post(event(Kind::keyDown, {}, 53)));
+    EXPECT_FALSE(grabs().post(event(EventKind::keyDown, {}, 53)));
     EXPECT_FALSE(tap.isRunning());
 
     grabs().setHeldElsewhere(true);
@@ -146,14 +147,14 @@ protected:
 
 TEST_F(ListTapTest, typedKeysGoToTheListAndCombinationsToTheActiveApplication)
 {
-    EventTaps::Event letter = event(Kind::keyDown, {}, 0, keyFlag::shift);
+    EventTaps::Event letter = event(EventKind::keyDown, {}, 0, keyFlag::shift);
     letter.characters = QStringLiteral("A");
     EXPECT_FALSE(grabs().post(letter));
-    EXPECT_FALSE(grabs().post(event(Kind::keyUp, {}, 0, keyFlag::shift)));
-    EXPECT_FALSE(grabs().post(event(Kind::keyDown, {}, 126)));
+    EXPECT_FALSE(grabs().post(event(EventKind::keyUp, {}, 0, keyFlag::shift)));
+    EXPECT_FALSE(grabs().post(event(EventKind::keyDown, {}, 126)));
     for (const quint64 modifier : {keyFlag::command, keyFlag::option, keyFlag::control}) {
-        EXPECT_TRUE(grabs().post(event(Kind::keyDown, {}, 48, modifier)));
-        EXPECT_TRUE(grabs().post(event(Kind::keyUp, {}, 48, modifier)));
+        EXPECT_TRUE(grabs().post(event(EventKind::keyDown, {}, 48, modifier)));
+        EXPECT_TRUE(grabs().post(event(EventKind::keyUp, {}, 48, modifier)));
     }
     EXPECT_EQ(keys, (QList<Key>{{0, QStringLiteral("A"), true}, {126, std::nullopt, false}}));
 }
@@ -164,21 +165,21 @@ TEST_F(ListTapTest, aPressInsideThePanelStaysWithItUntilReleasedAndOneOutsideIsN
     QSignalSpy pressed(button, &QPushButton::pressed);
     QSignalSpy released(button, &QPushButton::released);
 
-    EXPECT_FALSE(grabs().post(event(Kind::leftMouseDown, onButton())));
-    EXPECT_FALSE(grabs().post(event(Kind::leftMouseUp, onButton())));
+    EXPECT_FALSE(grabs().post(event(EventKind::leftMouseDown, onButton())));
+    EXPECT_FALSE(grabs().post(event(EventKind::leftMouseUp, onButton())));
     EXPECT_EQ(clicked.count(), 1) << "a click at the right place, though the panel's application is not active";
 
     // Dragged out of the panel, the release still reaches it.
-    EXPECT_FALSE(grabs().post(event(Kind::leftMouseDown, onButton())));
-    EXPECT_FALSE(grabs().post(event(Kind::leftMouseDragged, onButton({600, 600}))));
-    EXPECT_FALSE(grabs().post(event(Kind::leftMouseUp, onButton({600, 600}))));
+    EXPECT_FALSE(grabs().post(event(EventKind::leftMouseDown, onButton())));
+    EXPECT_FALSE(grabs().post(event(EventKind::leftMouseDragged, onButton({600, 600}))));
+    EXPECT_FALSE(grabs().post(event(EventKind::leftMouseUp, onButton({600, 600}))));
     EXPECT_EQ(pressed.count(), 2);
     EXPECT_EQ(released.count(), 2);
     EXPECT_EQ(clicked.count(), 1);
 
     // A press outside never reaches the panel, even when released over it.
-    EXPECT_TRUE(grabs().post(event(Kind::leftMouseDown, QPointF(20, 20))));
-    EXPECT_TRUE(grabs().post(event(Kind::leftMouseUp, onButton())));
+    EXPECT_TRUE(grabs().post(event(EventKind::leftMouseDown, QPointF(20, 20))));
+    EXPECT_TRUE(grabs().post(event(EventKind::leftMouseUp, onButton())));
     EXPECT_EQ(pressed.count(), 2);
 
     tap.stop();
@@ -193,8 +194,8 @@ TEST_F(ListTapTest, aClosedPanelLetsEverythingThrough)
         keys.append({code, std::nullopt, false});
     }));
     delete closing;
-    EXPECT_TRUE(grabs().post(event(Kind::keyDown, {}, 0)));
-    EXPECT_TRUE(grabs().post(event(Kind::leftMouseDown, onButton())));
+    EXPECT_TRUE(grabs().post(event(EventKind::keyDown, {}, 0)));
+    EXPECT_TRUE(grabs().post(event(EventKind::leftMouseDown, onButton())));
     EXPECT_TRUE(keys.isEmpty());
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint32_t controlRightSym = 0xffe4;
 constexpr std::uint32_t controlLeftSym = 0xffe3;
-constexpr std::uint32_t shiftSym = 0xffe1;
+constexpr std::uint32_t shiftKeysym = 0xffe1;
 
 class X11TriggersTest : public testing::Test {
 protected:
@@ -89,12 +89,12 @@ TEST_F(X11TriggersTest, holdingRightCtrlDictatesUntilLetGoAndOtherKeysCancel)
 
     // Not with Shift down, not the left Ctrl, and not when a key is typed while waiting.
     asked.clear();
-    person->pressKey(key(shiftSym));
+    person->pressKey(key(shiftKeysym));
     person->pressKey(key(controlRightSym));
     arrive();
     wait(1000);
     person->releaseKey(key(controlRightSym));
-    person->releaseKey(key(shiftSym));
+    person->releaseKey(key(shiftKeysym));
     person->pressKey(key(controlLeftSym));
     arrive();
     wait(1000);
@@ -110,14 +110,14 @@ TEST_F(X11TriggersTest, holdingRightCtrlDictatesUntilLetGoAndOtherKeysCancel)
 
     // A modifier held since before the trigger started still counts.
     holdToDictate.stop();
-    person->pressKey(key(shiftSym));
+    person->pressKey(key(shiftKeysym));
     arrive();
     holdToDictate.start();
     person->pressKey(key(controlRightSym));
     arrive();
     wait(1000);
     person->releaseKey(key(controlRightSym));
-    person->releaseKey(key(shiftSym));
+    person->releaseKey(key(shiftKeysym));
     arrive();
     EXPECT_TRUE(asked.isEmpty()) << asked.join(u',').toStdString();
 }

@@ -12,7 +12,7 @@ namespace {
 const QString chatGPT = QStringLiteral("com.openai.chat");
 const QString claude = QStringLiteral("com.anthropic.claudefordesktop");
 const QString codex = QStringLiteral("com.openai.codex");
-const QString terminal = QStringLiteral("com.apple.Terminal");
+const QString terminalID = QStringLiteral("com.apple.Terminal");
 const QString notes = QStringLiteral("com.apple.Notes");
 const QString safari = QStringLiteral("com.apple.Safari");
 const QString lmStudio = QStringLiteral("ai.lmstudio");
@@ -96,10 +96,10 @@ TEST_F(AgentRegistryTest, theSetsFollowTheSettings)
     EXPECT_TRUE(registry->trackedIDs().contains(lmStudio));
 
     // Terminals come with their own switch, whatever the disabled list says.
-    preferences->setDisabledAgentIDs({terminal});
-    EXPECT_FALSE(registry->trackedIDs().contains(terminal));
+    preferences->setDisabledAgentIDs({terminalID});
+    EXPECT_FALSE(registry->trackedIDs().contains(terminalID));
     preferences->setIncludeTerminals(true);
-    EXPECT_TRUE(registry->trackedIDs().contains(terminal));
+    EXPECT_TRUE(registry->trackedIDs().contains(terminalID));
     EXPECT_TRUE(setOf(AgentTarget::terminalIDs()).subtract(registry->trackedIDs()).isEmpty());
 
     preferences->setCustomAgentIDs({QStringLiteral("com.example.helper")});
@@ -311,7 +311,7 @@ TEST_F(AgentRegistryTest, otherOpenApplicationsOncePerApplicationByName)
     apps().launch(QStringLiteral("com.example.agent"), QStringLiteral("Helper"), ActivationPolicy::accessory);
     apps().launch(notes, QStringLiteral("Notes"));
     apps().launch(chatGPT, QStringLiteral("ChatGPT"));
-    apps().launch(terminal, QString());
+    apps().launch(terminalID, QString());
     RunningApplication anonymous;
     anonymous.localizedName = QStringLiteral("Anonymous");
     apps().launch(anonymous);
@@ -319,7 +319,7 @@ TEST_F(AgentRegistryTest, otherOpenApplicationsOncePerApplicationByName)
     registry->start();
 
     const auto others = registry->otherOpenApps();
-    EXPECT_EQ(idsOf(others), (QStringList{terminal, QStringLiteral("com.apple.mail"), safari}));
+    EXPECT_EQ(idsOf(others), (QStringList{terminalID, QStringLiteral("com.apple.mail"), safari}));
     EXPECT_TRUE(others.first().isTerminal);
 }
 
@@ -327,7 +327,7 @@ TEST_F(AgentRegistryTest, iconsByApplicationName)
 {
     apps().install(claude, QStringLiteral("Claude"));
     apps().install(notes, QStringLiteral("Notes"));
-    apps().install(terminal, QStringLiteral("Terminal"));
+    apps().install(terminalID, QStringLiteral("Terminal"));
     preferences->setExtraAppIDs({notes});
     registry->start();
 

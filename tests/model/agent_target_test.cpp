@@ -6,11 +6,11 @@
 namespace quorvel::test {
 namespace {
 
-const QString safari = QStringLiteral("com.apple.Safari");
+const QString safariID = QStringLiteral("com.apple.Safari");
 
 AgentTarget windowTarget(const QRectF& frame, const QString& title = QStringLiteral("Chat"))
 {
-    return AgentTarget{safari, QStringLiteral("Safari"), false, std::nullopt, AppWindow{title, frame}};
+    return AgentTarget{safariID, QStringLiteral("Safari"), false, std::nullopt, AppWindow{title, frame}};
 }
 
 TEST(AgentTargetTest, identifiersForApplicationsTabsAndWindows)
@@ -21,12 +21,12 @@ TEST(AgentTargetTest, identifiersForApplicationsTabsAndWindows)
         AgentTarget target;
         const char* id;
     } cases[] = {
-        {{safari, QStringLiteral("Safari"), false, std::nullopt, std::nullopt}, "com.apple.Safari"},
-        {{safari, QStringLiteral("Safari"), false, tab, std::nullopt}, "web:com.apple.Safari:1:3"},
+        {{safariID, QStringLiteral("Safari"), false, std::nullopt, std::nullopt}, "com.apple.Safari"},
+        {{safariID, QStringLiteral("Safari"), false, tab, std::nullopt}, "web:com.apple.Safari:1:3"},
         {windowTarget(QRectF(-20.7, 25.2, 800.9, 600.0)), "win:com.apple.Safari:-20,25,800,600"},
         {windowTarget(QRectF(-0.6, 10.9, 300.5, 200.99)), "win:com.apple.Safari:0,10,300,200"},
         {windowTarget(QRectF(100, 100, -50.5, -20)), "win:com.apple.Safari:49,80,50,20"},
-        {{safari, QStringLiteral("Safari"), false, tab, AppWindow{QStringLiteral("Chat"), QRectF(1, 2, 3, 4)}},
+        {{safariID, QStringLiteral("Safari"), false, tab, AppWindow{QStringLiteral("Chat"), QRectF(1, 2, 3, 4)}},
          "web:com.apple.Safari:1:3"},
         {windowTarget(QRectF(notANumber, 0, 1e300, 10)), "win:com.apple.Safari:0,0,1000000000000000,10"},
         // Markers in the identifier are its own text, never places to fill.
@@ -60,7 +60,7 @@ TEST(AgentTargetTest, terminalsAreKnownByTheirExactIdentifier)
     EXPECT_TRUE(AgentTarget::isTerminalID(QStringLiteral("com.apple.Terminal")));
     EXPECT_TRUE(AgentTarget::isTerminalID(QStringLiteral("com.googlecode.iterm2")));
     EXPECT_FALSE(AgentTarget::isTerminalID(QStringLiteral("com.apple.terminal")));
-    EXPECT_FALSE(AgentTarget::isTerminalID(safari));
+    EXPECT_FALSE(AgentTarget::isTerminalID(safariID));
 }
 
 class AgentTargetsTest : public SimDesktopTest {
@@ -121,17 +121,17 @@ TEST_F(AgentTargetsTest, anAppInsideASupportFolderCountsOnlyWhileItRuns)
 TEST_F(AgentTargetsTest, theRunningAppSkipsProcessesThatEnded)
 {
     RunningApplication ended;
-    ended.bundleIdentifier = safari;
+    ended.bundleIdentifier = safariID;
     ended.localizedName = QStringLiteral("Safari (old)");
     ended.processIdentifier = 700;
     ended.isTerminated = true;
     apps().launch(ended);
-    const auto target = targets.forBundleID(safari);
+    const auto target = targets.forBundleID(safariID);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->name, QStringLiteral("Safari (old)")) << "making a target takes the first entry as it is";
     EXPECT_EQ(targets.runningApp(*target), std::nullopt);
 
-    const RunningApplication live = apps().launch(safari, QStringLiteral("Safari"));
+    const RunningApplication live = apps().launch(safariID, QStringLiteral("Safari"));
     EXPECT_EQ(targets.runningApp(*target), live);
 }
 

@@ -11,7 +11,7 @@ namespace {
 using Place = CustomAction::Place;
 using Ending = CustomAction::Ending;
 
-QJsonValue json(const char* text)
+QJsonValue jsonValue(const char* text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text);
     if (document.isObject())
@@ -40,15 +40,15 @@ TEST(CustomActionPlaceTest, eachPlaceHasItsOneKeyForm)
     };
     for (const auto& example : cases) {
         EXPECT_EQ(compact(example.place.toJson()), QByteArray(example.form));
-        EXPECT_EQ(Place::fromJson(json(example.form)).value(), example.place) << example.form;
+        EXPECT_EQ(Place::fromJson(jsonValue(example.form)).value(), example.place) << example.form;
     }
     EXPECT_NE(Place::app(QStringLiteral("a")), Place::app(QStringLiteral("b")));
 }
 
 TEST(CustomActionPlaceTest, readingIgnoresUnknownKeysButNeedsExactlyOnePlace)
 {
-    EXPECT_EQ(Place::fromJson(json(R"({"usual":{},"later":true})")).value(), Place::usual());
-    EXPECT_EQ(Place::fromJson(json(R"({"app":{"_0":"com.openai.chat","_1":2}})")).value(),
+    EXPECT_EQ(Place::fromJson(jsonValue(R"({"usual":{},"later":true})")).value(), Place::usual());
+    EXPECT_EQ(Place::fromJson(jsonValue(R"({"app":{"_0":"com.openai.chat","_1":2}})")).value(),
               Place::app(QStringLiteral("com.openai.chat")));
 
     const QString invalidCount = QStringLiteral("Invalid number of keys found, expected one.");
@@ -68,7 +68,7 @@ TEST(CustomActionPlaceTest, readingIgnoresUnknownKeysButNeedsExactlyOnePlace)
         {R"({"app":{"_0":7}})", DecodingError::Kind::typeMismatch, "place.app._0", {}},
     };
     for (const auto& example : broken) {
-        const auto decoded = Place::fromJson(json(example.form));
+        const auto decoded = Place::fromJson(jsonValue(example.form));
         ASSERT_FALSE(decoded) << example.form;
         EXPECT_EQ(decoded.error().kind, example.kind) << example.form;
         EXPECT_EQ(decoded.error().path, QString::fromUtf8(example.path)) << example.form;
@@ -143,9 +143,10 @@ TEST(CustomActionTest, aWorkflowDoesNotReadWithoutARequiredKeyOrWithAnUnknownCho
         {changed("capture", QStringLiteral("Screenshot")), DecodingError::Kind::dataCorrupted, "capture"},
         {changed("ending", QStringLiteral("send")), DecodingError::Kind::dataCorrupted, "ending"},
         {changed("place", QJsonValue::Undefined), DecodingError::Kind::keyNotFound, "place"},
-        {changed("place", json(R"({"usual":{},"folder":{}})")), DecodingError::Kind::typeMismatch, "place"},
+        {changed("place", jsonValue(R"({"usual":{},"folder":{}})")), DecodingError::Kind::typeMismatch, "place"},
         {changed("promptID", QStringLiteral("prompt-1")), DecodingError::Kind::dataCorrupted, "promptID"},
-        {changed("shortcut", json(R"({"keyCode":-1,"modifiers":0})")), DecodingError::Kind::typeMismatch, "shortcut"},
+        {changed("shortcut", jsonValue(R"({"keyCode":-1,"modifiers":0})")), DecodingError::Kind::typeMismatch,
+         "shortcut"},
         {changed("name", 3), DecodingError::Kind::typeMismatch, "name"},
     };
     for (const auto& example : broken) {

@@ -5,7 +5,7 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = ShortcutProblem::Kind;
+using ProblemKind = ShortcutProblem::Kind;
 constexpr quint32 command = modifierMask::command;
 constexpr quint32 shift = modifierMask::shift;
 constexpr quint32 option = modifierMask::option;
@@ -49,9 +49,9 @@ TEST_F(ShortcutCheckTest, theFirstRuleAShortcutBreaksDecides)
     } cases[] = {
         {"F5 alone", {keyF5, 0}, std::nullopt},
         {"Shift-F5", {keyF5, shift}, std::nullopt},
-        {"Option-A", {keyA, option}, ShortcutProblem::of(Kind::needsModifier)},
-        {"Shift-Space", {keySpace, shift}, ShortcutProblem::of(Kind::needsModifier)},
-        {"A alone", {keyA, 0}, ShortcutProblem::of(Kind::needsModifier)},
+        {"Option-A", {keyA, option}, ShortcutProblem::of(ProblemKind::needsModifier)},
+        {"Shift-Space", {keySpace, shift}, ShortcutProblem::of(ProblemKind::needsModifier)},
+        {"A alone", {keyA, 0}, ShortcutProblem::of(ProblemKind::needsModifier)},
         {"Control-K", {keyK, control}, std::nullopt},
         {"another action's", {keyK, command | shift}, ShortcutProblem::usedBy(AppAction::screenshot)},
         {"an action's that is also reserved", {keyC, command | option}, ShortcutProblem::usedBy(AppAction::record)},
@@ -59,11 +59,11 @@ TEST_F(ShortcutCheckTest, theFirstRuleAShortcutBreaksDecides)
         {"a blank-named workflow's",
          {keyZ, command | control},
          ShortcutProblem::usedBy(QStringLiteral("Area of the screen, with “Why?”, to ChatGPT, sent"))},
-        {"the system's", {keySpace, command}, ShortcutProblem::of(Kind::usedBySystem)},
-        {"the system's, with Control", {keyTab, control}, ShortcutProblem::of(Kind::usedBySystem)},
-        {"Command-C", {keyC, command}, ShortcutProblem::of(Kind::neededEverywhere)},
-        {"Command-Tab", {keyTab, command}, ShortcutProblem::of(Kind::neededEverywhere)},
-        {"Shift-Command-Z", {keyZ, command | shift}, ShortcutProblem::of(Kind::neededEverywhere)},
+        {"the system's", {keySpace, command}, ShortcutProblem::of(ProblemKind::usedBySystem)},
+        {"the system's, with Control", {keyTab, control}, ShortcutProblem::of(ProblemKind::usedBySystem)},
+        {"Command-C", {keyC, command}, ShortcutProblem::of(ProblemKind::neededEverywhere)},
+        {"Command-Tab", {keyTab, command}, ShortcutProblem::of(ProblemKind::neededEverywhere)},
+        {"Shift-Command-Z", {keyZ, command | shift}, ShortcutProblem::of(ProblemKind::neededEverywhere)},
         {"Option-Command-Z", {keyZ, command | option}, std::nullopt},
     };
     for (const auto& example : cases)
@@ -76,13 +76,13 @@ TEST_F(ShortcutCheckTest, theActionOrWorkflowBeingSetIsNotInItsOwnWay)
     EXPECT_EQ(check({keyK, command | shift}, std::nullopt), ShortcutProblem::usedBy(AppAction::screenshot))
         << "setting a workflow's shortcut, every action counts";
     EXPECT_EQ(check({keyA, command | control}, std::nullopt, namedWorkflow), std::nullopt);
-    EXPECT_EQ(check({keyZ, command | control}, std::nullopt, namedWorkflow)->kind, Kind::usedByCustom);
+    EXPECT_EQ(check({keyZ, command | control}, std::nullopt, namedWorkflow)->kind, ProblemKind::usedByCustom);
 }
 
 TEST_F(ShortcutCheckTest, earlierRulesWinOverTheSystemAndTheReservedOnes)
 {
     systemShortcuts.insert({keyC, command});
-    EXPECT_EQ(check({keyC, command}), ShortcutProblem::of(Kind::usedBySystem));
+    EXPECT_EQ(check({keyC, command}), ShortcutProblem::of(ProblemKind::usedBySystem));
     actionShortcuts.insert(AppAction::clipboard, {keyC, command});
     EXPECT_EQ(check({keyC, command}), ShortcutProblem::usedBy(AppAction::clipboard));
 }
@@ -95,9 +95,9 @@ TEST_F(ShortcutCheckTest, onlyEnabledSystemShortcutsAreReadAndExactlyAsGiven)
               (QSet<Shortcut>{{keySpace, command}, {keyTab, command | 0x20000}}));
 
     systemShortcuts = readSystemShortcuts(desktop.systemShortcuts());
-    EXPECT_EQ(check({keySpace, command}), ShortcutProblem::of(Kind::usedBySystem));
+    EXPECT_EQ(check({keySpace, command}), ShortcutProblem::of(ProblemKind::usedBySystem));
     EXPECT_EQ(check({keyK, control}), std::nullopt) << "a disabled entry holds nothing";
-    EXPECT_EQ(check({keyTab, command})->kind, Kind::neededEverywhere) << "no masking of other bits";
+    EXPECT_EQ(check({keyTab, command})->kind, ProblemKind::neededEverywhere) << "no masking of other bits";
 
     desktop.shortcuts().setUnreadable();
     EXPECT_TRUE(readSystemShortcuts(desktop.systemShortcuts()).isEmpty());
@@ -111,12 +111,12 @@ TEST(ShortcutProblemTest, everyProblemHasItsMessage)
     } cases[] = {
         {ShortcutProblem::usedBy(AppAction::screenshot), "Already used for “Screenshot an area”."},
         {ShortcutProblem::usedBy(QStringLiteral("Ask ChatGPT")), "Already used for “Ask ChatGPT”."},
-        {ShortcutProblem::of(Kind::needsModifier),
+        {ShortcutProblem::of(ProblemKind::needsModifier),
          "Add Ctrl or Super. Without one, this key would be taken from every app."},
-        {ShortcutProblem::of(Kind::usedBySystem), "Your desktop already uses this shortcut."},
-        {ShortcutProblem::of(Kind::neededEverywhere),
+        {ShortcutProblem::of(ProblemKind::usedBySystem), "Your desktop already uses this shortcut."},
+        {ShortcutProblem::of(ProblemKind::neededEverywhere),
          "Every app needs this one for copying, pasting or closing things. Choose another."},
-        {ShortcutProblem::of(Kind::takenByAnotherApp), "Another app has this shortcut. Choose a different one."},
+        {ShortcutProblem::of(ProblemKind::takenByAnotherApp), "Another app has this shortcut. Choose a different one."},
     };
     for (const auto& example : cases)
         EXPECT_EQ(example.problem.message(), QString::fromUtf8(example.message));

@@ -5,10 +5,10 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = EventTaps::EventKind;
+using EventKind = EventTaps::EventKind;
 using Verdict = EventTaps::Verdict;
 
-EventTaps::Event event(Kind kind)
+EventTaps::Event event(EventKind kind)
 {
     EventTaps::Event made;
     made.kind = kind;
@@ -22,7 +22,7 @@ protected:
 
     EventTaps::TapId tap(const QString& name, EventTaps::Placement placement, bool listenOnly, Verdict verdict)
     {
-        const auto id = taps().createTap({{Kind::otherMouseDown}, placement, listenOnly}, [=, this](const auto&) {
+        const auto id = taps().createTap({{EventKind::otherMouseDown}, placement, listenOnly}, [=, this](const auto&) {
             seen << name;
             return verdict;
         });
@@ -37,18 +37,18 @@ TEST_F(SimInputTapsTest, headTapsSeeEventsFirstAndOnlyATapThatMaySwallowCan)
     const auto swallower = tap(QStringLiteral("swallower"), EventTaps::Placement::head, false, Verdict::swallow);
     tap(QStringLiteral("late"), EventTaps::Placement::tail, false, Verdict::pass);
 
-    EXPECT_FALSE(taps().post(event(Kind::otherMouseDown)));
+    EXPECT_FALSE(taps().post(event(EventKind::otherMouseDown)));
     EXPECT_EQ(seen, QStringList{QStringLiteral("swallower")});
-    EXPECT_TRUE(taps().post(event(Kind::otherMouseUp))) << "a kind no tap asked for";
+    EXPECT_TRUE(taps().post(event(EventKind::otherMouseUp))) << "a kind no tap asked for";
 
     seen.clear();
     taps().setEnabled(swallower, false);
-    EXPECT_TRUE(taps().post(event(Kind::otherMouseDown)));
+    EXPECT_TRUE(taps().post(event(EventKind::otherMouseDown)));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("listener"), QStringLiteral("late")}));
 
     taps().removeTap(swallower);
     taps().setRefusesTaps(true);
-    EXPECT_FALSE(taps().createTap({{Kind::keyDown}, EventTaps::Placement::tail, true},
+    EXPECT_FALSE(taps().createTap({{EventKind::keyDown}, EventTaps::Placement::tail, true},
                                   [](const auto&) { return Verdict::pass; }));
     EXPECT_EQ(taps().taps().size(), 2);
 }

@@ -12,7 +12,7 @@
 namespace quorvel::test {
 namespace {
 
-using Kind = EventTaps::EventKind;
+using EventKind = EventTaps::EventKind;
 using Verdict = EventTaps::Verdict;
 
 class X11EventTapsTest : public testing::Test {
@@ -59,12 +59,16 @@ TEST_F(X11EventTapsTest, refusesTapsTheServerCannotKeep)
         bool made;
     };
     const Case cases[] = {
-        {{{Kind::keyDown, Kind::flagsChanged, Kind::leftMouseDown}, Placement::tail, true, {}}, true},
-        {{{Kind::otherMouseDown, Kind::otherMouseDragged, Kind::otherMouseUp}, Placement::head, false, {3}}, true},
-        {{{Kind::otherMouseDragged}, Placement::tail, true, {}}, false}, // moves are not listened to
-        {{{Kind::otherMouseDown}, Placement::head, false, {}}, false}, // a grab needs its buttons
-        {{{Kind::keyDown}, Placement::head, false, {3}}, false}, // keys are not taken
-        {{{Kind::otherMouseDown}, Placement::head, false, {-1}}, false},
+        {{{EventKind::keyDown, EventKind::flagsChanged, EventKind::leftMouseDown}, Placement::tail, true, {}}, true},
+        {{{EventKind::otherMouseDown, EventKind::otherMouseDragged, EventKind::otherMouseUp},
+          Placement::head,
+          false,
+          {3}},
+         true},
+        {{{EventKind::otherMouseDragged}, Placement::tail, true, {}}, false}, // moves are not listened to
+        {{{EventKind::otherMouseDown}, Placement::head, false, {}}, false}, // a grab needs its buttons
+        {{{EventKind::keyDown}, Placement::head, false, {3}}, false}, // keys are not taken
+        {{{EventKind::otherMouseDown}, Placement::head, false, {-1}}, false},
     };
     for (const Case& each : cases)
         EXPECT_EQ(taps->createTap(each.options, pass).has_value(), each.made) << "row " << (&each - cases);
@@ -76,10 +80,10 @@ TEST_F(X11EventTapsTest, refusesTapsTheServerCannotKeep)
 TEST_F(X11EventTapsTest, aSwallowedPressIsHiddenFromLaterTapsAndAButtonHeldElsewhereIsNotTaken)
 {
     QStringList seen;
-    const EventTaps::Options buttons{{Kind::otherMouseDown}, EventTaps::Placement::tail, true, {}};
+    const EventTaps::Options buttons{{EventKind::otherMouseDown}, EventTaps::Placement::tail, true, {}};
     tap(buttons, Verdict::pass, seen, "listener");
-    tap({{Kind::otherMouseDown, Kind::otherMouseUp}, EventTaps::Placement::head, false, {3}}, Verdict::swallow, seen,
-        "grab");
+    tap({{EventKind::otherMouseDown, EventKind::otherMouseUp}, EventTaps::Placement::head, false, {3}},
+        Verdict::swallow, seen, "grab");
 
     click(8); // the back button, number 3
     click(9); // the forward button, number 4
@@ -90,7 +94,7 @@ TEST_F(X11EventTapsTest, aSwallowedPressIsHiddenFromLaterTapsAndAButtonHeldElsew
                     XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, 9, XCB_MOD_MASK_ANY);
     person->sync();
     seen.clear();
-    tap({{Kind::otherMouseDown}, EventTaps::Placement::head, false, {4}}, Verdict::swallow, seen, "late grab");
+    tap({{EventKind::otherMouseDown}, EventTaps::Placement::head, false, {4}}, Verdict::swallow, seen, "late grab");
     click(9);
     EXPECT_EQ(seen, QStringList{QStringLiteral("listener 4")});
     bool otherGotIt = false;
