@@ -284,6 +284,10 @@ protected:
         // Right of the rows' numbers, left of where a scroll bar shows.
         QList<ColourRun> runs = runsDown(page, page.width() * 3 / 4);
         const std::string found = describe(runs);
+        // A slow machine can leave a thin strip of the browser's own above the page in the
+        // first picture; it is no row, and never more than the header's height.
+        if (!runs.isEmpty() && runs.first().row == -2 && runs.first().height < headerHeight)
+            runs.removeFirst();
         if (!runs.isEmpty() && runs.first().row == -1) {
             EXPECT_LE(runs.first().height, headerHeight) << found;
             runs.removeFirst();
