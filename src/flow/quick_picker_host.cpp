@@ -14,6 +14,7 @@
 #include "model/settings/preferences.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_dismisser.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/qt_key_events.h"
 #include "sendlist/picker_model.h"
@@ -27,13 +28,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr quint16 returnKey = 36;
-constexpr quint16 enterKey = 76;
-constexpr quint16 escapeKey = 53;
-constexpr quint16 downKey = 125;
-constexpr quint16 upKey = 126;
+using namespace listKeys;
 constexpr double copiedLifetime = 2.5;
-constexpr quint32 unknownKeyCode = 0xFFFF;
 
 // The picker's local key monitor: keys reach it only while its panel has the focus.
 class PickerKeys final : public QObject {

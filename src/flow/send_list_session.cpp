@@ -16,6 +16,7 @@
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_dismisser.h"
 #include "platform/background_queue.h"
+#include "platform/key_codes.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/qt_key_events.h"
@@ -31,14 +32,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr quint16 returnKey = 36;
-constexpr quint16 enterKey = 76;
-constexpr quint16 tabKey = 48;
-constexpr quint16 escapeKey = 53;
-constexpr quint16 downKey = 125;
-constexpr quint16 upKey = 126;
-// A key press whose position Qt did not report: matched by what it typed alone.
-constexpr quint16 unknownKeyCode = 0xFFFF;
+using namespace listKeys;
 
 bool isTextual(const Payload& item)
 {

@@ -20,6 +20,18 @@ inline constexpr quint64 numericPad = 0x200000;
 inline constexpr quint64 function = 0x800000;
 } // namespace keyFlag
 
+// The named keys that the application's own lists and pickers read.
+namespace listKeys {
+inline constexpr quint16 returnKey = 36;
+inline constexpr quint16 tabKey = 48;
+inline constexpr quint16 escapeKey = 53;
+inline constexpr quint16 enterKey = 76;
+inline constexpr quint16 downKey = 125;
+inline constexpr quint16 upKey = 126;
+// A key press whose position Qt did not report: matched by what it typed alone.
+inline constexpr quint16 unknownKeyCode = 0xFFFF;
+} // namespace listKeys
+
 // The Linux input (evdev) code of the key at the same position. The modifier keys map as
 // a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.
 std::optional<quint32> evdevCodeForKeyCode(quint32 keyCode);
