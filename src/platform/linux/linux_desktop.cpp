@@ -4,11 +4,8 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_permissions.h"
 #include "platform/linux/desktop_workspace.h"
-#include "platform/linux/ffmpeg_screen_recorder.h"
-#include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/gnome_system_shortcuts.h"
-#include "platform/linux/pocketsphinx_recognizer.h"
-#include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/linux/on_demand_services.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_event_taps.h"
 #include "platform/linux/x11/x11_hot_keys.h"
@@ -22,11 +19,9 @@
 #include "platform/linux/x11/xkb_keyboard_layout.h"
 #include "platform/linux/x11/xtest_event_poster.h"
 #include "platform/qt/qt_appearance.h"
-#include "platform/qt/qt_audio_input.h"
 #include "platform/qt/qt_pasteboard.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
-#include "platform/qt/qt_sound_player.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,9 +66,9 @@ LinuxDesktop::LinuxDesktop()
     else
         pasteboardService = std::make_unique<QtPasteboard>();
     textSelectionService = std::make_unique<X11PrimarySelection>(display);
-    audioInputService = std::make_unique<QtAudioInput>();
-    soundPlayerService = std::make_unique<QtSoundPlayer>();
-    speechRecognizerService = std::make_unique<PocketsphinxRecognizer>();
+    audioInputService = std::make_unique<OnDemandAudioInput>();
+    soundPlayerService = std::make_unique<OnDemandSoundPlayer>();
+    speechRecognizerService = std::make_unique<OnDemandSpeechRecognizer>();
     permissionsService = std::make_unique<DesktopPermissions>(
         !display.isEmpty(), [accessibility = accessibilityService.get()] { return accessibility->isProcessTrusted(); },
         [audio = audioInputService.get()] { return audio->hasMicrophone(); });
@@ -81,10 +76,10 @@ LinuxDesktop::LinuxDesktop()
     eventTapsService = std::make_unique<X11EventTaps>(display, pixelsPerPoint());
     hotKeysService = std::make_unique<X11HotKeys>(display);
     inputGrabService = std::make_unique<X11InputGrab>(display, pixelsPerPoint());
-    videoProbeService = std::make_unique<FfmpegVideoProbe>();
+    videoProbeService = std::make_unique<OnDemandVideoProbe>();
     screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
-    textRecognizerService = std::make_unique<TesseractTextRecognizer>(pixelsPerPoint());
-    screenRecorderService = std::make_unique<FfmpegScreenRecorder>(*screensService, display);
+    textRecognizerService = std::make_unique<OnDemandTextRecognizer>(pixelsPerPoint());
+    screenRecorderService = std::make_unique<OnDemandScreenRecorder>(*screensService, display);
 }
 
 } // namespace quorvel

@@ -135,9 +135,9 @@ TextRecognitionResult TesseractTextRecognizer::recognize(const QImage& image, co
 
 void TesseractTextRecognizer::warmUp()
 {
-    // Text from an area reads with correction, covering without: load one engine of each.
-    for (const bool correction : {true, false})
-        giveBack(borrow(correction));
+    // The engine text from an area reads with; covering private details loads its own
+    // the first time, so that the idle application does not hold two sets of models.
+    giveBack(borrow(true));
 }
 
 std::unique_ptr<TesseractTextRecognizer::Engine> TesseractTextRecognizer::borrow(bool languageCorrection)

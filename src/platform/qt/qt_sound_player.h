@@ -3,6 +3,7 @@
 #include "platform/sound_player.h"
 
 #include <QHash>
+#include <QObject>
 
 #include <memory>
 

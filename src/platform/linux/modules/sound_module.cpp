@@ -1,0 +1,13 @@
+#include "platform/linux/backend_entry_points.h"
+#include "platform/qt/qt_audio_input.h"
+#include "platform/qt/qt_sound_player.h"
+
+quorvel::AudioInput* quorvel_make_audio_input()
+{
+    return new quorvel::QtAudioInput();
+}
+
+quorvel::SoundPlayer* quorvel_make_sound_player()
+{
+    return new quorvel::QtSoundPlayer();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/audio_input.h"
+#include "platform/linux/backend_entry_points.h"
+#include "platform/linux/on_demand_backend.h"
+#include "platform/screen_recorder.h"
+#include "platform/sound_player.h"
+#include "platform/speech_recognizer.h"
+#include "platform/text_recognizer.h"
+#include "platform/video_probe.h"
+
+// The services whose backends are loaded on first use. Each one forwards to its backend and,
+// when the backend's module cannot be loaded, fails the way its interface fails, with the
+// reason in words the user can read.
+
+namespace quorvel {
+
+class OnDemandScreenRecorder final : public ScreenRecorder {
+public:
+    OnDemandScreenRecorder(const Screens& screens, QByteArray display);
+    Started startCapture(const ScreenRecordingConfiguration& configuration, ScreenRecordingDelegate delegate) override;
+
+private:
+    const Screens& screens;
+    const QByteArray display;
+    OnDemandBackend<decltype(&quorvel_make_screen_recorder)> backend;
+};
+
+class OnDemandVideoProbe final : public VideoProbe {
+public:
+    OnDemandVideoProbe();
+    std::optional<double> duration(const QString& path) const override;
+    QImage frameAt(const QString& path, double seconds, QSize bounds) const override;
+
+private:
+    mutable OnDemandBackend<decltype(&quorvel_make_video_probe)> backend;
+};
+
+class OnDemandSpeechRecognizer final : public SpeechRecognizer {
+public:
+    OnDemandSpeechRecognizer();
+    QStringList supportedLocales() const override;
+    QStringList installedLocales() const override;
+    void prepare(const QString& locale, const QStringList& phrases, Recognition::Listener listener,
+                 const QObject* context, std::function<void(Prepared)> done) override;
+
+private:
+    mutable OnDemandBackend<decltype(&quorvel_make_speech_recognizer)> backend;
+};
+
+class OnDemandTextRecognizer final : public TextRecognizer {
+public:
+    explicit OnDemandTextRecognizer(double pixelsPerPoint);
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
+    void warmUp() override;
+
+private:
+    const double pixelsPerPoint;
+    OnDemandBackend<decltype(&quorvel_make_text_recognizer)> backend;
+};
+
+class OnDemandAudioInput final : public AudioInput {
+public:
+    OnDemandAudioInput();
+    bool hasMicrophone() const override;
+    std::unique_ptr<AudioCapture> start(SampleSink sink, QString& error) override;
+
+private:
+    mutable OnDemandBackend<decltype(&quorvel_make_audio_input)> backend;
+};
+
+class OnDemandSoundPlayer final : public SoundPlayer {
+public:
+    OnDemandSoundPlayer();
+    void play(const QString& name) override;
+
+private:
+    OnDemandBackend<decltype(&quorvel_make_sound_player)> backend;
+};
+
+} // namespace quorvel
