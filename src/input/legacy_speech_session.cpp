@@ -1,8 +1,6 @@
 #include "input/legacy_speech_session.h"
 
-#include "input/mic_level.h"
 #include "input/speech_locale.h"
-#include "platform/main_queue.h"
 #include "platform/scheduler.h"
 
 #include <QPointer>
@@ -57,13 +55,11 @@ private:
 LegacySpeechSession::LegacySpeechSession(SpeechServices services, QStringList phrases)
     : services(services)
     , phrases(std::move(phrases))
+    , microphone(services.audio, services.micLevel)
 {
 }
 
-LegacySpeechSession::~LegacySpeechSession()
-{
-    stopEngine();
-}
+LegacySpeechSession::~LegacySpeechSession() = default;
 
 std::optional<SpeechProblem> LegacySpeechSession::start(const QString& localeIdentifier, UpdateHandler updateHandler,
                                                         EndHandler endHandler)
@@ -78,8 +74,7 @@ std::optional<SpeechProblem> LegacySpeechSession::start(const QString& localeIde
         return SpeechProblem::noMicrophone();
 
     request = std::make_shared<BufferedRecognitionRequest>();
-    onUpdate = std::move(updateHandler);
-    onEnd = std::move(endHandler);
+    callbacks.set(std::move(updateHandler), std::move(endHandler));
 
     Recognition::Listener listener;
     listener.onResult = [self = QPointer(this)](const QString& text, bool isFinal) {
@@ -98,13 +93,7 @@ std::optional<SpeechProblem> LegacySpeechSession::start(const QString& localeIde
                                 [this](SpeechRecognizer::Prepared prepared) { modelPrepared(std::move(prepared)); });
 
     QString error;
-    engine = services.audio.start(
-        [level = &services.micLevel, request = request](std::span<const float> samples) {
-            level->feed(samples);
-            request->append(samples);
-        },
-        error);
-    if (!engine) {
+    if (!microphone.open([request = request](std::span<const float> samples) { request->append(samples); }, error)) {
         // Nothing may call back once start has reported failure.
         cancel();
         return SpeechProblem::failed(error);
@@ -137,8 +126,7 @@ void LegacySpeechSession::receive(const QString& text, bool isFinal)
     latest = settled + text;
     if (isFinal)
         settled = latest;
-    if (onUpdate)
-        onUpdate(latest);
+    callbacks.update(latest);
 }
 
 void LegacySpeechSession::receiveError(const QString& message)
@@ -153,7 +141,7 @@ void LegacySpeechSession::receiveError(const QString& message)
 
 void LegacySpeechSession::stop()
 {
-    stopEngine();
+    microphone.close();
     if (request)
         request->endAudio();
     services.scheduler.after(stopFallback, this, [this] { finish(latest); });
@@ -162,12 +150,11 @@ void LegacySpeechSession::stop()
 void LegacySpeechSession::cancel()
 {
     ended = true;
-    stopEngine();
+    microphone.close();
     if (request)
         request->endAudio();
     dropRecognition();
-    onUpdate = nullptr;
-    onEnd = nullptr;
+    callbacks.drop();
 }
 
 void LegacySpeechSession::finish(const SpeechResult& result)
@@ -175,29 +162,15 @@ void LegacySpeechSession::finish(const SpeechResult& result)
     if (ended)
         return;
     ended = true;
-    stopEngine();
+    microphone.close();
     dropRecognition();
-    auto handler = std::exchange(onEnd, nullptr);
-    onUpdate = nullptr;
-    if (handler)
-        handler(result);
-}
-
-void LegacySpeechSession::stopEngine()
-{
-    if (!engine)
-        return;
-    engine.reset();
-    services.micLevel.reset();
+    callbacks.end(result);
 }
 
 void LegacySpeechSession::dropRecognition()
 {
     request.reset();
-    // The end may come from inside one of the recognition's own callbacks, so it is
-    // destroyed on a later turn, not under its feet.
-    if (task)
-        performOnMainRunLoop([retired = std::shared_ptr<Recognition>(std::move(task))] {});
+    retireRecognition(std::move(task));
 }
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "input/speech_listening.h"
-#include "platform/audio_input.h"
+#include "input/speech_session_parts.h"
 #include "platform/speech_recognizer.h"
 
 #include <QObject>
@@ -35,7 +34,6 @@ private:
     void receive(const QString& text, bool isFinal);
     void receiveError(const QString& message);
     void finish(const SpeechResult& result);
-    void stopEngine();
     void dropRecognition();
 
     SpeechServices services;
@@ -43,12 +41,11 @@ private:
     QString locale;
     std::shared_ptr<BufferedRecognitionRequest> request;
     std::unique_ptr<Recognition> task;
-    std::unique_ptr<AudioCapture> engine;
+    SessionMicrophone microphone;
     bool ended = false;
     QString settled; // the utterances the engine has finished
     QString latest;
-    UpdateHandler onUpdate;
-    EndHandler onEnd;
+    SessionCallbacks callbacks;
 };
 
 } // namespace quorvel

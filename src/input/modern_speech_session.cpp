@@ -1,7 +1,5 @@
 #include "input/modern_speech_session.h"
 
-#include "input/mic_level.h"
-#include "platform/main_queue.h"
 #include "platform/scheduler.h"
 
 #include <QPointer>
@@ -11,13 +9,11 @@ namespace quorvel {
 ModernSpeechSession::ModernSpeechSession(SpeechServices services, QStringList phrases)
     : services(services)
     , phrases(std::move(phrases))
+    , microphone(services.audio, services.micLevel)
 {
 }
 
-ModernSpeechSession::~ModernSpeechSession()
-{
-    stopEngine();
-}
+ModernSpeechSession::~ModernSpeechSession() = default;
 
 std::optional<SpeechProblem> ModernSpeechSession::start(const QString& localeIdentifier, UpdateHandler updateHandler,
                                                         EndHandler endHandler)
@@ -25,8 +21,7 @@ std::optional<SpeechProblem> ModernSpeechSession::start(const QString& localeIde
     if (!services.audio.hasMicrophone())
         return SpeechProblem::noMicrophone();
     locale = localeIdentifier;
-    onUpdate = std::move(updateHandler);
-    onEnd = std::move(endHandler);
+    callbacks.set(std::move(updateHandler), std::move(endHandler));
 
     // A cancelled analyzer lives on for a moment; what it still says must not reach a
     // session that is gone.
@@ -75,13 +70,8 @@ void ModernSpeechSession::modelPrepared(SpeechRecognizer::Prepared prepared)
 void ModernSpeechSession::openMicrophone()
 {
     QString error;
-    engine = services.audio.start(
-        [level = &services.micLevel, recognition = analyzer.get()](std::span<const float> samples) {
-            level->feed(samples);
-            recognition->feed(samples);
-        },
-        error);
-    if (!engine)
+    if (!microphone.open([recognition = analyzer.get()](std::span<const float> samples) { recognition->feed(samples); },
+                         error))
         finish(SpeechProblem::failed(error));
 }
 
@@ -90,13 +80,10 @@ void ModernSpeechSession::receive(const QString& text, bool isFinal)
     if (isFinal) {
         finalized += text;
         pending.clear();
-        if (onUpdate)
-            onUpdate(finalized);
     } else {
         pending = text;
-        if (onUpdate)
-            onUpdate(finalized + pending);
     }
+    callbacks.update(finalized + pending);
 }
 
 void ModernSpeechSession::resultsEnded()
@@ -106,7 +93,7 @@ void ModernSpeechSession::resultsEnded()
 
 void ModernSpeechSession::stop()
 {
-    stopEngine();
+    microphone.close();
     stopAsked = true;
     finishInput();
     services.scheduler.after(stopFallback, this, [this] { finish(finalized + pending); });
@@ -115,10 +102,11 @@ void ModernSpeechSession::stop()
 void ModernSpeechSession::cancel()
 {
     ended = true;
-    stopEngine();
-    retireAnalyzer();
-    onUpdate = nullptr;
-    onEnd = nullptr;
+    microphone.close();
+    // Cancel may come from inside one of the analyzer's own callbacks (a voice command is
+    // recognised in an update).
+    retireRecognition(std::move(analyzer));
+    callbacks.drop();
 }
 
 void ModernSpeechSession::finish(const SpeechResult& result)
@@ -126,12 +114,9 @@ void ModernSpeechSession::finish(const SpeechResult& result)
     if (ended)
         return;
     ended = true;
-    stopEngine();
+    microphone.close();
     finishInput();
-    auto handler = std::exchange(onEnd, nullptr);
-    onUpdate = nullptr;
-    if (handler)
-        handler(result);
+    callbacks.end(result);
 }
 
 void ModernSpeechSession::finishInput()
@@ -140,22 +125,6 @@ void ModernSpeechSession::finishInput()
         return;
     inputFinished = true;
     analyzer->finishInput();
-}
-
-void ModernSpeechSession::stopEngine()
-{
-    if (!engine)
-        return;
-    engine.reset();
-    services.micLevel.reset();
-}
-
-void ModernSpeechSession::retireAnalyzer()
-{
-    // Cancel may come from inside one of the analyzer's own callbacks (a voice command is
-    // recognised in an update), so it is destroyed on a later turn, not under its feet.
-    if (analyzer)
-        performOnMainRunLoop([retired = std::shared_ptr<Recognition>(std::move(analyzer))] {});
 }
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "input/speech_listening.h"
-#include "platform/audio_input.h"
+#include "input/speech_session_parts.h"
 #include "platform/speech_recognizer.h"
 
 #include <QObject>
@@ -36,22 +35,19 @@ private:
     void resultsEnded();
     void finish(const SpeechResult& result);
     void finishInput();
-    void stopEngine();
-    void retireAnalyzer();
 
     SpeechServices services;
     QStringList phrases;
     QString locale;
-    // The analyzer outlives the engine: the engine's callback feeds it.
+    // The analyzer outlives the microphone: the microphone's callback feeds it.
     std::unique_ptr<Recognition> analyzer;
-    std::unique_ptr<AudioCapture> engine;
+    SessionMicrophone microphone;
     bool ended = false;
     bool stopAsked = false;
     bool inputFinished = false;
     QString finalized;
     QString pending;
-    UpdateHandler onUpdate;
-    EndHandler onEnd;
+    SessionCallbacks callbacks;
 };
 
 } // namespace quorvel
