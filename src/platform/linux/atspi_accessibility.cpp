@@ -91,7 +91,8 @@ struct Reference {
     QString path;
 };
 
-std::optional<Reference> referenceFrom(const QDBusArgument& argument)
+// One (bus name, object path) structure, read as it stands.
+Reference readReference(const QDBusArgument& argument)
 {
     Reference reference;
     QDBusObjectPath path;
@@ -99,6 +100,12 @@ std::optional<Reference> referenceFrom(const QDBusArgument& argument)
     argument >> reference.service >> path;
     argument.endStructure();
     reference.path = path.path();
+    return reference;
+}
+
+std::optional<Reference> referenceFrom(const QDBusArgument& argument)
+{
+    const Reference reference = readReference(argument);
     if (reference.service.isEmpty() || reference.path.isEmpty() || reference.path == nullPath)
         return std::nullopt;
     return reference;
@@ -120,15 +127,8 @@ QList<Reference> referencesFrom(const QVariant& value)
         return references;
     const auto argument = value.value<QDBusArgument>();
     argument.beginArray();
-    while (!argument.atEnd()) {
-        Reference reference;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> reference.service >> path;
-        argument.endStructure();
-        reference.path = path.path();
-        references.append(reference);
-    }
+    while (!argument.atEnd())
+        references.append(readReference(argument));
     argument.endArray();
     return references;
 }
@@ -699,12 +699,7 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
             argument >> type;
             argument.beginArray();
             while (!argument.atEnd()) {
-                Reference reference;
-                QDBusObjectPath path;
-                argument.beginStructure();
-                argument >> reference.service >> path;
-                argument.endStructure();
-                reference.path = path.path();
+                const Reference reference = readReference(argument);
                 if (type == controllerFor && !reference.service.isEmpty() && reference.path != nullPath)
                     linked.append(objectElement(reference, element));
             }
