@@ -88,8 +88,8 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                               preferences.clipboardOnly(), preferences.askWhereToSend(),
                                               preferences.askInOtherAgent()});
           }})
-    , fullScreen(FullScreenServices{host.flow(), services.platform, services.preferences, captureContext, freeze,
-                                    redactor})
+    , fullScreen(
+          FullScreenServices{host.flow(), services.platform, services.preferences, captureContext, freeze, redactor})
     , textFromArea(TextAreaServices{host.flow(), services.platform, selector, freeze, captureContext,
                                     [this](SelectorOpening opening) { screenshots.openSelector(std::move(opening)); }})
     , listTap(services.platform.inputGrab(), services.platform.screens())

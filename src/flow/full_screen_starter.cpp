@@ -76,9 +76,8 @@ void FullScreenStarter::captured(const std::optional<RunningApplication>& source
         return flow->showCaptureFailed(*failure);
     Payload payload = std::get<Payload>(std::move(result));
     ScreenshotStarter::nameImage(payload, name);
-    coverCapture(services.redactor, this, flow, payload, [this, source](const Payload& covered) {
-        flow->deliver(covered, source);
-    });
+    coverCapture(services.redactor, this, flow, payload,
+                 [this, source](const Payload& covered) { flow->deliver(covered, source); });
 }
 
 } // namespace quorvel

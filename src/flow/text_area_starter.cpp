@@ -57,8 +57,7 @@ void TextAreaStarter::startTextFromArea()
     services.openSelector(std::move(opening));
 }
 
-void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF> area,
-                                     std::optional<ScreenInfo> screen)
+void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF> area, std::optional<ScreenInfo> screen)
 {
     if (!flow)
         return;
@@ -70,11 +69,10 @@ void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF>
     flow->routing().afterRect = *area;
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    recognizeCapture(
-        [area = *area, screen = *screen, &context, &freeze] {
-            return captureAreaImage(area, screen, textQuality, context, freeze);
-        },
-        source);
+    Capture capture = [area = *area, screen = *screen, &context, &freeze] {
+        return captureAreaImage(area, screen, textQuality, context, freeze);
+    };
+    recognizeCapture(std::move(capture), source);
 }
 
 void TextAreaStarter::textWindowChosen(const Source& source, quint32 windowNumber)

@@ -4,9 +4,9 @@
 // as a person would do it.
 
 #include "known_picture.h"
-#include "quorvel_session.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_window_list.h"
+#include "quorvel_session.h"
 #include "support/focused_text.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,13 @@ bool closeTo(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 &&
         std::abs(a.blue() - b.blue()) <= 24;
+}
+
+// A data value of the settings file: the JSON text of `value`, in base 64.
+QJsonObject storedData(const QJsonObject& value)
+{
+    const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
+    return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
 }
 
 // Words as recognition may give them back: lower case, with single spaces.
@@ -134,8 +141,7 @@ protected:
         ASSERT_TRUE(quorvel->start(QStringLiteral(QUORVEL_BINARY)));
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }))
             << "the icon is in the tray";
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(chord); }))
-            << "the shortcut is registered";
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(chord); })) << "the shortcut is registered";
     }
 
     // Clicks into a window, presses `chord` and drags `area` once the selector is open.
@@ -205,24 +211,20 @@ TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
             const QPoint inArrived = QPoint(x, y) - offset;
             if (!QRect(QPoint(4, 4), arrived.size() - QSize(8, 8)).contains(inArrived))
                 continue;
-            EXPECT_TRUE(closeTo(arrived.pixelColor(inArrived), known.pixelColor(x, y)))
-                << "block at " << x << "," << y;
+            EXPECT_TRUE(closeTo(arrived.pixelColor(inArrived), known.pixelColor(x, y))) << "block at " << x << "," << y;
         }
 }
 
 TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
 {
     const QString words = QStringLiteral("Purple giraffes read quietly");
-    writeSettings(mousepadID,
-                  {{QStringLiteral("shortcut.textFromArea"),
-                    QJsonObject{{QStringLiteral("data"),
-                                 QString::fromLatin1(QJsonDocument(textFromAreaShortcut).toJson(QJsonDocument::Compact)
-                                                         .toBase64())}}}});
+    writeSettings(mousepadID, {{QStringLiteral("shortcut.textFromArea"), storedData(textFromAreaShortcut)}});
 
     // The editor keeps its settings and unsaved text in a home of its own.
     QProcessEnvironment own;
     for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
-        own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()), exchange.filePath(QStringLiteral("editor-") + folder));
+        own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
+                   exchange.filePath(QStringLiteral("editor-") + folder));
     QProcess* editor = launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     if (!editor)
         GTEST_SKIP() << "mousepad is not installed";

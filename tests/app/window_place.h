@@ -14,8 +14,12 @@ inline void writePlaceWhenShown(QWidget* widget, const QString& placeFile)
         const QPoint at = widget->mapToGlobal(QPoint(0, 0));
         QSaveFile file(placeFile);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(
-                QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height()).toLatin1());
+            file.write(QStringLiteral("%1 %2 %3 %4")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(widget->width())
+                           .arg(widget->height())
+                           .toLatin1());
             file.commit();
         }
     });

@@ -34,10 +34,9 @@ protected:
         return text ? text->text : QString();
     }
 
-    TextAreaStarter textStarter{TextAreaServices{flow, desktop, selector, freeze, context,
-                                                 [this](SelectorOpening opening) {
-                                                     starter.openSelector(std::move(opening));
-                                                 }}};
+    TextAreaStarter textStarter{
+        TextAreaServices{flow, desktop, selector, freeze, context,
+                         [this](SelectorOpening opening) { starter.openSelector(std::move(opening)); }}};
 };
 
 TEST_F(TextAreaStarterTest, opensTheSelectorForAnAreaAndLeavesABusyOneAlone)
@@ -84,12 +83,27 @@ TEST_F(TextAreaStarterTest, theWordsOfTheAreaGoWhereTheReleaseSends)
     const QStringList toTheBar{QStringLiteral("showAfterCaptureBar")};
     const QList<Case> cases = {
         {"plain: the trimmed words, to the after-capture bar",
-         {wordsLine(QStringLiteral("  Meet at noon \n"))}, {}, 0, toTheBar, words, {}},
+         {wordsLine(QStringLiteral("  Meet at noon \n"))},
+         {},
+         0,
+         toTheBar,
+         words,
+         {}},
         {"Shift does nothing for text", {wordsLine(words)}, {}, keyFlag::shift, toTheBar, words, {}},
-        {"Control copies only, without the bar", {wordsLine(words)}, {}, keyFlag::control,
-         {QStringLiteral("copied")}, words, {}},
+        {"Control copies only, without the bar",
+         {wordsLine(words)},
+         {},
+         keyFlag::control,
+         {QStringLiteral("copied")},
+         words,
+         {}},
         {"white space only: no text found", {wordsLine(QStringLiteral("   \t  "))}, {}, 0, {}, {}, noText},
-        {"the recogniser fails: capture failed with its words", {}, broken, 0, {}, {},
+        {"the recogniser fails: capture failed with its words",
+         {},
+         broken,
+         0,
+         {},
+         {},
          std::pair{QStringLiteral("Capture failed"), broken}},
     };
     for (const Case& c : cases) {
@@ -193,7 +207,9 @@ TEST_F(TextAreaStarterTest, aCaptureThatIsNoPictureIsDroppedWithoutAWord)
     EXPECT_EQ(desktop.textReader().recognitionCount(), 0);
 
     const auto broken = TextAreaStarter::readCapturedText(
-        [] { return CaptureResult<Payload>(Payload(Payload::Image{QByteArray("no png"), QSizeF(10, 10), {}})); },
+        [] {
+            return CaptureResult<Payload>(Payload(Payload::Image{QByteArray("no png"), QSizeF(10, 10), {}}));
+        },
         desktop.textRecognizer());
     ASSERT_TRUE(std::holds_alternative<TextReadingFailure>(broken));
     EXPECT_EQ(std::get<TextReadingFailure>(broken).reason, TextReadingFailure::Reason::encodingFailed);
