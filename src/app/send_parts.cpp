@@ -88,6 +88,10 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                               preferences.clipboardOnly(), preferences.askWhereToSend(),
                                               preferences.askInOtherAgent()});
           }})
+    , fullScreen(
+          FullScreenServices{host.flow(), services.platform, services.preferences, captureContext, freeze, redactor})
+    , textFromArea(TextAreaServices{host.flow(), services.platform, selector, freeze, captureContext,
+                                    [this](SelectorOpening opening) { screenshots.openSelector(std::move(opening)); }})
     , listTap(services.platform.inputGrab(), services.platform.screens())
     , sendList(
           host.flow(),
@@ -108,6 +112,8 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     Flow& flow = host.flow();
     Starters starters;
     screenshots.connectTo(starters);
+    fullScreen.connectTo(starters);
+    textFromArea.connectTo(starters);
     starters.openSendList = [this] { sendList.openSendList(); };
     flow.setStarters(std::move(starters));
     flow.setPickerSources({&saveFolder, &services.concealedTexts, [&platform = services.platform] {

@@ -6,8 +6,10 @@
 #include "capture/shareable_content.h"
 #include "capture/text/redactor.h"
 #include "delivery/save_folder.h"
+#include "flow/full_screen_starter.h"
 #include "flow/screenshot_starter.h"
 #include "flow/send_list_session.h"
+#include "flow/text_area_starter.h"
 #include "input/list_tap.h"
 
 #include <QObject>
@@ -24,8 +26,8 @@ class Preferences;
 class SendFlowHost;
 
 // The parts of a send built beside the flow, made once and connected to it: the area
-// selector with what it captures through, the screenshot starter, the Send list and the
-// save folder.
+// selector with what it captures through, the screenshot, full-screen and text starters,
+// the Send list and the save folder.
 class SendParts : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ private:
     Redactor redactor;
     SaveFolder saveFolder;
     ScreenshotStarter screenshots;
+    FullScreenStarter fullScreen;
+    TextAreaStarter textFromArea;
     ListTap listTap;
     SendListSession sendList;
 };

@@ -5,8 +5,8 @@
 #include "capture/screen_freeze.h"
 #include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
-#include "capture/text/redactor.h"
 #include "capture/window_screenshot.h"
+#include "flow/capture_covering.h"
 #include "flow/flow.h"
 #include "flow/starters.h"
 #include "flow/usual_target.h"
@@ -150,9 +150,7 @@ QString ScreenshotStarter::pictureName(const std::optional<QString>& sourceName,
     return words.join(QLatin1Char(' '));
 }
 
-namespace {
-
-void nameImage(Payload& payload, const QString& name)
+void ScreenshotStarter::nameImage(Payload& payload, const QString& name)
 {
     if (const auto* image = std::get_if<Payload::Image>(&payload.value())) {
         Payload::Image named = *image;
@@ -160,8 +158,6 @@ void nameImage(Payload& payload, const QString& name)
         payload = named;
     }
 }
-
-} // namespace
 
 void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF> area,
                                           std::optional<ScreenInfo> screen)
@@ -235,15 +231,8 @@ void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QSt
 
 void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)
 {
-    QPointer<ScreenshotStarter> self(this);
-    services.redactor.redact(payload).then(this, [self, shot, flags](Redaction redaction) {
-        if (!self || !self->flow)
-            return;
-        // A picture that could not be checked is never sent as if it had been covered.
-        if (redaction.outcome == Redaction::Outcome::couldNotCheck)
-            return self->flow->showCaptureFailed(redaction.failure->message);
-        self->handleScreenshot(shot, flags, redaction.payload);
-    });
+    coverCapture(services.redactor, this, flow, payload,
+                 [this, shot, flags](const Payload& covered) { handleScreenshot(shot, flags, covered); });
 }
 
 void ScreenshotStarter::handleScreenshot(const Shot& shot, ReleaseFlags flags, const Payload& payload)

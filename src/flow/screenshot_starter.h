@@ -87,6 +87,8 @@ public:
 
     // The picture's name: "Quorvel", the source's safe name when it has one, and the date.
     static QString pictureName(const std::optional<QString>& sourceName, const QDateTime& date);
+    // Gives an image payload that name; other payloads stay as they are.
+    static void nameImage(Payload& payload, const QString& name);
 
 private:
     struct Shot {

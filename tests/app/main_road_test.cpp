@@ -1,14 +1,20 @@
 // The main road on a real desktop: the real application, started as a session starts it,
-// takes an area of the screen at its shortcut and pastes it into an agent's message box.
-// Everything happens through the X server, as a person would do it.
+// takes an area of the screen at its shortcut and pastes it into an agent's message box, and
+// reads the words of an area into a text editor. Everything happens through the X server,
+// as a person would do it.
 
 #include "known_picture.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/x11/x11_window_list.h"
 #include "quorvel_session.h"
+#include "support/focused_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -21,11 +27,16 @@ using namespace std::chrono_literals;
 
 // The agent the receiver stands for: a built-in one, so the registry tracks it.
 const QString agentID = QStringLiteral("com.anthropic.claude");
+const QString mousepadID = QStringLiteral("org.xfce.mousepad");
 // Where the screenshots of this run go, under the build folder.
 const QString shotsFolder = QStringLiteral(QUORVEL_SHOTS);
 
 // The area screenshot's shortcut as stored by default: Ctrl+Shift+2.
 constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
+// Text from an area has no shortcut by default; the session gives it Ctrl+Shift+4, stored as
+// the key "4" (21) with Command (Ctrl here) and Shift.
+constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
+const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -59,41 +70,118 @@ bool closeTo(QColor a, QColor b)
         std::abs(a.blue() - b.blue()) <= 24;
 }
 
-TEST(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
+// A data value of the settings file: the JSON text of `value`, in base 64.
+QJsonObject storedData(const QJsonObject& value)
 {
-    QUORVEL_REQUIRE_REAL_DESKTOP();
-    RealDesktop& desktop = *RealDesktop::shared();
-    ASSERT_TRUE(TrayApplicationRun::startTrayHost(desktop)) << "the tray host (trayer) is needed";
+    const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
+    return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
+}
 
-    TrayApplicationRun quorvel(desktop);
-    const QTemporaryDir exchange;
+// Words as recognition may give them back: lower case, with single spaces.
+QString looseWords(const QString& text)
+{
+    return text.simplified().toLower();
+}
+
+// One session of the application on the real desktop with a tray host: its settings are
+// written before it starts, and helper windows of the tests report where they show.
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORVEL_REQUIRE_REAL_DESKTOP();
+        desktop = RealDesktop::shared();
+        ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
+        quorvel.emplace(*desktop);
+    }
+
+    void TearDown() override
+    {
+        quorvel.reset();
+        if (desktop)
+            for (QProcess* application : started)
+                desktop->end(application);
+    }
+
+    // The settings the application starts with: set up already, sending to `target`, and
+    // what `more` adds.
+    void writeSettings(const QString& target, const QJsonObject& more = {})
+    {
+        QJsonObject settings{{QStringLiteral("pinnedTargetID"), QJsonObject{{QStringLiteral("text"), target}}},
+                             {QStringLiteral("hasFinishedOnboarding"), QJsonObject{{QStringLiteral("bool"), true}}}};
+        for (auto entry = more.begin(); entry != more.end(); ++entry)
+            settings.insert(entry.key(), entry.value());
+        writeFile(QDir(quorvel->configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json")),
+                  QJsonDocument(settings).toJson());
+    }
+
+    // Starts a program of this desktop; it ends with the test.
+    QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})
+    {
+        QProcess* application = desktop->launch(program, arguments, extra);
+        if (application)
+            started.append(application);
+        return application;
+    }
+
+    // Starts a helper window of the tests that writes its place to `placeFile`, and waits
+    // for that place.
+    std::optional<QRect> showHelper(const QString& program, const QStringList& arguments, const QString& placeFile)
+    {
+        if (!launch(program, arguments))
+            return std::nullopt;
+        std::optional<QRect> place;
+        RealDesktop::waitUntil([&] { return (place = readPlace(placeFile)).has_value(); });
+        return place;
+    }
+
+    // Starts the application and waits until its icon is in the tray and `chord` is its own.
+    void startQuorvel(const GrabbedChord& chord)
+    {
+        ASSERT_TRUE(quorvel->start(QStringLiteral(QUORVEL_BINARY)));
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }))
+            << "the icon is in the tray";
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(chord); })) << "the shortcut is registered";
+    }
+
+    // Clicks into a window, presses `chord` and drags `area` once the selector is open.
+    void dragAreaAtShortcut(QPoint clickAt, const GrabbedChord& chord, const QRect& area)
+    {
+        X11TestClient& x11 = quorvel->x11();
+        x11.click(clickAt);
+        x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)}, x11.keycodeOf(chord.keysym));
+        x11.sync();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the area selector opens";
+        x11.drag(area.topLeft(), area.bottomRight() + QPoint(1, 1), 12);
+        x11.sync();
+    }
+
+    RealDesktop* desktop = nullptr;
+    std::optional<TrayApplicationRun> quorvel;
+    QTemporaryDir exchange;
+    std::optional<QRect> icon;
+    QList<QProcess*> started;
+};
+
+TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
+{
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
     const QString place = exchange.filePath(QStringLiteral("place"));
     // The receiver is the agent by its desktop entry, and the usual target by the setting.
-    writeFile(QDir(quorvel.dataFolder()).filePath(QStringLiteral("applications/%1.desktop").arg(agentID)),
+    writeFile(QDir(quorvel->dataFolder()).filePath(QStringLiteral("applications/%1.desktop").arg(agentID)),
               QStringLiteral("[Desktop Entry]\nType=Application\nName=Claude\nExec=%1 %2 %3\n")
                   .arg(QStringLiteral(QUORVEL_RECEIVER), pasted, place)
                   .toUtf8());
-    writeFile(QDir(quorvel.configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json")),
-              QStringLiteral(R"({"pinnedTargetID": {"text": "%1"}, "hasFinishedOnboarding": {"bool": true}})")
-                  .arg(agentID)
-                  .toUtf8());
+    writeSettings(agentID);
 
-    QProcess* receiver = desktop.launch(QStringLiteral(QUORVEL_RECEIVER), {pasted, place});
-    ASSERT_NE(receiver, nullptr);
-    std::optional<QRect> picture;
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return (picture = readPlace(place)).has_value(); }))
-        << "the receiver shows its picture";
-
-    ASSERT_TRUE(quorvel.start(QStringLiteral(QUORVEL_BINARY)));
-    std::optional<QRect> icon;
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel.trayIcon()).has_value(); }))
-        << "the icon is in the tray";
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel.isGrabbed(areaScreenshot); }))
-        << "the area screenshot's shortcut is registered";
+    const std::optional<QRect> picture = showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
+    ASSERT_TRUE(picture) << "the receiver shows its picture";
+    startQuorvel(areaScreenshot);
+    if (HasFatalFailure())
+        return;
 
     // The tray menu, for the record; Escape closes it.
-    X11TestClient& x11 = quorvel.x11();
+    X11TestClient& x11 = quorvel->x11();
     x11.click(icon->center());
     RealDesktop::waitUntil([] { return false; }, 800ms);
     saveShot(x11, QStringLiteral("tray_menu.png"));
@@ -101,13 +189,10 @@ TEST(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
     RealDesktop::waitUntil([] { return false; }, 300ms);
 
     // The user works in the agent and takes part of its picture.
-    x11.click(picture->topLeft() + QPoint(10, 10));
-    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)}, x11.keycodeOf(XKB_KEY_2));
-    x11.sync();
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel.coversScreen(); }, 5s)) << "the area selector opens";
     const QRect area(picture->topLeft() + QPoint(40, 50), QSize(240, 160));
-    x11.drag(area.topLeft(), area.bottomRight() + QPoint(1, 1), 12);
-    x11.sync();
+    dragAreaAtShortcut(picture->topLeft() + QPoint(10, 10), areaScreenshot, area);
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return QFile::exists(pasted); }, 15s))
         << "the picture arrives in the message box";
@@ -126,10 +211,51 @@ TEST(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
             const QPoint inArrived = QPoint(x, y) - offset;
             if (!QRect(QPoint(4, 4), arrived.size() - QSize(8, 8)).contains(inArrived))
                 continue;
-            EXPECT_TRUE(closeTo(arrived.pixelColor(inArrived), known.pixelColor(x, y)))
-                << "block at " << x << "," << y;
+            EXPECT_TRUE(closeTo(arrived.pixelColor(inArrived), known.pixelColor(x, y))) << "block at " << x << "," << y;
         }
-    desktop.end(receiver);
+}
+
+TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
+{
+    const QString words = QStringLiteral("Purple giraffes read quietly");
+    writeSettings(mousepadID, {{QStringLiteral("shortcut.textFromArea"), storedData(textFromAreaShortcut)}});
+
+    // The editor keeps its settings and unsaved text in a home of its own.
+    QProcessEnvironment own;
+    for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
+        own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
+                   exchange.filePath(QStringLiteral("editor-") + folder));
+    QProcess* editor = launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    const auto editorID = qint32(editor->processId());
+    X11WindowList windows(desktop->display());
+    AtspiAccessibility accessibility(windows, [](quint32) { return false; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(accessibility, editorID).has_value(); }, 20s))
+        << "the editor shows its empty document";
+
+    const QString place = exchange.filePath(QStringLiteral("sheet-place"));
+    const std::optional<QRect> sheet = showHelper(QStringLiteral(QUORVEL_TEXT_SHEET), {words, place}, place);
+    ASSERT_TRUE(sheet) << "the sheet shows its words";
+    startQuorvel(textFromArea);
+    if (HasFatalFailure())
+        return;
+
+    // The user reads a sheet and sends its words; the area keeps inside the sheet's margin.
+    dragAreaAtShortcut(sheet->topLeft() + QPoint(10, 10), textFromArea, sheet->adjusted(8, 8, -8, -8));
+    if (HasFatalFailure())
+        return;
+
+    QString arrived;
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            arrived = focusedText(accessibility, editorID).value_or(QString());
+            return looseWords(arrived).contains(looseWords(words));
+        },
+        15s))
+        << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // that receives the picture's place on screen ("x y width height") once it is shown.
 
 #include "known_picture.h"
+#include "window_place.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,19 +68,6 @@ int main(int argc, char* argv[])
     window.show();
     box->setFocus();
 
-    // Once the window manager has placed it.
-    QTimer::singleShot(500, &window, [&] {
-        const QPoint at = picture->mapToGlobal(QPoint(0, 0));
-        QSaveFile file(placeFile);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QStringLiteral("%1 %2 %3 %4")
-                           .arg(at.x())
-                           .arg(at.y())
-                           .arg(picture->width())
-                           .arg(picture->height())
-                           .toLatin1());
-            file.commit();
-        }
-    });
+    quorvel::test::writePlaceWhenShown(picture, placeFile);
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
 #include "platform/qt/qt_scheduler.h"
+#include "support/focused_text.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -143,16 +144,7 @@ protected:
         return app;
     }
 
-    // The text of the application's focused element, read through the accessibility bus.
-    std::optional<QString> focusedText(qint32 pid)
-    {
-        const AXElement app = accessibility->applicationElement(pid);
-        Accessibility::setMessagingTimeout(app, 300ms);
-        const auto focused = accessibility->attribute(app, QStringLiteral("AXFocusedUIElement"));
-        const auto value =
-            focused ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue")) : std::nullopt;
-        return value ? std::optional<QString>(std::get<QString>(*value)) : std::nullopt;
-    }
+    std::optional<QString> focusedText(qint32 pid) { return test::focusedText(*accessibility, pid); }
 
     void type(const QByteArray& letters)
     {

@@ -22,13 +22,6 @@ QString onOff(bool on)
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-// A model the flow only keeps and hands on, never looks into.
-std::shared_ptr<PaletteModel> keptModel()
-{
-    auto holder = std::make_shared<std::max_align_t>();
-    return std::shared_ptr<PaletteModel>(holder, reinterpret_cast<PaletteModel*>(holder.get()));
-}
-
 QString outcomeWord(const DeliveryOutcome& outcome)
 {
     if (std::holds_alternative<DeliveryOutcome::Copied>(outcome.value))
@@ -130,7 +123,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
     const QList<Case> cases = {
         {"the after-capture bar comes first",
          [this] {
-             flow.routing().afterModel = keptModel();
+             flow.routing().afterModel = kept<PaletteModel>();
              flow.routing().markupNext = true;
          },
          aShot, false, "showAfterCaptureBar(Screenshot)",
@@ -140,7 +133,7 @@ TEST_F(DeliverTest, eachRoutingGoesOnToExactlyOneStep)
          }},
         {"practice takes the capture instead of the bar",
          [this] {
-             flow.routing().afterModel = keptModel();
+             flow.routing().afterModel = kept<PaletteModel>();
              flow.practiceHandler = [this](const Payload& p) {
                  calls << QStringLiteral("practice(") + nameOf(p) + QLatin1Char(')');
              };

@@ -17,6 +17,9 @@
 #include <QEvent>
 #include <QTemporaryDir>
 
+#include <cstddef>
+#include <memory>
+
 namespace quorvel::test {
 
 // A flow on the simulated desktop whose usage notes are recorded, with every starter
@@ -50,6 +53,14 @@ protected:
     }
 
     ~FlowTest() override { dropClosedPanels(); }
+
+    // An object the flow only keeps and never looks into (a recorder, a Send list model):
+    // presence is all it asks, so a stand-in of no type of its own will do.
+    template <typename Kept> static std::shared_ptr<Kept> kept()
+    {
+        auto holder = std::make_shared<std::max_align_t>();
+        return std::shared_ptr<Kept>(holder, reinterpret_cast<Kept*>(holder.get()));
+    }
 
     // Closed panels go on a later turn of the main loop.
     static void dropClosedPanels() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

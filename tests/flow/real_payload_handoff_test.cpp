@@ -22,6 +22,7 @@
 #include "platform/qt/qt_screens.h"
 #include "review/result_view.h"
 #include "services/usage_notes.h"
+#include "support/focused_text.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -138,15 +139,7 @@ TEST(RealPayloadHandoff, TheMainItemAndAFollowUpArriveInAnEditor)
         outcomes.append(entry.text.value_or(QString()) + QStringLiteral(": ") + entry.outcome);
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("main: Pasted"), QStringLiteral("follow-up: Pasted")}));
 
-    const auto text = [&] {
-        const AXElement app = platform.accessibility().applicationElement(pid);
-        Accessibility::setMessagingTimeout(app, 300ms);
-        const auto focused = platform.accessibility().attribute(app, QStringLiteral("AXFocusedUIElement"));
-        const auto value = focused
-            ? platform.accessibility().attribute(std::get<AXElement>(*focused), QStringLiteral("AXValue"))
-            : std::nullopt;
-        return value ? std::get<QString>(*value) : QString();
-    };
+    const auto text = [&] { return focusedText(platform.accessibility(), pid).value_or(QString()); };
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordwordword"); }, 3s))
         << "the word and two pastes of it: " << qPrintable(text());
     flow.closeResult();

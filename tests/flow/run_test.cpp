@@ -23,13 +23,6 @@ protected:
     }
     std::optional<QString> lastAction() const { return desktop.defaults().text(QStringLiteral("lastAction")); }
 
-    // An object the flow only keeps and never looks into (a recorder, a Send list model):
-    // presence is all it asks, so a stand-in of no type of its own will do.
-    template <typename Kept> static std::shared_ptr<Kept> kept()
-    {
-        auto holder = std::make_shared<std::max_align_t>();
-        return std::shared_ptr<Kept>(holder, reinterpret_cast<Kept*>(holder.get()));
-    }
     void pretendRecording() { flow.setRecorder(kept<AreaRecorder>()); }
 };
 

@@ -5,6 +5,7 @@
 #include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
 #include "capture/text/redactor.h"
+#include "flow/full_screen_starter.h"
 #include "flow/screenshot_starter.h"
 #include "flow_fixture.h"
 #include "platform/linux/x11/x11_screen_capture.h"
@@ -57,6 +58,8 @@ protected:
                                                                          PageLink::BrowserPageReader{},
                                                                          [] { return false; },
                                                                          {}});
+        fullScreen = std::make_unique<FullScreenStarter>(
+            FullScreenServices{flow, desktop, preferences, *context, *freeze, redactor});
 
         // Qt names the server's one monitor "screen".
         desktop.displays().setScreens(
@@ -68,6 +71,7 @@ protected:
 
         Starters connected;
         starter->connectTo(connected);
+        fullScreen->connectTo(connected);
         flow.setStarters(std::move(connected));
         flow.routeSteps().handOff = [this](const Payload& payload, const auto&, const auto&, bool) {
             delivered = payload;
@@ -136,6 +140,7 @@ protected:
     std::unique_ptr<RegionSelector> selector;
     Redactor redactor{desktop.textRecognizer(), [] { return false; }};
     std::unique_ptr<ScreenshotStarter> starter;
+    std::unique_ptr<FullScreenStarter> fullScreen;
     xcb_window_t blueWindow = XCB_NONE;
     xcb_window_t redWindow = XCB_NONE;
     std::optional<Payload> delivered;
@@ -169,6 +174,17 @@ TEST_F(ScreenshotStarterDesktopTest, aPickedWindowIsTakenAlone)
     ASSERT_EQ(picture.size(), blueArea.size());
     EXPECT_EQ(picture.pixel(5, 5), blue);
     EXPECT_EQ(picture.pixel(blueArea.width() - 5, blueArea.height() - 5), blue);
+}
+
+TEST_F(ScreenshotStarterDesktopTest, theWholeScreenIsTakenWithoutASelection)
+{
+    desktop.displays().setMouseLocation(QPointF(100, 100));
+    run(AppAction::fullScreen);
+    EXPECT_FALSE(selector->isOpen());
+    const QImage picture = deliveredPicture();
+    ASSERT_EQ(picture.size(), QSize(RealDesktop::screenWidth, RealDesktop::screenHeight));
+    EXPECT_EQ(picture.pixel(blueArea.topLeft() + QPoint(5, 5)), blue);
+    EXPECT_EQ(picture.pixel(redArea.center()), red);
 }
 
 } // namespace

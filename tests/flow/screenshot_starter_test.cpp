@@ -1,135 +1,10 @@
-#include "flow/screenshot_starter.h"
-#include "capture/capture_context.h"
-#include "capture/screen_freeze.h"
-#include "capture/selector/region_selector.h"
-#include "capture/shareable_content.h"
-#include "capture/text/redactor.h"
-#include "flow_fixture.h"
+#include "capture_starter_fixture.h"
 #include "platform/key_codes.h"
-#include "platform/sim/sim_permissions.h"
-
-#include <QElapsedTimer>
-#include <QThread>
-#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
 
-const QString claude = QStringLiteral("com.anthropic.claudefordesktop");
-
-// An object the flow only keeps, never looks into.
-template <typename Kept> std::shared_ptr<Kept> kept()
-{
-    auto holder = std::make_shared<std::max_align_t>();
-    return std::shared_ptr<Kept>(holder, reinterpret_cast<Kept*>(holder.get()));
-}
-
-// A flow whose screenshot starter works on the simulated desktop: one 1440×900 screen, the
-// editor in front with one window, Claude as the usual agent.
-class ScreenshotStarterTest : public FlowTest {
-protected:
-    ScreenshotStarterTest()
-    {
-        desktop.displays().setScreens({{QStringLiteral("Main"), QRectF(0, 0, 1440, 900), {}, 2.0}});
-        desktop.privacy().setStatus(Permissions::Pane::screen, Permissions::Status::granted);
-        desktop.apps().launch(claude, QStringLiteral("Claude"));
-        editor = desktop.apps().launch(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));
-        editorWindow = desktop.windows().open(editor, QRectF(100, 100, 600, 400), QStringLiteral("notes.txt"));
-        desktop.apps().bringToFront(editor.processIdentifier);
-        desktop.defaults().set(QStringLiteral("lastAgentID"), claude);
-        registry.refresh();
-        preferences.setAfterPaste(AfterPaste::pasteAndSend);
-        preferences.setAskInOtherAgent(false);
-
-        Starters connected;
-        starter.connectTo(connected);
-        flow.setStarters(std::move(connected));
-
-        RouteSteps& steps = flow.routeSteps();
-        steps.handOff = [this](const Payload& payload, const std::optional<AgentTarget>& target, const auto&,
-                               bool send) {
-            delivered = payload;
-            calls << QStringLiteral("handOff(%1, send %2)")
-                         .arg(target ? target->name : QString(), send ? QStringLiteral("on") : QStringLiteral("off"));
-        };
-        steps.showPreview = [this](const Payload& payload, const AgentTarget& target, const auto&) {
-            delivered = payload;
-            calls << QStringLiteral("showPreview(%1)").arg(target.name);
-        };
-        steps.showMarkup = [this](const Payload& payload, const auto&, auto, auto) {
-            delivered = payload;
-            calls << QStringLiteral("showMarkup");
-        };
-        steps.showHandoffOutcome = [this](const HandoffReport& report) {
-            delivered = report.payload;
-            calls << (std::holds_alternative<DeliveryOutcome::Copied>(report.outcome.value) ? QStringLiteral("copied")
-                                                                                            : QStringLiteral("failed"));
-        };
-    }
-
-    // The content prefetched for a selection may still be on its way.
-    ~ScreenshotStarterTest() override { QThreadPool::globalInstance()->waitForDone(); }
-
-    void runScreenshot(AppAction action = AppAction::screenshot)
-    {
-        RunRequest request;
-        request.action = action;
-        request.source = QStringLiteral("shortcut");
-        flow.run(request);
-    }
-
-    // Drags out an area (y up) and lets go with `flags` held.
-    void dragArea(QRectF area, quint64 flags = 0)
-    {
-        held = flags;
-        selector.beginDrag(area.topLeft());
-        selector.continueDrag(area.bottomRight());
-        selector.endDrag();
-        held = 0;
-    }
-
-    // Runs the main loop until something was handed on; false after 5 seconds.
-    bool waitForCall()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (calls.isEmpty() && !resultView()) {
-            if (clock.elapsed() > 5000)
-                return false;
-            settle();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::yieldCurrentThread();
-        }
-        return true;
-    }
-
-    quint64 held = 0;
-    bool ownMenu = false;
-    RunningApplication editor;
-    WindowInfo editorWindow;
-    ShareableContentCache cache{desktop.screenCapture(), desktop.scheduler()};
-    CaptureContext context{desktop.screenCapture(), cache,
-                           desktop.screens(),       desktop.scheduler(),
-                           [] { return false; },    [] { return QSet<quint32>{}; }};
-    ScreenFreeze freeze{context};
-    RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), desktop.windowList(), preferences,
-                                             desktop.inputGrab(), [this] { return held; }, [] { return false; },
-                                             [] { return QSet<quint32>{}; }, [] {}}};
-    Redactor redactor{desktop.textRecognizer(), [] { return false; }};
-    ScreenshotStarter starter{ScreenshotServices{flow,
-                                                 desktop,
-                                                 preferences,
-                                                 selector,
-                                                 freeze,
-                                                 context,
-                                                 redactor,
-                                                 timing,
-                                                 PageLink::BrowserPageReader{},
-                                                 [this] { return ownMenu; },
-                                                 {}}};
-    QStringList calls;
-    std::optional<Payload> delivered;
-};
+using ScreenshotStarterTest = CaptureStarterTest;
 
 const QRectF area(200, 400, 300, 200); // over the editor's window
 
@@ -219,7 +94,7 @@ TEST_F(ScreenshotStarterTest, releaseFlagsDecideWhereThePictureGoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        runScreenshot(c.action);
+        runAction(c.action);
         ASSERT_TRUE(selector.isOpen());
         dragArea(area, c.flags);
         settle();
@@ -237,7 +112,7 @@ TEST_F(ScreenshotStarterTest, releaseFlagsDecideWhereThePictureGoes)
 
 TEST_F(ScreenshotStarterTest, theFlippedSendFollowsThePicture)
 {
-    runScreenshot();
+    runAction(AppAction::screenshot);
     selector.optionChanged(true);
     selector.optionChanged(false);
     dragArea(area);
@@ -255,7 +130,7 @@ TEST_F(ScreenshotStarterTest, picturesAreNamedAfterTheirSource)
     EXPECT_EQ(ScreenshotStarter::pictureName(QStringLiteral("///"), date),
               QStringLiteral("Quorvel 2026-03-04 05.06.07"));
 
-    runScreenshot();
+    runAction(AppAction::screenshot);
     dragArea(area);
     settle();
     ASSERT_TRUE(waitForCall());
@@ -268,7 +143,7 @@ TEST_F(ScreenshotStarterTest, picturesAreNamedAfterTheirSource)
 
 TEST_F(ScreenshotStarterTest, aWindowThatIsGoneShowsTheNoWindowPanel)
 {
-    runScreenshot(AppAction::window);
+    runAction(AppAction::window);
     ASSERT_TRUE(selector.inWindowMode());
     const auto onWindow = selector.onWindow;
     selector.cancel();
@@ -282,7 +157,7 @@ TEST_F(ScreenshotStarterTest, aWindowThatIsGoneShowsTheNoWindowPanel)
 
 TEST_F(ScreenshotStarterTest, aPickedWindowIsPicturedAlone)
 {
-    runScreenshot(AppAction::window);
+    runAction(AppAction::window);
     const auto onWindow = selector.onWindow;
     ASSERT_TRUE(onWindow);
     selector.cancel();
@@ -297,10 +172,7 @@ TEST_F(ScreenshotStarterTest, aPickedWindowIsPicturedAlone)
 
 TEST_F(ScreenshotStarterTest, cancellingTheSelectionDropsTheAfterCaptureBar)
 {
-    RunRequest request;
-    request.action = AppAction::screenshot;
-    request.after = kept<PaletteModel>();
-    flow.run(request);
+    runAction(AppAction::screenshot, kept<PaletteModel>());
     selector.cancel();
     settle();
     EXPECT_FALSE(flow.routing().afterModel);
@@ -310,7 +182,7 @@ TEST_F(ScreenshotStarterTest, cancellingTheSelectionDropsTheAfterCaptureBar)
 TEST_F(ScreenshotStarterTest, withThePreviewOnThePreviewIsAskedForInstead)
 {
     preferences.setPreview(PreviewKind::screenshot, true);
-    runScreenshot();
+    runAction(AppAction::screenshot);
     dragArea(area);
     settle();
     ASSERT_TRUE(waitForCall());
