@@ -6,13 +6,10 @@
 #include "capture/page/page_capture.h"
 #include "capture/page/page_finder.h"
 #include "capture/shareable_content.h"
-#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_screen_capture.h"
-#include "platform/linux/x11/x11_window_list.h"
-#include "platform/linux/x11/x11_window_raiser.h"
-#include "platform/linux/x11/xtest_event_poster.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screens.h"
+#include "support/real_accessibility.h"
 #include "support/real_desktop.h"
 
 #include <QDir>
@@ -127,19 +124,15 @@ protected:
     {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
-        windowList = std::make_unique<X11WindowList>(desktop->display());
-        raiser = std::make_unique<X11WindowRaiser>(desktop->display());
-        accessibility =
-            std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
-        poster = std::make_unique<XTestEventPoster>(desktop->display());
-        screenCapture = std::make_unique<X11ScreenCapture>(desktop->display(), *windowList);
+        real = std::make_unique<test::RealAccessibility>(desktop->display());
+        screenCapture = std::make_unique<X11ScreenCapture>(desktop->display(), real->windowList);
         cache = std::make_unique<ShareableContentCache>(*screenCapture, scheduler);
         context = std::make_unique<CaptureContext>(CaptureContext{
             *screenCapture, *cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }});
         screens.setScreens(
             {{QStringLiteral("screen"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), {}, 1.0}});
         controls = std::make_unique<PageControls>(
-            PageControls{*accessibility, *poster, screens, schedulerPause(scheduler, {})});
+            PageControls{real->accessibility, real->poster, screens, schedulerPause(scheduler, {})});
     }
 
     void TearDown() override
@@ -179,14 +172,14 @@ protected:
         // Laid out once the rows are in the tree at their place.
         const bool laidOut = RealDesktop::waitUntil(
             [&] {
-                const AXElement application = accessibility->applicationElement(processID);
+                const AXElement application = real->accessibility.applicationElement(processID);
                 Accessibility::setMessagingTimeout(application, 500ms);
-                const auto window = accessibility->attribute(application, QStringLiteral("AXFocusedWindow"));
+                const auto window = real->accessibility.attribute(application, QStringLiteral("AXFocusedWindow"));
                 if (!window)
                     return false;
-                windowFrame = PageMover::axFrame(*accessibility, std::get<AXElement>(*window), screens);
+                windowFrame = PageMover::axFrame(real->accessibility, std::get<AXElement>(*window), screens);
                 return windowFrame &&
-                    accessibility->elementAtPosition(application, toQtGlobal(windowFrame->center(), screens))
+                    real->accessibility.elementAtPosition(application, toQtGlobal(windowFrame->center(), screens))
                         .has_value();
             },
             30s);
@@ -302,10 +295,7 @@ protected:
     RealDesktop* desktop = nullptr;
     QtScheduler scheduler;
     sim::SimScreens screens;
-    std::unique_ptr<X11WindowList> windowList;
-    std::unique_ptr<X11WindowRaiser> raiser;
-    std::unique_ptr<AtspiAccessibility> accessibility;
-    std::unique_ptr<XTestEventPoster> poster;
+    std::unique_ptr<test::RealAccessibility> real;
     std::unique_ptr<X11ScreenCapture> screenCapture;
     std::unique_ptr<ShareableContentCache> cache;
     std::unique_ptr<CaptureContext> context;

@@ -5,15 +5,12 @@
 #include "platform/accessible_browser_tabs.h"
 #include "platform/background_queue.h"
 #include "platform/key_codes.h"
-#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_workspace.h"
 #include "platform/linux/x11/x11_pasteboard.h"
 #include "platform/linux/x11/x11_primary_selection.h"
-#include "platform/linux/x11/x11_window_list.h"
-#include "platform/linux/x11/x11_window_raiser.h"
-#include "platform/linux/x11/xtest_event_poster.h"
 #include "platform/qt/qt_scheduler.h"
 #include "support/focused_text.h"
+#include "support/real_accessibility.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -76,35 +73,31 @@ protected:
     {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
-        windowList = std::make_unique<X11WindowList>(desktop->display());
-        raiser = std::make_unique<X11WindowRaiser>(desktop->display());
-        accessibility =
-            std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
-        poster = std::make_unique<XTestEventPoster>(desktop->display());
+        real = std::make_unique<test::RealAccessibility>(desktop->display());
         workspace = std::make_unique<DesktopWorkspace>(desktop->display());
         clipboard = X11Pasteboard::open(desktop->display());
         ASSERT_TRUE(clipboard) << "the X server's clipboard is reachable";
         selection = std::make_unique<X11PrimarySelection>(desktop->display());
-        browsers =
-            std::make_unique<AccessibleBrowserTabs>(*accessibility, QStringList{QStringLiteral("org.mozilla.firefox")});
+        browsers = std::make_unique<AccessibleBrowserTabs>(real->accessibility,
+                                                           QStringList{QStringLiteral("org.mozilla.firefox")});
         writer = std::make_unique<PasteboardWriter>(*clipboard, scheduler, concealed);
         targets = std::make_unique<AgentTargets>(*workspace);
         handoff = std::make_unique<Handoff>(HandoffServices{
             *workspace,
-            *accessibility,
-            *poster,
+            real->accessibility,
+            real->poster,
             scheduler,
             *writer,
             *targets,
             timing,
             *browsers,
             InputFinder::FinderServices{
-                *accessibility, *poster, *workspace, scheduler, remembered,
+                real->accessibility, real->poster, *workspace, scheduler, remembered,
                 [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
             [] { return false; },
             {}});
         copier = std::make_unique<SelectionCopier>(
-            SelectionCopyServices{*clipboard, *selection, *poster, scheduler, *workspace, timing});
+            SelectionCopyServices{*clipboard, *selection, real->poster, scheduler, *workspace, timing});
     }
 
     void TearDown() override
@@ -144,7 +137,7 @@ protected:
         return app;
     }
 
-    std::optional<QString> focusedText(qint32 pid) { return test::focusedText(*accessibility, pid); }
+    std::optional<QString> focusedText(qint32 pid) { return test::focusedText(real->accessibility, pid); }
 
     void type(const QByteArray& letters)
     {
@@ -167,14 +160,14 @@ protected:
     // hundred elements.
     bool showsElementNamed(qint32 pid, const QString& name)
     {
-        const AXElement app = accessibility->applicationElement(pid);
+        const AXElement app = real->accessibility.applicationElement(pid);
         Accessibility::setMessagingTimeout(app, 300ms);
         QList<AXElement> stack{app};
         for (int visited = 0; !stack.isEmpty() && visited < 400; ++visited) {
             const AXElement element = stack.takeLast();
-            if (accessibility->attribute(element, QStringLiteral("AXTitle")) == AXValue(name))
+            if (real->accessibility.attribute(element, QStringLiteral("AXTitle")) == AXValue(name))
                 return true;
-            if (const auto children = accessibility->attribute(element, QStringLiteral("AXChildren")))
+            if (const auto children = real->accessibility.attribute(element, QStringLiteral("AXChildren")))
                 stack.append(std::get<QList<AXElement>>(*children));
         }
         return false;
@@ -189,10 +182,7 @@ protected:
     }
 
     RealDesktop* desktop = nullptr;
-    std::unique_ptr<X11WindowList> windowList;
-    std::unique_ptr<X11WindowRaiser> raiser;
-    std::unique_ptr<AtspiAccessibility> accessibility;
-    std::unique_ptr<XTestEventPoster> poster;
+    std::unique_ptr<test::RealAccessibility> real;
     std::unique_ptr<DesktopWorkspace> workspace;
     std::unique_ptr<X11Pasteboard> clipboard;
     std::unique_ptr<X11PrimarySelection> selection;
@@ -214,15 +204,15 @@ TEST_F(RealHandoffTest, HeldModifiersAreReadFromTheServer)
     X11TestClient keyboard(desktop->display());
     const auto ctrl = keyboard.keycodeOf(XKB_KEY_Control_L);
     const auto alt = keyboard.keycodeOf(XKB_KEY_Alt_L);
-    EXPECT_EQ(poster->heldModifierFlags(), 0u);
+    EXPECT_EQ(real->poster.heldModifierFlags(), 0u);
     keyboard.pressKey(ctrl);
     keyboard.pressKey(alt);
     keyboard.sync();
-    EXPECT_EQ(poster->heldModifierFlags(), keyFlag::command | keyFlag::option) << "Ctrl is Command, Alt is Option";
+    EXPECT_EQ(real->poster.heldModifierFlags(), keyFlag::command | keyFlag::option) << "Ctrl is Command, Alt is Option";
     keyboard.releaseKey(alt);
     keyboard.releaseKey(ctrl);
     keyboard.sync();
-    EXPECT_EQ(poster->heldModifierFlags(), 0u);
+    EXPECT_EQ(real->poster.heldModifierFlags(), 0u);
 }
 
 // Two clients of the clipboard count each new content once, their own writes and clears
@@ -304,7 +294,7 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
     struct NoSelection final : TextSelection {
         std::optional<QString> selectedText(qint32) override { return std::nullopt; }
     } none;
-    SelectionCopier chordOnly(SelectionCopyServices{*clipboard, none, *poster, scheduler, *workspace, timing});
+    SelectionCopier chordOnly(SelectionCopyServices{*clipboard, none, real->poster, scheduler, *workspace, timing});
     text.reset();
     chordOnly.copySelectedText([&](std::optional<QString> copied) { text = copied; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 5s));
@@ -355,7 +345,7 @@ TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
     ASSERT_TRUE(handoff->lastPicture) << "the box's attachments were recorded before the paste";
     EXPECT_TRUE(handoff->lastPicture->before.buttons.isEmpty());
 
-    AttachmentWatch watch(*accessibility, scheduler);
+    AttachmentWatch watch(real->accessibility, scheduler);
     std::optional<bool> removed;
     watch.removeNewAttachment(handoff->lastPicture->before, [&](bool gone) { removed = gone; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return removed.has_value(); }, 5s));

@@ -2,12 +2,9 @@
 #include "delivery/window_listing.h"
 #include "platform/background_queue.h"
 #include "platform/key_codes.h"
-#include "platform/linux/atspi_accessibility.h"
-#include "platform/linux/x11/x11_window_list.h"
-#include "platform/linux/x11/x11_window_raiser.h"
-#include "platform/linux/x11/xtest_event_poster.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_workspace.h"
+#include "support/real_accessibility.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -34,12 +31,8 @@ protected:
     {
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
-        windowList = std::make_unique<X11WindowList>(desktop->display());
-        raiser = std::make_unique<X11WindowRaiser>(desktop->display());
-        accessibility =
-            std::make_unique<AtspiAccessibility>(*windowList, [this](quint32 window) { return raiser->raise(window); });
-        poster = std::make_unique<XTestEventPoster>(desktop->display());
-        ASSERT_TRUE(accessibility->isProcessTrusted()) << "the accessibility bus is reachable";
+        real = std::make_unique<test::RealAccessibility>(desktop->display());
+        ASSERT_TRUE(real->accessibility.isProcessTrusted()) << "the accessibility bus is reachable";
     }
 
     // The started application as the workspace would list it, in front.
@@ -60,7 +53,7 @@ protected:
         std::optional<AppWindow> found;
         RealDesktop::waitUntil(
             [&] {
-                for (const AppWindow& window : listWindows(*accessibility, application))
+                for (const AppWindow& window : listWindows(real->accessibility, application))
                     if (window.title.contains(title))
                         found = window;
                 return found.has_value();
@@ -73,13 +66,10 @@ protected:
     {
         std::optional<FindOutcome> outcome;
         std::optional<QRectF> reported;
-        const InputFinder::FinderServices services{*accessibility,
-                                                   *poster,
-                                                   workspace,
-                                                   scheduler,
-                                                   remembered,
-                                                   [](std::function<void()> work) {
-                runInBackground(QualityOfService::userInitiated, std::move(work)); }};
+        const InputFinder::FinderServices services{
+            real->accessibility, real->poster, workspace, scheduler, remembered, [](std::function<void()> work) {
+                runInBackground(QualityOfService::userInitiated, std::move(work));
+            }};
         InputFinder::find(
             services, application, [&](QRectF boxFrame) { reported = boxFrame; },
             [&](FindOutcome found) { outcome = found; });
@@ -92,12 +82,12 @@ protected:
     // An attribute of the application's focused element, read back through the bus.
     QString ofFocused(const RunningApplication& application, const QString& name)
     {
-        const AXElement element = accessibility->applicationElement(application.processIdentifier);
+        const AXElement element = real->accessibility.applicationElement(application.processIdentifier);
         Accessibility::setMessagingTimeout(element, 300ms);
-        const auto focused = accessibility->attribute(element, QStringLiteral("AXFocusedUIElement"));
+        const auto focused = real->accessibility.attribute(element, QStringLiteral("AXFocusedUIElement"));
         if (!focused)
             return {};
-        const auto value = accessibility->attribute(std::get<AXElement>(*focused), name);
+        const auto value = real->accessibility.attribute(std::get<AXElement>(*focused), name);
         return value ? std::get<QString>(*value) : QString();
     }
     QString focusedText(const RunningApplication& application)
@@ -116,10 +106,7 @@ protected:
     RealDesktop* desktop = nullptr;
     QtScheduler scheduler;
     sim::SimWorkspace workspace{scheduler};
-    std::unique_ptr<X11WindowList> windowList;
-    std::unique_ptr<X11WindowRaiser> raiser;
-    std::unique_ptr<AtspiAccessibility> accessibility;
-    std::unique_ptr<XTestEventPoster> poster;
+    std::unique_ptr<test::RealAccessibility> real;
     InputFinder::RememberedBoxes remembered;
 };
 
@@ -133,7 +120,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     const auto window = waitForWindow(editor, QStringLiteral("Mousepad"));
     ASSERT_TRUE(window) << "the window list names the editor's window";
     EXPECT_GT(window->frame.width(), 100);
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, editor).has_value(); }, 5s));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(real->accessibility, editor).has_value(); }, 5s));
 
     // Another window over the editor; raising the editor's window brings it back.
     X11TestClient other(desktop->display());
@@ -149,12 +136,12 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     other.map(cover);
     other.sync();
     const auto frontOwner = [&] {
-        const auto front = windowList->windowAt(middle);
+        const auto front = real->windowList.windowAt(middle);
         return front ? front->ownerPid : std::nullopt;
     };
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() != editor.processIdentifier; }, 3s));
     const AppWindow moved{window->title, window->frame.translated(2, -2)};
-    EXPECT_TRUE(raiseWindow(*accessibility, moved, editor)) << "found again after moving by 2 points";
+    EXPECT_TRUE(raiseWindow(real->accessibility, moved, editor)) << "found again after moving by 2 points";
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return frontOwner() == editor.processIdentifier; }, 3s));
 
     QRectF boxFrame;
@@ -165,24 +152,24 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     type("hello");
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))
         << "typing lands in the box";
-    const auto caret = InputFinder::caretRect(*accessibility, editor.processIdentifier);
+    const auto caret = InputFinder::caretRect(real->accessibility, editor.processIdentifier);
     ASSERT_TRUE(caret) << "the caret after the typed word is found on screen";
     EXPECT_TRUE(boxFrame.contains(caret->center()));
 
     // Ctrl+Home from the key codes of the application's own vocabulary moves the caret home.
     const auto caretOffset = [&] {
-        const AXElement application = accessibility->applicationElement(editor.processIdentifier);
+        const AXElement application = real->accessibility.applicationElement(editor.processIdentifier);
         Accessibility::setMessagingTimeout(application, 300ms);
-        const auto focused = accessibility->attribute(application, QStringLiteral("AXFocusedUIElement"));
+        const auto focused = real->accessibility.attribute(application, QStringLiteral("AXFocusedUIElement"));
         const auto range = focused
-            ? accessibility->attribute(std::get<AXElement>(*focused), QStringLiteral("AXSelectedTextRange"))
+            ? real->accessibility.attribute(std::get<AXElement>(*focused), QStringLiteral("AXSelectedTextRange"))
             : std::nullopt;
         return range ? std::get<AXTextRange>(*range).location : qint64(-1);
     };
     EXPECT_EQ(caretOffset(), 5);
     constexpr quint32 homeKey = 115;
-    ASSERT_TRUE(poster->postKeyEvent(homeKey, true, keyFlag::command));
-    ASSERT_TRUE(poster->postKeyEvent(homeKey, false, keyFlag::command));
+    ASSERT_TRUE(real->poster.postKeyEvent(homeKey, true, keyFlag::command));
+    ASSERT_TRUE(real->poster.postKeyEvent(homeKey, false, keyFlag::command));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return caretOffset() == 0; }, 3s));
     desktop->end(process);
 }
@@ -197,7 +184,7 @@ TEST_F(RealMessageBoxTest, findsTheBoxInAWindowThatIsAPlainWidget)
 
     const auto window = waitForWindow(receiver, QStringLiteral("Picture receiver"));
     ASSERT_TRUE(window) << "the window list names the plain window";
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(*accessibility, receiver).has_value(); }, 5s));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedWindow(real->accessibility, receiver).has_value(); }, 5s));
 
     QRectF boxFrame;
     EXPECT_EQ(findBox(receiver, &boxFrame).result, Result::messageBox);
@@ -261,31 +248,31 @@ TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
             InputFinder::RememberedBoxes scratch;
-            const AXElement application = accessibility->applicationElement(browser.processIdentifier);
+            const AXElement application = real->accessibility.applicationElement(browser.processIdentifier);
             Accessibility::setMessagingTimeout(application, 300ms);
-            return InputFinder::findBox(*accessibility, scratch, application, [&] { return scheduler.now(); })
+            return InputFinder::findBox(real->accessibility, scratch, application, [&] { return scheduler.now(); })
                 .has_value();
         },
         10s));
 
-    poster->warpPointer(QPointF(5, 5));
+    real->poster.warpPointer(QPointF(5, 5));
     QRectF boxFrame;
     const FindOutcome outcome = findBox(browser, &boxFrame);
     EXPECT_EQ(outcome.result, Result::messageBox) << "the search field had the focus; the box took it";
     // The browser moves its focus a moment after it is asked, so a click may come first.
     EXPECT_TRUE(outcome.how == QLatin1String("set_focus") || outcome.how == QLatin1String("click"))
         << outcome.how.toStdString();
-    EXPECT_EQ(poster->pointerLocation(), QPointF(5, 5)) << "the pointer is back where it was";
+    EXPECT_EQ(real->poster.pointerLocation(), QPointF(5, 5)) << "the pointer is back where it was";
     EXPECT_GT(boxFrame.top(), window->frame.center().y()) << "the box low in the page, not the search field";
 
     // What a click there would hit is the box or a piece of it.
-    const AXElement systemWide = accessibility->systemWideElement();
+    const AXElement systemWide = real->accessibility.systemWideElement();
     Accessibility::setMessagingTimeout(systemWide, 300ms);
-    auto hit = accessibility->elementAtPosition(systemWide, boxFrame.center());
+    auto hit = real->accessibility.elementAtPosition(systemWide, boxFrame.center());
     const auto box = remembered.box(browser.processIdentifier);
     ASSERT_TRUE(box);
     for (int level = 0; hit && *hit != *box && level < 5; ++level) {
-        const auto parent = accessibility->attribute(*hit, QStringLiteral("AXParent"));
+        const auto parent = real->accessibility.attribute(*hit, QStringLiteral("AXParent"));
         hit = parent ? std::optional(std::get<AXElement>(*parent)) : std::nullopt;
     }
     EXPECT_TRUE(hit) << "the hit test reaches the box";

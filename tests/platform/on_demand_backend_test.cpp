@@ -28,8 +28,8 @@ TEST(OnDemandBackendTest, everyEntryPointIsInItsModule)
     };
     for (const auto& entry : entryPoints) {
         QString failure;
-        EXPECT_NE(resolveBackendEntryPoint(QString::fromLatin1(entry.module), entry.entryPoint,
-                                           QStringLiteral("part"), failure),
+        EXPECT_NE(resolveBackendEntryPoint(QString::fromLatin1(entry.module), entry.entryPoint, QStringLiteral("part"),
+                                           failure),
                   nullptr)
             << entry.entryPoint << ": " << failure.toStdString();
     }
@@ -41,7 +41,8 @@ TEST(OnDemandBackendTest, aModuleThatCannotBeLoadedGivesItsReasonEveryTime)
         QStringLiteral("libquorvel_missing.so"), "quorvel_make_text_recognizer", QStringLiteral("text recogniser"));
     EXPECT_EQ(backend.get(1.0), nullptr);
     const QString failure = backend.failure();
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Quorvel could not load its text recogniser ("))) << failure.toStdString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Quorvel could not load its text recogniser (")))
+        << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("libquorvel_missing.so"))) << failure.toStdString();
     EXPECT_EQ(backend.get(1.0), nullptr);
     EXPECT_EQ(backend.failure(), failure);

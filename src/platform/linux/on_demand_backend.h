@@ -13,14 +13,12 @@ QString backendModulePath(const QString& moduleFile);
 void (*resolveBackendEntryPoint(const QString& moduleFile, const char* entryPoint, const QString& what,
                                 QString& failure))();
 
-template <typename EntryPoint>
-class OnDemandBackend;
+template <typename EntryPoint> class OnDemandBackend;
 
 // One service of a backend module (see backend_entry_points.h), made by the module's entry
 // point the first time it is asked for. The module is loaded once: one that cannot be
 // loaded gives the same reason every time, and the service is never made.
-template <typename Service, typename... Arguments>
-class OnDemandBackend<Service* (*)(Arguments...)> {
+template <typename Service, typename... Arguments> class OnDemandBackend<Service* (*)(Arguments...)> {
 public:
     // `what` names the service for the user: "screen recorder".
     OnDemandBackend(QString moduleFile, const char* entryPoint, QString what)

@@ -64,8 +64,9 @@ QStringList OnDemandSpeechRecognizer::installedLocales() const
     return recognizer ? recognizer->installedLocales() : QStringList();
 }
 
-void OnDemandSpeechRecognizer::prepare(const QString& locale, const QStringList& phrases, Recognition::Listener listener,
-                                       const QObject* context, std::function<void(Prepared)> done)
+void OnDemandSpeechRecognizer::prepare(const QString& locale, const QStringList& phrases,
+                                       Recognition::Listener listener, const QObject* context,
+                                       std::function<void(Prepared)> done)
 {
     if (SpeechRecognizer* recognizer = backend.get())
         return recognizer->prepare(locale, phrases, std::move(listener), context, std::move(done));
