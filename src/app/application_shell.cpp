@@ -214,6 +214,8 @@ void ApplicationShell::scheduleWarmUp()
 void ApplicationShell::warmUp()
 {
     ++warmUps;
+    if (sendParts)
+        sendParts->warmUpSendList();
     // Fills the icon cache, so the first send's lists show icons at once.
     for (const auto& target : registry->sendableTargets())
         targets->icon(target);

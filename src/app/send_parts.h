@@ -45,6 +45,8 @@ public:
 
     // Lets the side mouse button open the selector and drag its area.
     void connectMouse(MouseTrigger& trigger);
+    // Builds one Send list before the user opens one.
+    void warmUpSendList() { sendList.warmUp(); }
 
 private:
     ShareableContentCache shareableContent;

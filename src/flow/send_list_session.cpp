@@ -162,12 +162,7 @@ void SendListSession::openSendList()
         if (session)
             session->runPaletteWorkflow(workflow, model);
     };
-    const QList<ScreenInfo> screens = platform.screens().screens();
-    const ActionPaletteView::Services look{services.tips, services.model.targets, services.model.preferences.prompts(),
-                                           services.model.preferences.colorScheme(),
-                                           screens.isEmpty() ? std::nullopt
-                                                             : std::optional(screens.first().visibleFrame.height())};
-    auto* panel = new FloatingPanel(platform.screens(), look.scheme, new ActionPaletteView(model, callbacks, look));
+    auto* panel = makePanel(model, callbacks);
     panel->setOnEscape(callbacks.onClose);
 
     const auto onKey = [session, model](quint16 keyCode, const std::optional<QString>& characters, bool shift) {
@@ -201,6 +196,27 @@ void SendListSession::openSendList()
     dismisser = std::make_unique<PanelDismisser>(platform.inputMonitor(), *panel, [session] {
         performOnMainRunLoop(session, [session] { session->closePalette(); });
     });
+}
+
+void SendListSession::warmUp()
+{
+    // Laid out and drawn once off screen, so that the first list the user opens finds the
+    // fonts, the styles and the icons loaded.
+    const std::unique_ptr<FloatingPanel> panel(
+        makePanel(PaletteModel::make(services.model, std::nullopt, 0), ActionPaletteView::Callbacks{}));
+    panel->grab();
+}
+
+FloatingPanel* SendListSession::makePanel(const std::shared_ptr<PaletteModel>& model,
+                                          const ActionPaletteView::Callbacks& callbacks) const
+{
+    Platform& platform = services.platform;
+    const QList<ScreenInfo> screens = platform.screens().screens();
+    const ActionPaletteView::Services look{services.tips, services.model.targets, services.model.preferences.prompts(),
+                                           services.model.preferences.colorScheme(),
+                                           screens.isEmpty() ? std::nullopt
+                                                             : std::optional(screens.first().visibleFrame.height())};
+    return new FloatingPanel(platform.screens(), look.scheme, new ActionPaletteView(model, callbacks, look));
 }
 
 bool SendListSession::usesTap() const

@@ -5,6 +5,7 @@
 #include "model/payloads/payload.h"
 #include "model/send_choice.h"
 #include "platform/workspace.h"
+#include "sendlist/action_palette_view.h"
 #include "sendlist/palette_model.h"
 
 #include <QObject>
@@ -87,6 +88,8 @@ public:
     void openSendList();
     void closePalette();
     bool isOpen() const;
+    // Builds one list over no application and closes it at once, before the user needs one.
+    void warmUp();
     // The model of the open list.
     std::shared_ptr<PaletteModel> model() const { return shownModel; }
 
@@ -102,6 +105,8 @@ public:
     static SendChoice choiceFor(const PaletteModel& model);
 
 private:
+    FloatingPanel* makePanel(const std::shared_ptr<PaletteModel>& model,
+                             const ActionPaletteView::Callbacks& callbacks) const;
     bool usesTap() const;
     void cancelMenuTracking(std::optional<AppAction> unless);
     void readPageTitle(const RunningApplication& browser);

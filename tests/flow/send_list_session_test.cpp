@@ -7,6 +7,7 @@
 #include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_screen_recorder.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QThreadPool>
 
@@ -117,6 +118,17 @@ TEST_F(SendListSessionTest, thePaletteActionOpensTheListAndClosesItAgain)
     session.openSendList();
     EXPECT_FALSE(session.isOpen());
     EXPECT_EQ(session.model(), nullptr);
+}
+
+TEST_F(SendListSessionTest, theWarmUpLeavesNoListAndNoWindowBehind)
+{
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    session.warmUp();
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_EQ(session.model(), nullptr);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    open();
+    EXPECT_TRUE(session.isOpen());
 }
 
 TEST_F(SendListSessionTest, nothingOpensWhileTheSelectorIsUpAndARecordingIsStoppedInstead)
