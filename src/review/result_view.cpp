@@ -3,6 +3,7 @@
 #include "model/localized_text.h"
 #include "panels/agent_icon.h"
 #include "panels/controls/close_button.h"
+#include "panels/controls/rounded_thumbnail.h"
 #include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_chrome.h"
@@ -12,43 +13,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
 namespace {
 
-constexpr qreal thumbnailWidth = 40;
-constexpr qreal thumbnailHeight = 30;
+constexpr QSize thumbnailSize(40, 30);
 constexpr qreal moveIconSize = 16;
 constexpr int rowSpacing = 8;
-
-// A picture filling its frame, with rounded corners.
-class Thumbnail final : public QWidget {
-public:
-    explicit Thumbnail(QImage image)
-        : image(std::move(image))
-    {
-        setFixedSize(int(thumbnailWidth), int(thumbnailHeight));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.setClipPath(clip);
-        painter.drawImage(QRectF(rect()), image);
-    }
-
-private:
-    QImage image;
-};
 
 QLabel* plainLabel(const QString& text, const QFont& font, QColor colour)
 {
@@ -106,7 +79,7 @@ QWidget* ResultView::makeHeader(const Services& services)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     if (!data.thumbnail.isNull())
-        row->addWidget(new Thumbnail(data.thumbnail));
+        row->addWidget(new RoundedThumbnail(data.thumbnail, thumbnailSize));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

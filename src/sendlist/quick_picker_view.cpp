@@ -7,6 +7,7 @@
 #include "panels/controls/hover_button.h"
 #include "panels/controls/key_hints.h"
 #include "panels/controls/keycap.h"
+#include "panels/controls/rounded_thumbnail.h"
 #include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_chrome.h"
@@ -24,6 +25,8 @@
 namespace quorvel {
 
 namespace {
+
+constexpr QSize thumbnailSize(44, 32);
 
 QLabel* plainLabel(const QString& text, const QFont& font, QColor colour)
 {
@@ -83,32 +86,6 @@ private:
     ColorScheme scheme;
 };
 
-class Thumbnail final : public QWidget {
-public:
-    explicit Thumbnail(QImage image)
-        : image(std::move(image))
-    {
-        setFixedSize(44, 32);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.setClipPath(clip);
-        const QSizeF filled = QSizeF(image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled),
-                          image);
-    }
-
-private:
-    QImage image;
-};
-
 class FolderGlyph final : public QWidget {
 public:
     explicit FolderGlyph(QColor colour)
@@ -157,7 +134,7 @@ QuickPickerView::QuickPickerView(Fields fields, Services services, QWidget* pare
     headerRow->setContentsMargins(14, 14, 14, 14);
     headerRow->setSpacing(10);
     if (data.thumbnail && !data.thumbnail->isNull())
-        headerRow->addWidget(new Thumbnail(*data.thumbnail));
+        headerRow->addWidget(new RoundedThumbnail(*data.thumbnail, thumbnailSize));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     const QString kind = Translations::lookup(data.payload.kindName()).toLower();
