@@ -34,7 +34,7 @@ const QString shotsFolder = QStringLiteral(QUORVEL_SHOTS);
 // The area screenshot's shortcut as stored by default: Ctrl+Shift+2.
 constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 // Text from an area has no shortcut by default; the session gives it Ctrl+Shift+4, stored as
-// the key "4" (21) with Command (Ctrl here) and Shift.
+// the key "4" (21) with the command flag (Ctrl) and Shift.
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
 
