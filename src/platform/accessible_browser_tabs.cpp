@@ -125,7 +125,7 @@ QList<AccessibleBrowserTabs::Tab> AccessibleBrowserTabs::tabsOf(const AXElement&
         if (text(accessibility, child, QStringLiteral("AXRole")) != QLatin1String("AXRadioButton"))
             continue;
         const auto selected = accessibility.attribute(child, QStringLiteral("AXSelected"));
-        tabs.append({child, text(accessibility, child, QStringLiteral("AXTitle")).value_or(QString()), addressOf(child),
+        tabs.append({child, text(accessibility, child, QStringLiteral("AXTitle")).value_or(QString()),
                      selected == AXValue(true)});
     }
     return tabs;
@@ -137,8 +137,10 @@ BrowserReader::Result AccessibleBrowserTabs::frontTab(const QString&, qint32 pro
     if (windows.isEmpty())
         return BrowserReader::Result::none();
     for (const Tab& tab : tabsOf(windows.first()))
-        if (tab.selected)
-            return tab.url.isEmpty() ? BrowserReader::Result::none() : BrowserReader::Result::page(tab.title, tab.url);
+        if (tab.selected) {
+            const QString url = addressOf(tab.button);
+            return url.isEmpty() ? BrowserReader::Result::none() : BrowserReader::Result::page(tab.title, url);
+        }
     return BrowserReader::Result::none();
 }
 
@@ -154,7 +156,7 @@ std::optional<QString> AccessibleBrowserTabs::tabList(const QString&, qint32 pro
             lines += QStringLiteral("%1\t%2\t%3\t%4\n")
                          .arg(window + 1)
                          .arg(index + 1)
-                         .arg(tabs[index].url, tabs[index].title);
+                         .arg(addressOf(tabs[index].button), tabs[index].title);
     }
     return lines;
 }

@@ -27,10 +27,10 @@ public:
     bool readsTabsOf(const QString& bundleIdentifier) override;
 
 private:
+    // A tab's address is read only where it is needed: finding it searches the tab's page.
     struct Tab {
         AXElement button;
         QString title;
-        QString url;
         bool selected = false;
     };
     // The browser's windows with the front one first, private windows left out.
