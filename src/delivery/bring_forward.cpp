@@ -125,12 +125,20 @@ void Handoff::checkTab(const Step& d)
 {
     // The browser may not answer at all: its read runs away from the main thread and counts
     // as a changed tab when no answer comes in time.
-    later(d, 2s, [this, d] { tabChecked(d, false); });
+    later(d, 2s, [this, d] {
+        if (!d->tabCheckEnded)
+            qCInfo(logHandoff) << "the browser did not tell its front tab in time";
+        tabChecked(d, false);
+    });
     const std::weak_ptr<bool> engine = alive;
     services.finder.runOffMain([this, &browsers = services.browsers, d, engine, app = *d->app,
                                 url = d->target->webTab->url] {
         const auto page = frontPage(browsers, app);
         const bool unchanged = page.kind() == BrowserReader::Result::Kind::page && WebTab::sameHost(page.url(), url);
+        if (!unchanged)
+            qCInfo(logHandoff) << (page.kind() == BrowserReader::Result::Kind::page
+                                       ? "the front tab is on another site"
+                                       : "the front tab could not be read");
         performOnMainRunLoop([this, d, engine, unchanged] {
             if (engine.lock() && goOn(d))
                 tabChecked(d, unchanged);

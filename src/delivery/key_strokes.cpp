@@ -54,7 +54,7 @@ void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done)
 
 void KeyStrokes::pressPaste(bool intoTerminal, std::function<void()> done)
 {
-    qCInfo(logHandoff) << "pressing cmd-v";
+    qCInfo(logHandoff) << (intoTerminal ? "pressing Ctrl+Shift+V" : "pressing Ctrl+V");
     pressChord(pasteChord(intoTerminal), std::move(done));
 }
 
