@@ -24,9 +24,13 @@
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/test_run.h"
+#include "services/updates/update_panel_host.h"
+#include "services/updates/update_setup.h"
+#include "services/updates/updates.h"
 #include "services/usage_notes.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenuBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -117,6 +121,52 @@ void ApplicationShell::makeServices()
             layout.setMenuBar(ownMainMenu->install(window));
     });
     makeSendFlow();
+    makeUpdates();
+}
+
+void ApplicationShell::makeUpdates()
+{
+    Platform& platform = *ownPlatform;
+    Flow* coordinator = ownSendFlow ? &ownSendFlow->flow() : nullptr;
+    // The update panel is drawn over the send flow's tips; without the application's own
+    // flow (tests that name another) updates stay in the log.
+    TipCenter* tips = ownSendFlow ? &ownSendFlow->tipCenter() : nullptr;
+    UpdateDriver::Services driverServices{nullptr,
+                                          [coordinator](const QString& title, const QString& message) {
+                                              if (coordinator)
+                                                  coordinator->showResult(title, message);
+                                          },
+                                          [coordinator](const QString& title, const QString& message) {
+                                              if (!coordinator)
+                                                  return;
+                                              ResultView::Fields problem;
+                                              problem.title = title;
+                                              problem.message = message;
+                                              problem.isProblem = true;
+                                              coordinator->presentResult(std::move(problem));
+                                          },
+                                          {},
+                                          updateVersionText(),
+                                          releaseNotesPage()};
+    ownUpdates = std::make_unique<Updates>(
+        platform.defaults(), platform.scheduler(), std::move(driverServices),
+        [this, &platform](UpdateUserDriver& driver, UpdaterDelegate& delegate) {
+            FeedUpdater::Services services{platform.defaults(), platform.scheduler(),
+                                           [this] { return flow && (flow->isRecording() || flow->listeningKind()); },
+                                           &relaunchAfterQuit};
+            return std::make_unique<FeedUpdater>(updateSettingsForThisCopy(QCoreApplication::applicationFilePath()),
+                                                 std::move(services), driver, delegate);
+        });
+    if (tips)
+        updatePanel = std::make_unique<UpdatePanelHost>(
+            UpdatePanelHost::Services{platform.screens(), *tips,
+                                      [preferences = ownPreferences.get()] { return preferences->panelCorner(); },
+                                      [preferences = ownPreferences.get()] { return preferences->colorScheme(); },
+                                      QApplication::windowIcon().isNull() ? image(AppIcon::classic).value_or(QIcon())
+                                                                          : QApplication::windowIcon(),
+                                      [](const QUrl& url) { QDesktopServices::openUrl(url); }},
+            ownUpdates->driver().model());
+    ownUpdates->driver().setPanel(updatePanel.get());
 }
 
 void ApplicationShell::makeSendFlow()
@@ -150,6 +200,7 @@ void ApplicationShell::installMainMenu()
     // The updates and the feedback window connect their commands when they exist.
     MainMenu::Commands commands;
     commands.openSettings = [hub = hub.get()] { hub->show(SettingsTab::home); };
+    commands.checkForUpdates = [updates = ownUpdates.get()] { updates->checkForUpdates(); };
     ownMainMenu = std::make_unique<MainMenu>(std::move(commands));
 }
 
@@ -175,6 +226,7 @@ void ApplicationShell::makeTrayItem()
     windows.openHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
     windows.openSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
     windows.openPermissions = [hub = hub.get()] { hub->show(SettingsTab::permissions); };
+    windows.checkForUpdates = [updates = ownUpdates.get()] { updates->checkForUpdates(); };
     ownTrayItem =
         std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
                                                       ownPlatform->keyboardLayout(), ownPlatform->permissions(), flow},
@@ -199,6 +251,11 @@ void ApplicationShell::refreshInputTriggers()
 {
     mouseTrigger->useButton(ownPreferences->mouseButton());
     holdToDictate->refresh();
+}
+
+void ApplicationShell::startUpdates()
+{
+    ownUpdates->start();
 }
 
 void ApplicationShell::startUsageNotes()

@@ -28,6 +28,8 @@ class SendParts;
 class SettingsEffects;
 class SingleCopy;
 class TrayItem;
+class UpdatePanelHost;
+class Updates;
 class UsageNotes;
 
 // The composition root: makes the one instance of every long-lived service over the
@@ -66,6 +68,7 @@ public:
     // The application's own send flow; none when the start named another.
     SendFlowHost* sendFlowHost() const { return ownSendFlow.get(); }
     const MainMenu* mainMenu() const { return ownMainMenu.get(); }
+    Updates& updates() const { return *ownUpdates; }
     int warmUpCount() const { return warmUps; }
 
     // LaunchSteps
@@ -80,6 +83,7 @@ public:
     void makeTrayItem() override;
     void connectShortcuts() override;
     void refreshInputTriggers() override;
+    void startUpdates() override;
     void startUsageNotes() override;
     void scheduleWarmUp() override;
     void applyLook() override;
@@ -94,6 +98,7 @@ private:
     void warmUp();
     void tellStorageFailed();
     void makeSendFlow();
+    void makeUpdates();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -117,6 +122,9 @@ private:
     std::unique_ptr<SendParts> sendParts;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
+    // The panel shows the driver's model, so it goes first.
+    std::unique_ptr<Updates> ownUpdates;
+    std::unique_ptr<UpdatePanelHost> updatePanel;
 };
 
 } // namespace quorvel

@@ -18,6 +18,7 @@ void runLaunchSequence(LaunchSteps& steps)
     steps.makeTrayItem();
     steps.connectShortcuts();
     steps.refreshInputTriggers();
+    steps.startUpdates();
     steps.startUsageNotes();
     steps.scheduleWarmUp();
     steps.applyLook();

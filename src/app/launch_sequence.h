@@ -30,6 +30,8 @@ public:
     virtual void connectShortcuts() = 0;
     // The side mouse button and the held dictation key, from the settings.
     virtual void refreshInputTriggers() = 0;
+    // Starts the update checker, right before the usage notes.
+    virtual void startUpdates() = 0;
     virtual void startUsageNotes() = 0;
     // Warms up once, `warmUpDelay` from now, without waiting for it.
     virtual void scheduleWarmUp() = 0;

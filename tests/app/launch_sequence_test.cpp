@@ -9,10 +9,12 @@
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
 #include "platform/sim/sim_desktop.h"
+#include "services/updates/update_trail.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,6 +41,7 @@ public:
     void makeTrayItem() override { note("tray"); }
     void connectShortcuts() override { note("shortcuts"); }
     void refreshInputTriggers() override { note("triggers"); }
+    void startUpdates() override { note("updates"); }
     void startUsageNotes() override { note("usageNotes"); }
     void scheduleWarmUp() override { note("warmUp"); }
     void applyLook() override { note("look"); }
@@ -57,8 +60,9 @@ TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
     };
     const Case cases[] = {
         {false, false,
-         QStringLiteral("testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers usageNotes "
-                        "warmUp look links")},
+         QStringLiteral(
+             "testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers updates usageNotes "
+             "warmUp look links")},
         {true, false, QStringLiteral("testRun")},
         {false, true, QStringLiteral("testRun singleCopy quit")},
     };
@@ -118,6 +122,25 @@ TEST_F(ShellOnSimDesktop, shortcutsRunActionsAndWorkflowsThroughTheFlow)
     EXPECT_TRUE(shell->hotkeys().isHandlerInstalled());
     EXPECT_NE(shell->trayItem(), nullptr);
     EXPECT_NE(shell->mainMenu(), nullptr);
+}
+
+TEST_F(ShellOnSimDesktop, theTraysUpdateRowAsksTheUpdater)
+{
+    const auto shell = launch();
+    QMenu& menu = shell->trayItem()->menu();
+    Q_EMIT menu.aboutToShow();
+    QAction* check = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->text() == QStringLiteral("Check for Updates…"))
+            check = action;
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(check->isEnabled());
+    check->trigger();
+    // This build names no feed: the check ends at once, and says why.
+    const QStringList trail = updateTrail::read(desktop->defaults());
+    ASSERT_EQ(trail.size(), 1);
+    EXPECT_TRUE(trail.first().endsWith(
+        QStringLiteral(" check asked for finished: This build of Quorvel has no list of versions to check.")));
 }
 
 TEST_F(ShellOnSimDesktop, warmsUpOnceASecondAfterLaunch)
