@@ -362,10 +362,12 @@ TEST_F(FeedUpdaterTest, cancelRemovesTheDownload)
     ASSERT_EQ(delegate.ends.size(), 1);
     EXPECT_EQ(delegate.ends.first().second->code, UpdateError::Code::cancelled);
     const QStringList callsAtCancel = driver.calls;
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(downloads).isEmpty(); }, 10000))
+        << QDirIterator(downloads, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories)
+               .next()
+               .toStdString();
     scheduler.advance(UpdateFetcher::stallTimeout);
     EXPECT_EQ(driver.calls, callsAtCancel) << "nothing more is told after a cancel";
-    EXPECT_TRUE(QDir(downloads).isEmpty());
     EXPECT_EQ(versions(), QStringList{QStringLiteral("100")});
 }
 

@@ -4,6 +4,7 @@
 #include "platform/private_files.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -179,8 +180,12 @@ private:
         feed.clear();
         if (file) {
             file->close();
-            if (!keepFile)
+            if (!keepFile) {
                 file->remove();
+                // The download's own folder goes with it; the updater may have tried first,
+                // while the file was still there.
+                QDir().rmdir(QFileInfo(*file).absolutePath());
+            }
             file.reset();
         }
         current = {};
