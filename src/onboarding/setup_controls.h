@@ -77,7 +77,6 @@ public:
     void setOn(bool on);
     // How far the row shows as on now, 0 to 1.
     qreal shownOn() const { return onProgress.value(); }
-    const Fields& rowFields() const { return fields; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

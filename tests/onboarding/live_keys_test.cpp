@@ -1,5 +1,6 @@
 #include "onboarding/live_keys.h"
 #include "platform/key_codes.h"
+#include "support/sim_desktop_test.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,28 @@ TEST(LiveShortcutKeys, onlyTheKeyToPressNextBreathesAndOnlyWhileMotionIsAllowed)
     EXPECT_FALSE(still.isBreathing()) << "with reduce motion the ring stays still";
     EXPECT_EQ(liveShortcutKeys(superAlt, QStringLiteral("A"), keyFlag::control, false, false)[1].look, Look::next)
         << "Super is held, so Alt is next";
+}
+
+using LiveShortcutRow = quorvel::test::SimDesktopTest;
+
+TEST_F(LiveShortcutRow, itsCapsShowTheLinuxKeysAndFollowWhatIsHeld)
+{
+    LiveShortcutKeys row(Shortcut{19, modifierMask::command | modifierMask::shift}, desktop.keyboard(), 24, true);
+    const auto looks = [&row] {
+        QList<Look> shown;
+        for (const LiveKey* key : row.keys())
+            shown.append(key->look());
+        return shown;
+    };
+    QStringList labels;
+    for (const LiveKey* key : row.keys())
+        labels.append(key->accessibleName());
+    EXPECT_EQ(labels, QStringList({QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("2")}));
+    EXPECT_EQ(looks(), (QList<Look>{Look::next, Look::idle, Look::idle}));
+    row.show(keyFlag::shift, false, false);
+    EXPECT_EQ(looks(), (QList<Look>{Look::next, Look::held, Look::idle}));
+    row.show(0, true, true);
+    EXPECT_EQ(looks(), (QList<Look>{Look::done, Look::done, Look::held}));
 }
 
 TEST(PromptText, wordsThatNameKeysOrNumbersAreKeyWords)
