@@ -9,6 +9,7 @@
 #include "capture/text/text_recognition.h"
 #include "delivery/window_listing.h"
 #include "flow/flow.h"
+#include "flow/usage_labels.h"
 #include "hub/hub_window.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
@@ -20,9 +21,11 @@
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "model/settings/settings_effects.h"
+#include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
+#include "platform/reduced_motion.h"
 #include "platform/test_run.h"
 #include "services/updates/update_panel_host.h"
 #include "services/updates/update_setup.h"
@@ -122,6 +125,7 @@ void ApplicationShell::makeServices()
     });
     makeSendFlow();
     makeUpdates();
+    makeSetupWindow();
 }
 
 void ApplicationShell::makeUpdates()
@@ -167,6 +171,30 @@ void ApplicationShell::makeUpdates()
                                       [](const QUrl& url) { QDesktopServices::openUrl(url); }},
             ownUpdates->driver().model());
     ownUpdates->driver().setPanel(updatePanel.get());
+}
+
+void ApplicationShell::makeSetupWindow()
+{
+    OnboardingWindow::Hooks hooks;
+    hooks.track = [notes = usageNotes.get()](const QString& event, const QVariantMap& properties) {
+        notes->track(event, properties);
+    };
+    hooks.practice.clearListener = [hotkeys = ownHotkeys.get()] { hotkeys->listener = {}; };
+    if (ownSendFlow) {
+        hooks.practice.setPractising = [&flow = ownSendFlow->flow()](bool on) { flow.practising = on; };
+        hooks.practice.clearPracticeHandler = [&flow = ownSendFlow->flow()] { flow.practiceHandler = {}; };
+    }
+    hooks.showHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
+    hooks.usualAgentLabel = [registry = registry.get()]() -> std::optional<QString> {
+        const auto usual = registry->usualTarget();
+        return usual ? usageLabeller(*registry)(usual->name) : std::nullopt;
+    };
+    hooks.reduceMotion = &desktopReducesMotion;
+    auto& platform = *ownPlatform;
+    setup = std::make_unique<OnboardingWindow>(OnboardingWindow::Services{platform.defaults(), *ownPreferences,
+                                                                          *ownHotkeys, platform.keyboardLayout(),
+                                                                          platform.permissions(), platform.scheduler()},
+                                               std::move(hooks));
 }
 
 void ApplicationShell::makeSendFlow()
@@ -292,6 +320,12 @@ void ApplicationShell::handleOwnArguments()
 {
     handleArguments(start.arguments);
     connect(&start.singleCopy, &SingleCopy::argumentsReceived, this, &ApplicationShell::reopen);
+}
+
+void ApplicationShell::openSetupUnlessFinished()
+{
+    if (!ownPlatform->defaults().boolean(QStringLiteral("hasFinishedOnboarding")).value_or(false))
+        setup->show();
 }
 
 bool ApplicationShell::handleArguments(const QStringList& arguments)

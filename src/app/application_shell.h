@@ -20,6 +20,7 @@ class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
+class OnboardingWindow;
 class Platform;
 class Preferences;
 class SendFlowHost;
@@ -65,6 +66,8 @@ public:
     History& history() const { return *ownHistory; }
     TrayItem* trayItem() const { return ownTrayItem.get(); }
     HubWindow& hubWindow() const { return *hub; }
+    // The setup window; the Help page's "Run the setup again" calls its `show` with a restart.
+    OnboardingWindow& setupWindow() const { return *setup; }
     // The application's own send flow; none when the start named another.
     SendFlowHost* sendFlowHost() const { return ownSendFlow.get(); }
     const MainMenu* mainMenu() const { return ownMainMenu.get(); }
@@ -88,6 +91,7 @@ public:
     void scheduleWarmUp() override;
     void applyLook() override;
     void handleOwnArguments() override;
+    void openSetupUnlessFinished() override;
 
     // Under the test runner the sequence stops at once; a test of the sequence itself
     // runs it as a real start does.
@@ -99,6 +103,7 @@ private:
     void tellStorageFailed();
     void makeSendFlow();
     void makeUpdates();
+    void makeSetupWindow();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<HubWindow> hub;
+    std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;
     std::unique_ptr<MainMenu> ownMainMenu;

@@ -23,6 +23,7 @@ void runLaunchSequence(LaunchSteps& steps)
     steps.scheduleWarmUp();
     steps.applyLook();
     steps.handleOwnArguments();
+    steps.openSetupUnlessFinished();
 }
 
 } // namespace quorvel

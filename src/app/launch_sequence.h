@@ -39,6 +39,8 @@ public:
     virtual void applyLook() = 0;
     // The links this copy was started with.
     virtual void handleOwnArguments() = 0;
+    // The setup, at the end of launching, until it was finished once.
+    virtual void openSetupUnlessFinished() = 0;
 };
 
 // Start-up, strictly in order; a test run or a second copy stops it early.

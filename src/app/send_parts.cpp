@@ -57,7 +57,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                      shareableContent,
                      services.platform.screens(),
                      services.platform.scheduler(),
-                     [&flow = host.flow()] { return bool(flow.practiceHandler); },
+                     [&flow = host.flow()] { return flow.practising || bool(flow.practiceHandler); },
                      &notCapturedWindowIDs,
                      &host.sendTiming()}
     , freeze(captureContext)

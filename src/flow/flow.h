@@ -174,6 +174,8 @@ public:
     void deliver(const Payload& payload, const std::optional<RunningApplication>& app);
     // While set (the setup's practice step), routed captures go to it and nowhere else.
     std::function<void(const Payload&)> practiceHandler;
+    // While the setup shows its practice step, captures keep the application's own windows.
+    bool practising = false;
     // Plays one of the desktop's short sounds by name ("Tink", "Pop"); connected by the shell.
     void setSoundPlayer(std::function<void(const QString& name)> play) { playSound = std::move(play); }
 

@@ -5,6 +5,7 @@
 #include "delivery/handoff.h"
 #include "flow/agent_choices.h"
 #include "flow/flow.h"
+#include "flow/usage_labels.h"
 #include "model/agents/agent_registry.h"
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
@@ -18,21 +19,6 @@ namespace quorvel {
 namespace {
 
 constexpr int moveLimit = 3;
-
-UsageAppLabeller usageLabeller(AgentRegistry& registry)
-{
-    return [&registry](const std::optional<QString>& name) {
-        const UsageLabelSources sources{[&registry] { return registry.agentIDs(); },
-                                        [&registry] {
-                                            QList<OfferedApp> offered;
-                                            for (const auto& target :
-                                                 registry.sendableTargets() + registry.otherOpenApps())
-                                                offered.append({target.name, target.bundleID});
-                                            return offered;
-                                        }};
-        return usageAppLabel(name, sources);
-    };
-}
 
 // Runs an operation the shell connects; says so when it is not connected.
 template <typename Hook, typename... Arguments>

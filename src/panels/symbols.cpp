@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <optional>
 
 namespace quorvel {
@@ -26,6 +27,61 @@ std::optional<QPainterPath> unitPath(QStringView name)
         path.lineTo(0.78, 0.78);
         path.moveTo(0.78, 0.22);
         path.lineTo(0.22, 0.78);
+    } else if (name == u"plus") {
+        path.moveTo(0.50, 0.16);
+        path.lineTo(0.50, 0.84);
+        path.moveTo(0.16, 0.50);
+        path.lineTo(0.84, 0.50);
+    } else if (name == u"arrow.up") {
+        path.moveTo(0.50, 0.88);
+        path.lineTo(0.50, 0.14);
+        path.moveTo(0.20, 0.42);
+        path.lineTo(0.50, 0.12);
+        path.lineTo(0.80, 0.42);
+    } else if (name == u"viewfinder") {
+        for (const auto& [x, y, dx, dy] : {std::array{0.1, 0.1, 1.0, 1.0}, std::array{0.9, 0.1, -1.0, 1.0},
+                                           std::array{0.1, 0.9, 1.0, -1.0}, std::array{0.9, 0.9, -1.0, -1.0}}) {
+            path.moveTo(x, y + dy * 0.24);
+            path.lineTo(x, y);
+            path.lineTo(x + dx * 0.24, y);
+        }
+    } else if (name == u"record.circle") {
+        path.addEllipse(QPointF(0.5, 0.5), 0.40, 0.40);
+        path.addEllipse(QPointF(0.5, 0.5), 0.12, 0.12);
+    } else if (name == u"text.cursor") {
+        path.moveTo(0.32, 0.10);
+        path.quadTo(0.50, 0.10, 0.50, 0.24);
+        path.quadTo(0.50, 0.10, 0.68, 0.10);
+        path.moveTo(0.50, 0.24);
+        path.lineTo(0.50, 0.76);
+        path.moveTo(0.32, 0.90);
+        path.quadTo(0.50, 0.90, 0.50, 0.76);
+        path.quadTo(0.50, 0.90, 0.68, 0.90);
+    } else if (name == u"link") {
+        QTransform tilt;
+        tilt.translate(0.5, 0.5);
+        tilt.rotate(-45);
+        tilt.translate(-0.5, -0.5);
+        QPainterPath links;
+        links.addRoundedRect(QRectF(0.08, 0.36, 0.46, 0.28), 0.14, 0.14);
+        links.addRoundedRect(QRectF(0.46, 0.36, 0.46, 0.28), 0.14, 0.14);
+        path = tilt.map(links);
+    } else if (name == u"doc") {
+        path.moveTo(0.62, 0.08);
+        path.lineTo(0.22, 0.08);
+        path.lineTo(0.22, 0.92);
+        path.lineTo(0.78, 0.92);
+        path.lineTo(0.78, 0.24);
+        path.closeSubpath();
+        path.moveTo(0.62, 0.08);
+        path.lineTo(0.62, 0.24);
+        path.lineTo(0.78, 0.24);
+    } else if (name == u"mic") {
+        path.addRoundedRect(QRectF(0.36, 0.06, 0.28, 0.52), 0.14, 0.14);
+        path.moveTo(0.22, 0.44);
+        path.cubicTo(0.22, 0.80, 0.78, 0.80, 0.78, 0.44);
+        path.moveTo(0.50, 0.72);
+        path.lineTo(0.50, 0.92);
     } else {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "model/history/handoffs_folder.h"
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
+#include "onboarding/onboarding_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/updates/update_trail.h"
 
@@ -46,6 +47,7 @@ public:
     void scheduleWarmUp() override { note("warmUp"); }
     void applyLook() override { note("look"); }
     void handleOwnArguments() override { note("links"); }
+    void openSetupUnlessFinished() override { note("setup"); }
 
 private:
     void note(const char* step) { taken.append(QString::fromLatin1(step)); }
@@ -62,7 +64,7 @@ TEST(LaunchSequence, runsEveryStepInOrderAndStopsEarlyForATestRunOrASecondCopy)
         {false, false,
          QStringLiteral(
              "testRun singleCopy services fonts mainMenu prune registry tray shortcuts triggers updates usageNotes "
-             "warmUp look links")},
+             "warmUp look links setup")},
         {true, false, QStringLiteral("testRun")},
         {false, true, QStringLiteral("testRun singleCopy quit")},
     };
@@ -86,6 +88,8 @@ protected:
                                     [this, before] {
                                         auto made = std::make_unique<sim::SimDesktop>();
                                         desktop = made.get();
+                                        if (setupFinished)
+                                            made->defaults().set(QStringLiteral("hasFinishedOnboarding"), true);
                                         if (before)
                                             before(*made);
                                         return std::unique_ptr<Platform>(std::move(made));
@@ -100,7 +104,31 @@ protected:
     SingleCopy singleCopy{runtime.path()};
     FakeSendFlow flow;
     sim::SimDesktop* desktop = nullptr;
+    bool setupFinished = true; // most tests start as a user who set the application up
 };
+
+TEST_F(ShellOnSimDesktop, theFirstStartOpensTheSetupUntilItWasFinished)
+{
+    setupFinished = false;
+    auto shell = launch();
+    EXPECT_TRUE(shell->setupWindow().isVisible());
+    EXPECT_EQ(shell->setupWindow().model()->step(), OnboardingStep::welcome);
+
+    // Without a tray the main window opened too; the user closed it.
+    if (QWidget* hub = shell->hubWindow().hubWindow())
+        hub->close();
+    shell->setupWindow().finish();
+    EXPECT_FALSE(shell->setupWindow().isVisible());
+    EXPECT_TRUE(shell->hubWindow().isVisible()) << "finishing shows Home";
+    EXPECT_EQ(shell->hubWindow().selectedTab(), SettingsTab::home);
+    EXPECT_EQ(shell->platform().defaults().boolean(QStringLiteral("hasFinishedOnboarding")), true);
+}
+
+TEST_F(ShellOnSimDesktop, aStartAfterTheSetupWasFinishedOpensNoSetup)
+{
+    auto shell = launch();
+    EXPECT_FALSE(shell->setupWindow().isVisible());
+}
 
 TEST_F(ShellOnSimDesktop, underTheTestRunnerNothingStarts)
 {

@@ -157,6 +157,31 @@ bool TrayApplicationRun::coversScreen()
     return covered;
 }
 
+std::optional<QRect> TrayApplicationRun::windowTitled(const QString& title)
+{
+    if (!application)
+        return std::nullopt;
+    const qint32 own = qint32(application->processId());
+    const xcb_atom_t nameAtom = client.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = client.atom("UTF8_STRING");
+    std::optional<QRect> found;
+    QList<xcb_window_t> ancestors;
+    walk(client.connection, client.root, ancestors, [&](xcb_window_t window, const QList<xcb_window_t>&) {
+        if (found || processOf(window) != own || !isViewable(client.connection, window))
+            return;
+        const auto reply = xcb_get_property_reply(
+            client.connection, xcb_get_property(client.connection, 0, window, nameAtom, utf8, 0, 256), nullptr);
+        if (!reply)
+            return;
+        const QString name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                               xcb_get_property_value_length(reply));
+        free(reply);
+        if (name == title)
+            found = screenRect(client.connection, client.root, window);
+    });
+    return found;
+}
+
 bool TrayApplicationRun::isGrabbed(const GrabbedChord& chord)
 {
     const std::uint8_t keycode = client.keycodeOf(chord.keysym);

@@ -45,6 +45,8 @@ public:
     bool isGrabbed(const GrabbedChord& chord);
     // A window of the application that covers the whole screen (an overlay), if any.
     bool coversScreen();
+    // Where a shown window of the application with this title is on screen, if any.
+    std::optional<QRect> windowTitled(const QString& title);
     // The resident memory of the process, in kilobytes.
     std::optional<qint64> residentKilobytes() const;
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/settings/preferences.h"
+#include "platform/permissions.h"
+
+#include <QList>
+
+namespace quorvel {
+
+// The permissions the setup asks for. Microphone is listed for completeness of the cards
+// but the chosen features never make the setup ask for it.
+enum class PermissionCard { screen, accessibility, microphone };
+
+// The cards the chosen features need, in the order the setup asks for them: screen
+// recording first when screenshots or recordings are chosen, then accessibility.
+QList<PermissionCard> neededPermissionCards(const FeatureSet& features);
+
+// Read live from the desktop each time.
+bool isGranted(PermissionCard card, const Permissions& permissions);
+
+} // namespace quorvel
