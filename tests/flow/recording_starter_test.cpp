@@ -80,7 +80,16 @@ protected:
         const auto* video = delivered ? std::get_if<Payload::Video>(&delivered->value()) : nullptr;
         return video ? video->url.toLocalFile() : QString();
     }
-    QStringList handoffFiles() const { return QDir(HandoffsFolder::url().toLocalFile()).entryList(QDir::Files); }
+    // The movies in the handoffs folder: files with something in them.
+    QStringList handoffFiles() const
+    {
+        QStringList movies;
+        const QDir folder(HandoffsFolder::url().toLocalFile());
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+            if (file.size() > 0)
+                movies << file.fileName();
+        return movies;
+    }
 
     std::optional<std::pair<RecordingServices::StartWork, RecordingServices::StartDone>> heldStart;
     QString shortcutText;

@@ -183,9 +183,6 @@ void AreaRecorder::end(const Ending& ending)
 {
     EndHandler handler = std::exchange(onEnd, nullptr);
     stream.reset();
-    // A failure with nothing recorded leaves no empty movie behind.
-    if (const auto* failed = std::get_if<Failed>(&ending); failed && !failed->file)
-        removeMovie();
     if (std::holds_alternative<Failed>(ending) && discard) {
         removeMovie();
         if (handler)
