@@ -92,6 +92,31 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
           FullScreenServices{host.flow(), services.platform, services.preferences, captureContext, freeze, redactor})
     , textFromArea(TextAreaServices{host.flow(), services.platform, selector, freeze, captureContext,
                                     [this](SelectorOpening opening) { screenshots.openSelector(std::move(opening)); }})
+    , recording(RecordingServices{host.flow(),
+                                  services.platform,
+                                  services.platform.screenRecorder(),
+                                  services.preferences,
+                                  selector,
+                                  [this](SelectorOpening opening) { screenshots.openSelector(std::move(opening)); },
+                                  browserPages(services.platform.browserScripting()),
+                                  [&hotkeys = services.hotkeys, &layout = services.platform.keyboardLayout()] {
+                                      const QMap<AppAction, Shortcut> shortcuts = hotkeys.shortcuts();
+                                      const auto found = shortcuts.constFind(AppAction::record);
+                                      return found == shortcuts.constEnd() ? QString() : found->displayText(layout);
+                                  },
+                                  {}})
+    , wholePage(WholePageServices{host.flow(),
+                                  services.platform,
+                                  services.platform.accessibility(),
+                                  services.platform.eventPoster(),
+                                  services.preferences,
+                                  selector,
+                                  captureContext,
+                                  [this](SelectorOpening opening) { screenshots.openSelector(std::move(opening)); },
+                                  browserPages(services.platform.browserScripting()),
+                                  {},
+                                  {},
+                                  {}})
     , listTap(services.platform.inputGrab(), services.platform.screens())
     , sendList(
           host.flow(),
@@ -114,6 +139,8 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     screenshots.connectTo(starters);
     fullScreen.connectTo(starters);
     textFromArea.connectTo(starters);
+    recording.connectTo(starters);
+    wholePage.connectTo(starters);
     starters.openSendList = [this] { sendList.openSendList(); };
     flow.setStarters(std::move(starters));
     flow.setPickerSources({&saveFolder, &services.concealedTexts, [&platform = services.platform] {

@@ -7,9 +7,11 @@
 #include "capture/text/redactor.h"
 #include "delivery/save_folder.h"
 #include "flow/full_screen_starter.h"
+#include "flow/recording_starter.h"
 #include "flow/screenshot_starter.h"
 #include "flow/send_list_session.h"
 #include "flow/text_area_starter.h"
+#include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
 
 #include <QObject>
@@ -58,6 +60,8 @@ private:
     ScreenshotStarter screenshots;
     FullScreenStarter fullScreen;
     TextAreaStarter textFromArea;
+    RecordingStarter recording;
+    WholePageStarter wholePage;
     ListTap listTap;
     SendListSession sendList;
 };

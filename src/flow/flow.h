@@ -74,6 +74,9 @@ struct SendRouting {
         Scheduler::Duration at{};
     };
     std::optional<Flight> flight;
+    // Set only while a recording that its time limit ended is being delivered: the bar or
+    // preview that delivery opens comes up without taking the keyboard focus.
+    bool arrivesUnasked = false;
 };
 
 // One run of an action, as a trigger asks for it.

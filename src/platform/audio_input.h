@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace quorvel {
@@ -26,6 +27,8 @@ public:
 
     // Whether an input device exists that reports a sample rate and channels.
     virtual bool hasMicrophone() const = 0;
+    // The name of the default input as the desktop shows it; none when it has none.
+    virtual std::optional<QString> microphoneName() const { return std::nullopt; }
     // Starts taking audio; `sink` is called, in order, on whatever thread the device
     // delivers on. None, with the device's own message in `error`, when it cannot start.
     virtual std::unique_ptr<AudioCapture> start(SampleSink sink, QString& error) = 0;

@@ -8,6 +8,7 @@
 #include "support/file_mode.h"
 #include "support/real_desktop.h"
 #include "support/sim_desktop_test.h"
+#include "support/sound_server.h"
 #include "support/x11_test_client.h"
 
 #include <QDir>
@@ -213,53 +214,9 @@ TEST(AreaRecorderDisplayTest, DisplayThatGoesAwayFailsOnceAndKeepsTheMovie)
     keepRunning(100ms);
 }
 
-// A private sound server with one silent output, for as long as the test runs.
-class SoundServer {
-public:
-    SoundServer()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (program.isEmpty() || !folder.isValid()) {
-            reason = QStringLiteral("pulseaudio is not installed");
-            return;
-        }
-        const QString socket = folder.filePath(QStringLiteral("native"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-        environment.insert(QStringLiteral("HOME"), folder.path());
-        server.setProcessEnvironment(environment);
-        server.start(program,
-                     {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
-                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                      QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                      QStringLiteral("--load=module-null-sink sink_name=silent")});
-        if (!server.waitForStarted(5000) || !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, 5s)) {
-            reason = QStringLiteral("pulseaudio did not start");
-            return;
-        }
-        previous = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
-    }
-    ~SoundServer()
-    {
-        if (reason.isEmpty())
-            qputenv("PULSE_SERVER", previous);
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-
-    QString unavailableReason() const { return reason; }
-
-private:
-    QTemporaryDir folder;
-    QProcess server;
-    QString reason;
-    QByteArray previous;
-};
-
 TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
 {
-    SoundServer sound;
+    test::SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
         GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
     // The silent output's monitor stands in for a microphone: it is a source like any other.
@@ -281,7 +238,7 @@ TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
 
 TEST_F(AreaRecorderDesktopTest, MissingMicrophoneRefusesTheStartAndLeavesNoFile)
 {
-    SoundServer sound;
+    test::SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
         GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
     const std::optional<RecordingFailure> refused =

@@ -94,8 +94,35 @@ ScreenRecordingDelegate AreaRecorder::delegate()
     };
 }
 
+void AreaRecorder::beginStart()
+{
+    starting = true;
+    stopAsked.reset();
+}
+
+void AreaRecorder::startReturned(bool started)
+{
+    starting = false;
+    if (started)
+        startedAt = clock.now();
+    if (const std::optional<bool> asked = std::exchange(stopAsked, std::nullopt); asked && started)
+        stop(*asked);
+}
+
+std::optional<AreaRecorder::Output> AreaRecorder::output() const
+{
+    if (!startedAt || !url)
+        return std::nullopt;
+    const double seconds = std::chrono::duration<double>(clock.now() - *startedAt).count();
+    return Output{seconds, QFileInfo(url->toLocalFile()).size()};
+}
+
 void AreaRecorder::stop(bool discardRecording)
 {
+    if (starting) {
+        stopAsked = discardRecording || stopAsked.value_or(false);
+        return;
+    }
     if (!stream || didStop)
         return;
     didStop = true;

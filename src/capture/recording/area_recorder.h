@@ -2,6 +2,7 @@
 
 #include "capture/capture_error.h"
 #include "model/settings/capture_choices.h"
+#include "platform/scheduler.h"
 #include "platform/screen_recorder.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@
 namespace quorvel {
 
 class Preferences;
-class Scheduler;
 
 // Records one area of one screen into a movie in the handoffs folder and reports once how
 // the recording ended. One recorder per recording; used on the main thread.
@@ -43,8 +43,25 @@ public:
                                           const std::optional<QString>& microphone, EndHandler onEnd);
 
     // Finishes the recording, or throws it away with `discard`. Does nothing before a
-    // start, after a failed one, or once stopping has begun.
+    // start, after a failed one, or once stopping has begun. While a start runs elsewhere
+    // the stop waits for it (a discard asked for wins) and is made once it is back.
     void stop(bool discard);
+
+    // For a start that runs off the main thread: `beginStart` on the main thread before it,
+    // `startReturned` on the main thread after it, with whether it started. In between
+    // `start` is the only call made off the main thread.
+    void beginStart();
+    void startReturned(bool started);
+    // A stop was made or is waiting for the start.
+    bool stopping() const { return didStop || stopAsked.has_value(); }
+
+    // The time recorded since the start came back and the movie's size so far; none
+    // before that.
+    struct Output {
+        double seconds = 0;
+        qint64 bytes = 0;
+    };
+    std::optional<Output> output() const;
 
 private:
     std::optional<RecordingFailure> checkDisplay(const ScreenInfo& screen) const;
@@ -67,6 +84,9 @@ private:
     std::optional<QUrl> url;
     bool discard = false;
     bool didStop = false;
+    bool starting = false;
+    std::optional<bool> stopAsked; // while starting: the stop to make, discarding or not
+    std::optional<Scheduler::Duration> startedAt;
     EndHandler onEnd;
 };
 

@@ -103,6 +103,12 @@ bool OnDemandAudioInput::hasMicrophone() const
     return input && input->hasMicrophone();
 }
 
+std::optional<QString> OnDemandAudioInput::microphoneName() const
+{
+    AudioInput* input = backend.get();
+    return input ? input->microphoneName() : std::nullopt;
+}
+
 std::unique_ptr<AudioCapture> OnDemandAudioInput::start(SampleSink sink, QString& error)
 {
     if (AudioInput* input = backend.get())

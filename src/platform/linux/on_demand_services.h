@@ -63,6 +63,7 @@ class OnDemandAudioInput final : public AudioInput {
 public:
     OnDemandAudioInput();
     bool hasMicrophone() const override;
+    std::optional<QString> microphoneName() const override;
     std::unique_ptr<AudioCapture> start(SampleSink sink, QString& error) override;
 
 private:

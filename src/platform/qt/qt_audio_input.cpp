@@ -74,6 +74,14 @@ bool QtAudioInput::hasMicrophone() const
     return !device.isNull() && format.sampleRate() > 0 && format.channelCount() > 0;
 }
 
+std::optional<QString> QtAudioInput::microphoneName() const
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull() || device.description().isEmpty())
+        return std::nullopt;
+    return device.description();
+}
+
 std::unique_ptr<AudioCapture> QtAudioInput::start(SampleSink sink, QString& error)
 {
     const QAudioDevice device = QMediaDevices::defaultAudioInput();

@@ -10,6 +10,7 @@ namespace quorvel {
 class QtAudioInput final : public AudioInput {
 public:
     bool hasMicrophone() const override;
+    std::optional<QString> microphoneName() const override;
     std::unique_ptr<AudioCapture> start(SampleSink sink, QString& error) override;
 };
 

@@ -16,10 +16,15 @@ public:
     ~SimAudioInput() override;
 
     bool hasMicrophone() const override { return present; }
+    std::optional<QString> microphoneName() const override
+    {
+        return present && !name.isEmpty() ? std::optional(name) : std::nullopt;
+    }
     std::unique_ptr<AudioCapture> start(SampleSink sink, QString& error) override;
 
     // Scripting.
     void setPresent(bool exists) { present = exists; }
+    void setName(const QString& shown) { name = shown; }
     void failStartWith(const QString& message) { startError = message; }
     void speak(const std::vector<float>& samples);
     bool isOpen() const;
@@ -29,6 +34,7 @@ private:
     class Capture;
 
     bool present = true;
+    QString name;
     QString startError;
     int opened = 0;
     Capture* open = nullptr;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/real_desktop.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace quorvel::test {
+
+// A private sound server with one silent output, for as long as the test runs.
+class SoundServer {
+public:
+    SoundServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty() || !folder.isValid()) {
+            reason = QStringLiteral("pulseaudio is not installed");
+            return;
+        }
+        const QString socket = folder.filePath(QStringLiteral("native"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        environment.insert(QStringLiteral("HOME"), folder.path());
+        server.setProcessEnvironment(environment);
+        server.start(program,
+                     {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
+                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                      QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                      QStringLiteral("--load=module-null-sink sink_name=silent")});
+        if (!server.waitForStarted(5000) ||
+            !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, std::chrono::seconds(5))) {
+            reason = QStringLiteral("pulseaudio did not start");
+            return;
+        }
+        previous = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+    }
+    ~SoundServer()
+    {
+        if (reason.isEmpty())
+            qputenv("PULSE_SERVER", previous);
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+
+    QString unavailableReason() const { return reason; }
+    // The output's name, whose monitor records what plays into it.
+    static QString sinkName() { return QStringLiteral("silent"); }
+
+private:
+    QTemporaryDir folder;
+    QProcess server;
+    QString reason;
+    QByteArray previous;
+};
+
+} // namespace quorvel::test
