@@ -11,6 +11,7 @@
 #include "panels/panel/panel_chrome.h"
 #include "panels/panel/tip_center.h"
 #include "platform/background_queue.h"
+#include "platform/defaults.h"
 #include "platform/linux/on_demand_services.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
