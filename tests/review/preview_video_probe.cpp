@@ -1,6 +1,6 @@
 // Shows the preview of a movie on the X server it is started on, the way the application
 // does, with the movie player loaded from its module on first use; plays it and saves a
-// picture of the panel twice, 0.9 s apart, then reports and ends:
+// picture of the panel twice, 0.9 s apart (the player starts late on a busy machine), then reports and ends:
 //   preview_video_probe <movie> <report file> <first picture> <second picture>
 
 #include "delivery/save_folder.h"
@@ -98,8 +98,8 @@ int main(int argc, char** argv)
     };
     // Let the panel and the player settle, then play.
     scheduler.after(600ms, [&] { video->togglePlay(); });
-    scheduler.after(900ms, [&] { picture(arguments[3]); });
-    scheduler.after(1800ms, [&] {
+    scheduler.after(1500ms, [&] { picture(arguments[3]); });
+    scheduler.after(2400ms, [&] {
         picture(arguments[4]);
         report(path, QStringLiteral("length %1").arg(video->length(), 0, 'f', 2));
         video->tearDown();

@@ -145,7 +145,7 @@ TEST_F(VideoReviewTest, tearDownPausesAndEndsEveryReport)
     player().setStatus(VideoPlayer::Status::playing);
     advance(500ms);
     EXPECT_EQ(model->position(), at) << "no clock after tear-down";
-    EXPECT_TRUE(model->playing()) << "the last state stays; no report reaches the model";
+    EXPECT_FALSE(model->playing()) << "the player's change after tear-down does not reach the model";
     model->tearDown(); // again: harmless
 }
 

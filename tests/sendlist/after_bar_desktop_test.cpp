@@ -74,7 +74,8 @@ TEST(AfterBarDesktopTest, theDestinationListTakesKeysAndClosesOnAClickInAnotherA
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return lineStarting(report, QStringLiteral("stop ")).has_value(); }))
         << "the choice did not reach the model";
     EXPECT_EQ(*lineStarting(report, QStringLiteral("stop ")), QStringLiteral("stop 1 Claude"));
-    EXPECT_TRUE(lineStarting(report, QStringLiteral("list closed")).has_value());
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return lineStarting(report, QStringLiteral("list closed")).has_value(); }))
+        << "the list stayed open after the choice";
 
     // Open it again and click in the editor: it closes and nothing is chosen.
     const int before = int(reportOf(report).size());

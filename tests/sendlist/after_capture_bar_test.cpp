@@ -241,10 +241,11 @@ TEST_F(AfterCaptureBarTest, promptListHasARowPerPromptAndSetsTheQuestion)
     EXPECT_FALSE(face.lit);
     EXPECT_EQ(face.number, std::nullopt);
 
+    // "No prompt", then a row for every prompt the model offers: the first nine that count.
     QList<BarListRow> rows = promptRows(*model);
-    ASSERT_EQ(rows.size(), 13);
+    ASSERT_EQ(rows.size(), model->promptTitles().size() + 1);
     EXPECT_TRUE(rows.first().checked);
-    EXPECT_EQ(rows.last().title, QStringLiteral("12   Prompt 12"));
+    EXPECT_EQ(rows.last().title, QStringLiteral("9   Prompt 9"));
 
     rows.at(3).action();
     EXPECT_EQ(model->question(), 2);

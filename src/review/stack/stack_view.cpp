@@ -41,6 +41,8 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
 void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
         delete item->widget();
         delete item;
     }
@@ -206,9 +208,13 @@ void StackView::rebuildFooter()
 {
     auto* layout = static_cast<QHBoxLayout*>(footer->layout());
     clearLayout(layout);
-    auto* hints = new KeyHints({{{shortcutText()}, QStringLiteral("add more")},
-                                {{QStringLiteral("\u21a9")}, QStringLiteral("in the list: send all")}});
-    layout->addWidget(hints);
+    // The two hints stand one above the other: a shortcut written out in full leaves no
+    // room for both beside the button.
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(4);
+    hints->addWidget(new KeyHints({{{shortcutText()}, QStringLiteral("add more")}}));
+    hints->addWidget(new KeyHints({{{QStringLiteral("\u21a9")}, QStringLiteral("in the list: send all")}}));
+    layout->addLayout(hints);
     layout->addSpacing(8);
     layout->addStretch(1);
     auto* sendButton = new StyledButton(ActionButton{}, localizedText(QStringLiteral("Send all")));
