@@ -170,6 +170,8 @@ QWidget* PreviewView::mediaArea()
         editor->setFont(systemFont(14));
         editor->setFrameShape(QFrame::NoFrame);
         editor->setFixedHeight(120);
+        editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QPalette palette = editor->palette();
         palette.setColor(QPalette::Base, Qt::transparent);
         palette.setColor(QPalette::Text, Paint::ink.in(scheme));
