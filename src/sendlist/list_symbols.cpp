@@ -132,6 +132,49 @@ std::optional<QPainterPath> unitPath(QStringView name)
         path.moveTo(0.5, 0.06);
         path.lineTo(0.62, 0.14);
         path.lineTo(0.52, 0.26);
+    } else if (name == u"pencil.tip") {
+        path.moveTo(0.22, 0.78);
+        path.lineTo(0.3, 0.56);
+        path.lineTo(0.7, 0.16);
+        path.lineTo(0.84, 0.3);
+        path.lineTo(0.44, 0.7);
+        path.closeSubpath();
+        path.moveTo(0.3, 0.56);
+        path.lineTo(0.44, 0.7);
+    } else if (name == u"plus.square.on.square") {
+        path.addRoundedRect(QRectF(0.3, 0.3, 0.6, 0.6), 0.08, 0.08);
+        path.moveTo(0.2, 0.7);
+        path.lineTo(0.1, 0.7);
+        path.lineTo(0.1, 0.1);
+        path.lineTo(0.7, 0.1);
+        path.lineTo(0.7, 0.2);
+        addLines(path, 0.46, 0.74, {0.6});
+        path.moveTo(0.6, 0.46);
+        path.lineTo(0.6, 0.74);
+    } else if (name == u"bolt") {
+        path.moveTo(0.58, 0.06);
+        path.lineTo(0.24, 0.56);
+        path.lineTo(0.5, 0.56);
+        path.lineTo(0.42, 0.94);
+        path.lineTo(0.76, 0.44);
+        path.lineTo(0.5, 0.44);
+        path.closeSubpath();
+    } else if (name == u"film") {
+        path.addRoundedRect(QRectF(0.12, 0.1, 0.76, 0.8), 0.08, 0.08);
+        path.moveTo(0.3, 0.1);
+        path.lineTo(0.3, 0.9);
+        path.moveTo(0.7, 0.1);
+        path.lineTo(0.7, 0.9);
+        addLines(path, 0.12, 0.3, {0.3, 0.5, 0.7});
+        addLines(path, 0.7, 0.88, {0.3, 0.5, 0.7});
+    } else if (name == u"play.fill") {
+        path.moveTo(0.28, 0.14);
+        path.lineTo(0.84, 0.5);
+        path.lineTo(0.28, 0.86);
+        path.closeSubpath();
+    } else if (name == u"pause.fill") {
+        path.addRect(QRectF(0.24, 0.16, 0.16, 0.68));
+        path.addRect(QRectF(0.6, 0.16, 0.16, 0.68));
     } else if (name == u"command") {
         path.addRect(QRectF(0.36, 0.36, 0.28, 0.28));
         path.addEllipse(QPointF(0.26, 0.26), 0.1, 0.1);
@@ -162,7 +205,8 @@ void drawListSymbol(QPainter& painter, QStringView name, const QRectF& box, qrea
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, qMax(1.2, 0.09 * size), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
+    // The filled variants are named so, as "play.fill".
+    painter.setBrush(name.endsWith(u".fill") ? QBrush(color) : QBrush(Qt::NoBrush));
     painter.drawPath(toBox.map(*path));
     painter.restore();
 }

@@ -16,6 +16,7 @@ class SoundPlayer;
 class SpeechRecognizer;
 class TextRecognizer;
 class VideoProbe;
+class VideoPlayers;
 } // namespace quorvel
 
 extern "C" {
@@ -29,4 +30,5 @@ quorvel::TextRecognizer* quorvel_make_text_recognizer(double pixelsPerPoint);
 // libquorvel_sound.so
 quorvel::AudioInput* quorvel_make_audio_input();
 quorvel::SoundPlayer* quorvel_make_sound_player();
+quorvel::VideoPlayers* quorvel_make_video_players();
 }

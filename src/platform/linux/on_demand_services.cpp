@@ -128,4 +128,17 @@ void OnDemandSoundPlayer::play(const QString& name)
         player->play(name);
 }
 
+OnDemandVideoPlayers::OnDemandVideoPlayers()
+    : backend(soundModule, "quorvel_make_video_players", QStringLiteral("movie player"))
+{
+}
+
+std::unique_ptr<VideoPlayer> OnDemandVideoPlayers::open(const QUrl& file, QString& error)
+{
+    if (VideoPlayers* players = backend.get())
+        return players->open(file, error);
+    error = backend.failure();
+    return nullptr;
+}
+
 } // namespace quorvel

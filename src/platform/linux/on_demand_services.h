@@ -7,6 +7,7 @@
 #include "platform/sound_player.h"
 #include "platform/speech_recognizer.h"
 #include "platform/text_recognizer.h"
+#include "platform/video_player.h"
 #include "platform/video_probe.h"
 
 // The services whose backends are loaded on first use. Each one forwards to its backend and,
@@ -77,6 +78,15 @@ public:
 
 private:
     OnDemandBackend<decltype(&quorvel_make_sound_player)> backend;
+};
+
+class OnDemandVideoPlayers final : public VideoPlayers {
+public:
+    OnDemandVideoPlayers();
+    std::unique_ptr<VideoPlayer> open(const QUrl& file, QString& error) override;
+
+private:
+    OnDemandBackend<decltype(&quorvel_make_video_players)> backend;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "platform/linux/backend_entry_points.h"
 #include "platform/qt/qt_audio_input.h"
 #include "platform/qt/qt_sound_player.h"
+#include "platform/qt/qt_video_player.h"
 
 quorvel::AudioInput* quorvel_make_audio_input()
 {
@@ -10,4 +11,9 @@ quorvel::AudioInput* quorvel_make_audio_input()
 quorvel::SoundPlayer* quorvel_make_sound_player()
 {
     return new quorvel::QtSoundPlayer();
+}
+
+quorvel::VideoPlayers* quorvel_make_video_players()
+{
+    return new quorvel::QtVideoPlayers();
 }

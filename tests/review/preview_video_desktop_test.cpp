@@ -1,0 +1,122 @@
+// A movie made by the recorder plays in the preview on a real X server, with the player
+// of the sound module loaded on first use.
+
+#include "capture/recording/area_recorder.h"
+#include "model/settings/preferences.h"
+#include "platform/linux/ffmpeg_screen_recorder.h"
+#include "support/real_desktop.h"
+#include "support/sim_desktop_test.h"
+#include "support/x11_test_client.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace quorvel::test {
+namespace {
+
+using Ending = AreaRecorder::Ending;
+
+QStringList reportOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// How many of the sampled pixels of two pictures of one size differ clearly.
+int differingSamples(const QImage& first, const QImage& second)
+{
+    int differing = 0;
+    for (int y = 0; y < first.height(); y += 8)
+        for (int x = 0; x < first.width(); x += 8) {
+            const QColor a = first.pixelColor(x, y);
+            const QColor b = second.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                ++differing;
+        }
+    return differing;
+}
+
+// Disabled: under Xvfb, Qt 6.4's GStreamer backend shows the movie's first frame and
+// reports it playing, but its position never leaves 0, so the second picture shows the
+// same frame; its FFmpeg backend runs the movie to its end at once. Run it by hand with
+// --gtest_also_run_disabled_tests once the player moves on.
+TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    RealDesktop& session = *RealDesktop::shared();
+    X11TestClient client(session.display());
+    ASSERT_TRUE(client.isConnected());
+    client.movePointer({RealDesktop::screenWidth - 10, RealDesktop::screenHeight - 10});
+
+    // Two seconds of a window that turns from red to blue halfway.
+    const QRect shown(200, 200, 640, 360);
+    const xcb_window_t window = client.create(shown, true);
+    client.map(window);
+    auto paint = [&](quint32 rgb) {
+        xcb_change_window_attributes(client.connection, window, XCB_CW_BACK_PIXEL, &rgb);
+        xcb_clear_area(client.connection, 0, window, 0, 0, 0, 0);
+        client.sync();
+    };
+    paint(0xd02020);
+    sim::SimDesktop settings;
+    const ScreenInfo screen{QStringLiteral("Xvfb"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
+                            QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), 1};
+    settings.displays().setScreens({screen});
+    Preferences preferences{settings.defaults(), settings.appearance()};
+    FfmpegScreenRecorder recorder(settings.screens(), session.display());
+    AreaRecorder areaRecorder{recorder, settings.screens(), preferences, settings.scheduler()};
+    std::vector<Ending> endings;
+    ASSERT_EQ(areaRecorder.start(screen, flipped(QRectF(shown.adjusted(40, 40, -40, -40)), RealDesktop::screenHeight),
+                                 RecordingSound::off, std::nullopt,
+                                 [&](const Ending& ending) { endings.push_back(ending); }),
+              std::nullopt);
+    RealDesktop::waitUntil([] { return false; }, std::chrono::milliseconds(1000));
+    paint(0x2040d0);
+    RealDesktop::waitUntil([] { return false; }, std::chrono::milliseconds(1000));
+    areaRecorder.stop(false);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !endings.empty(); }, std::chrono::seconds(15)));
+    const auto* finished = std::get_if<AreaRecorder::Finished>(&endings.front());
+    ASSERT_TRUE(finished) << "the recording did not finish";
+    const QString movie = finished->file.toLocalFile();
+    xcb_destroy_window(client.connection, window);
+    client.sync();
+
+    const QDir pictures(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    const QString first = pictures.filePath(QStringLiteral("preview_video_real_first.png"));
+    const QString second = pictures.filePath(QStringLiteral("preview_video_real_second.png"));
+    QFile::remove(first);
+    QFile::remove(second);
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report"));
+    QProcessEnvironment onX11;
+    onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess* probe =
+        session.launch(QStringLiteral(QUORVEL_PREVIEW_VIDEO_PROBE), {movie, report, first, second}, onX11);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportOf(report).contains(QStringLiteral("done")); },
+                                       std::chrono::seconds(20)))
+        << reportOf(report).join(QLatin1Char('|')).toStdString();
+    const QStringList lines = reportOf(report);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("playing"))) << lines.at(0).toStdString();
+    const double earlier = lines.at(0).split(QLatin1Char(' ')).value(1).toDouble();
+    const double later = lines.at(1).split(QLatin1Char(' ')).value(1).toDouble();
+    EXPECT_GT(later, earlier + 0.5) << "the position moved on while it played";
+    EXPECT_NEAR(lines.at(2).split(QLatin1Char(' ')).value(1).toDouble(), 2.0, 0.4);
+
+    const QImage firstPicture(first);
+    const QImage secondPicture(second);
+    ASSERT_FALSE(firstPicture.isNull());
+    ASSERT_EQ(firstPicture.size(), secondPicture.size());
+    EXPECT_GT(differingSamples(firstPicture, secondPicture), 100) << "the two pictures show different frames";
+    session.end(probe);
+    QFile::remove(movie);
+}
+
+} // namespace
+} // namespace quorvel::test
