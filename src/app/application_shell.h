@@ -14,11 +14,13 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class ConcealedTexts;
+class FeedbackWindow;
 class History;
 class HubWindow;
 class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
+class JsonPoster;
 class MouseTrigger;
 class Platform;
 class Preferences;
@@ -29,6 +31,10 @@ class SettingsEffects;
 class SingleCopy;
 class TrayItem;
 class UsageNotes;
+class UsageSender;
+namespace feedback {
+class FeedbackSender;
+}
 
 // The composition root: makes the one instance of every long-lived service over the
 // platform, connects the hooks the lower parts expose and starts them in order.
@@ -66,6 +72,7 @@ public:
     // The application's own send flow; none when the start named another.
     SendFlowHost* sendFlowHost() const { return ownSendFlow.get(); }
     const MainMenu* mainMenu() const { return ownMainMenu.get(); }
+    FeedbackWindow& feedbackWindow() const { return *ownFeedbackWindow; }
     int warmUpCount() const { return warmUps; }
 
     // LaunchSteps
@@ -94,6 +101,7 @@ private:
     void warmUp();
     void tellStorageFailed();
     void makeSendFlow();
+    void makeReporting();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -117,6 +125,11 @@ private:
     std::unique_ptr<SendParts> sendParts;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
+    // Made after the notes, the flow and the history they report on, so they go first.
+    std::unique_ptr<JsonPoster> poster;
+    std::unique_ptr<UsageSender> usageSender;
+    std::unique_ptr<feedback::FeedbackSender> feedbackSender;
+    std::unique_ptr<FeedbackWindow> ownFeedbackWindow;
 };
 
 } // namespace quorvel
