@@ -1,5 +1,6 @@
 #include "app/launch_sequence.h"
 #include "app/application_shell.h"
+#include "app/main_menu.h"
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
 #include "app/tray_item.h"
