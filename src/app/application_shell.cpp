@@ -23,13 +23,20 @@
 #include "model/settings/settings_effects.h"
 #include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
+#include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/reduced_motion.h"
 #include "platform/test_run.h"
+#include "services/build_facts.h"
+#include "services/diagnostics/diagnostics_report.h"
+#include "services/feedback/feedback_sender.h"
+#include "services/feedback/feedback_window.h"
+#include "services/json_poster.h"
 #include "services/updates/update_panel_host.h"
 #include "services/updates/update_setup.h"
 #include "services/updates/updates.h"
+#include "services/usage/usage_sender.h"
 #include "services/usage_notes.h"
 
 #include <QApplication>
@@ -126,6 +133,7 @@ void ApplicationShell::makeServices()
     makeSendFlow();
     makeUpdates();
     makeSetupWindow();
+    makeReporting();
 }
 
 void ApplicationShell::makeUpdates()
@@ -150,7 +158,7 @@ void ApplicationShell::makeUpdates()
                                               coordinator->presentResult(std::move(problem));
                                           },
                                           {},
-                                          updateVersionText(),
+                                          versionText(),
                                           releaseNotesPage()};
     ownUpdates = std::make_unique<Updates>(
         platform.defaults(), platform.scheduler(), std::move(driverServices),
@@ -218,6 +226,43 @@ void ApplicationShell::makeSendFlow()
     sendParts->connectMouse(*mouseTrigger);
 }
 
+void ApplicationShell::makeReporting()
+{
+    auto& platform = *ownPlatform;
+    const auto addresses = ServiceAddresses::ofThisBuild();
+    poster = std::make_unique<JsonPoster>();
+    usageSender = std::make_unique<UsageSender>(
+        UsageSender::Services{*usageNotes, platform.defaults(), platform.permissions(), platform.scheduler(), *poster},
+        addresses.usageEndpoint);
+    feedbackSender = std::make_unique<feedback::FeedbackSender>(*poster, *usageNotes, addresses.feedbackEndpoint);
+
+    FeedbackWindow::Services services{platform.defaults(), *feedbackSender, platform.pasteboard(),
+                                      addresses.supportAddress};
+    services.makeDiagnostics = [this] {
+        auto& platform = *ownPlatform;
+        return diagnosticsReport(platform.scheduler().currentDateTime(),
+                                 DiagnosticsSources::gather(*ownPreferences, *registry, platform.permissions(),
+                                                            platform.defaults(), *ownHistory, &LogStore::process()));
+    };
+    services.scheme = [preferences = ownPreferences.get()] { return preferences->colorScheme(); };
+    services.openLink = [](const QUrl& link) { QDesktopServices::openUrl(link); };
+    if (auto* host = ownSendFlow.get()) {
+        services.showResult = [host](const QString& title, const QString& message) {
+            host->flow().showResult(title, message);
+        };
+        services.showProblem = [host](const QString& title, const QString& message, const QString& action,
+                                      std::function<void()> run) {
+            ResultView::Fields fields;
+            fields.title = title;
+            fields.message = message;
+            fields.isProblem = true;
+            fields.actions = {ResultAction{QUuid::createUuid(), action, std::move(run)}};
+            host->flow().presentResult(std::move(fields));
+        };
+    }
+    ownFeedbackWindow = std::make_unique<FeedbackWindow>(std::move(services));
+}
+
 void ApplicationShell::registerFonts()
 {
     registerBundledFonts();
@@ -225,10 +270,12 @@ void ApplicationShell::registerFonts()
 
 void ApplicationShell::installMainMenu()
 {
-    // The updates and the feedback window connect their commands when they exist.
+    // The updates connect their command when they exist.
     MainMenu::Commands commands;
     commands.openSettings = [hub = hub.get()] { hub->show(SettingsTab::home); };
     commands.checkForUpdates = [updates = ownUpdates.get()] { updates->checkForUpdates(); };
+    commands.reportProblem = [window = ownFeedbackWindow.get()] { window->show(feedback::Kind::bug); };
+    commands.sendFeedback = [window = ownFeedbackWindow.get()] { window->show(feedback::Kind::feedback); };
     ownMainMenu = std::make_unique<MainMenu>(std::move(commands));
 }
 
@@ -255,6 +302,8 @@ void ApplicationShell::makeTrayItem()
     windows.openSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
     windows.openPermissions = [hub = hub.get()] { hub->show(SettingsTab::permissions); };
     windows.checkForUpdates = [updates = ownUpdates.get()] { updates->checkForUpdates(); };
+    windows.reportProblem = [window = ownFeedbackWindow.get()] { window->show(feedback::Kind::bug); };
+    windows.sendFeedback = [window = ownFeedbackWindow.get()] { window->show(feedback::Kind::feedback); };
     ownTrayItem =
         std::make_unique<TrayItem>(TrayItem::Services{*ownPreferences, *ownHotkeys, *registry, *targets,
                                                       ownPlatform->keyboardLayout(), ownPlatform->permissions(), flow},
@@ -288,7 +337,11 @@ void ApplicationShell::startUpdates()
 
 void ApplicationShell::startUsageNotes()
 {
-    usageNotes->setShareUsage([preferences = ownPreferences.get()] { return preferences->shareUsage(); });
+    // The notes keep their own copy of the switch, which any thread may read.
+    usageNotes->setShareUsage(ownPreferences->shareUsage());
+    connect(ownPreferences.get(), &Preferences::shareUsageChanged, this,
+            [this] { usageNotes->setShareUsage(ownPreferences->shareUsage()); });
+    usageSender->start();
 }
 
 void ApplicationShell::scheduleWarmUp()

@@ -14,11 +14,13 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class ConcealedTexts;
+class FeedbackWindow;
 class History;
 class HubWindow;
 class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
+class JsonPoster;
 class MouseTrigger;
 class OnboardingWindow;
 class Platform;
@@ -32,6 +34,10 @@ class TrayItem;
 class UpdatePanelHost;
 class Updates;
 class UsageNotes;
+class UsageSender;
+namespace feedback {
+class FeedbackSender;
+}
 
 // The composition root: makes the one instance of every long-lived service over the
 // platform, connects the hooks the lower parts expose and starts them in order.
@@ -72,6 +78,7 @@ public:
     SendFlowHost* sendFlowHost() const { return ownSendFlow.get(); }
     const MainMenu* mainMenu() const { return ownMainMenu.get(); }
     Updates& updates() const { return *ownUpdates; }
+    FeedbackWindow& feedbackWindow() const { return *ownFeedbackWindow; }
     int warmUpCount() const { return warmUps; }
 
     // LaunchSteps
@@ -104,6 +111,7 @@ private:
     void makeSendFlow();
     void makeUpdates();
     void makeSetupWindow();
+    void makeReporting();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -131,6 +139,11 @@ private:
     // The panel shows the driver's model, so it goes first.
     std::unique_ptr<Updates> ownUpdates;
     std::unique_ptr<UpdatePanelHost> updatePanel;
+    // Made after the notes, the flow and the history they report on, so they go first.
+    std::unique_ptr<JsonPoster> poster;
+    std::unique_ptr<UsageSender> usageSender;
+    std::unique_ptr<feedback::FeedbackSender> feedbackSender;
+    std::unique_ptr<FeedbackWindow> ownFeedbackWindow;
 };
 
 } // namespace quorvel

@@ -12,10 +12,12 @@ UsageNotes::UsageNotes(const Scheduler& clock)
 {
 }
 
-void UsageNotes::setShareUsage(std::function<bool()> isOn)
+void UsageNotes::setShareUsage(bool on)
 {
     QMutexLocker locker(&usageLock);
-    shareUsage = std::move(isOn);
+    sharing = on;
+    if (!on)
+        usageQueue.clear();
 }
 
 void UsageNotes::setStartSending(std::function<void()> start)
@@ -26,14 +28,7 @@ void UsageNotes::setStartSending(std::function<void()> start)
 
 void UsageNotes::track(const QString& event, const QVariantMap& properties)
 {
-    // The hooks are called outside the lock: the setting may take locks of its own, and
-    // the sender takes this one.
-    std::function<bool()> isOn;
-    {
-        QMutexLocker locker(&usageLock);
-        isOn = shareUsage;
-    }
-    if (!isOn || !isOn() || isTestRun())
+    if (!sharing || isTestRun())
         return;
 
     const QVariantMap note{
@@ -44,10 +39,14 @@ void UsageNotes::track(const QString& event, const QVariantMap& properties)
     std::function<void()> send;
     {
         QMutexLocker locker(&usageLock);
+        // The setting may have been turned off since it was read above.
+        if (!sharing)
+            return;
         usageQueue.append(note);
         if (usageQueue.size() >= sendAtCount)
             send = startSending;
     }
+    // The sender is called outside the lock: it takes the queue under this lock itself.
     if (send)
         send();
 }

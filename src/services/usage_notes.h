@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 
 namespace quorvel {
@@ -16,9 +17,10 @@ public:
     // Notes are stamped with the scheduler's wall clock.
     explicit UsageNotes(const Scheduler& clock);
 
-    // Whether the user shares usage notes (the "shareUsage" setting). Until it is set,
-    // nothing is recorded.
-    void setShareUsage(std::function<bool()> isOn);
+    // Mirrors the "shareUsage" setting, so that any thread may read it; until it is set,
+    // nothing is recorded. Turning it off drops what waits.
+    void setShareUsage(bool on);
+    bool isSharing() const { return sharing; }
     // Set by the sender: starts sending what waits, without waiting for it. Called on the
     // tracking thread whenever more than 29 notes wait.
     void setStartSending(std::function<void()> start);
@@ -37,9 +39,9 @@ private:
     static constexpr qsizetype sendAtCount = 30;
 
     const Scheduler& clock;
-    mutable QMutex usageLock; // guards the queue and the two hooks
+    mutable QMutex usageLock; // guards the queue and the hook
     QList<QVariantMap> usageQueue;
-    std::function<bool()> shareUsage;
+    std::atomic<bool> sharing = false;
     std::function<void()> startSending;
 };
 

@@ -1,5 +1,6 @@
 #include "app/launch_sequence.h"
 #include "app/application_shell.h"
+#include "app/main_menu.h"
 #include "app/single_copy.h"
 #include "fake_send_flow.h"
 #include "app/tray_item.h"
@@ -11,11 +12,14 @@
 #include "onboarding/onboarding_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/updates/update_trail.h"
+#include "services/feedback/feedback_model.h"
+#include "services/feedback/feedback_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -225,6 +229,47 @@ TEST_F(ShellOnSimDesktop, onlyTheFirstLinkOfTheSchemeGoesToTheFlow)
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://dictate")});
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("mailto:someone@example.org")});
     EXPECT_EQ(flow.calls, QStringList{QStringLiteral("link quorvel://dictate")});
+}
+
+TEST_F(ShellOnSimDesktop, theFeedbackRowsOfTheTrayAndTheMainMenuOpenTheFeedbackWindow)
+{
+    auto shell = launch();
+    const auto rowOf = [](const QList<QAction*>& actions, const QString& title) -> QAction* {
+        for (auto* action : actions)
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == title)
+                return action;
+        return nullptr;
+    };
+    auto& feedback = shell->feedbackWindow();
+    Q_EMIT shell->trayItem()->menu().aboutToShow();
+    for (const auto& [title, kind] : {std::pair{QStringLiteral("Report a Problem…"), feedback::Kind::bug},
+                                      std::pair{QStringLiteral("Send Feedback…"), feedback::Kind::feedback}}) {
+        auto* row = rowOf(shell->trayItem()->menu().actions(), title);
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        EXPECT_TRUE(row->isEnabled()) << title.toStdString();
+        row->trigger();
+        ASSERT_NE(feedback.window(), nullptr);
+        EXPECT_EQ(feedback.model()->kind(), kind);
+        feedback.close();
+    }
+
+    QWidget window;
+    QMenuBar* bar = shell->mainMenu()->install(window);
+    QMenu* help = nullptr;
+    for (auto* top : bar->actions())
+        if (top->text() == QStringLiteral("Help"))
+            help = top->menu();
+    ASSERT_NE(help, nullptr);
+    for (const auto& [title, kind] : {std::pair{QStringLiteral("Report a Problem…"), feedback::Kind::bug},
+                                      std::pair{QStringLiteral("Send Feedback…"), feedback::Kind::feedback}}) {
+        auto* row = rowOf(help->actions(), title);
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        EXPECT_TRUE(row->isEnabled()) << title.toStdString();
+        row->trigger();
+        ASSERT_NE(feedback.window(), nullptr);
+        EXPECT_EQ(feedback.model()->kind(), kind);
+        feedback.close();
+    }
 }
 
 TEST_F(ShellOnSimDesktop, withoutATrayTheMainWindowOpensAtStart)

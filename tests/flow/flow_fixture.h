@@ -28,7 +28,7 @@ class FlowTest : public SimDesktopTest {
 protected:
     FlowTest()
     {
-        usage.setShareUsage([] { return true; });
+        usage.setShareUsage(true);
         Starters log;
         log.startScreenshot = [this](bool window, bool markup) {
             started.append(QStringLiteral("startScreenshot(window %1, markup %2)")

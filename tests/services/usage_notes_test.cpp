@@ -10,13 +10,12 @@ namespace {
 class UsageNotesTest : public SimDesktopTest {
 protected:
     ScopedTestRun outsideTheTestRunner{false};
-    bool shareUsage = true;
     int sendsStarted = 0;
     UsageNotes notes{desktop.scheduler()};
 
     void SetUp() override
     {
-        notes.setShareUsage([this] { return shareUsage; });
+        notes.setShareUsage(true);
         notes.setStartSending([this] { ++sendsStarted; });
     }
 
@@ -48,11 +47,11 @@ TEST_F(UsageNotesTest, aNoteHoldsItsEventTimeAndProperties)
 
 TEST_F(UsageNotesTest, recordsOnlyWhileSharingIsOnAndOutsideTheTestRunner)
 {
-    shareUsage = false;
+    notes.setShareUsage(false);
     notes.track(QStringLiteral("action_run"));
     EXPECT_TRUE(notes.waiting().isEmpty());
 
-    shareUsage = true;
+    notes.setShareUsage(true);
     {
         ScopedTestRun underTheTestRunner(true);
         notes.track(QStringLiteral("action_run"));
@@ -87,12 +86,31 @@ TEST_F(UsageNotesTest, whileNotesStillWaitEveryFurtherNoteStartsSendingAgain)
     EXPECT_EQ(notes.waiting().size(), 31);
 }
 
-TEST_F(UsageNotesTest, clearingDropsWhatWaits)
+TEST_F(UsageNotesTest, clearingOrTurningSharingOffDropsWhatWaits)
 {
     trackSome(12);
     notes.clear();
     EXPECT_TRUE(notes.waiting().isEmpty());
     EXPECT_TRUE(notes.takeAll().isEmpty());
+
+    trackSome(12);
+    notes.setShareUsage(false);
+    EXPECT_TRUE(notes.takeAll().isEmpty());
+    notes.setShareUsage(true);
+    trackSome(1);
+    EXPECT_EQ(notes.takeAll().size(), 1) << "turning sharing on again starts from an empty queue";
+}
+
+TEST_F(UsageNotesTest, theSwitchTurnedOffWhileOtherThreadsTrackLeavesNothingBehind)
+{
+    notes.setStartSending({});
+    QList<QFuture<void>> trackers;
+    for (int thread = 0; thread < 4; ++thread)
+        trackers << QtConcurrent::run([this] { trackSome(200); });
+    notes.setShareUsage(false);
+    for (auto& tracker : trackers)
+        tracker.waitForFinished();
+    EXPECT_TRUE(notes.waiting().isEmpty()) << "a note recorded after the switch went off";
 }
 
 TEST_F(UsageNotesTest, notesTrackedFromManyThreadsAreAllKept)

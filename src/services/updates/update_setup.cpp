@@ -30,11 +30,6 @@ FeedUpdater::Settings updateSettingsForThisCopy(const QString& executablePath)
     return settings;
 }
 
-QString updateVersionText()
-{
-    return QStringLiteral("%1 (%2)").arg(QCoreApplication::applicationVersion()).arg(updateBuildSettings().build);
-}
-
 QUrl releaseNotesPage()
 {
     const QString site = updateBuildSettings().website;

@@ -8,9 +8,6 @@ namespace quorvel {
 // the copy at `executablePath` was installed.
 FeedUpdater::Settings updateSettingsForThisCopy(const QString& executablePath);
 
-// The version as people see it: "0.1.0 (142)".
-QString updateVersionText();
-
 // The maker's release-notes page, or an empty address when the build names no site.
 QUrl releaseNotesPage();
 

@@ -2,6 +2,7 @@
 
 #include "hub/settings/updates_group.h"
 #include "platform/scheduler.h"
+#include "services/build_facts.h"
 #include "services/updates/update_build_settings.h"
 #include "services/updates/update_setup.h"
 #include "services/updates/updates.h"
@@ -23,7 +24,7 @@ std::unique_ptr<UpdatesGroupModel> makeUpdatesGroupModel(Updates& updates, const
             updates.checkForUpdates();
     };
     source.now = [&clock] { return clock.currentDateTime(); };
-    source.versionText = updateVersionText();
+    source.versionText = versionText();
     source.feedHost = QUrl(updateBuildSettings().feed).host();
     auto model = std::make_unique<UpdatesGroupModel>(std::move(source));
     QObject::connect(&updates, &Updates::automaticChanged, model.get(), &UpdatesGroupModel::refresh);
