@@ -1,8 +1,11 @@
 #include "app/send_flow_host.h"
 
 #include "model/settings/preferences.h"
+#include "platform/appearance.h"
 #include "platform/background_queue.h"
 #include "platform/platform.h"
+#include "platform/screens.h"
+#include "review/flight/flight_window.h"
 
 namespace quorvel {
 
@@ -26,6 +29,13 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
           [this](const QString& bundleIdentifier, ApplicationLauncher::Done done) {
               launcher.open(bundleIdentifier, std::move(done));
           }})
+    , flight(services.platform.scheduler(), &makeFlightWindow,
+             [&screens = services.platform.screens()] {
+                 QRectF all;
+                 for (const ScreenInfo& screen : screens.screens())
+                     all |= toQtGlobal(screen.frame, screens);
+                 return all;
+             })
     , sendFlow(FlowServices{services.platform, services.preferences, services.usage, tips, services.registry,
                             services.targets, pasteEngine, pasteboardWriter, services.history})
 {
@@ -40,6 +50,11 @@ void SendFlowHost::connectParts(Platform& platform)
 {
     sendFlow.setOpenGeneralSettings(handlers.openGeneralSettings);
     sendFlow.setSoundPlayer([&sounds = platform.soundPlayer()](const QString& name) { sounds.play(name); });
+    sendFlow.setFlightConnections(
+        {&flight, [&appearance = platform.appearance()] { return appearance.prefersReducedMotion(); },
+         [&accessibility = platform.accessibility(), &boxes = rememberedBoxes](qint32 pid, bool wantCaret) {
+             return readFlightTarget(accessibility, boxes, pid, wantCaret);
+         }});
 }
 
 void SendFlowHost::run(AppAction action, const QString& source)

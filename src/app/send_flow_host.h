@@ -8,6 +8,7 @@
 #include "flow/flow.h"
 #include "model/timing_trace.h"
 #include "panels/panel/tip_center.h"
+#include "review/flight/capture_flight.h"
 
 #include <QObject>
 
@@ -64,6 +65,7 @@ private:
     InputFinder::RememberedBoxes rememberedBoxes;
     ApplicationLauncher launcher;
     Handoff pasteEngine;
+    CaptureFlight flight;
     Flow sendFlow;
 };
 

@@ -19,13 +19,6 @@ bool isPicture(const Payload& payload)
     return std::holds_alternative<Payload::Image>(payload.value());
 }
 
-// A recording the application made itself goes when its capture is dropped.
-void removeOwnedRecording(const Payload& payload)
-{
-    if (const auto* video = std::get_if<Payload::Video>(&payload.value()); video && video->ownedByApp)
-        HandoffsFolder::removeFile(video->url.toLocalFile());
-}
-
 // A question goes inside a text or a page link, which then go as text; any other payload
 // stays as it is and the question follows it as a text of its own.
 std::pair<Payload, QList<Payload>> withQuestion(const QString& question, const Payload& payload)
@@ -64,15 +57,8 @@ void Flow::deliver(const Payload& payload, const std::optional<RunningApplicatio
         if (isPicture(payload) && !practiceHandler) {
             QPointer<Flow> self(this);
             auto cancel = [self, payload] {
-                if (!self)
-                    return;
-                SendRouting& routing = self->send;
-                routing.questionNext.reset();
-                routing.voiceNext = false;
-                routing.stackNext = false;
-                routing.sendOverride.reset();
-                routing.pendingFollowUps.clear();
-                removeOwnedRecording(payload);
+                if (self)
+                    self->dropMarkupStep(payload);
             };
             auto done = [self, app](const Payload& markedUp) {
                 if (self)

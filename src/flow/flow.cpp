@@ -28,6 +28,7 @@ Flow::Flow(const FlowServices& services, QObject* parent)
                            bool sendAfterPaste) { handOff(payload, target, source, sendAfterPaste); };
     steps.showHandoffOutcome = [this](const HandoffReport& report) { showHandoffOutcome(report); };
     steps.showQuickPicker = std::bind_front(&Flow::showQuickPicker, this);
+    steps.showMarkup = std::bind_front(&Flow::showMarkup, this);
 }
 
 Flow::~Flow() = default;

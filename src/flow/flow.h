@@ -12,6 +12,7 @@
 #include "model/send_choice.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
+#include "review/flight/flight_target.h"
 #include "review/result_view.h"
 
 #include <QObject>
@@ -20,11 +21,14 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
+
 namespace quorvel {
 
 class AgentRegistry;
 class AgentTargets;
 class AreaRecorder;
+class CaptureFlight;
 class ConcealedTexts;
 class Handoff;
 class History;
@@ -78,6 +82,25 @@ struct SendRouting {
     // preview that delivery opens comes up without taking the keyboard focus.
     bool arrivesUnasked = false;
 };
+
+// The capture flight and what starting one needs of the desktop; connected by the shell.
+struct FlightConnections {
+    CaptureFlight* flight = nullptr; // none: nothing flies
+    std::function<bool()> reduceMotion; // the desktop asks for less motion
+    // The agent process's focused window, remembered message box and, when asked, caret.
+    // Blocks on the accessibility interface: called off the main thread.
+    std::function<FlightTarget(qint32 processIdentifier, bool wantCaret)> readTarget;
+};
+
+// The agent's side of a flight, read through the accessibility interface with a short
+// time-out: its focused window, the message box remembered for it while that lies in the
+// window, and its caret when asked. Blocks; any thread.
+class Accessibility;
+namespace InputFinder {
+class RememberedBoxes;
+}
+FlightTarget readFlightTarget(Accessibility& accessibility, const InputFinder::RememberedBoxes& remembered,
+                              qint32 processIdentifier, bool wantCaret);
 
 // One run of an action, as a trigger asks for it.
 struct RunRequest {
@@ -206,6 +229,28 @@ public:
     void closePreview();
     void closeAfterCaptureBar();
 
+    // The markup step (markup_step.cpp): the editor for one picture, over every other
+    // window, with the keyboard. `done` gets the marked-up picture under the picture's own
+    // name; `cancel` (may be empty) runs when the user cancels, after the keyboard went
+    // back to `source`. A payload that is no readable picture goes to `done` unchanged at
+    // once. An editor still open is closed first without running its handlers. A new
+    // capture leaves an open editor alone (its marks may be half done): only the next
+    // editor replaces it.
+    void showMarkup(const Payload& payload, const std::optional<RunningApplication>& source,
+                    std::function<void()> cancel, std::function<void(const Payload&)> done);
+    void closeMarkup();
+    // The cancel of the send's own markup step: the capture and what waited for it go.
+    void dropMarkupStep(const Payload& payload);
+
+    // The capture flight (flight_start.cpp): a snapshot of the picture flies from `area`
+    // (points, origin bottom left) to the agent's message box; nothing flies with less
+    // motion asked for or without the agent's application. A terminal lands at its caret.
+    void setFlightConnections(FlightConnections connected) { flightLinks = std::move(connected); }
+    void playFlight(const QByteArray& png, const std::optional<RunningApplication>& app, bool terminal,
+                    const QRectF& area);
+    // The message box the delivery found (screen coordinates, y down), on a later turn.
+    void passBoxToFlight(const QRectF& frame);
+
     // Capture failures and permissions (capture_failures.cpp).
     void showCaptureFailed(CaptureError error);
     // A failure that is not one of the capture errors, with its own description.
@@ -234,12 +279,21 @@ public:
     // item, the usage note and the result panel.
     void showHandoffOutcome(const HandoffReport& report);
     void setOutcomeConnections(OutcomeConnections connected) { outcomeLinks = std::move(connected); }
+    // "Tell us": the result panel goes and the feedback window opens.
+    void openFeedbackFromResult();
     // Other agents with a window big enough to take a picture pasted into `leaveOut`.
     QList<AgentTarget> otherAgentChoices(const AgentTarget& leaveOut, int limit) const;
     // The processes that own such a window, from the desktop's whole window list.
     QList<qint32> appsWithWindows() const;
 
 private:
+    struct MarkupSession;
+    bool isMarkupCurrent(const std::shared_ptr<MarkupSession>& session) const;
+    void cancelMarkup(const std::shared_ptr<MarkupSession>& session);
+    void finishMarkup(const std::shared_ptr<MarkupSession>& session, const Payload& markedUp);
+    void markupEscape(const std::shared_ptr<MarkupSession>& session);
+    bool markupKeyDown(const std::shared_ptr<MarkupSession>& session, const QKeyEvent& event);
+
     struct HandoffRun;
     using HandoffRunRef = std::shared_ptr<HandoffRun>;
     void finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcome);
@@ -287,6 +341,8 @@ private:
     std::function<void(const QString&)> playSound;
     PickerSources pickerSources;
     std::weak_ptr<QuickPickerSession> picker; // the panel's teardown owns it
+    std::weak_ptr<MarkupSession> markup; // the panel's teardown owns it
+    FlightConnections flightLinks;
     std::function<void()> onStateChange;
 
     void stateChanged()

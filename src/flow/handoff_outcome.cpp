@@ -147,7 +147,7 @@ ResultAction Flow::outcomeAction(const OutcomeButtonSpec& button, const HandoffR
     case OutcomeButton::tellUs:
         run = [flow] {
             if (flow)
-                runConnected(flow->outcomeLinks.openFeedback, "feedback");
+                flow->openFeedbackFromResult();
         };
         break;
     case OutcomeButton::noThanks:
@@ -170,6 +170,12 @@ ResultAction Flow::outcomeAction(const OutcomeButtonSpec& button, const HandoffR
         break;
     }
     return ResultAction{QUuid::createUuid(), button.title, std::move(run)};
+}
+
+void Flow::openFeedbackFromResult()
+{
+    closeResult();
+    runConnected(outcomeLinks.openFeedback, "feedback");
 }
 
 QList<MoveChoice> Flow::moveChoices(const HandoffReport& report)

@@ -8,6 +8,7 @@
 #include "model/agents/agent_registry.h"
 #include "model/history/history.h"
 #include "platform/log.h"
+#include "platform/main_queue.h"
 #include "platform/platform.h"
 
 #include <chrono>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr auto followUpPause = 600ms;
 constexpr auto heldReturnPause = 700ms;
+// A capture older than this flies nowhere: its place on the screen means nothing any more.
+constexpr auto flightFreshness = 300s;
 const QString notPasted = QStringLiteral("Not pasted");
 
 // The name the delivery reports with its outcome: the target's for a reached application,
@@ -57,13 +60,28 @@ struct Flow::HandoffRun {
 void Flow::handOff(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source,
                    bool sendAfterPaste)
 {
-    // The area of the last capture is only good for this hand-off; no flight is drawn.
-    send.flight.reset();
+    // The area of the last capture is only good for this hand-off, and only for a while.
+    const std::optional<SendRouting::Flight> flight = std::exchange(send.flight, std::nullopt);
+    std::function<void(QRectF)> boxFound;
+    const auto* picture = std::get_if<Payload::Image>(&payload.value());
+    if (flight && target && picture && services.platform.scheduler().now() - flight->at < flightFreshness) {
+        QPointer<Flow> self(this);
+        performOnMainRunLoop(this,
+                             [self, png = picture->png, app = services.targets.runningApp(*target),
+                              terminal = target->isTerminal, area = flight->area] {
+                                 if (self)
+                                     self->playFlight(png, app, terminal, area);
+                             });
+        boxFound = [self](QRectF frame) {
+            if (self)
+                self->passBoxToFlight(frame);
+        };
+    }
     auto run = std::make_shared<HandoffRun>(HandoffRun{payload, target, source, sendAfterPaste,
                                                        std::exchange(send.pendingFollowUps, {}), std::nullopt,
                                                        DeliveryOutcome::copied(), std::nullopt});
     // With follow-ups, Return waits until the last of them is in.
-    services.handoff.deliver(payload, target, sendAfterPaste, !run->followUps.isEmpty(), {},
+    services.handoff.deliver(payload, target, sendAfterPaste, !run->followUps.isEmpty(), std::move(boxFound),
                              [flow = QPointer<Flow>(this), run](DeliveryOutcome outcome) {
                                  if (flow)
                                      flow->finishHandoff(run, outcome);

@@ -250,7 +250,13 @@ void ScreenshotStarter::handleScreenshot(const Shot& shot, ReleaseFlags flags, c
             return;
         }
         QPointer<Flow> weak(&coordinator);
-        showMarkup(payload, shot.source, {}, [weak, source = shot.source](const Payload& markedUp) {
+        // Cancelling drops the capture with what waited for it, as the send's own markup
+        // step does.
+        auto drop = [weak, payload] {
+            if (weak)
+                weak->dropMarkupStep(payload);
+        };
+        showMarkup(payload, shot.source, std::move(drop), [weak, source = shot.source](const Payload& markedUp) {
             if (weak)
                 weak->deliver(markedUp, source);
         });

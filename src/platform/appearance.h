@@ -21,6 +21,9 @@ public:
     void setApplicationScheme(std::optional<ColorScheme> scheme);
     ColorScheme effectiveScheme() const { return ownScheme.value_or(desktopScheme); }
 
+    // The desktop asks applications to leave out animations; read anew on every call.
+    virtual bool prefersReducedMotion() const { return false; }
+
 Q_SIGNALS:
     // Only when the effective scheme is a different one.
     void effectiveSchemeChanged(quorvel::ColorScheme scheme);

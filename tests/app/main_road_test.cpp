@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace quorvel::test {
@@ -33,6 +35,10 @@ const QString shotsFolder = QStringLiteral(QUORVEL_SHOTS);
 
 // The area screenshot's shortcut as stored by default: Ctrl+Shift+2.
 constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
+// The marked-up screenshot's default shortcut: Ctrl+Shift+Alt+2.
+constexpr GrabbedChord markedUpScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1};
+// The cover of hidden areas, as the picture holds it.
+const QColor coverColour = QColor::fromRgbF(0.17f, 0.14f, 0.11f);
 // Text from an area has no shortcut by default; the session gives it Ctrl+Shift+4, stored as
 // the key "4" (21) with the command flag (Ctrl) and Shift.
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
@@ -149,11 +155,25 @@ protected:
     {
         X11TestClient& x11 = quorvel->x11();
         x11.click(clickAt);
-        x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)}, x11.keycodeOf(chord.keysym));
+        QList<std::uint8_t> modifiers{x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)};
+        if (chord.modifiers & XCB_MOD_MASK_1)
+            modifiers.append(x11.keycodeOf(XKB_KEY_Alt_L));
+        x11.tapChord(modifiers, x11.keycodeOf(chord.keysym));
         x11.sync();
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the area selector opens";
         x11.drag(area.topLeft(), area.bottomRight() + QPoint(1, 1), 12);
         x11.sync();
+    }
+
+    // Writes the receiver's desktop entry as the agent's and shows the receiver.
+    std::optional<QRect> showReceiver(const QString& pasted, const QString& place)
+    {
+        writeFile(QDir(quorvel->dataFolder()).filePath(QStringLiteral("applications/%1.desktop").arg(agentID)),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Claude\nExec=%1 %2 %3\n")
+                      .arg(QStringLiteral(QUORVEL_RECEIVER), pasted, place)
+                      .toUtf8());
+        writeSettings(agentID);
+        return showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
     }
 
     RealDesktop* desktop = nullptr;
@@ -213,6 +233,97 @@ TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
                 continue;
             EXPECT_TRUE(closeTo(arrived.pixelColor(inArrived), known.pixelColor(x, y))) << "block at " << x << "," << y;
         }
+}
+
+// Where the captured area shows on screen, several times its size: the box around the long
+// runs of pixels in the colour of a block that `area` of the known picture holds. The
+// receiver's own blocks, at their size, are too narrow to count.
+std::optional<QRect> findShownArea(const QImage& screen, const QRect& area)
+{
+    constexpr int longRun = 120;
+    QList<QRgb> colours;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 8; ++column) {
+            const QRect block(column * knownBlockWidth, row * knownBlockHeight, knownBlockWidth, knownBlockHeight);
+            if (area.intersects(block))
+                colours.append(knownBlockColor(column, row).rgb());
+        }
+    const auto blockOf = [&](QRgb pixel) {
+        for (qsizetype i = 0; i < colours.size(); ++i)
+            if (std::abs(qRed(colours[i]) - qRed(pixel)) <= 2 && std::abs(qGreen(colours[i]) - qGreen(pixel)) <= 2 &&
+                std::abs(qBlue(colours[i]) - qBlue(pixel)) <= 2)
+                return i;
+        return qsizetype(-1);
+    };
+    QRect found;
+    for (int y = 0; y < screen.height(); y += 2) {
+        int start = 0;
+        qsizetype current = -1;
+        for (int x = 0; x <= screen.width(); ++x) {
+            const qsizetype block = x < screen.width() ? blockOf(screen.pixel(x, y)) : -1;
+            if (block == current)
+                continue;
+            if (current >= 0 && x - start >= longRun)
+                found |= QRect(start, y, x - start, 1);
+            current = block;
+            start = x;
+        }
+    }
+    if (found.isEmpty())
+        return std::nullopt;
+    return found;
+}
+
+TEST_F(MainRoad, aMarkedUpScreenshotArrivesWithItsMarks)
+{
+    const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
+    const QString place = exchange.filePath(QStringLiteral("place"));
+    const std::optional<QRect> picture = showReceiver(pasted, place);
+    ASSERT_TRUE(picture) << "the receiver shows its picture";
+    startQuorvel(markedUpScreenshot);
+    if (HasFatalFailure())
+        return;
+
+    const QRect area(picture->topLeft() + QPoint(40, 50), QSize(240, 160));
+    dragAreaAtShortcut(picture->topLeft() + QPoint(10, 10), markedUpScreenshot, area);
+    if (HasFatalFailure())
+        return;
+
+    // The editor opens with the capture in the middle of the screen.
+    X11TestClient& x11 = quorvel->x11();
+    std::optional<QRect> canvas;
+    const bool editorShown = RealDesktop::waitUntil(
+        [&] { return (canvas = findShownArea(grabScreen(x11), area.translated(-picture->topLeft()))).has_value(); },
+        10s);
+    if (!editorShown)
+        saveShot(x11, QStringLiteral("markup_editor_missing.png"));
+    ASSERT_TRUE(editorShown) << "the markup editor shows the capture";
+    RealDesktop::waitUntil([] { return false; }, 300ms);
+    const auto at = [&](double x, double y) {
+        return canvas->topLeft() + QPoint(int(x * canvas->width()), int(y * canvas->height()));
+    };
+    // An arrow with the tool the editor starts with, then a hidden area with X.
+    x11.drag(at(0.1, 0.15), at(0.45, 0.5), 10);
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_x));
+    x11.drag(at(0.55, 0.5), at(0.9, 0.9), 10);
+    x11.sync();
+    RealDesktop::waitUntil([] { return false; }, 500ms);
+    saveShot(x11, QStringLiteral("markup_editor.png"));
+
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Return));
+    x11.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return QFile::exists(pasted); }, 15s))
+        << "the marked-up picture arrives in the message box";
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    const QImage arrived(pasted);
+    ASSERT_FALSE(arrived.isNull());
+    arrived.save(QDir(shotsFolder).filePath(QStringLiteral("markup_arrived.png")));
+    EXPECT_NEAR(arrived.width(), area.width(), 2);
+    EXPECT_NEAR(arrived.height(), area.height(), 2);
+    // The middle of the hidden area is the cover and nothing of the picture under it.
+    const QPoint hiddenMiddle(int(0.725 * arrived.width()), int(0.7 * arrived.height()));
+    for (const QPoint offset : {QPoint(0, 0), QPoint(-15, -10), QPoint(15, 10)})
+        EXPECT_EQ(arrived.pixelColor(hiddenMiddle + offset).rgb(), coverColour.rgb()) << "cover at " << offset.x();
 }
 
 TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)

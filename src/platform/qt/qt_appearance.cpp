@@ -1,5 +1,7 @@
 #include "platform/qt/qt_appearance.h"
 
+#include "platform/reduced_motion.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -24,6 +26,11 @@ bool QtAppearance::eventFilter(QObject* watched, QEvent* event)
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         setSystemScheme(schemeOf(QGuiApplication::palette()));
     return Appearance::eventFilter(watched, event);
+}
+
+bool QtAppearance::prefersReducedMotion() const
+{
+    return desktopReducesMotion();
 }
 
 } // namespace quorvel

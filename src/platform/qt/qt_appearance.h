@@ -16,6 +16,10 @@ public:
 
     static ColorScheme schemeOf(const QPalette& palette);
 
+    // The desktop's "enable-animations" setting (org.gnome.desktop.interface), which GTK
+    // and GNOME follow; no animations are left out where the setting is not installed.
+    bool prefersReducedMotion() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

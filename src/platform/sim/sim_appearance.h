@@ -14,6 +14,12 @@ public:
     }
 
     using Appearance::setSystemScheme;
+
+    bool prefersReducedMotion() const override { return reducedMotion; }
+    void setPrefersReducedMotion(bool reduced) { reducedMotion = reduced; }
+
+private:
+    bool reducedMotion = false;
 };
 
 } // namespace quorvel::sim
