@@ -9,6 +9,10 @@
 #include "capture/text/text_recognition.h"
 #include "delivery/window_listing.h"
 #include "flow/flow.h"
+#include "hub/home/account_name.h"
+#include "hub/home/home_model.h"
+#include "hub/home/home_view.h"
+#include "hub/home/thumbnail_cache.h"
 #include "hub/hub_window.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
@@ -21,6 +25,7 @@
 #include "model/settings/preferences.h"
 #include "model/settings/settings_effects.h"
 #include "panels/bundled_fonts.h"
+#include "platform/appearance.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/test_run.h"
@@ -117,6 +122,7 @@ void ApplicationShell::makeServices()
             layout.setMenuBar(ownMainMenu->install(window));
     });
     makeSendFlow();
+    connectHub();
 }
 
 void ApplicationShell::makeSendFlow()
@@ -138,6 +144,40 @@ void ApplicationShell::makeSendFlow()
         *ownSendFlow,
         SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys});
     sendParts->connectMouse(*mouseTrigger);
+}
+
+void ApplicationShell::connectHub()
+{
+    thumbnails = std::make_unique<ThumbnailCache>();
+    Appearance& appearance = ownPlatform->appearance();
+    hub->setScheme(appearance.effectiveScheme());
+    connect(&appearance, &Appearance::effectiveSchemeChanged, hub.get(), &HubWindow::setScheme);
+    // The setup and feedback windows add what they show when they exist.
+    HubWindow::TaskbarSources taskbar;
+    taskbar.keepInTaskbar = [preferences = ownPreferences.get()] { return preferences->showInDock(); };
+    hub->setTaskbarSources(std::move(taskbar));
+    connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
+            [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
+    hub->setPageMaker(
+        [this](SettingsTab tab) -> QWidget* { return tab == SettingsTab::home ? makeHomePage() : nullptr; });
+}
+
+QWidget* ApplicationShell::makeHomePage()
+{
+    Platform& platform = *ownPlatform;
+    HomeModel::Actions actions;
+    actions.run = [flow = flow](AppAction action) { flow->run(action, QStringLiteral("home")); };
+    if (ownSendFlow) {
+        actions.copy = [host = ownSendFlow.get()](const Payload& payload) {
+            host->pasteboard().writePasteboard(payload, std::nullopt);
+        };
+        actions.sendAgain = [host = ownSendFlow.get()](const Payload& payload) { host->flow().sendAgain(payload); };
+    }
+    auto* model = new HomeModel(HomeModel::Services{*ownHistory, *ownHotkeys, *ownPreferences, *registry, *targets,
+                                                    platform.permissions(), platform.keyboardLayout(),
+                                                    platform.scheduler(), accountFullName()},
+                                std::move(actions), hub->settingsSelection());
+    return new HomeView(model, *thumbnails, hub->colorScheme());
 }
 
 void ApplicationShell::registerFonts()

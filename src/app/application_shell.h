@@ -27,6 +27,7 @@ class SendFlowPort;
 class SendParts;
 class SettingsEffects;
 class SingleCopy;
+class ThumbnailCache;
 class TrayItem;
 class UsageNotes;
 
@@ -94,6 +95,8 @@ private:
     void warmUp();
     void tellStorageFailed();
     void makeSendFlow();
+    void connectHub();
+    QWidget* makeHomePage();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<HotkeyCenter> ownHotkeys;
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
+    std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;
