@@ -269,6 +269,8 @@ void ApplicationShell::applyLook()
     if (ownPreferences->appIcon() != AppIcon::classic)
         if (const auto icon = image(ownPreferences->appIcon()))
             QApplication::setWindowIcon(*icon);
+    // Kept in the task bar, the application is listed from the start.
+    hub->updateTaskbarPresence(false);
 }
 
 void ApplicationShell::handleOwnArguments()

@@ -72,8 +72,14 @@ protected:
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(rect().adjusted(10 + 18 + 10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (hasFocus())
+        if (hasFocus() && keyboardFocus)
             strokeInside(painter, rect(), 8, 1.5, Paint::signal.in(this));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The ring marks where the keyboard is, not the row the window opened on.
+        keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QToolButton::focusInEvent(event);
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -88,6 +94,7 @@ protected:
 
 private:
     SettingsTab tab;
+    bool keyboardFocus = false;
 };
 
 // The application's mark and name at the top of the sidebar.
@@ -235,12 +242,18 @@ TaskbarInputs HubWindow::taskbarInputs(std::optional<bool> opening) const
 
 void HubWindow::updateTaskbarPresence(std::optional<bool> opening)
 {
-    if (!window || opening.has_value() || isVisible())
+    // A window about to show, and the open main window, are listed by themselves; the
+    // main window closing by the user's hand is dealt with as it closes.
+    if (opening == true || isVisible())
         return;
-    // With no window of its own on screen, the closed main window is the application's
+    // With none of its windows on screen, the closed main window is the application's
     // entry in the task bar, or leaves it.
     const bool holdsEntry = taskbarPresence(taskbarInputs(opening)).mainWindowHoldsEntry;
     if (holdsEntry && !parked) {
+        if (!window) {
+            makeWindow();
+            showPage(selection.tab());
+        }
         parked = true;
         window->showMinimized();
     } else if (!holdsEntry && parked) {

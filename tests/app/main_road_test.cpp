@@ -136,10 +136,11 @@ protected:
             own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
                        exchange.filePath(QStringLiteral("editor-") + folder));
         QProcess* editor = launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
-        if (editor)
+        if (editor) {
             EXPECT_TRUE(RealDesktop::waitUntil(
                 [&] { return focusedText(accessibility, qint32(editor->processId())).has_value(); }, 20s))
                 << "the editor shows its empty document";
+        }
         return editor;
     }
 

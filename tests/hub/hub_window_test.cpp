@@ -138,3 +138,23 @@ TEST(HubWindow, closingLeavesTheWindowInTheTaskBarOnlyWhileTheUserKeepsItThere)
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(HubWindow, keptInTheTaskBarTheApplicationIsListedFromTheStart)
+{
+    bool keep = false;
+    HubWindow hub;
+    hub.setTaskbarSources({{}, {}, [&] { return keep; }});
+    hub.updateTaskbarPresence(false);
+    EXPECT_EQ(hub.hubWindow(), nullptr) << "not kept: no window is made";
+    keep = true;
+    hub.updateTaskbarPresence(false);
+    ASSERT_NE(hub.hubWindow(), nullptr);
+    EXPECT_TRUE(hub.isParked());
+    EXPECT_TRUE(hub.hubWindow()->isMinimized());
+}
+
+} // namespace
+} // namespace quorvel

@@ -272,7 +272,8 @@ void HistoryListView::paintRow(QPainter& painter, const Row& row)
     } else {
         painter.setFont(systemFont(12));
         const QFontMetrics metrics(painter.font());
-        const int lineWidth = qMin(metrics.horizontalAdvance(*row.trailing), width() / 3);
+        // A pixel more than the text needs: at its exact width, rounding may cut it short.
+        const int lineWidth = qMin(metrics.horizontalAdvance(*row.trailing) + 1, width() / 3);
         const QString trailing = metrics.elidedText(*row.trailing, Qt::ElideRight, lineWidth);
         painter.setPen(muted);
         painter.drawText(QRect(right - lineWidth, area.top(), lineWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
@@ -291,7 +292,7 @@ void HistoryListView::paintRow(QPainter& painter, const Row& row)
     painter.setPen(ink);
     const QFontMetrics metrics(painter.font());
     const int titleWidth = qMax(0, right - x);
-    painter.drawText(QRect(x, area.top(), titleWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(x, area.top(), titleWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(*row.title, Qt::ElideRight, titleWidth));
 }
 

@@ -22,8 +22,9 @@ HomeModel::HomeModel(Services services, Actions actions, SettingsSelection& sele
     const auto changed = [this] { Q_EMIT contentChanged(); };
     connect(&this->services.hotkeys, &HotkeyCenter::shortcutsChanged, this, changed);
     Preferences& preferences = this->services.preferences;
-    connect(&preferences, &Preferences::askWhereToSendChanged, this, changed);
-    connect(&preferences, &Preferences::afterPasteChanged, this, changed);
+    // Any setting may change where a send goes (the usual agent, asking each time) or what
+    // the card says.
+    connect(&preferences, &Preferences::settingAssigned, this, changed);
     connect(&preferences, &Preferences::keepHistoryChanged, this, [this] { Q_EMIT historyChanged(); });
     // The week's counts stand at the top of the page.
     connect(&this->services.history, &History::entriesChanged, this, [this] {

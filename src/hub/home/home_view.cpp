@@ -4,6 +4,7 @@
 #include "hub/home/thumbnail_cache.h"
 #include "hub/hub_symbols.h"
 #include "model/localized_text.h"
+#include "panels/controls/quiet_scroll_bar.h"
 #include "panels/controls/styled_button.h"
 #include "panels/headline.h"
 #include "panels/paint.h"
@@ -265,6 +266,7 @@ HomeView::~HomeView() = default;
 
 void HomeView::showEvent(QShowEvent* event)
 {
+    useQuietScrollBar(*scroller);
     homeModel->setPolling(true);
     QWidget::showEvent(event);
 }
@@ -343,7 +345,7 @@ void HomeView::buildTop()
     blocks->addLayout(tiles);
 
     if (top) {
-        column->replaceWidget(top, made);
+        delete column->replaceWidget(top, made); // the layout's item of the old part
         top->hide();
         top->deleteLater();
     } else {
