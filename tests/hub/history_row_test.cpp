@@ -99,6 +99,12 @@ TEST_F(HistoryRowTest, hoverOffersCopyAndSendAgainOnlyWhileSomethingIsLeftToSend
     EXPECT_TRUE(list.sendAgainButton()->isVisible());
     EXPECT_TRUE(list.deleteButton()->isVisible());
     EXPECT_EQ(list.deleteButton()->accessibleName(), QStringLiteral("Delete"));
+    // The three stand side by side at the row's end, inside it.
+    const QRect row = list.rowRect(history->entries().first().id);
+    EXPECT_TRUE(row.contains(list.deleteButton()->geometry())) << "the delete button has its size";
+    EXPECT_GT(list.deleteButton()->width(), 10);
+    EXPECT_LE(list.sendAgainButton()->geometry().right(), list.deleteButton()->x());
+    EXPECT_LE(list.copyButton()->geometry().right(), list.sendAgainButton()->x());
 
     hoverRow(list, gone);
     EXPECT_FALSE(list.copyButton()->isVisible());

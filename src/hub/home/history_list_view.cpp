@@ -37,12 +37,13 @@ public:
         setFixedSize(16, 16);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    QSize sizeHint() const override { return {16, 16}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        drawHubSymbol(painter, u"trash", rect(), 14, palette().color(QPalette::ButtonText));
+        drawHubSymbol(painter, u"trash", rect(), 14, Paint::mutedInk.in(this));
     }
 };
 
