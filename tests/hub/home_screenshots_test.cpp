@@ -5,6 +5,7 @@
 #include "hub/hub_window.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -91,6 +92,12 @@ TEST_F(HomeScreenshots, emptyFullAndSearchingInBothLooks)
         shoot(QStringLiteral("searching"), scheme, [](HomeView& page) {
             page.searchField()->setText(QStringLiteral("screenshot"));
             scrollToHistory(page);
+            // The pointer over the first row shows its buttons.
+            HistoryListView& list = *page.historyList();
+            const QPointF point(list.width() / 2.0, HistoryListView::rowHeight + 4);
+            QMouseEvent move(QEvent::MouseMove, point, list.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(&list, &move);
         });
         shoot(QStringLiteral("no-match"), scheme, [](HomeView& page) {
             page.searchField()->setText(QStringLiteral("nothing like it"));
