@@ -127,21 +127,15 @@ protected:
         return application;
     }
 
-    // Starts mousepad with a home of its own (its settings and unsaved text) and waits for
-    // its empty document; none when it is not installed.
-    QProcess* startEditor(Accessibility& accessibility)
+    // Starts mousepad with a home of its own (its settings and unsaved text); none when it
+    // is not installed.
+    QProcess* startEditor()
     {
         QProcessEnvironment own;
         for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
             own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
                        exchange.filePath(QStringLiteral("editor-") + folder));
-        QProcess* editor = launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
-        if (editor) {
-            EXPECT_TRUE(RealDesktop::waitUntil(
-                [&] { return focusedText(accessibility, qint32(editor->processId())).has_value(); }, 20s))
-                << "the editor shows its empty document";
-        }
-        return editor;
+        return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     }
 
     // Starts a helper window of the tests that writes its place to `placeFile`, and waits
@@ -240,14 +234,14 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     const QString words = QStringLiteral("Purple giraffes read quietly");
     writeSettings(mousepadID, {{QStringLiteral("shortcut.textFromArea"), storedData(textFromAreaShortcut)}});
 
-    X11WindowList windows(desktop->display());
-    AtspiAccessibility accessibility(windows, [](quint32) { return false; });
-    QProcess* editor = startEditor(accessibility);
+    QProcess* editor = startEditor();
     if (!editor)
         GTEST_SKIP() << "mousepad is not installed";
-    if (HasFailure())
-        return;
     const auto editorID = qint32(editor->processId());
+    X11WindowList windows(desktop->display());
+    AtspiAccessibility accessibility(windows, [](quint32) { return false; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(accessibility, editorID).has_value(); }, 20s))
+        << "the editor shows its empty document";
 
     const QString place = exchange.filePath(QStringLiteral("sheet-place"));
     const std::optional<QRect> sheet = showHelper(QStringLiteral(QUORVEL_TEXT_SHEET), {words, place}, place);
@@ -318,13 +312,13 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     const QString historyFile = QDir(quorvel->dataFolder()).filePath(QStringLiteral("Quorvel/history.json"));
     writeFile(historyFile, QJsonDocument(QJsonArray{yesterday.toJson()}).toJson());
 
-    RealAccessibility real(desktop->display());
-    QProcess* editor = startEditor(real.accessibility);
+    QProcess* editor = startEditor();
     if (!editor)
         GTEST_SKIP() << "mousepad is not installed";
-    if (HasFailure())
-        return;
     const auto editorID = qint32(editor->processId());
+    RealAccessibility real(desktop->display());
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
+        << "the editor shows its empty document";
     const std::optional<QRect> picture =
         showHelper(QStringLiteral(QUORVEL_RECEIVER),
                    {exchange.filePath(QStringLiteral("unused.png")), exchange.filePath(QStringLiteral("place"))},
