@@ -10,6 +10,10 @@
 #include "delivery/window_listing.h"
 #include "flow/flow.h"
 #include "flow/usage_labels.h"
+#include "hub/home/account_name.h"
+#include "hub/home/home_model.h"
+#include "hub/home/home_view.h"
+#include "hub/home/thumbnail_cache.h"
 #include "hub/hub_window.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
@@ -23,6 +27,7 @@
 #include "model/settings/settings_effects.h"
 #include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
+#include "platform/appearance.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
@@ -134,6 +139,7 @@ void ApplicationShell::makeServices()
     makeUpdates();
     makeSetupWindow();
     makeReporting();
+    connectHub();
 }
 
 void ApplicationShell::makeUpdates()
@@ -263,6 +269,43 @@ void ApplicationShell::makeReporting()
     ownFeedbackWindow = std::make_unique<FeedbackWindow>(std::move(services));
 }
 
+void ApplicationShell::connectHub()
+{
+    thumbnails = std::make_unique<ThumbnailCache>();
+    Appearance& appearance = ownPlatform->appearance();
+    hub->setScheme(appearance.effectiveScheme());
+    connect(&appearance, &Appearance::effectiveSchemeChanged, hub.get(), &HubWindow::setScheme);
+    HubWindow::TaskbarSources taskbar;
+    taskbar.setupVisible = [setup = setup.get()] { return setup && setup->isVisible(); };
+    taskbar.feedbackVisible = [feedback = ownFeedbackWindow.get()] {
+        return feedback && feedback->window() && feedback->window()->isVisible();
+    };
+    taskbar.keepInTaskbar = [preferences = ownPreferences.get()] { return preferences->showInDock(); };
+    hub->setTaskbarSources(std::move(taskbar));
+    connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
+            [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
+    hub->setPageMaker(
+        [this](SettingsTab tab) -> QWidget* { return tab == SettingsTab::home ? makeHomePage() : nullptr; });
+}
+
+QWidget* ApplicationShell::makeHomePage()
+{
+    Platform& platform = *ownPlatform;
+    HomeModel::Actions actions;
+    actions.run = [flow = flow](AppAction action) { flow->run(action, QStringLiteral("home")); };
+    if (ownSendFlow) {
+        actions.copy = [host = ownSendFlow.get()](const Payload& payload) {
+            host->pasteboard().writePasteboard(payload, std::nullopt);
+        };
+        actions.sendAgain = [host = ownSendFlow.get()](const Payload& payload) { host->flow().sendAgain(payload); };
+    }
+    auto* model = new HomeModel(HomeModel::Services{*ownHistory, *ownHotkeys, *ownPreferences, *registry, *targets,
+                                                    platform.permissions(), platform.keyboardLayout(),
+                                                    platform.scheduler(), accountFullName()},
+                                std::move(actions), hub->settingsSelection());
+    return new HomeView(model, *thumbnails, hub->colorScheme());
+}
+
 void ApplicationShell::registerFonts()
 {
     registerBundledFonts();
@@ -367,6 +410,8 @@ void ApplicationShell::applyLook()
     if (ownPreferences->appIcon() != AppIcon::classic)
         if (const auto icon = image(ownPreferences->appIcon()))
             QApplication::setWindowIcon(*icon);
+    // Kept in the task bar, the application is listed from the start.
+    hub->updateTaskbarPresence(false);
 }
 
 void ApplicationShell::handleOwnArguments()

@@ -30,6 +30,7 @@ class SendFlowPort;
 class SendParts;
 class SettingsEffects;
 class SingleCopy;
+class ThumbnailCache;
 class TrayItem;
 class UpdatePanelHost;
 class Updates;
@@ -112,6 +113,8 @@ private:
     void makeUpdates();
     void makeSetupWindow();
     void makeReporting();
+    void connectHub();
+    QWidget* makeHomePage();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<HotkeyCenter> ownHotkeys;
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
+    std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;

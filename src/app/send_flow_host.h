@@ -45,6 +45,7 @@ public:
     Handoff& handoff() { return pasteEngine; }
     Timing& sendTiming() { return timing; }
     TipCenter& tipCenter() { return tips; }
+    PasteboardWriter& pasteboard() { return pasteboardWriter; }
 
     // SendFlowPort
     void run(AppAction action, const QString& source) override;

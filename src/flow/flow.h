@@ -194,6 +194,9 @@ public:
     void sendToClipboard();
     // Whether Return follows the paste of this send; resets the send's two flags.
     bool takeSendFlag();
+    // Sends a payload of the history again (send_again.cpp): through the preview to the
+    // usual target, from the application the user works in, with no follow-ups.
+    void sendAgain(const Payload& payload);
 
     // Routing a captured payload (deliver.cpp): the optional steps the send asked for, then
     // its destination. `app` was in front when the capture started.

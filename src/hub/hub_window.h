@@ -1,6 +1,9 @@
 #pragma once
 
+#include "hub/settings_selection.h"
 #include "hub/settings_tab.h"
+#include "hub/taskbar_presence.h"
+#include "platform/color_scheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QAbstractButton;
 class QVBoxLayout;
@@ -15,7 +19,8 @@ class QVBoxLayout;
 namespace quorvel {
 
 // The owner of the main window: a sidebar of pages and the chosen page. The window is
-// made on the first `show` and kept for the life of the process; closing only hides it.
+// made on the first `show` and kept for the life of the process; closing hides it, or
+// leaves it minimised in the task bar while the user keeps the application there.
 class HubWindow : public QObject {
     Q_OBJECT
 public:
@@ -26,27 +31,54 @@ public:
     using PageMaker = std::function<QWidget*(SettingsTab)>;
     // Gives the new window what every window of the application has (its menu bar).
     using WindowDecorator = std::function<void(QWidget& window, QVBoxLayout& layout)>;
+    // What the task-bar rule reads besides the main window; unset ones read false.
+    struct TaskbarSources {
+        std::function<bool()> setupVisible;
+        std::function<bool()> feedbackVisible;
+        std::function<bool()> keepInTaskbar;
+    };
 
     explicit HubWindow(WindowDecorator decorate = {}, QObject* parent = nullptr);
     ~HubWindow() override;
 
     void setPageMaker(PageMaker maker) { makePage = std::move(maker); }
+    void setTaskbarSources(TaskbarSources sources) { taskbar = std::move(sources); }
+    // The look the window draws in; the page is made again in the new one.
+    void setScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return scheme; }
 
     // Shows the window on `tab`, in front and active.
     void show(SettingsTab tab);
-    bool isVisible() const { return window && window->isVisible(); }
+    // On screen and not left minimised in the task bar after the user closed it.
+    bool isVisible() const { return window && window->isVisible() && !parked; }
+    // Closed by the user but kept in the task bar.
+    bool isParked() const { return window && parked; }
 
-    SettingsTab selectedTab() const { return selection; }
+    // Works out afresh whether the application stays in the task bar: `opening` true when
+    // one of its windows is about to show, false when the main window closes, none when
+    // another window closed or the setting changed.
+    void updateTaskbarPresence(std::optional<bool> opening);
+
+    SettingsTab selectedTab() const { return selection.tab(); }
+    SettingsSelection& settingsSelection() { return selection; }
     QWidget* hubWindow() const { return window; }
+    QWidget* currentPage() const { return page; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeWindow();
-    void select(SettingsTab tab);
+    void showPage(SettingsTab tab);
     QAbstractButton* addRow(QVBoxLayout& sidebar, SettingsTab tab);
+    TaskbarInputs taskbarInputs(std::optional<bool> opening) const;
 
     WindowDecorator decorate;
     PageMaker makePage;
-    SettingsTab selection = SettingsTab::home;
+    TaskbarSources taskbar;
+    ColorScheme scheme = ColorScheme::light;
+    SettingsSelection selection;
+    bool parked = false;
     QPointer<QWidget> window;
     QPointer<QVBoxLayout> pageArea;
     QPointer<QWidget> page;

@@ -29,6 +29,31 @@ QString title(SettingsTab tab)
     return {};
 }
 
+QString symbol(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::home:
+        return QStringLiteral("square.grid.2x2");
+    case SettingsTab::shortcuts:
+        return QStringLiteral("command");
+    case SettingsTab::actions:
+        return QStringLiteral("bolt");
+    case SettingsTab::agents:
+        return QStringLiteral("square.on.square");
+    case SettingsTab::voice:
+        return QStringLiteral("waveform");
+    case SettingsTab::appearance:
+        return QStringLiteral("textformat");
+    case SettingsTab::general:
+        return QStringLiteral("gearshape");
+    case SettingsTab::permissions:
+        return QStringLiteral("lock");
+    case SettingsTab::help:
+        return QStringLiteral("questionmark.circle");
+    }
+    return {};
+}
+
 QList<SettingsTab> topTabs()
 {
     return {SettingsTab::home,   SettingsTab::shortcuts, SettingsTab::actions,

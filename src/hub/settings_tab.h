@@ -26,6 +26,8 @@ template <> struct RawValues<SettingsTab> {
 
 // The sidebar title, translated.
 QString title(SettingsTab tab);
+// The name of the page's symbol image; never translated.
+QString symbol(SettingsTab tab);
 // The upper group of the sidebar and the group kept at its bottom.
 QList<SettingsTab> topTabs();
 QList<SettingsTab> bottomTabs();

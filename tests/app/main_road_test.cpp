@@ -4,15 +4,18 @@
 // as a person would do it.
 
 #include "known_picture.h"
+#include "model/history/history_entry.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "quorvel_session.h"
 #include "support/focused_text.h"
+#include "support/real_accessibility.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -128,6 +131,17 @@ protected:
         if (application)
             started.append(application);
         return application;
+    }
+
+    // Starts mousepad with a home of its own (its settings and unsaved text); none when it
+    // is not installed.
+    QProcess* startEditor()
+    {
+        QProcessEnvironment own;
+        for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
+            own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
+                       exchange.filePath(QStringLiteral("editor-") + folder));
+        return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     }
 
     // Starts a helper window of the tests that writes its place to `placeFile`, and waits
@@ -331,12 +345,7 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     const QString words = QStringLiteral("Purple giraffes read quietly");
     writeSettings(mousepadID, {{QStringLiteral("shortcut.textFromArea"), storedData(textFromAreaShortcut)}});
 
-    // The editor keeps its settings and unsaved text in a home of its own.
-    QProcessEnvironment own;
-    for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
-        own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
-                   exchange.filePath(QStringLiteral("editor-") + folder));
-    QProcess* editor = launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    QProcess* editor = startEditor();
     if (!editor)
         GTEST_SKIP() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
@@ -367,6 +376,142 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
         << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
+}
+
+// The element of `root`'s tree whose name is `title`, searched breadth first.
+std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
+{
+    QList<AXElement> level{root};
+    for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
+        QList<AXElement> next;
+        for (const AXElement& element : std::as_const(level)) {
+            const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
+            if (name && std::get_if<QString>(&*name) && *std::get_if<QString>(&*name) == title)
+                return element;
+            if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
+                if (const auto* list = std::get_if<QList<AXElement>>(&*children))
+                    next.append(*list);
+        }
+        level = next;
+    }
+    return std::nullopt;
+}
+
+// Where an element shows on screen.
+std::optional<QRect> frameOf(Accessibility& accessibility, const AXElement& element)
+{
+    const auto position = accessibility.attribute(element, QStringLiteral("AXPosition"));
+    const auto size = accessibility.attribute(element, QStringLiteral("AXSize"));
+    const auto* topLeft = position ? std::get_if<QPointF>(&*position) : nullptr;
+    const auto* extent = size ? std::get_if<QSizeF>(&*size) : nullptr;
+    if (!topLeft || !extent)
+        return std::nullopt;
+    return QRectF(*topLeft, *extent).toRect();
+}
+
+TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEditor)
+{
+    const QString words = QStringLiteral("Orange pelicans hum softly");
+    writeSettings(mousepadID);
+    // Yesterday the user sent these words; the history holds them as the application wrote them.
+    HistoryEntry yesterday;
+    yesterday.date = QDateTime::currentDateTime().addDays(-1);
+    yesterday.kind = QStringLiteral("Text");
+    yesterday.detail = words;
+    yesterday.outcome = QStringLiteral("Copied");
+    yesterday.text = words;
+    const QString historyFile = QDir(quorvel->dataFolder()).filePath(QStringLiteral("Quorvel/history.json"));
+    writeFile(historyFile, QJsonDocument(QJsonArray{yesterday.toJson()}).toJson());
+
+    QProcess* editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    const auto editorID = qint32(editor->processId());
+    RealAccessibility real(desktop->display());
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
+        << "the editor shows its empty document";
+    const std::optional<QRect> picture =
+        showHelper(QStringLiteral(QUORVEL_RECEIVER),
+                   {exchange.filePath(QStringLiteral("unused.png")), exchange.filePath(QStringLiteral("place"))},
+                   exchange.filePath(QStringLiteral("place")));
+    ASSERT_TRUE(picture) << "a picture to take";
+    startQuorvel(areaScreenshot);
+    if (HasFatalFailure())
+        return;
+
+    // A real capture of part of the picture goes to the editor and into the history.
+    dragAreaAtShortcut(picture->topLeft() + QPoint(10, 10), areaScreenshot,
+                       QRect(picture->topLeft() + QPoint(40, 50), QSize(240, 160)));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            QFile file(historyFile);
+            return file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).array().size() == 2;
+        },
+        15s))
+        << "the capture is in the history";
+
+    // "Open Quorvel", the first row of the tray menu, shows Home with the capture's picture.
+    X11TestClient& x11 = quorvel->x11();
+    x11.click(icon->center());
+    RealDesktop::waitUntil([] { return false; }, 800ms);
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Down));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Return));
+    x11.sync();
+    const auto quorvelID = qint32(quorvel->process()->processId());
+    const AXElement application = real.accessibility.applicationElement(quorvelID);
+    std::optional<AXElement> search;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            return (search = findNamed(real.accessibility, application, QStringLiteral("Search history"))).has_value();
+        },
+        10s))
+        << "Home shows the history";
+    RealDesktop::waitUntil([] { return false; }, 800ms);
+    saveShot(x11, QStringLiteral("home_with_capture.png"));
+
+    // The user finds yesterday's words and sends them again.
+    std::optional<QRect> field = frameOf(real.accessibility, *search);
+    ASSERT_TRUE(field);
+    x11.click(field->center());
+    for (const char letter : QByteArrayLiteral("pelicans"))
+        if (letter)
+            x11.tapChord({}, x11.keycodeOf(std::uint32_t(letter)));
+    x11.sync();
+    RealDesktop::waitUntil([] { return false; }, 300ms);
+    // The only row left lies under the search field: its day's title, then the row.
+    for (int notch = 0; notch < 10; ++notch)
+        x11.click(field->center() + QPoint(-300, 0), 5);
+    RealDesktop::waitUntil([] { return false; }, 300ms);
+    field = frameOf(real.accessibility, *search);
+    ASSERT_TRUE(field);
+    x11.movePointer(QPoint(field->right() - 360, field->bottom() + 6 + 20 + 15 + 8 + 22));
+    x11.sync();
+    std::optional<AXElement> sendAgain;
+    std::optional<QRect> button;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            sendAgain = findNamed(real.accessibility, application, QStringLiteral("Send again"));
+            button = sendAgain ? frameOf(real.accessibility, *sendAgain) : std::nullopt;
+            return button && !button->isEmpty() && button->top() > field->bottom();
+        },
+        5s))
+        << "the row under the pointer offers to send it again";
+    saveShot(x11, QStringLiteral("home_row_hovered.png"));
+    x11.click(button->center());
+    x11.sync();
+
+    QString arrived;
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            arrived = focusedText(real.accessibility, editorID).value_or(QString());
+            return arrived.contains(words);
+        },
+        15s))
+        << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    saveShot(x11, QStringLiteral("sent_again_into_editor.png"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "hub/hub_window.h"
+#include "hub/taskbar_presence.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,106 @@ TEST(HubWindow, sidebarListsThePagesInOrderWithOnlyTheChosenOneMarked)
         if (row->isChecked())
             checked.append(row->text());
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Home"), QStringLiteral("Shortcuts"), QStringLiteral("Workflows"),
-                                   QStringLiteral("Apps"), QStringLiteral("Voice"), QStringLiteral("Appearance"),
-                                   QStringLiteral("General"), QStringLiteral("Permissions"), QStringLiteral("Help")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Home"), QStringLiteral("Shortcuts"), QStringLiteral("Workflows"),
+                           QStringLiteral("Apps"), QStringLiteral("Voice"), QStringLiteral("Appearance"),
+                           QStringLiteral("General"), QStringLiteral("Permissions"), QStringLiteral("Help")}));
     EXPECT_EQ(checked, QStringList{QStringLiteral("Voice")});
     EXPECT_EQ(fromRawValue<SettingsTab>(u"agents"), SettingsTab::agents);
     EXPECT_EQ(fromRawValue<SettingsTab>(u"Agents"), std::nullopt);
+}
+
+} // namespace
+} // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(TaskbarPresence, theApplicationStaysListedWhileAWindowNeedsItOrTheUserKeepsIt)
+{
+    const std::optional<bool> none;
+    const struct {
+        std::optional<bool> opening;
+        bool hub, setup, feedback, keep;
+        TaskbarPresence presence;
+    } cases[] = {
+        // A window about to show is listed, whatever the setting.
+        {true, false, false, false, false, {true, true}},
+        // The closing main window does not count, though it is still on screen.
+        {false, true, false, false, false, {false, false}},
+        {false, true, true, false, false, {true, false}},
+        {false, true, false, true, false, {true, false}},
+        {false, true, false, false, true, {true, true}},
+        // Worked out afresh: the visible main window keeps the entry.
+        {none, true, false, false, false, {true, true}},
+        {none, false, false, false, false, {false, false}},
+        {none, false, true, false, false, {true, false}},
+        {none, false, false, false, true, {true, true}},
+        {none, false, false, true, true, {true, false}},
+    };
+    for (const auto& c : cases) {
+        const TaskbarPresence presence = taskbarPresence({c.opening, c.hub, c.setup, c.feedback, c.keep});
+        EXPECT_EQ(presence, c.presence) << "opening " << (c.opening ? int(*c.opening) : -1) << " hub " << c.hub
+                                        << " setup " << c.setup << " feedback " << c.feedback << " keep " << c.keep;
+    }
+}
+
+TEST(HubWindow, closingLeavesTheWindowInTheTaskBarOnlyWhileTheUserKeepsItThere)
+{
+    bool keep = true;
+    bool setup = false;
+    HubWindow hub;
+    hub.setTaskbarSources({[&] { return setup; }, {}, [&] { return keep; }});
+    hub.show(SettingsTab::home);
+    QWidget* window = hub.hubWindow();
+
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "kept listed, minimised";
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(hub.isParked());
+    EXPECT_FALSE(hub.isVisible());
+
+    keep = false;
+    hub.updateTaskbarPresence(std::nullopt);
+    EXPECT_FALSE(window->isVisible()) << "the setting turned off takes it out";
+
+    hub.show(SettingsTab::general);
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(hub.hubWindow(), window);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+
+    // While the setup window gives the application its entry, the closed main window
+    // stays out; once the setup closes, it comes back as the entry.
+    keep = true;
+    setup = true;
+    hub.show(SettingsTab::home);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    setup = false;
+    hub.updateTaskbarPresence(std::nullopt);
+    EXPECT_TRUE(hub.isParked());
+}
+
+} // namespace
+} // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(HubWindow, keptInTheTaskBarTheApplicationIsListedFromTheStart)
+{
+    bool keep = false;
+    HubWindow hub;
+    hub.setTaskbarSources({{}, {}, [&] { return keep; }});
+    hub.updateTaskbarPresence(false);
+    EXPECT_EQ(hub.hubWindow(), nullptr) << "not kept: no window is made";
+    keep = true;
+    hub.updateTaskbarPresence(false);
+    ASSERT_NE(hub.hubWindow(), nullptr);
+    EXPECT_TRUE(hub.isParked());
+    EXPECT_TRUE(hub.hubWindow()->isMinimized());
 }
 
 } // namespace

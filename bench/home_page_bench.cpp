@@ -1,0 +1,152 @@
+// The Home page over a full history: 500 entries of the last week, a third of them
+// screenshots with a picture file each, on the simulated desktop and Qt's offscreen
+// platform. One run makes the page, lays it out and paints it until the pictures of the
+// rows in view are drawn, with nothing decoded before; another types into the search.
+// Run it on one core: taskset -c 0 build/release/bench/quorvel_home_page_bench
+
+#include "hub/home/history_list_view.h"
+#include "hub/home/home_view.h"
+#include "hub/home_fixture.h"
+#include "panels/bundled_fonts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+using namespace quorvel;
+
+class Bench final : public test::HomeFixture {
+public:
+    Bench()
+    {
+        SetUp();
+        QList<HistoryEntry> entries;
+        const QStringList targets{QStringLiteral("Claude"), QStringLiteral("ChatGPT"), QStringLiteral("Terminal")};
+        for (int number = 0; number < History::maximumEntries; ++number) {
+            // Newest first, about twenty minutes apart, back over a week.
+            HistoryEntry entry = sent(QStringLiteral("Text"), 0, QTime(15, 0));
+            entry.date = now.addSecs(-qint64(number) * 1200);
+            entry.target = targets.at(number % targets.size());
+            if (number % 3 == 0) {
+                entry.kind = QStringLiteral("Screenshot");
+                entry.path = screenshotLike(number);
+            } else {
+                entry.text =
+                    QStringLiteral("Note %1 about the parser and the release, with a few more words").arg(number);
+            }
+            entries.append(entry);
+        }
+        openHistory(entries);
+    }
+    ~Bench() override { TearDown(); }
+
+    void TestBody() override { }
+
+    // A picture with what a screenshot has (text, shades, edges), which decodes as slowly
+    // as one: a plain colour would flatter the decoder.
+    static QString screenshotLike(int number)
+    {
+        QImage picture(QSize(1440, 900), QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient shade(0, 0, 1440, 900);
+        shade.setColorAt(0, QColor::fromHsv(number * 37 % 360, 60, 240));
+        shade.setColorAt(1, QColor::fromHsv(number * 53 % 360, 90, 120));
+        painter.fillRect(picture.rect(), shade);
+        painter.setPen(Qt::black);
+        for (int line = 0; line < 40; ++line)
+            painter.drawText(
+                20 + line % 5 * 7, 22 * (line + 1),
+                QStringLiteral("Line %1 of a window that someone took a picture of, number %2").arg(line).arg(number));
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return HandoffsFolder::save(png, QStringLiteral("Shot %1").arg(number), QStringLiteral("png"))->toLocalFile();
+    }
+
+    std::unique_ptr<HomeView> makePage(ThumbnailCache& cache)
+    {
+        auto page = std::make_unique<HomeView>(makeModel().release(), cache, ColorScheme::light);
+        page->resize(836, 684); // the page's card in a window of its first size
+        page->show();
+        return page;
+    }
+
+    static void paint(QWidget& page)
+    {
+        QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+        page.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+};
+
+Bench* bench = nullptr;
+
+void homePageLaidOutAndPaintedWithItsPictures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ThumbnailCache cold;
+        auto page = bench->makePage(cold);
+        Bench::paint(*page);
+        // The rows in view asked for their pictures while they were painted.
+        cold.waitForDecoding();
+        QCoreApplication::processEvents();
+        Bench::paint(*page);
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(homePageLaidOutAndPaintedWithItsPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly();
+
+void searchRefilters(benchmark::State& state)
+{
+    ThumbnailCache cache;
+    auto page = bench->makePage(cache);
+    Bench::paint(*page);
+    const QStringList typed{QStringLiteral("p"),  QStringLiteral("pa"), QStringLiteral("par"),
+                            QStringLiteral("pa"), QStringLiteral("p"),  QString()};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        page->searchField()->setText(typed.at(next++ % typed.size()));
+        Bench::paint(*page);
+    }
+    cache.waitForDecoding();
+}
+BENCHMARK(searchRefilters)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    registerBundledFonts();
+    {
+        Bench running;
+        bench = &running;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        bench = nullptr;
+    }
+    return 0;
+}
