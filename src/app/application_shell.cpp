@@ -443,12 +443,17 @@ void ApplicationShell::reopen(const QStringList& arguments)
 {
     if (handleArguments(arguments))
         return;
-    // Started again without a link: with none of its windows on screen, the main window
-    // is the way in.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool windowShown = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
-        return window->isVisible() && window->windowType() == Qt::Window;
-    });
+    // Started again without a link: the windows already open come forward as they are (a
+    // minimised one too, which still counts as shown); with none, the main window is the way in.
+    bool windowShown = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() != Qt::Window)
+            continue;
+        windowShown = true;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
     if (!windowShown)
         hub->show(SettingsTab::home);
 }

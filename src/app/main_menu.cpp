@@ -60,11 +60,6 @@ QMenuBar* MainMenu::install(QWidget& window) const
     application->addSeparator();
     addRow(*application, "Settings…", QKeySequence(QStringLiteral("Ctrl+,")), commands.openSettings);
     application->addSeparator();
-    addRow(*application, "Hide Quorvel", QKeySequence(QStringLiteral("Ctrl+H")), [] {
-        for (auto* topLevel : QApplication::topLevelWidgets())
-            topLevel->hide();
-    });
-    application->addSeparator();
     addRow(*application, "Quit Quorvel", QKeySequence(QStringLiteral("Ctrl+Q")), [] { QApplication::quit(); });
 
     auto* edit = bar->addMenu(text("Edit"));

@@ -98,7 +98,7 @@ void SendFlowHost::setOnStateChange(std::function<void()> hook)
 
 QStringList SendFlowHost::pathsInUse() const
 {
-    return filesHeldBy(sendFlow.stack() + sendFlow.routing().pendingFollowUps);
+    return filesHeldBy(sendFlow.payloadsInUse());
 }
 
 QStringList filesHeldBy(const QList<Payload>& items)

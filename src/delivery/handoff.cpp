@@ -131,6 +131,11 @@ bool Handoff::goOn(const Step& d)
     return false;
 }
 
+KeyStrokes::StillWanted Handoff::stillCurrent(const Step& d) const
+{
+    return [this, d] { return d == current; };
+}
+
 void Handoff::later(const Step& d, Scheduler::Duration delay, std::function<void()> work)
 {
     services.scheduler.after(delay, [this, d, work = std::move(work)] {
@@ -181,12 +186,15 @@ void Handoff::focusReady(const Step& d)
             return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
                           QStringLiteral("front_lost_terminal"));
         lastPaste = LastPaste{app, focusedElement(app), 1, true};
-        keys.pressPaste(true, [this, d] {
-            if (!goOn(d))
-                return;
-            services.timing.markPressedCmdV();
-            finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
-        });
+        keys.pressPaste(
+            true,
+            [this, d] {
+                if (!goOn(d))
+                    return;
+                services.timing.markPressedCmdV();
+                finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+            },
+            stillCurrent(d));
         return;
     }
     InputFinder::find(services.finder, app, d->boxFound, [this, d](InputFinder::FindOutcome found) {
@@ -247,19 +255,22 @@ void Handoff::paste(const Step& d, bool sendNow)
         lastPaste = LastPaste{app, field, 1, false};
     else
         lastPaste.reset();
-    keys.pressPaste(false, [this, d, sendNow, app, field] {
-        if (!goOn(d))
-            return;
-        services.timing.markPressedCmdV();
-        if (!sendNow)
-            return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
-        if (d->holdReturn) {
-            if (field)
-                heldReturn = HeldReturn{app, *field};
-            return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted_held"));
-        }
-        later(d, 700ms, [this, d, field] { pressReturnIfFocused(d, field); });
-    });
+    keys.pressPaste(
+        false,
+        [this, d, sendNow, app, field] {
+            if (!goOn(d))
+                return;
+            services.timing.markPressedCmdV();
+            if (!sendNow)
+                return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+            if (d->holdReturn) {
+                if (field)
+                    heldReturn = HeldReturn{app, *field};
+                return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted_held"));
+            }
+            later(d, 700ms, [this, d, field] { pressReturnIfFocused(d, field); });
+        },
+        stillCurrent(d));
 }
 
 void Handoff::pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field)
@@ -286,10 +297,11 @@ void Handoff::pasteMore(const RunningApplication& app, const AgentTarget& target
     if (!isFront(app))
         return done(false);
     const bool terminal = target.isTerminal || AgentTarget::isTerminalID(app.bundleIdentifier);
-    if (terminal)
-        keys.pressSpace();
+    // The write first: a refused item must leave no stray space on the command line.
     if (!services.pasteboardWriter.writePasteboard(payload, target))
         return done(false);
+    if (terminal)
+        keys.pressSpace();
     if (lastPaste && isSameApp(lastPaste->app, app))
         ++lastPaste->count;
     keys.pressPaste(terminal, [done = std::move(done)] { done(true); });

@@ -107,6 +107,8 @@ private:
     void finish(const Step& d, DeliveryOutcome outcome, const QString& stage);
     // False, after ending it as superseded, when a newer delivery has started.
     bool goOn(const Step& d);
+    // Whether `d` is still the delivery in progress, for a chord that it is pressing.
+    KeyStrokes::StillWanted stillCurrent(const Step& d) const;
     void later(const Step& d, Scheduler::Duration delay, std::function<void()> work);
     bool isFront(const RunningApplication& app) const;
     bool hasTerminated(const RunningApplication& app) const;

@@ -31,31 +31,34 @@ KeyStrokes::KeyStrokes(EventPoster& poster, Scheduler& scheduler)
 {
 }
 
-void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done)
+void KeyStrokes::pressChord(const Chord& chord, std::function<void()> done, StillWanted wanted)
 {
     const bool withShift = chord.flags & keyFlag::shift;
+    const auto releaseModifiers = [this, withShift, done] {
+        if (withShift)
+            poster.postKeyEvent(strokeKey::shift, false, keyFlag::command);
+        poster.postKeyEvent(strokeKey::command, false, 0);
+        if (done)
+            done();
+    };
     poster.postKeyEvent(strokeKey::command, true, keyFlag::command);
     if (withShift)
         poster.postKeyEvent(strokeKey::shift, true, chord.flags);
-    scheduler.after(20ms, [this, chord, withShift, done = std::move(done)]() mutable {
+    scheduler.after(20ms, [this, chord, releaseModifiers, wanted = std::move(wanted)] {
+        if (wanted && !wanted())
+            return releaseModifiers();
         poster.postKeyEvent(chord.keyCode, true, chord.flags);
-        scheduler.after(30ms, [this, chord, withShift, done = std::move(done)]() mutable {
+        scheduler.after(30ms, [this, chord, releaseModifiers] {
             poster.postKeyEvent(chord.keyCode, false, chord.flags);
-            scheduler.after(20ms, [this, withShift, done = std::move(done)] {
-                if (withShift)
-                    poster.postKeyEvent(strokeKey::shift, false, keyFlag::command);
-                poster.postKeyEvent(strokeKey::command, false, 0);
-                if (done)
-                    done();
-            });
+            scheduler.after(20ms, releaseModifiers);
         });
     });
 }
 
-void KeyStrokes::pressPaste(bool intoTerminal, std::function<void()> done)
+void KeyStrokes::pressPaste(bool intoTerminal, std::function<void()> done, StillWanted wanted)
 {
     qCInfo(logHandoff) << (intoTerminal ? "pressing Ctrl+Shift+V" : "pressing Ctrl+V");
-    pressChord(pasteChord(intoTerminal), std::move(done));
+    pressChord(pasteChord(intoTerminal), std::move(done), std::move(wanted));
 }
 
 void KeyStrokes::undoPastes(int count, bool intoTerminal, std::function<void(bool)> done)

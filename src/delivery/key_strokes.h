@@ -39,11 +39,16 @@ class KeyStrokes {
 public:
     KeyStrokes(EventPoster& poster, Scheduler& scheduler);
 
+    // Whether a chord under way is still wanted; a sequence that is no longer wanted
+    // presses nothing more than the releases that leave the keyboard as it was.
+    using StillWanted = std::function<bool()>;
+
     // Command goes down, 20 ms later the chord's key, 30 ms later its release and 20 ms later
     // Command's release with no flags left; then `done`. Shift, for a terminal, goes down
-    // and up with Command.
-    void pressChord(const Chord& chord, std::function<void()> done);
-    void pressPaste(bool intoTerminal, std::function<void()> done);
+    // and up with Command. When `wanted` says no before the chord's key goes down, the
+    // modifiers are let go at once instead.
+    void pressChord(const Chord& chord, std::function<void()> done, StillWanted wanted = {});
+    void pressPaste(bool intoTerminal, std::function<void()> done, StillWanted wanted = {});
 
     void pressReturn() { postKeyStroke(poster, strokeKey::returnKey, 0); }
     // Separates items pasted one after another onto a command line.

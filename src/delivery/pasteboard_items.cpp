@@ -14,9 +14,8 @@ using namespace std::chrono_literals;
 
 constexpr auto secretLifetime = 60s;
 
-const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
-const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
-// The private marker that clipboard managers on Linux honour.
+// The private marker that clipboard managers on Linux honour; they know no marker for
+// passing content, so an ordinary write carries none.
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 template <class... Cases> struct Overloaded : Cases... {
@@ -122,12 +121,9 @@ bool PasteboardWriter::writePasteboard(const Payload& payload, const std::option
     auto contents = pasteboardItems(payload, target, scheduler.currentDateTime());
     if (!contents)
         return false;
-    contents->append({transientType, QByteArray()});
     const bool secret = carriesSecret(payload, concealedTexts);
-    if (secret) {
-        contents->append({concealedType, QByteArray()});
+    if (secret)
         contents->append({passwordManagerHint, QByteArrayLiteral("secret")});
-    }
     if (!pasteboard.write(*contents))
         return false;
     if (secret) {

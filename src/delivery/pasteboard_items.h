@@ -26,9 +26,8 @@ std::optional<Pasteboard::Contents> pasteboardItems(const Payload& payload, cons
 // from a private clipboard or looks private.
 bool carriesSecret(const Payload& payload, const ConcealedTexts& concealedTexts);
 
-// Puts deliveries on the clipboard. Every content is marked transient for clipboard
-// managers; a secret is also marked private and taken off again a minute later, unless
-// something else was copied meanwhile. Main thread.
+// Puts deliveries on the clipboard. A secret is marked private for clipboard managers and
+// taken off again a minute later, unless something else was copied meanwhile. Main thread.
 class PasteboardWriter {
 public:
     PasteboardWriter(Pasteboard& pasteboard, Scheduler& scheduler, const ConcealedTexts& concealedTexts);

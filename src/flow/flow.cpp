@@ -40,6 +40,14 @@ Payload Flow::handOverFiles(const QUrl& file)
     return Payload::File{file};
 }
 
+QList<Payload> Flow::payloadsInUse() const
+{
+    QList<Payload> held = waiting + send.pendingFollowUps;
+    if (auto picked = quickPickerPayload())
+        held.append(std::move(*picked));
+    return held;
+}
+
 bool Flow::takeSendFlag()
 {
     bool sends = false;

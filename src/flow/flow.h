@@ -186,6 +186,9 @@ public:
     // The items waiting to be sent together, oldest first.
     QList<Payload>& stack() { return waiting; }
     const QList<Payload>& stack() const { return waiting; }
+    // Every payload that a step still holds (the stack, the follow-ups of the send in
+    // progress, the open quick picker): the files they name must outlive any pruning.
+    QList<Payload> payloadsInUse() const;
     FlowPanels& panels() { return shown; }
 
     // Running an action (flow_run.cpp).
@@ -213,6 +216,8 @@ public:
     void showQuickPicker(const Payload& payload, const std::optional<RunningApplication>& app,
                          std::shared_ptr<PickerModel> model);
     void closeQuickPicker();
+    // The capture that the open quick picker holds.
+    std::optional<Payload> quickPickerPayload() const;
     // What the picker shows besides the registry's destinations; the shell connects them.
     struct PickerSources {
         SaveFolder* folder = nullptr; // none: the folder row asks for a folder

@@ -1,6 +1,7 @@
 #include "flow/full_screen_starter.h"
 
 #include "capture/area_image.h"
+#include "capture/main_thread.h"
 #include "flow/capture_covering.h"
 #include "flow/flow.h"
 #include "flow/screenshot_starter.h"
@@ -58,13 +59,10 @@ void FullScreenStarter::captureFullScreen()
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    QPointer<FullScreenStarter> self(this);
-    QtConcurrent::run([screen = *screen, quality, &context, &freeze] {
-        return captureAreaImage(screen.frame, screen, quality, context, freeze);
-    }).then(this, [self, source, name](CaptureResult<Payload> result) {
-        if (self)
-            self->captured(source, name, std::move(result));
-    });
+    whenDone(QtConcurrent::run([screen = *screen, quality, &context, &freeze] {
+                 return captureAreaImage(screen.frame, screen, quality, context, freeze);
+             }),
+             this, [this, source, name](CaptureResult<Payload> result) { captured(source, name, std::move(result)); });
 }
 
 void FullScreenStarter::captured(const std::optional<RunningApplication>& source, const QString& name,

@@ -205,6 +205,13 @@ void Flow::closeQuickPicker()
         shown.preview.close();
 }
 
+std::optional<Payload> Flow::quickPickerPayload() const
+{
+    if (const auto session = picker.lock())
+        return session->payload;
+    return std::nullopt;
+}
+
 bool Flow::pickerKeyDown(quint16 keyCode, const std::optional<QString>& characters)
 {
     const auto session = picker.lock();

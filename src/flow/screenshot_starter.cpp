@@ -2,6 +2,7 @@
 
 #include "capture/area_image.h"
 #include "capture/capture_context.h"
+#include "capture/main_thread.h"
 #include "capture/screen_freeze.h"
 #include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
@@ -185,13 +186,12 @@ void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    QPointer<ScreenshotStarter> self(this);
-    QtConcurrent::run([area = *area, screen = *screen, quality, &context, &freeze] {
-        return captureAreaImage(area, screen, quality, context, freeze);
-    }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
-        if (self)
-            self->captured(shot, flags, name, std::move(result));
-    });
+    whenDone(QtConcurrent::run([area = *area, screen = *screen, quality, &context, &freeze] {
+                 return captureAreaImage(area, screen, quality, context, freeze);
+             }),
+             this, [this, shot, flags, name](CaptureResult<Payload> result) {
+                 captured(shot, flags, name, std::move(result));
+             });
 }
 
 void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
@@ -206,13 +206,9 @@ void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
 
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
-    QPointer<ScreenshotStarter> self(this);
-    QtConcurrent::run([number, quality, &context] {
-        return findShareableWindow(number, quality, context);
-    }).then(this, [self, shot, flags, name](CaptureResult<Payload> result) {
-        if (self)
-            self->captured(shot, flags, name, std::move(result));
-    });
+    whenDone(
+        QtConcurrent::run([number, quality, &context] { return findShareableWindow(number, quality, context); }), this,
+        [this, shot, flags, name](CaptureResult<Payload> result) { captured(shot, flags, name, std::move(result)); });
 }
 
 void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QString& name,

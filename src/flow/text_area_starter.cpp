@@ -1,6 +1,7 @@
 #include "flow/text_area_starter.h"
 
 #include "capture/area_image.h"
+#include "capture/main_thread.h"
 #include "capture/selector/region_selector.h"
 #include "capture/window_screenshot.h"
 #include "flow/flow.h"
@@ -112,13 +113,9 @@ TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& c
 void TextAreaStarter::recognizeCapture(Capture capture, const Source& source)
 {
     TextRecognizer& recognizer = services.platform.textRecognizer();
-    QPointer<TextAreaStarter> self(this);
-    QtConcurrent::run([capture = std::move(capture), &recognizer] {
-        return readCapturedText(capture, recognizer);
-    }).then(this, [self, source](const CapturedText& result) {
-        if (self)
-            self->recognized(result, source);
-    });
+    whenDone(QtConcurrent::run(
+                 [capture = std::move(capture), &recognizer] { return readCapturedText(capture, recognizer); }),
+             this, [this, source](const CapturedText& result) { recognized(result, source); });
 }
 
 void TextAreaStarter::recognized(const CapturedText& result, const Source& source)

@@ -2,6 +2,7 @@
 
 #include "model/agents/agent_target.h"
 #include "model/localized_text.h"
+#include "model/shortcut.h"
 #include "panels/accessibility.h"
 #include "panels/agent_icon.h"
 #include "panels/controls/button_style.h"
@@ -13,6 +14,7 @@
 #include "panels/paint.h"
 #include "panels/panel/tip_center.h"
 #include "panels/typeface.h"
+#include "platform/key_codes.h"
 #include "sendlist/list_symbols.h"
 #include "sendlist/palette_layout.h"
 #include "sendlist/palette_model.h"
@@ -32,6 +34,11 @@
 #include <cmath>
 
 namespace quorvel {
+
+KeycapFace destinationKeycap()
+{
+    return KeycapFace{*Shortcut::specialKeyName(listKeys::tabKey), false, 10};
+}
 
 namespace {
 
@@ -130,7 +137,8 @@ public:
     {
         const qreal line = QFontMetricsF(titleFont()).height();
         const qreal cap = keycap(false).naturalSize().height();
-        return QSize(int(PaletteLayout::cardWidth - 2 * sectionInset), int(std::ceil(12 + std::max({line, cap, symbolWidth}))));
+        return QSize(int(PaletteLayout::cardWidth - 2 * sectionInset),
+                     int(std::ceil(12 + std::max({line, cap, symbolWidth}))));
     }
 
 protected:
@@ -292,7 +300,7 @@ protected:
             text(model.destinationText());
         }
         if (clickable()) {
-            const KeycapFace cap = tabCap();
+            const KeycapFace cap = destinationKeycap();
             cap.draw(painter, QPointF(x + 6, middle - cap.naturalSize().height() / 2), scheme);
         }
     }
@@ -309,7 +317,6 @@ private:
     }
 
     static QFont font12() { return systemFont(12, QFont::Medium); }
-    static KeycapFace tabCap() { return KeycapFace{QStringLiteral("⇥"), false, 10}; }
     bool clickable() const { return model.canChooseTarget(); }
     qreal padding() const { return clickable() ? 6 : 0; }
 
@@ -327,7 +334,7 @@ private:
         }
         qreal height = qMax(metrics.height(), 16.0);
         if (clickable()) {
-            const QSizeF cap = tabCap().naturalSize();
+            const QSizeF cap = destinationKeycap().naturalSize();
             width += 6 + cap.width();
             height = qMax(height, cap.height());
         }
@@ -348,8 +355,8 @@ QVBoxLayout* sectionColumn(QWidget* section)
 
 } // namespace
 
-ActionPaletteView::ActionPaletteView(std::shared_ptr<PaletteModel> model, Callbacks callbacks,
-                                     const Services& services, QWidget* parent)
+ActionPaletteView::ActionPaletteView(std::shared_ptr<PaletteModel> model, Callbacks callbacks, const Services& services,
+                                     QWidget* parent)
     : QWidget(parent)
     , shown(std::move(model))
     , callbacks(std::move(callbacks))
@@ -392,8 +399,8 @@ QStringList ActionPaletteView::structureKey() const
 {
     const PaletteModel& model = *shown;
     QStringList key;
-    key << QString::number(model.suggested() ? int(*model.suggested()) : -1)
-        << QString::number(model.suggestedIsLast()) << QString::number(model.stackCount())
+    key << QString::number(model.suggested() ? int(*model.suggested()) : -1) << QString::number(model.suggestedIsLast())
+        << QString::number(model.stackCount())
         << QString::number(PaletteLayout::showsStackBanner(model.stackCount(), model.isClipboardStop()));
     for (AppAction action : model.actions())
         key << rawValue(action) << model.detailText(action).value_or(QString());
@@ -492,16 +499,20 @@ QWidget* ActionPaletteView::makeSuggested()
     rows->addWidget(sectionHeader(shown->suggestedIsLast() ? QStringLiteral("Used last") : QStringLiteral("Suggested"),
                                   services.scheme));
     const AppAction action = *shown->suggested();
-    auto* row = new RowView(
-        *shown,
-        {0, symbolName(action),
-         action == AppAction::file && shown->inFileManager() ? localizedText(QStringLiteral("Selected files"))
-                                                             : shortLabel(action),
-         false, shown->detailText(action), {}, letter(action),
-         action == AppAction::dictate || action == AppAction::voiceCommand
-             ? std::nullopt
-             : std::optional(QStringList{QStringLiteral("Shift"), letter(action)})},
-        services.scheme, [run = callbacks.onRun, action](bool more) { run(action, more); });
+    auto* row = new RowView(*shown,
+                            {0,
+                             symbolName(action),
+                             action == AppAction::file && shown->inFileManager()
+                                 ? localizedText(QStringLiteral("Selected files"))
+                                 : shortLabel(action),
+                             false,
+                             shown->detailText(action),
+                             {},
+                             letter(action),
+                             action == AppAction::dictate || action == AppAction::voiceCommand
+                                 ? std::nullopt
+                                 : std::optional(QStringList{QStringLiteral("Shift"), letter(action)})},
+                            services.scheme, [run = callbacks.onRun, action](bool more) { run(action, more); });
     suggestedWidget = row;
     rows->addWidget(row);
     return section;
@@ -539,9 +550,9 @@ QWidget* ActionPaletteView::makeRows()
             auto* view = new RowView(model,
                                      {row, symbolName(workflow.capture), titles.title, true, titles.subtitle, icon,
                                       QString::number(index + 1), std::nullopt},
-                                     services.scheme,
-                                     [run = callbacks.onRunCustom, workflow](bool) { run(workflow); });
-            view->setAccessibleDescription(localizedText(QStringLiteral("Runs your workflow. Its number does the same.")));
+                                     services.scheme, [run = callbacks.onRunCustom, workflow](bool) { run(workflow); });
+            view->setAccessibleDescription(
+                localizedText(QStringLiteral("Runs your workflow. Its number does the same.")));
             rowWidgets[row] = view;
             rows->addWidget(view);
         }
@@ -560,10 +571,14 @@ QWidget* ActionPaletteView::makeRows()
         const bool speaks = action == AppAction::dictate || action == AppAction::voiceCommand;
         auto* view = new RowView(
             model,
-            {row, symbolName(action),
+            {row,
+             symbolName(action),
              action == AppAction::file && model.inFileManager() ? localizedText(QStringLiteral("Selected files"))
                                                                 : shortLabel(action),
-             false, model.detailText(action), {}, letter(action),
+             false,
+             model.detailText(action),
+             {},
+             letter(action),
              speaks ? std::nullopt : std::optional(QStringList{QStringLiteral("Shift"), letter(action)})},
             services.scheme, [run = callbacks.onRun, action](bool more) { run(action, more); });
         rowWidgets[row] = view;
@@ -598,8 +613,8 @@ QWidget* ActionPaletteView::makeFooter()
     row->setContentsMargins(14, 10, 14, 10);
     if (PaletteLayout::showsStackBanner(shown->stackCount(), shown->isClipboardStop())) {
         row->setSpacing(int(leastGap)); // so that the stretch keeps at least that much
-        const QString waiting =
-            localizedPlural(shown->stackCount(), QStringLiteral("1 thing waiting"), QStringLiteral("%d things waiting"));
+        const QString waiting = localizedPlural(shown->stackCount(), QStringLiteral("1 thing waiting"),
+                                                QStringLiteral("%d things waiting"));
         const QString more = localizedText(QStringLiteral("a letter adds one more"));
         const QString sendAll = localizedText(QStringLiteral("send all"));
         row->addWidget(new SymbolView(QStringLiteral("square.stack"), Paint::lit.value()));
@@ -611,8 +626,8 @@ QWidget* ActionPaletteView::makeFooter()
         presentAsOneAccessibilityElement(content, QStringList{waiting, more, sendAll}.join(QStringLiteral(", ")));
         content->setAccessibleDescription(localizedText(QStringLiteral("Enter sends everything waiting.")));
     } else {
-        row->addWidget(new KeyHints(
-            {{QStringList{QStringLiteral("Shift")}, QStringLiteral("+ letter: more options (your voice, a prompt, markup)")}}));
+        row->addWidget(new KeyHints({{QStringList{QStringLiteral("Shift")},
+                                      QStringLiteral("+ letter: more options (your voice, a prompt, markup)")}}));
         row->addStretch(1);
     }
     parts->addWidget(content);

@@ -2,6 +2,7 @@
 
 #include "model/app_action.h"
 #include "model/custom_action.h"
+#include "panels/controls/keycap.h"
 #include "platform/color_scheme.h"
 
 #include <QList>
@@ -24,6 +25,9 @@ class TipCenter;
 // The Send list: where the send goes, the suggested action, the workflows, every offered
 // action by group with its letter, and what waits on the stack. It draws one model and
 // reports clicks; the keys are the session's, which changes the model this view follows.
+// The cap beside the destination, named as the key that walks the stops is named everywhere.
+KeycapFace destinationKeycap();
+
 class ActionPaletteView final : public QWidget {
     Q_OBJECT
 public:

@@ -72,7 +72,6 @@ Suggestion suggestAction(bool inFileManager, bool inBrowser, bool hasSelection, 
     return {};
 }
 
-
 QString localizedUsualName(const QString& name, bool asName)
 {
     if (name != clipboardWord && name != chooseWord)
@@ -459,8 +458,10 @@ StopEntry PaletteModel::stopEntry(int index, const PaletteStop& stop) const
 {
     switch (stop.kind) {
     case PaletteStop::Kind::clipboard:
-        return {
-            index, fixedText(QStringLiteral("The clipboard only")), {std::nullopt, QStringLiteral("doc.on.clipboard")}};
+        // In clipboard-only mode stop 0 is the usual destination, named as such.
+        return {index,
+                index == 0 ? localizedUsualName(usual, true) : fixedText(QStringLiteral("The clipboard only")),
+                {std::nullopt, QStringLiteral("doc.on.clipboard")}};
     case PaletteStop::Kind::choose:
         return {index, fixedText(QStringLiteral("I'll choose where")), {std::nullopt, QStringLiteral("list.bullet")}};
     case PaletteStop::Kind::folder: {

@@ -2,8 +2,8 @@
 #include "app/application_shell.h"
 #include "app/main_menu.h"
 #include "app/single_copy.h"
-#include "fake_send_flow.h"
 #include "app/tray_item.h"
+#include "fake_send_flow.h"
 #include "hub/hub_window.h"
 #include "input/hotkey_center.h"
 #include "model/history/handoffs_folder.h"
@@ -291,13 +291,15 @@ TEST_F(ShellOnSimDesktop, withoutAFlowOfItsOwnTheShellMakesTheApplicationsFlow)
     EXPECT_EQ(shell->platform().defaults().text(QStringLiteral("lastAction")), QStringLiteral("page"));
 }
 
-TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkOpensTheMainWindowOnlyWhenNoneIsShown)
+TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkBringsTheOpenWindowForwardOrOpensTheMainWindow)
 {
     auto shell = launch();
     HubWindow& hub = shell->hubWindow();
     hub.show(SettingsTab::general);
+    hub.hubWindow()->showMinimized();
     Q_EMIT singleCopy.argumentsReceived({});
-    EXPECT_EQ(hub.selectedTab(), SettingsTab::general) << "a shown window is left as it is";
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::general) << "a shown window keeps its page";
+    EXPECT_FALSE(hub.hubWindow()->isMinimized()) << "and comes forward";
 
     hub.hubWindow()->close();
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("quorvel://page")});

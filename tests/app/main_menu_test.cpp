@@ -79,6 +79,12 @@ TEST_F(MainMenuTest, rowsCarryLinuxKeysAndUnconnectedCommandsAreDisabled)
     EXPECT_TRUE(feedbackOpened);
 }
 
+TEST_F(MainMenuTest, offersNoHidingOfTheWholeApplication)
+{
+    // A Linux desktop hides no applications: such a row would only close every window.
+    EXPECT_EQ(row(*bar, QStringLiteral("Quorvel"), QStringLiteral("Hide Quorvel")), nullptr);
+}
+
 TEST_F(MainMenuTest, closeClosesItsWindow)
 {
     row(*bar, QStringLiteral("Window"), QStringLiteral("Close"))->trigger();

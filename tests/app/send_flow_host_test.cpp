@@ -1,5 +1,5 @@
-#include "app/application_launcher.h"
 #include "app/send_flow_host.h"
+#include "app/application_launcher.h"
 #include "capture/recording/area_recorder.h"
 #include "model/agents/agent_registry.h"
 #include "model/history/history.h"
@@ -27,13 +27,13 @@ protected:
                     History::Hooks{[](const QString&) { return false; }, &Flow::handOverFiles, [] { return false; }}};
     ConcealedTexts concealed;
     QStringList handed;
-    SendFlowHost host{SendFlowHost::Services{desktop, preferences, usage, registry, targets, history, concealed},
-                      SendFlowHost::Handlers{
-                          [this](const QUrl& link) { handed.append(QStringLiteral("link ") + link.toString()); },
-                          [this](const CustomAction& workflow, const QString& source) {
-                              handed.append(QStringLiteral("workflow %1 %2").arg(workflow.name, source));
-                          },
-                          {}}};
+    SendFlowHost host{
+        SendFlowHost::Services{desktop, preferences, usage, registry, targets, history, concealed},
+        SendFlowHost::Handlers{[this](const QUrl& link) { handed.append(QStringLiteral("link ") + link.toString()); },
+                               [this](const CustomAction& workflow, const QString& source) {
+                                   handed.append(QStringLiteral("workflow %1 %2").arg(workflow.name, source));
+                               },
+                               {}}};
 };
 
 TEST_F(SendFlowHostTest, runsActionsThroughTheFlowAndHandsLinksAndWorkflowsOn)
@@ -46,7 +46,8 @@ TEST_F(SendFlowHostTest, runsActionsThroughTheFlowAndHandsLinksAndWorkflowsOn)
     workflow.name = QStringLiteral("Review");
     host.runWorkflow(workflow, QStringLiteral("action-menu"));
     host.handleLink(QUrl(QStringLiteral("quorvel://page")));
-    EXPECT_EQ(handed, (QStringList{QStringLiteral("workflow Review action-menu"), QStringLiteral("link quorvel://page")}));
+    EXPECT_EQ(handed,
+              (QStringList{QStringLiteral("workflow Review action-menu"), QStringLiteral("link quorvel://page")}));
 }
 
 TEST_F(SendFlowHostTest, tellsWhenARecordingOrListeningStartsOrEnds)
@@ -60,8 +61,8 @@ TEST_F(SendFlowHostTest, tellsWhenARecordingOrListeningStartsOrEnds)
     host.flow().setListeningKind(std::nullopt);
     EXPECT_EQ(changes, 2);
 
-    auto recorder = std::make_shared<AreaRecorder>(desktop.screenRecorder(), desktop.screens(), preferences,
-                                                   desktop.scheduler());
+    auto recorder =
+        std::make_shared<AreaRecorder>(desktop.screenRecorder(), desktop.screens(), preferences, desktop.scheduler());
     host.flow().setRecorder(recorder);
     EXPECT_TRUE(host.isRecording());
     host.flow().setRecorder(nullptr);
@@ -69,9 +70,11 @@ TEST_F(SendFlowHostTest, tellsWhenARecordingOrListeningStartsOrEnds)
     EXPECT_EQ(changes, 4);
 }
 
-TEST_F(SendFlowHostTest, theFilesOfWaitingItemsAndFollowUpsAreInUse)
+TEST_F(SendFlowHostTest, theFilesOfEveryHeldPayloadAreInUse)
 {
-    const auto file = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/cache/handoffs/") + QLatin1String(name)); };
+    const auto file = [](const char* name) {
+        return QUrl::fromLocalFile(QStringLiteral("/cache/handoffs/") + QLatin1String(name));
+    };
     host.flow().stack() = {Payload(Payload::Video{file("Recording.mov"), true}),
                            Payload(Payload::Text{QStringLiteral("note")}),
                            Payload(Payload::Files{{file("a.pdf"), QUrl(QStringLiteral("https://example.org/b"))}})};
@@ -79,6 +82,15 @@ TEST_F(SendFlowHostTest, theFilesOfWaitingItemsAndFollowUpsAreInUse)
     EXPECT_EQ(host.pathsInUse(),
               (QStringList{QStringLiteral("/cache/handoffs/Recording.mov"), QStringLiteral("/cache/handoffs/a.pdf"),
                            QStringLiteral("/cache/handoffs/Later.png")}));
+
+    // A recording that waits in the open quick picker is in use too.
+    host.flow().stack().clear();
+    host.flow().routing().pendingFollowUps.clear();
+    host.flow().showQuickPicker(Payload(Payload::Video{file("Picked.mp4"), true}), std::nullopt, nullptr);
+    EXPECT_EQ(host.pathsInUse(), QStringList{QStringLiteral("/cache/handoffs/Picked.mp4")});
+    host.flow().closeQuickPicker();
+    settle();
+    EXPECT_TRUE(host.pathsInUse().isEmpty());
 }
 
 TEST_F(SendFlowHostTest, theLauncherReportsTheStartedApplicationOrWhyNone)

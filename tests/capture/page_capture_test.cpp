@@ -20,10 +20,13 @@ protected:
     QList<milliseconds> waits;
     std::function<void(const Stage&)> onStage;
     int picturesUntilFailure = -1;
+    std::optional<qsizetype> stopAtWait; // the user presses Stop during this wait
     PageControls controls{desktop.accessibility(), desktop.eventPoster(), desktop.screens(),
                           [this](milliseconds pause) {
                               waits.append(pause);
                               advance(pause);
+                              if (stopAtWait && waits.size() == *stopAtWait)
+                                  stop.requested = true;
                               return true;
                           }};
     ScrollingCapture::Stop stop;
@@ -146,6 +149,19 @@ TEST_F(PageCaptureTest, stopDeliversWhatIsThereAndEveryWayOutPutsThePageBack)
     const auto beforeTop = capture(page, mover);
     ASSERT_NE(std::get_if<std::optional<Payload>>(&beforeTop), nullptr);
     EXPECT_FALSE(std::get<std::optional<Payload>>(beforeTop).has_value());
+
+    // Stop after the first turn of the wheel towards the top: the page comes back down.
+    onStage = nullptr;
+    stop.requested = false;
+    waits.clear();
+    stopAtWait = 1;
+    page.moveTo(900);
+    mover = moverFor(page.region);
+    const auto onTheWayUp = capture(page, mover);
+    ASSERT_NE(std::get_if<std::optional<Payload>>(&onTheWayUp), nullptr);
+    EXPECT_FALSE(std::get<std::optional<Payload>>(onTheWayUp).has_value());
+    EXPECT_EQ(page.offset, 900);
+    stopAtWait.reset();
 
     // A picture that fails midway, once the user's place was taken, ends the run with its
     // error, the page put back.

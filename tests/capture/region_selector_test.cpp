@@ -2,6 +2,7 @@
 #include "capture/selector/overlay_view.h"
 #include "capture_test_fixture.h"
 #include "model/settings/preferences.h"
+#include "panels/panel/window_marks.h"
 #include "platform/key_codes.h"
 
 #include <QTest>
@@ -412,6 +413,8 @@ TEST_F(RegionSelectorTest, opensOverTheFrozenPicturesOnceTheFreezeEndsAndShowsTh
     EXPECT_TRUE(selector.overlays().isEmpty());
     ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
     EXPECT_TRUE(selector.overlays().first()->backdrop.has_value());
+    for (const auto& overlay : selector.overlays())
+        EXPECT_TRUE(notCapturedWindows().contains(overlay)) << "captures leave the overlays out";
 
     selector.postDestination([] { return std::optional<QString>(QStringLiteral("Chat")); });
     ASSERT_TRUE(eventually([this] { return selector.destination.has_value(); }));

@@ -190,6 +190,28 @@ TEST_F(HandoffTest, ATerminalGetsItsOwnPasteChordAndNeverReturn)
     EXPECT_TRUE(handoff.lastPaste->intoTerminal);
 }
 
+TEST_F(HandoffTest, AFollowUpIntoATerminalPressesNothingWhenTheClipboardRefuses)
+{
+    const auto terminal = desktop.apps().launch(QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"));
+    tree().addWindow(terminal.processIdentifier, QStringLiteral("bash"), QRectF(0, 0, 600, 400));
+    const AgentTarget target{terminal.bundleIdentifier, QStringLiteral("Terminal"), true, {}, {}};
+    desktop.apps().bringToFront(terminal.processIdentifier);
+    for (const bool refuses : {true, false}) {
+        desktop.clipboard().setRefusesWrites(refuses);
+        std::optional<bool> ok;
+        const auto keys = keyTimeline(desktop, 600ms, [&] {
+            handoff.pasteMore(terminal, target, Payload::Text{QStringLiteral("more")}, [&](bool done) { ok = done; });
+        });
+        EXPECT_EQ(ok, !refuses);
+        if (refuses) {
+            EXPECT_TRUE(keys.isEmpty()) << "no stray space before a refused item";
+        } else {
+            ASSERT_FALSE(keys.isEmpty());
+            EXPECT_EQ(keys.first().keyCode, strokeKey::space);
+        }
+    }
+}
+
 TEST_F(HandoffTest, FrontWaitAndLaunch)
 {
     // Never in front: asked again after the 0.24 s activation wait, then about 3 s of looks.
@@ -250,6 +272,32 @@ TEST_F(HandoffTest, ANewDeliverySupersedesTheOneInProgress)
     EXPECT_EQ(outcomes, QList{DeliveryOutcome::pasted(false, true)});
     EXPECT_EQ(keys.size(), 4) << "one paste, and no Return of the first delivery";
     EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
+    EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("two"));
+}
+
+TEST_F(HandoffTest, ADeliverySupersededInItsChordPressesOnlyTheReleases)
+{
+    using Kind = sim::SimEventPoster::Posted::Kind;
+    handoff.deliver(Payload::Text{QStringLiteral("one")}, chatTarget(), false, false, {}, [](DeliveryOutcome) {});
+    // Up to the moment Ctrl is down and V is not yet.
+    const qsizetype before = desktop.syntheticInput().posted().size();
+    for (int ms = 0; ms < 3000 && desktop.syntheticInput().posted().size() == before; ++ms)
+        advance(1ms);
+    ASSERT_GT(desktop.syntheticInput().posted().size(), before) << "the first paste began";
+    deliver(Payload::Text{QStringLiteral("two")}, chatTarget(), false);
+    keyTimeline(desktop, 3000ms);
+
+    int vDowns = 0;
+    int ctrlDowns = 0;
+    int ctrlUps = 0;
+    for (const auto& event : desktop.syntheticInput().posted()) {
+        if (event.keyCode == strokeKey::v && event.kind == Kind::keyDown)
+            ++vDowns;
+        if (event.keyCode == strokeKey::command)
+            ++(event.kind == Kind::keyDown ? ctrlDowns : ctrlUps);
+    }
+    EXPECT_EQ(vDowns, 1) << "only the new delivery pastes";
+    EXPECT_EQ(ctrlUps, ctrlDowns) << "every Ctrl that went down came up";
     EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("two"));
 }
 

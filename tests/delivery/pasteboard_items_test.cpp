@@ -98,10 +98,8 @@ TEST_F(PasteboardItemsTest, aPictureForATerminalIsSavedOnceAndGivenAsItsPath)
     EXPECT_EQ(saved.readAll(), png);
 }
 
-TEST_F(PasteboardItemsTest, marksEveryWriteTransientAndSecretsPrivate)
+TEST_F(PasteboardItemsTest, marksSecretsPrivateWithLinuxMarkersOnly)
 {
-    const QString transient = QStringLiteral("org.nspasteboard.TransientType");
-    const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
     const QString hint = QStringLiteral("x-kde-passwordManagerHint");
     concealed.add(QStringLiteral("hunter2"));
     const struct {
@@ -120,8 +118,8 @@ TEST_F(PasteboardItemsTest, marksEveryWriteTransientAndSecretsPrivate)
     };
     for (const auto& example : cases) {
         ASSERT_TRUE(writer.writePasteboard(example.payload, chat)) << example.name;
-        EXPECT_TRUE(types().contains(transient)) << example.name;
-        EXPECT_EQ(types().contains(concealedType), example.secret) << example.name;
+        for (const QString& type : types())
+            EXPECT_FALSE(type.startsWith(QLatin1String("org.nspasteboard."))) << example.name;
         EXPECT_EQ(desktop.clipboard().data(hint), example.secret ? std::optional(QByteArray("secret")) : std::nullopt)
             << example.name;
     }

@@ -1,8 +1,8 @@
+#include "sendlist/action_palette_view.h"
 #include "palette_fixture.h"
 #include "panels/bundled_fonts.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
-#include "sendlist/action_palette_view.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -124,6 +124,8 @@ TEST_F(ActionPaletteViewTest, theDestinationButtonWalksTheStopsAndWrapsToTheFirs
     destination()->click();
     EXPECT_EQ(model->stopIndex(), 1);
     EXPECT_EQ(destination()->accessibleName(), QStringLiteral("Send to Claude"));
+    // The key that walks the stops reads as a Linux keyboard labels it.
+    EXPECT_EQ(quorvel::destinationKeycap().text, QStringLiteral("Tab"));
 }
 
 TEST_F(ActionPaletteViewTest, aLongListScrollsTheSelectedRowIntoView)
@@ -188,8 +190,8 @@ TEST_F(ActionPaletteViewTest, savesPicturesOfTheListInBothLooks)
         model->setIndex(3);
         const auto panel = show(model, scheme);
         const QImage picture = panel->grab().toImage();
-        const QString name = scheme == ColorScheme::light ? QStringLiteral("send_list_light.png")
-                                                          : QStringLiteral("send_list_dark.png");
+        const QString name =
+            scheme == ColorScheme::light ? QStringLiteral("send_list_light.png") : QStringLiteral("send_list_dark.png");
         EXPECT_TRUE(picture.save(folder.filePath(name)));
     }
 }

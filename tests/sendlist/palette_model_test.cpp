@@ -35,20 +35,35 @@ TEST(SuggestionTest, contextComesFirstThenTheLastActionThenTheFirstOffered)
         {"file manager", true, false, false, AppAction::record, everything, {AppAction::file, false}},
         {"file manager, with a selection", true, false, true, AppAction::record, everything, {AppAction::file, false}},
         {"browser", false, true, false, AppAction::record, everything, {AppAction::page, false}},
-        {"browser, with a selection", false, true, true, AppAction::record, everything,
+        {"browser, with a selection",
+         false,
+         true,
+         true,
+         AppAction::record,
+         everything,
          {AppAction::selectionWithLink, false}},
-        {"browser without pages, with a selection", false, true, true, AppAction::record,
-         Features{Feature::screenshots, Feature::text}, {AppAction::selection, false}},
+        {"browser without pages, with a selection",
+         false,
+         true,
+         true,
+         AppAction::record,
+         Features{Feature::screenshots, Feature::text},
+         {AppAction::selection, false}},
         {"selection elsewhere", false, false, true, AppAction::record, everything, {AppAction::selection, false}},
         {"nothing in context", false, false, false, AppAction::record, everything, {AppAction::record, true}},
-        {"last action switched off", false, false, false, AppAction::record, Features{Feature::screenshots},
+        {"last action switched off",
+         false,
+         false,
+         false,
+         AppAction::record,
+         Features{Feature::screenshots},
          {AppAction::screenshot, true}},
         {"everything off", true, true, true, AppAction::record, Features{}, {AppAction::clipboard, true}},
     };
     for (const auto& example : cases)
-        EXPECT_EQ(suggestAction(example.fileManager, example.browser, example.selection, example.last,
-                                example.features),
-                  example.expected)
+        EXPECT_EQ(
+            suggestAction(example.fileManager, example.browser, example.selection, example.last, example.features),
+            example.expected)
             << example.name;
 }
 
@@ -178,10 +193,10 @@ TEST(StopsTest, normalAndClipboardOnlyForms)
     EXPECT_EQ(makeStops(false, QStringLiteral("a"), agents),
               (QList<PaletteStop>{PaletteStop::agent(QStringLiteral("a")), PaletteStop::agent(QStringLiteral("b")),
                                   PaletteStop::choose(), PaletteStop::folder(), PaletteStop::clipboard()}));
-    EXPECT_EQ(makeStops(true, QStringLiteral("a"), agents),
-              (QList<PaletteStop>{PaletteStop::clipboard(), PaletteStop::agent(QStringLiteral("a")),
-                                  PaletteStop::agent(QStringLiteral("b")), PaletteStop::choose(),
-                                  PaletteStop::folder()}));
+    EXPECT_EQ(
+        makeStops(true, QStringLiteral("a"), agents),
+        (QList<PaletteStop>{PaletteStop::clipboard(), PaletteStop::agent(QStringLiteral("a")),
+                            PaletteStop::agent(QStringLiteral("b")), PaletteStop::choose(), PaletteStop::folder()}));
     EXPECT_EQ(makeStops(false, std::nullopt, {}),
               (QList<PaletteStop>{PaletteStop::choose(), PaletteStop::folder(), PaletteStop::clipboard()}));
 }
@@ -196,6 +211,9 @@ TEST_F(PaletteModelTest, inClipboardOnlyModeStopZeroIsTheUsualClipboard)
     EXPECT_FALSE(model->isClipboardStop()) << "stop 0 is the usual destination";
     EXPECT_EQ(model->selectedAgent(), std::nullopt);
     EXPECT_EQ(model->destinationText(), QStringLiteral("the clipboard"));
+    const StopEntry usual = model->stopEntries().first();
+    EXPECT_EQ(usual.title, QStringLiteral("the clipboard")) << "the list names stop 0 as the destination text does";
+    EXPECT_EQ(usual.icon.symbol, QStringLiteral("doc.on.clipboard"));
     model->setStopIndex(1);
     ASSERT_TRUE(model->selectedAgent());
     EXPECT_EQ(model->selectedAgent()->id(), model->agents().first().id());
@@ -247,7 +265,8 @@ TEST_F(PaletteModelTest, theUsualAgentsFocusedWindowBecomesStopZeroAfterTheRefre
 TEST_F(PaletteModelTest, aSelectedStopThatIsGoneAfterTheRefreshFallsBackToTheUsual)
 {
     startAgents();
-    windows.insert(claude, {{QStringLiteral("One"), QRectF(0, 0, 500, 400)}, {QStringLiteral("Two"), QRectF(9, 9, 500, 400)}});
+    windows.insert(claude,
+                   {{QStringLiteral("One"), QRectF(0, 0, 500, 400)}, {QStringLiteral("Two"), QRectF(9, 9, 500, 400)}});
     const auto model = make();
     model->setStopIndex(int(model->stops().indexOf(PaletteStop::agent(claude))));
     model->loadContext();
@@ -289,10 +308,12 @@ TEST_F(PaletteModelTest, eachStopIsNamedAndPictured)
         titles.append(entry.title);
         symbols.append(entry.icon.symbol);
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("ChatGPT"), QStringLiteral("Claude"), QStringLiteral("I'll choose where"),
-                                   QStringLiteral("Save in a folder…"), QStringLiteral("The clipboard only")}));
-    EXPECT_EQ(symbols.mid(2), (QStringList{QStringLiteral("list.bullet"), QStringLiteral("folder"),
-                                           QStringLiteral("doc.on.clipboard")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("ChatGPT"), QStringLiteral("Claude"), QStringLiteral("I'll choose where"),
+                           QStringLiteral("Save in a folder…"), QStringLiteral("The clipboard only")}));
+    EXPECT_EQ(
+        symbols.mid(2),
+        (QStringList{QStringLiteral("list.bullet"), QStringLiteral("folder"), QStringLiteral("doc.on.clipboard")}));
     EXPECT_EQ(model->stopEntry(3, PaletteStop::agent(QStringLiteral("win:gone:1,2,3,4"))).title,
               QStringLiteral("win:gone:1,2,3,4"));
     EXPECT_TRUE(model->stopEntry(3, PaletteStop::agent(QStringLiteral("win:gone:1,2,3,4"))).icon.isNull());
@@ -330,13 +351,15 @@ TEST_F(PaletteModelTest, theDestinationTextTitleAndIconFollowTheSelectedStop)
 
 TEST_F(PaletteModelTest, builtInDestinationWordsAreTranslatedAndOnlyThem)
 {
-    const ScopedTranslations polish({{QStringLiteral("the clipboard"), QStringLiteral("schowek w systemie")},
-                                     {QStringLiteral("the clipboard [name]"), QStringLiteral("Schowek")},
-                                     {QStringLiteral("the app you pick"), QStringLiteral("aplikacja, którą wybierzesz")}});
+    const ScopedTranslations polish(
+        {{QStringLiteral("the clipboard"), QStringLiteral("schowek w systemie")},
+         {QStringLiteral("the clipboard [name]"), QStringLiteral("Schowek")},
+         {QStringLiteral("the app you pick"), QStringLiteral("aplikacja, którą wybierzesz")}});
     EXPECT_EQ(localizedUsualName(QStringLiteral("the clipboard"), true), QStringLiteral("Schowek"));
     EXPECT_EQ(localizedUsualName(QStringLiteral("the clipboard"), false), QStringLiteral("schowek w\u00A0systemie"))
         << "a translation binds its one-letter words";
-    EXPECT_EQ(localizedUsualName(QStringLiteral("the app you pick"), true), QStringLiteral("aplikacja, którą wybierzesz"));
+    EXPECT_EQ(localizedUsualName(QStringLiteral("the app you pick"), true),
+              QStringLiteral("aplikacja, którą wybierzesz"));
     EXPECT_EQ(localizedUsualName(QStringLiteral("The clipboard"), false), QStringLiteral("The clipboard"));
     EXPECT_EQ(localizedUsualName(QStringLiteral("ChatGPT"), true), QStringLiteral("ChatGPT"));
 }

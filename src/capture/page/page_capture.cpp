@@ -111,12 +111,17 @@ std::optional<QImage> Capture::stitched() const
 
 void Capture::putBack(const std::optional<QImage>& joined, double beyond)
 {
+    const QImage& ref = mover.startView && mover.startView->size() == reference.size() ? *mover.startView : reference;
     if (!joined || frames.pictures.isEmpty()) {
-        mover.restore(controls, 0, true);
+        // Ended on the way to the top: wheel events left the page somewhere above the
+        // user's place, which the pictures find again.
+        if (mover.bar.isNull() && !ref.isNull() && clip.width() > 0)
+            seekDownTo(rowHashes(ref), ref.width() / clip.width());
+        else
+            mover.restore(controls, 0, true);
         return;
     }
     const double scale = frames.pictures.first().width() / clip.width();
-    const QImage& ref = mover.startView && mover.startView->size() == reference.size() ? *mover.startView : reference;
     const RowHashTable refHashes = rowHashes(ref);
     const std::optional<int> position = locateRows(refHashes, rowHashes(*joined));
     if (!position && mover.bar.isNull()) {

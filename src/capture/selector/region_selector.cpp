@@ -9,6 +9,7 @@
 #include "model/settings/look_choices.h"
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
+#include "panels/panel/window_marks.h"
 #include "platform/key_codes.h"
 #include "platform/window_list.h"
 
@@ -120,6 +121,7 @@ void RegionSelector::open(bool startInWindowMode)
         if (passive)
             flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
         view->setWindowFlags(flags);
+        setWindowIdentifier(view, notCapturedIdentifier());
         view->setGeometry(toQtGlobal(screen.frame, services.capture.screens).toAlignedRect());
         view->show();
         windows << view;

@@ -54,6 +54,17 @@ bool isCardNumber(const QString& matched)
     return digits.size() >= 13 && digits.size() <= 19 && luhnValid(digits);
 }
 
+// The pattern also takes the words that follow an account number ("EUR", a bank code), which
+// would spoil its check digits: the longest prefix that ends a group and checks out is the number.
+qsizetype validIbanLength(const QString& matched)
+{
+    for (qsizetype end = matched.size(); end > 0; end = matched.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        if (ibanValid(matched.left(end)))
+            return end;
+    }
+    return 0;
+}
+
 QList<TextRange> secretWords(const QString& line)
 {
     QList<TextRange> ranges;
@@ -89,10 +100,15 @@ QList<TextRange> findPrivateRanges(const QString& line)
         if (isCardNumber(match.captured()))
             ranges.append(rangeOf(match));
     }
-    for (auto matches = ibanPattern().globalMatch(line); matches.hasNext();) {
-        const QRegularExpressionMatch match = matches.next();
-        if (ibanValid(match.captured()))
-            ranges.append(rangeOf(match));
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = ibanPattern().match(line, from);
+        if (!match.hasMatch())
+            break;
+        const qsizetype length = validIbanLength(match.captured());
+        if (length > 0)
+            ranges.append({match.capturedStart(), length});
+        // After an account number, the words it swallowed may start the next one.
+        from = match.capturedStart() + std::max<qsizetype>(length, 1);
     }
     ranges.append(secretWords(line));
     return mergeRanges(std::move(ranges));
