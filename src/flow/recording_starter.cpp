@@ -1,5 +1,6 @@
 #include "flow/recording_starter.h"
 
+#include "capture/main_thread.h"
 #include "capture/selector/region_frame.h"
 #include "capture/selector/region_selector.h"
 #include "flow/flow.h"
@@ -73,7 +74,7 @@ RecordingStarter::RecordingStarter(RecordingServices given, QObject* parent)
 {
     if (!services.runStart) {
         services.runStart = [this](RecordingServices::StartWork work, RecordingServices::StartDone done) {
-            (void)QtConcurrent::run(std::move(work)).then(this, std::move(done));
+            whenDone(QtConcurrent::run(std::move(work)), this, std::move(done));
         };
     }
 }
