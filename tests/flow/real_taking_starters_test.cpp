@@ -46,7 +46,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString firefoxID = QStringLiteral("org.mozilla.firefox");
+const QString quotingBrowserID = QStringLiteral("org.mozilla.firefox");
 
 // The real services a send from the selection or the clipboard reaches, with the X
 // server's own clipboard and selection.
@@ -63,7 +63,7 @@ public:
             *windowListService,
             [raiser = std::make_shared<X11WindowRaiser>(display)](quint32 window) { return raiser->raise(window); });
         browserScriptingService =
-            std::make_unique<AccessibleBrowserTabs>(*accessibilityService, QStringList{firefoxID});
+            std::make_unique<AccessibleBrowserTabs>(*accessibilityService, QStringList{quotingBrowserID});
         eventPosterService = std::make_unique<XTestEventPoster>(display);
         pasteboardService = X11Pasteboard::open(display);
         textSelectionService = std::make_unique<X11PrimarySelection>(display);
@@ -302,7 +302,7 @@ TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
     const auto pid = qint32(browser->processId());
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
-            return platform->browserScripting().frontTab(firefoxID, pid, BrowserFamily::accessible) ==
+            return platform->browserScripting().frontTab(quotingBrowserID, pid, BrowserFamily::accessible) ==
                 BrowserReader::Result::page(QStringLiteral("A page worth quoting"), address);
         },
         40s))
@@ -317,7 +317,7 @@ TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
             return firefox.has_value();
         },
         10s));
-    ASSERT_EQ(firefox->bundleIdentifier, firefoxID);
+    ASSERT_EQ(firefox->bundleIdentifier, quotingBrowserID);
     press(XKB_KEY_a, {XKB_KEY_Control_L});
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {

@@ -19,10 +19,10 @@
 namespace quorvel::test {
 namespace {
 
-const QString chromeID = QStringLiteral("com.google.Chrome");
-const QString filesID = QStringLiteral("org.example.files");
+const QString chromeBrowserID = QStringLiteral("com.google.Chrome");
+const QString fileManagerID = QStringLiteral("org.example.files");
 
-QString textOf(const std::optional<Payload>& payload)
+QString sentText(const std::optional<Payload>& payload)
 {
     if (!payload)
         return QStringLiteral("(nothing)");
@@ -77,7 +77,7 @@ protected:
 
     RunningApplication startBrowser()
     {
-        const RunningApplication browser = desktop.apps().launch(chromeID, QStringLiteral("Chrome"));
+        const RunningApplication browser = desktop.apps().launch(chromeBrowserID, QStringLiteral("Chrome"));
         desktop.apps().bringToFront(browser.processIdentifier);
         return browser;
     }
@@ -87,7 +87,8 @@ protected:
     {
         if (!resultView())
             return QStringLiteral("(no panel)");
-        return resultView()->fields().title + QStringLiteral(" / ") + resultView()->fields().message;
+        return resultView()->fields().title + QStringLiteral(" / ") +
+            resultView()->fields().message.value_or(QString());
     }
 
     std::optional<Pasteboard::Contents> copied;
@@ -138,7 +139,7 @@ TEST_F(TakingStartersTest, sendsTheSelectionReadThroughAccessibilityOrTheDesktop
     runAction(AppAction::selection);
     ASSERT_TRUE(waitForCall());
     EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(Claude, send on)")});
-    EXPECT_EQ(textOf(delivered), QStringLiteral("from the text area")) << "trimmed at both ends";
+    EXPECT_EQ(sentText(delivered), QStringLiteral("from the text area")) << "trimmed at both ends";
 
     // Nothing selected in the focused element: the copier takes the desktop's selection.
     calls.clear();
@@ -146,7 +147,7 @@ TEST_F(TakingStartersTest, sendsTheSelectionReadThroughAccessibilityOrTheDesktop
     desktop.selections().select(editor.processIdentifier, QStringLiteral("from the selection"));
     runAction(AppAction::selection);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("from the selection"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("from the selection"));
 }
 
 TEST_F(TakingStartersTest, aBlankOrMissingSelectionOrNoAccessibilityIsTold)
@@ -182,20 +183,21 @@ TEST_F(TakingStartersTest, aBlankOrMissingSelectionOrNoAccessibilityIsTold)
 TEST_F(TakingStartersTest, theSelectionWithItsLinkQuotesThePageOrGoesAloneWithoutAWord)
 {
     const RunningApplication browser = startBrowser();
-    desktop.browsers().setFrontTab(chromeID, QStringLiteral("Example Domain"), QStringLiteral("https://example.com/"));
+    desktop.browsers().setFrontTab(chromeBrowserID, QStringLiteral("Example Domain"),
+                                   QStringLiteral("https://example.com/"));
     desktop.selections().select(browser.processIdentifier, QStringLiteral(" the selected words "));
 
     // The browser has not allowed reading its page: the words go alone and no panel shows.
     runAction(AppAction::selectionWithLink);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("the selected words"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("the selected words"));
     EXPECT_FALSE(resultView());
 
     calls.clear();
-    desktop.browsers().setAutomationAllowed(chromeID, true);
+    desktop.browsers().setAutomationAllowed(chromeBrowserID, true);
     runAction(AppAction::selectionWithLink);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered),
+    EXPECT_EQ(sentText(delivered),
               QStringLiteral("\u201C"
                              "the selected words"
                              "\u201D\n\nExample Domain\nhttps://example.com/"));
@@ -207,7 +209,7 @@ TEST_F(TakingStartersTest, theSelectionWithItsLinkQuotesThePageOrGoesAloneWithou
     const int queries = int(desktop.browsers().queries().size());
     runAction(AppAction::selectionWithLink);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("plain"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("plain"));
     EXPECT_EQ(desktop.browsers().queries().size(), queries);
 }
 
@@ -222,15 +224,17 @@ TEST_F(TakingStartersTest, thePageGoesAsALinkOrItsProblemIsTold)
         {"the front tab",
          [this] {
              startBrowser();
-             desktop.browsers().setAutomationAllowed(chromeID, true);
-             desktop.browsers().setFrontTab(chromeID, QStringLiteral("Docs"), QStringLiteral("https://example.org/d"));
+             desktop.browsers().setAutomationAllowed(chromeBrowserID, true);
+             desktop.browsers().setFrontTab(chromeBrowserID, QStringLiteral("Docs"),
+                                            QStringLiteral("https://example.org/d"));
          },
          QStringLiteral("link Docs | https://example.org/d"), QStringLiteral("(no panel)")},
         {"reading the page not allowed",
          [this] {
              startBrowser();
-             desktop.browsers().setAutomationAllowed(chromeID, false);
-             desktop.browsers().setFrontTab(chromeID, QStringLiteral("Docs"), QStringLiteral("https://example.org/d"));
+             desktop.browsers().setAutomationAllowed(chromeBrowserID, false);
+             desktop.browsers().setFrontTab(chromeBrowserID, QStringLiteral("Docs"),
+                                            QStringLiteral("https://example.org/d"));
          },
          QStringLiteral("(nothing)"),
          QStringLiteral("Allow Quorvel to read the page address / Your desktop asks once per browser. Turn it on "
@@ -238,8 +242,8 @@ TEST_F(TakingStartersTest, thePageGoesAsALinkOrItsProblemIsTold)
         {"a browser without a page",
          [this] {
              startBrowser();
-             desktop.browsers().setAutomationAllowed(chromeID, true);
-             desktop.browsers().closeWindows(chromeID);
+             desktop.browsers().setAutomationAllowed(chromeBrowserID, true);
+             desktop.browsers().closeWindows(chromeBrowserID);
          },
          QStringLiteral("(nothing)"), QStringLiteral("No page found / That browser has no open page.")},
         {"not a browser", [] {}, QStringLiteral("(nothing)"),
@@ -256,7 +260,7 @@ TEST_F(TakingStartersTest, thePageGoesAsALinkOrItsProblemIsTold)
         c.arrange();
         runAction(AppAction::page);
         ASSERT_TRUE(waitForCall());
-        EXPECT_EQ(textOf(delivered), c.sent);
+        EXPECT_EQ(sentText(delivered), c.sent);
         EXPECT_EQ(shownResult(), c.shown);
         flow.closeResult();
         desktop.apps().bringToFront(editor.processIdentifier);
@@ -266,8 +270,8 @@ TEST_F(TakingStartersTest, thePageGoesAsALinkOrItsProblemIsTold)
 TEST_F(TakingStartersTest, aPageReadThatComesBackAfterTheStarterIsGoneIsDropped)
 {
     startBrowser();
-    desktop.browsers().setAutomationAllowed(chromeID, true);
-    desktop.browsers().setFrontTab(chromeID, QStringLiteral("Docs"), QStringLiteral("https://example.org/d"));
+    desktop.browsers().setAutomationAllowed(chromeBrowserID, true);
+    desktop.browsers().setFrontTab(chromeBrowserID, QStringLiteral("Docs"), QStringLiteral("https://example.org/d"));
     auto late = std::make_unique<PageStarter>(flow, desktop);
     late->takePage();
     late.reset();
@@ -283,7 +287,7 @@ TEST_F(TakingStartersTest, theClipboardIsSentAndAConcealedTextIsPrivateFromThenO
                                {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}});
     runAction(AppAction::clipboard);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("hunter2-secret"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("hunter2-secret"));
     EXPECT_TRUE(concealed.contains(QStringLiteral("hunter2-secret")));
 
     // Selected later somewhere else, the same words show as private in the Send list.
@@ -297,7 +301,7 @@ TEST_F(TakingStartersTest, theClipboardIsSentAndAConcealedTextIsPrivateFromThenO
     calls.clear();
     runAction(AppAction::clipboard);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("plain words"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("plain words"));
     EXPECT_FALSE(concealed.contains(QStringLiteral("plain words")));
 }
 
@@ -343,7 +347,7 @@ TEST(FileStarter, handsOverOneFileByItsTypeAndSeveralAsOneFilesPayload)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(textOf(FileStarter::filesPayload(c.files)), c.payload);
+        EXPECT_EQ(sentText(FileStarter::filesPayload(c.files)), c.payload);
     }
 }
 
@@ -356,14 +360,17 @@ TEST_F(TakingStartersTest, theFileManagersSelectionGoesAtOnceElseTheChooserOpens
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Files\nExec=files\nCategories=System;FileManager;\n");
     entry.close();
-    RunningApplication manager{filesID, QStringLiteral("Files"), 777};
+    RunningApplication manager;
+    manager.bundleIdentifier = fileManagerID;
+    manager.localizedName = QStringLiteral("Files");
+    manager.processIdentifier = 777;
     manager.bundlePath = entryPath;
     desktop.apps().launch(manager);
     desktop.apps().bringToFront(manager.processIdentifier);
     copied = Pasteboard::Contents{{Pasteboard::fileListType, QByteArray("file:///home/me/clip.mp4\r\n")}};
     runAction(AppAction::file);
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(textOf(delivered), QStringLiteral("video /home/me/clip.mp4"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("video /home/me/clip.mp4"));
     EXPECT_TRUE(chooserRequests.isEmpty()) << "no chooser";
 
     // Nothing selected there: the chooser opens.
@@ -378,7 +385,7 @@ TEST_F(TakingStartersTest, theFileManagersSelectionGoesAtOnceElseTheChooserOpens
                             QUrl::fromLocalFile(QStringLiteral("/a/2.png")),
                             QUrl::fromLocalFile(QStringLiteral("/a/3"))};
     answerChooser(three);
-    EXPECT_EQ(textOf(delivered), QStringLiteral("files /a/1.txt /a/2.png /a/3"));
+    EXPECT_EQ(sentText(delivered), QStringLiteral("files /a/1.txt /a/2.png /a/3"));
     EXPECT_FALSE(files.isChooserOpen());
 }
 

@@ -6,17 +6,17 @@
 namespace quorvel::test {
 namespace {
 
-const QString claudeID = QStringLiteral("com.anthropic.claudefordesktop");
-const QString chatGPTID = QStringLiteral("com.openai.chat");
-const QString goneID = QStringLiteral("org.example.gone");
+const QString workflowAgentID = QStringLiteral("com.anthropic.claudefordesktop");
+const QString otherAgentID = QStringLiteral("com.openai.chat");
+const QString goneAgentID = QStringLiteral("org.example.gone");
 
-Prompt prompt(const QString& name, const QString& text)
+Prompt savedPrompt(const QString& name, const QString& text)
 {
     return Prompt{QUuid::createUuid(), name, text, std::nullopt};
 }
 
 // A run as one line: action, destination, voice, prompt, markup and the send answer.
-QString describe(const std::variant<RunRequest, MissingWorkflowApp>& plan)
+QString describeRun(const std::variant<RunRequest, MissingWorkflowApp>& plan)
 {
     if (const auto* missing = std::get_if<MissingWorkflowApp>(&plan))
         return QStringLiteral("missing: ") + missing->title;
@@ -42,9 +42,10 @@ QString describe(const std::variant<RunRequest, MissingWorkflowApp>& plan)
 
 TEST(WorkflowRun, turnsAWorkflowIntoOneRunOfItsCapture)
 {
-    const Prompt review = prompt(QStringLiteral("Review"), QStringLiteral("  Review this.  "));
+    const Prompt review = savedPrompt(QStringLiteral("Review"), QStringLiteral("  Review this.  "));
     const QList<Prompt> prompts{review};
-    const SendChoice pickedInList{SendChoice::Agent{AgentTarget{chatGPTID, QStringLiteral("ChatGPT"), false, {}, {}}}};
+    const SendChoice pickedInList{
+        SendChoice::Agent{AgentTarget{otherAgentID, QStringLiteral("ChatGPT"), false, {}, {}}}};
     const auto make = [&](AppAction capture, CustomAction::Place place, CustomAction::Ending ending, bool voice,
                           bool markUp, bool withPrompt) {
         CustomAction workflow;
@@ -84,22 +85,23 @@ TEST(WorkflowRun, turnsAWorkflowIntoOneRunOfItsCapture)
          make(AppAction::screenshot, Place::folder(), Ending::pasteAndSend, true, true, true), SendChoice{},
          QStringLiteral("screenshot → folder, voice on, prompt none, markup on, setting, from action-list")},
         {"dictation is not followed by more speech",
-         make(AppAction::dictate, Place::app(claudeID), Ending::setting, true, false, false), SendChoice{},
+         make(AppAction::dictate, Place::app(workflowAgentID), Ending::setting, true, false, false), SendChoice{},
          QStringLiteral("dictate → agent com.anthropic.claudefordesktop, voice off, prompt none, markup off, setting, "
                         "from action-list")},
         {"a recording is not marked up", make(AppAction::record, Place::usual(), Ending::setting, false, true, false),
          SendChoice{}, QStringLiteral("record → usual, voice off, prompt none, markup off, setting, from action-list")},
-        {"an app that is gone", make(AppAction::screenshot, Place::app(goneID), Ending::setting, false, false, false),
-         SendChoice{}, QStringLiteral("missing: “Flow” can't find its app")},
+        {"an app that is gone",
+         make(AppAction::screenshot, Place::app(goneAgentID), Ending::setting, false, false, false), SendChoice{},
+         QStringLiteral("missing: “Flow” can't find its app")},
     };
     const auto targetFor = [](const QString& bundleID) -> std::optional<AgentTarget> {
-        if (bundleID == goneID)
+        if (bundleID == goneAgentID)
             return std::nullopt;
         return AgentTarget{bundleID, QStringLiteral("App"), false, {}, {}};
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(describe(workflowRun(c.workflow, QStringLiteral("action-list"), c.choice, prompts, targetFor, {})),
+        EXPECT_EQ(describeRun(workflowRun(c.workflow, QStringLiteral("action-list"), c.choice, prompts, targetFor, {})),
                   c.run);
     }
 }
@@ -108,11 +110,11 @@ TEST(WorkflowRun, aWorkflowWithoutANameIsNamedByWhatItDoes)
 {
     CustomAction workflow;
     workflow.name = QStringLiteral("  \n ");
-    workflow.place = CustomAction::Place::app(goneID);
+    workflow.place = CustomAction::Place::app(goneAgentID);
     const auto plan = workflowRun(
         workflow, QStringLiteral("action"), {}, {}, [](const QString&) { return std::nullopt; },
         [](const QString&) { return QStringLiteral("Old Agent"); });
-    EXPECT_EQ(describe(plan),
+    EXPECT_EQ(describeRun(plan),
               QStringLiteral("missing: “%1” can't find its app").arg(workflow.summary({}, [](const QString&) {
                   return QStringLiteral("Old Agent");
               })));
@@ -144,12 +146,12 @@ class WorkflowFlowTest : public FlowTest {
 protected:
     WorkflowFlowTest()
     {
-        desktop.apps().launch(claudeID, QStringLiteral("Claude"));
-        desktop.apps().launch(chatGPTID, QStringLiteral("ChatGPT"));
-        desktop.defaults().set(QStringLiteral("lastAgentID"), claudeID);
+        desktop.apps().launch(workflowAgentID, QStringLiteral("Claude"));
+        desktop.apps().launch(otherAgentID, QStringLiteral("ChatGPT"));
+        desktop.defaults().set(QStringLiteral("lastAgentID"), workflowAgentID);
         registry.start();
-        preferences.setPrompts({prompt(QStringLiteral("Fix"), QStringLiteral("Fix it.")),
-                                prompt(QStringLiteral("Explain"), QStringLiteral("Explain it."))});
+        preferences.setPrompts({savedPrompt(QStringLiteral("Fix"), QStringLiteral("Fix it.")),
+                                savedPrompt(QStringLiteral("Explain"), QStringLiteral("Explain it."))});
     }
 
     std::shared_ptr<PaletteModel> model()
@@ -197,7 +199,7 @@ TEST_F(WorkflowFlowTest, runningAWorkflowStartsItsCaptureWithItsRoutingOrTellsIt
 
     started.clear();
     workflow.name = QStringLiteral("To the old agent");
-    workflow.place = CustomAction::Place::app(goneID);
+    workflow.place = CustomAction::Place::app(goneAgentID);
     flow.runWorkflow(workflow, QStringLiteral("action-menu"));
     EXPECT_TRUE(started.isEmpty());
     ASSERT_TRUE(resultView());
@@ -207,11 +209,11 @@ TEST_F(WorkflowFlowTest, runningAWorkflowStartsItsCaptureWithItsRoutingOrTellsIt
 
     // Installed but not running still runs.
     started.clear();
-    desktop.apps().install(goneID, QStringLiteral("Old Agent"));
+    desktop.apps().install(goneAgentID, QStringLiteral("Old Agent"));
     flow.runWorkflow(workflow, QStringLiteral("action-menu"));
     EXPECT_EQ(started, QStringList{QStringLiteral("startScreenshot(window true, markup false)")});
     ASSERT_TRUE(flow.routing().sendChoice.is<SendChoice::Agent>());
-    EXPECT_EQ(std::get<SendChoice::Agent>(flow.routing().sendChoice.value).target.bundleID, goneID);
+    EXPECT_EQ(std::get<SendChoice::Agent>(flow.routing().sendChoice.value).target.bundleID, goneAgentID);
 }
 
 TEST_F(WorkflowFlowTest, savingMapsTheBarsChoicesOntoANewWorkflow)
@@ -225,8 +227,8 @@ TEST_F(WorkflowFlowTest, savingMapsTheBarsChoicesOntoANewWorkflow)
         bool withPrompt;
     } cases[] = {
         {"the usual stop", std::nullopt, {}, std::nullopt, CustomAction::Place::usual(), false},
-        {"another agent, with the second prompt", PaletteStop::Kind::agent, chatGPTID, 1,
-         CustomAction::Place::app(chatGPTID), true},
+        {"another agent, with the second prompt", PaletteStop::Kind::agent, otherAgentID, 1,
+         CustomAction::Place::app(otherAgentID), true},
         {"choosing later", PaletteStop::Kind::choose, {}, std::nullopt, CustomAction::Place::choose(), false},
         {"the folder", PaletteStop::Kind::folder, {}, 0, CustomAction::Place::folder(), true},
         {"the clipboard", PaletteStop::Kind::clipboard, {}, std::nullopt, CustomAction::Place::clipboard(), false},
