@@ -377,6 +377,7 @@ TEST_F(TakingStartersTest, theFileManagersSelectionGoesAtOnceElseTheChooserOpens
     calls.clear();
     copied.reset();
     runAction(AppAction::file);
+    advance(3s); // the copier's wait for a copy that never comes
     ASSERT_TRUE(waitUntil([this] { return !chooserRequests.isEmpty(); }));
     EXPECT_EQ(chooserRequests,
               (QList<FileChooserRequest>{
