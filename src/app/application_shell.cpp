@@ -219,8 +219,8 @@ void ApplicationShell::makeSendFlow()
     }
     SendFlowHost::Handlers handlers;
     handlers.openGeneralSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
-    // Links and workflows are run by parts connected beside the flow; until then the
-    // host logs what it drops.
+    // Links are run by a part connected beside the flow; until then the host logs what it
+    // drops. Workflows the flow runs itself.
     ownSendFlow =
         std::make_unique<SendFlowHost>(SendFlowHost::Services{*ownPlatform, *ownPreferences, *usageNotes, *registry,
                                                               *targets, *ownHistory, *concealedTexts},

@@ -70,7 +70,7 @@ void SendFlowHost::runWorkflow(const CustomAction& workflow, const QString& sour
     if (handlers.runWorkflow)
         handlers.runWorkflow(workflow, source);
     else
-        qWarning("No workflow runner is connected; the workflow \"%s\" does not run", qPrintable(workflow.name));
+        sendFlow.runWorkflow(workflow, source);
 }
 
 void SendFlowHost::handleLink(const QUrl& link)

@@ -34,6 +34,7 @@ public:
     // What the send flow hands to parts that are connected beside it.
     struct Handlers {
         std::function<void(const QUrl& link)> handleLink;
+        // None: the flow runs workflows itself.
         std::function<void(const CustomAction& workflow, const QString& source)> runWorkflow;
         std::function<void()> openGeneralSettings;
     };

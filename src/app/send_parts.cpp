@@ -4,6 +4,7 @@
 #include "capture/clipboard_reader.h"
 #include "capture/own_windows.h"
 #include "delivery/browser_pages.h"
+#include "delivery/file_chooser.h"
 #include "delivery/save_folder_picker.h"
 #include "delivery/window_listing.h"
 #include "flow/starters.h"
@@ -46,6 +47,14 @@ PageLink::BrowserPageReader browserPages(BrowserScripting& scripting)
 {
     return {[&scripting](const QString& bundleIdentifier) { return canAutomate(scripting, bundleIdentifier); },
             [&scripting](const RunningApplication& browser) { return frontPage(scripting, browser); }};
+}
+
+// Runs the workflow chosen in the Send list with the list's destination.
+std::function<void(const CustomAction&, const QString&, const SendChoice&)> workflowRunner(Flow& flow)
+{
+    return [&flow](const CustomAction& workflow, const QString& source, const SendChoice& choice) {
+        flow.runWorkflow(workflow, source, choice);
+    };
 }
 
 } // namespace
@@ -127,12 +136,19 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                     host.tipCenter(), host.sendTiming(), &listTap},
           SendListSession::Hooks{[this] { return selector.isOpen(); },
                                  [&hotkeys = services.hotkeys] { return hotkeys.openMenu(); },
-                                 {},
+                                 workflowRunner(host.flow()),
                                  {},
                                  {},
                                  {},
                                  {},
                                  {}})
+    , copier(SelectionCopyServices{services.platform.pasteboard(), services.platform.textSelection(),
+                                   services.platform.eventPoster(), services.platform.scheduler(),
+                                   services.platform.workspace(), host.sendTiming()})
+    , selection(host.flow(), services.platform, copier)
+    , page(host.flow(), services.platform)
+    , clipboard(host.flow(), services.platform, services.concealedTexts)
+    , files(host.flow(), services.platform, copier, fileDialogChooser())
 {
     Flow& flow = host.flow();
     Starters starters;
@@ -141,6 +157,10 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     textFromArea.connectTo(starters);
     recording.connectTo(starters);
     wholePage.connectTo(starters);
+    selection.connectTo(starters);
+    page.connectTo(starters);
+    clipboard.connectTo(starters);
+    files.connectTo(starters);
     starters.openSendList = [this] { sendList.openSendList(); };
     flow.setStarters(std::move(starters));
     flow.setPickerSources({&saveFolder, &services.concealedTexts, [&platform = services.platform] {

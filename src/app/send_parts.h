@@ -6,9 +6,14 @@
 #include "capture/shareable_content.h"
 #include "capture/text/redactor.h"
 #include "delivery/save_folder.h"
+#include "delivery/selection_copy.h"
+#include "flow/clipboard_starter.h"
+#include "flow/file_starter.h"
 #include "flow/full_screen_starter.h"
+#include "flow/page_starter.h"
 #include "flow/recording_starter.h"
 #include "flow/screenshot_starter.h"
+#include "flow/selection_starter.h"
 #include "flow/send_list_session.h"
 #include "flow/text_area_starter.h"
 #include "flow/whole_page_starter.h"
@@ -29,7 +34,8 @@ class SendFlowHost;
 
 // The parts of a send built beside the flow, made once and connected to it: the area
 // selector with what it captures through, the screenshot, full-screen and text starters,
-// the Send list and the save folder.
+// the Send list and the save folder, and the starters that take the selection, the page,
+// the clipboard and files.
 class SendParts : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +44,7 @@ public:
         Preferences& preferences;
         AgentRegistry& registry;
         AgentTargets& targets;
-        const ConcealedTexts& concealedTexts;
+        ConcealedTexts& concealedTexts;
         HotkeyCenter& hotkeys;
     };
 
@@ -64,6 +70,11 @@ private:
     WholePageStarter wholePage;
     ListTap listTap;
     SendListSession sendList;
+    SelectionCopier copier;
+    SelectionStarter selection;
+    PageStarter page;
+    ClipboardStarter clipboard;
+    FileStarter files;
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "delivery/browser_pages.h"
 
 #include "model/localized_text.h"
+#include "platform/application_categories.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -151,6 +152,11 @@ std::optional<QString> focusedSelectedText(Accessibility& accessibility, const s
 bool isFinderApp(const RunningApplication& app)
 {
     return fileManagers.contains(app.bundleIdentifier, Qt::CaseInsensitive);
+}
+
+bool isFileManager(const RunningApplication& app)
+{
+    return isFinderApp(app) || applicationCategories(app).contains(QStringLiteral("FileManager"));
 }
 
 } // namespace quorvel

@@ -45,5 +45,7 @@ std::optional<QString> focusedSelectedText(Accessibility& accessibility, const s
 
 // Whether the application is the desktop's file manager.
 bool isFinderApp(const RunningApplication& app);
+// The same, also for a file manager known only by its desktop entry's categories.
+bool isFileManager(const RunningApplication& app);
 
 } // namespace quorvel

@@ -8,6 +8,7 @@
 #include "flow/route_steps.h"
 #include "flow/starters.h"
 #include "model/app_action.h"
+#include "model/custom_action.h"
 #include "model/payloads/payload.h"
 #include "model/send_choice.h"
 #include "platform/permissions.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -201,6 +203,13 @@ public:
     // usual target, from the application the user works in, with no follow-ups.
     void sendAgain(const Payload& payload);
 
+    // Workflows (workflow_runner.cpp). Runs a stored workflow as one run of its capture;
+    // `choice` is where a workflow with the usual place sends.
+    void runWorkflow(const CustomAction& workflow, const QString& source, const SendChoice& choice = {});
+    // Saves the choices made in the after-capture bar for its send as a new workflow, with
+    // the action of that send (whatever ran since); none when nine workflows exist already.
+    std::optional<CustomAction> saveAsWorkflow(const PaletteModel& model);
+
     // Routing a captured payload (deliver.cpp): the optional steps the send asked for, then
     // its destination. `app` was in front when the capture started.
     void deliver(const Payload& payload, const std::optional<RunningApplication>& app);
@@ -352,6 +361,10 @@ private:
     std::weak_ptr<MarkupSession> markup; // the panel's teardown owns it
     FlightConnections flightLinks;
     std::function<void()> onStateChange;
+    // The action each after-capture bar's send was run for, by the bar's model.
+    std::vector<std::pair<std::weak_ptr<PaletteModel>, AppAction>> afterActions;
+    void noteAfterAction(const std::shared_ptr<PaletteModel>& model, AppAction action);
+    std::optional<AppAction> afterActionOf(const PaletteModel& model) const;
 
     void stateChanged()
     {

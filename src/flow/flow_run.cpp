@@ -130,6 +130,7 @@ void Flow::setRoutingFor(const RunRequest& request)
     send.sendOverride = request.send;
     send.markupNext = request.markup;
     send.afterModel = listens ? nullptr : request.after;
+    noteAfterAction(send.afterModel, action);
     send.afterRect.reset();
 }
 

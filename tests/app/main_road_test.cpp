@@ -46,6 +46,10 @@ const QColor coverColour = QColor::fromRgbF(0.17f, 0.14f, 0.11f);
 // the key "4" (21) with the command flag (Ctrl) and Shift.
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
+// A workflow's own shortcut, Ctrl+Alt+7: the key "7" (26) with the command flag (Ctrl) and
+// the option flag (Alt).
+constexpr GrabbedChord workflowChord{XKB_KEY_7, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1};
+const QJsonObject workflowShortcut{{QStringLiteral("keyCode"), 26}, {QStringLiteral("modifiers"), 0x900}};
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -81,6 +85,13 @@ bool closeTo(QColor a, QColor b)
 
 // A data value of the settings file: the JSON text of `value`, in base 64.
 QJsonObject storedData(const QJsonObject& value)
+{
+    const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
+    return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
+}
+
+// A data value of the settings file that holds a list: its JSON text, in base 64.
+QJsonObject storedData(const QJsonArray& value)
 {
     const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
     return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
@@ -512,6 +523,48 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
         << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(x11, QStringLiteral("sent_again_into_editor.png"));
+}
+
+// Off until it has been run on a real desktop.
+TEST_F(MainRoad, DISABLED_aWorkflowsShortcutCapturesTheScreenAndPastesItIntoTheAgent)
+{
+    const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
+    const QString place = exchange.filePath(QStringLiteral("place"));
+    writeFile(QDir(quorvel->dataFolder()).filePath(QStringLiteral("applications/%1.desktop").arg(agentID)),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=Claude\nExec=%1 %2 %3\n")
+                  .arg(QStringLiteral(QUORVEL_RECEIVER), pasted, place)
+                  .toUtf8());
+    // A workflow made in the settings: the whole screen, pasted into the usual agent alone.
+    const QJsonObject workflow{{QStringLiteral("id"), QStringLiteral("6B1C3F0E-3E1A-4C55-9D7B-2A1E5C0F7A77")},
+                               {QStringLiteral("name"), QStringLiteral("Whole screen to Claude")},
+                               {QStringLiteral("capture"), QStringLiteral("fullScreen")},
+                               {QStringLiteral("markUp"), false},
+                               {QStringLiteral("voice"), false},
+                               {QStringLiteral("place"), QJsonObject{{QStringLiteral("usual"), QJsonObject{}}}},
+                               {QStringLiteral("ending"), QStringLiteral("pasteOnly")},
+                               {QStringLiteral("shortcut"), workflowShortcut}};
+    writeSettings(agentID, {{QStringLiteral("customActions"), storedData(QJsonArray{workflow})}});
+
+    const std::optional<QRect> picture = showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
+    ASSERT_TRUE(picture) << "the receiver shows its picture";
+    startQuorvel(workflowChord);
+    if (HasFatalFailure())
+        return;
+
+    X11TestClient& x11 = quorvel->x11();
+    x11.click(picture->topLeft() + QPoint(10, 10));
+    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(workflowChord.keysym));
+    x11.sync();
+
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return QFile::exists(pasted); }, 15s))
+        << "the picture arrives in the message box";
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    saveShot(x11, QStringLiteral("workflow_result.png"));
+    const QImage arrived(pasted);
+    ASSERT_FALSE(arrived.isNull());
+    EXPECT_NEAR(double(arrived.width()) / arrived.height(),
+                double(RealDesktop::screenWidth) / RealDesktop::screenHeight, 0.01)
+        << "the whole screen";
 }
 
 } // namespace

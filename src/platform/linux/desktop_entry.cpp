@@ -109,6 +109,7 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString&
     entry.startupWMClass = keys.value(QStringLiteral("StartupWMClass"));
     entry.workingDirectory = keys.value(QStringLiteral("Path"));
     entry.noDisplay = isTrue(keys, QStringLiteral("NoDisplay"));
+    entry.categories = keys.value(QStringLiteral("Categories")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     // "TryExec=" names the program that must be there for the application to count as installed.
     if (!entry.tryExec.isEmpty() && QStandardPaths::findExecutable(entry.tryExec).isEmpty() &&
         !(QDir::isAbsolutePath(entry.tryExec) && QFileInfo(entry.tryExec).isExecutable()))

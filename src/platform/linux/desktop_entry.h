@@ -20,6 +20,7 @@ struct DesktopEntry {
     QString startupWMClass;
     QString workingDirectory; // "Path="
     bool noDisplay = false;
+    QStringList categories; // "Categories=", as in "FileManager"
 
     bool operator==(const DesktopEntry&) const = default;
 };
