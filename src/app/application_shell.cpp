@@ -23,6 +23,7 @@
 #include "model/settings/settings_effects.h"
 #include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
+#include "panels/dropdown/dropdown_list.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/reduced_motion.h"
@@ -129,10 +130,13 @@ void ApplicationShell::makeSetupWindow()
     hooks.track = [notes = usageNotes.get()](const QString& event, const QVariantMap& properties) {
         notes->track(event, properties);
     };
-    hooks.practice.clearListener = [hotkeys = ownHotkeys.get()] { hotkeys->listener = {}; };
+    hooks.practice.clearListener = [hotkeys = ownHotkeys.get()] { hotkeys->observer = {}; };
     if (ownSendFlow) {
         hooks.practice.setPractising = [&flow = ownSendFlow->flow()](bool on) { flow.practising = on; };
         hooks.practice.clearPracticeHandler = [&flow = ownSendFlow->flow()] { flow.practiceHandler = {}; };
+        hooks.practiceLinks.setHandler = [&flow = ownSendFlow->flow()](std::function<void(const Payload&)> handler) {
+            flow.practiceHandler = std::move(handler);
+        };
     }
     hooks.showHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
     hooks.usualAgentLabel = [registry = registry.get()]() -> std::optional<QString> {
@@ -141,10 +145,14 @@ void ApplicationShell::makeSetupWindow()
     };
     hooks.reduceMotion = &desktopReducesMotion;
     auto& platform = *ownPlatform;
-    setup = std::make_unique<OnboardingWindow>(OnboardingWindow::Services{platform.defaults(), *ownPreferences,
-                                                                          *ownHotkeys, platform.keyboardLayout(),
-                                                                          platform.permissions(), platform.scheduler()},
-                                               std::move(hooks));
+    // The setup is always light, and so are the lists opened from it.
+    setupDropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),
+                                                    [] { return ColorScheme::light; });
+    setup = std::make_unique<OnboardingWindow>(
+        OnboardingWindow::Services{platform.defaults(), *ownPreferences, *ownHotkeys, platform.keyboardLayout(),
+                                   platform.permissions(), platform.scheduler(), registry.get(), targets.get(),
+                                   setupDropdowns.get(), &platform.screens(), &platform.permissions()},
+        std::move(hooks));
 }
 
 void ApplicationShell::makeSendFlow()

@@ -20,6 +20,7 @@ class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
+class DropdownList;
 class OnboardingWindow;
 class Platform;
 class Preferences;
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<HubWindow> hub;
+    std::unique_ptr<DropdownList> setupDropdowns;
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;
