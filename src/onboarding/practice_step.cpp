@@ -80,6 +80,55 @@ protected:
     }
 };
 
+// The drawn message box of an agent: ruby-edged once something landed in it.
+class MockMessageBox final : public QWidget {
+public:
+    void setCaptured(bool on)
+    {
+        captured = on;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal edge = captured ? 1.5 : 1;
+        painter.setPen(QPen(captured ? setupColor::ruby() : setupColor::ink(0.14), edge));
+        painter.setBrush(setupColor::cream());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), 14, 14);
+    }
+
+private:
+    bool captured = false;
+};
+
+// The picture of a send button; it does nothing.
+class SendButtonPicture final : public QWidget {
+public:
+    SendButtonPicture() { setFixedSize(26, 26); }
+    void setCaptured(bool on)
+    {
+        captured = on;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(setupColor::ink(captured ? 1 : 0.35));
+        painter.drawEllipse(QRectF(rect()));
+        drawSymbol(painter, u"arrow.up", QRectF(rect()), 12, QFont::Bold, setupColor::cream());
+    }
+
+private:
+    bool captured = false;
+};
+
 LiveKeyLook letterLook(PracticeStage stage)
 {
     switch (stage) {
@@ -170,7 +219,7 @@ PracticeStep::PracticeStep(const SetupContext& context, QWidget* parent)
     picture->setScaledContents(true);
     art->addWidget(picture, 0, Qt::AlignHCenter);
 
-    box = new SetupCardFrame({false, setupColor::cream(), setupColor::ink(0.14), 1});
+    box = new MockMessageBox;
     box->setFixedWidth(artWidth);
     auto* boxStack = new QVBoxLayout(box);
     boxStack->setContentsMargins(12, 12, 12, 12);
@@ -183,7 +232,13 @@ PracticeStep::PracticeStep(const SetupContext& context, QWidget* parent)
     boxFooter = practiceLabel(QString(), systemFont(13), setupColor::ink(0.5));
     boxStack->addWidget(boxPicture, 0, Qt::AlignLeft);
     boxStack->addWidget(boxText);
-    boxStack->addWidget(boxFooter);
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    footer->addWidget(boxFooter);
+    footer->addStretch(1);
+    sendPicture = new SendButtonPicture;
+    footer->addWidget(sendPicture);
+    boxStack->addLayout(footer);
     art->addWidget(box, 0, Qt::AlignHCenter);
     art->addStretch(1);
 
@@ -339,6 +394,8 @@ void PracticeStep::showBox()
     boxFooter->setText(
         localizedText(captured ? QStringLiteral("Not sent yet") : QStringLiteral("Your agent's message box")));
     boxFooter->setFont(systemFont(13, captured ? QFont::Medium : QFont::Normal));
+    static_cast<MockMessageBox*>(box)->setCaptured(captured);
+    static_cast<SendButtonPicture*>(sendPicture)->setCaptured(captured);
 }
 
 } // namespace quorvel

@@ -67,6 +67,7 @@ private:
     QLabel* boxText;
     QLabel* boxFooter;
     QWidget* box;
+    QWidget* sendPicture;
     ScopedTimer pollTimer;
 };
 
