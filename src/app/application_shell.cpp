@@ -24,6 +24,7 @@
 #include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
 #include "panels/dropdown/dropdown_list.h"
+#include "platform/key_codes.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
 #include "platform/reduced_motion.h"
@@ -138,6 +139,13 @@ void ApplicationShell::makeSetupWindow()
             flow.practiceHandler = std::move(handler);
         };
     }
+    if (sendParts) {
+        hooks.practiceLinks.sendListOpen = [parts = sendParts.get()] { return parts->sendListOpen(); };
+        hooks.practiceLinks.selectorOpen = [parts = sendParts.get()] { return parts->selectorOpen(); };
+    }
+    hooks.practiceLinks.heldModifiers = [] {
+        return keyFlagsForQtModifiers(QGuiApplication::queryKeyboardModifiers());
+    };
     hooks.showHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
     hooks.usualAgentLabel = [registry = registry.get()]() -> std::optional<QString> {
         const auto usual = registry->usualTarget();
