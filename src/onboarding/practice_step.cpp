@@ -185,12 +185,13 @@ PracticeStep::PracticeStep(const SetupContext& context, QWidget* parent)
     art->setSpacing(14);
     art->addStretch(1);
     auto* header = new QWidget;
-    header->setFixedHeight(70);
+    header->setMinimumHeight(70);
     auto* headerStack = new QVBoxLayout(header);
     headerStack->setContentsMargins(0, 0, 0, 0);
     headerStack->setSpacing(6);
     title = new PromptText(QString());
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     hint = practiceLabel(QString(), systemFont(14), setupColor::ink(0.7));
     hint->setAlignment(Qt::AlignCenter);
     headerStack->addWidget(title);
@@ -369,6 +370,9 @@ void PracticeStep::showStage()
     // The instruction's words are set when it is made: a new stage makes a new one.
     auto* madeTitle = new PromptText(stageTitle());
     madeTitle->setAlignment(Qt::AlignCenter);
+    // A long instruction wraps within the art's width.
+    madeTitle->setWordWrap(true);
+    madeTitle->setFixedWidth(artWidth + 40);
     delete title->parentWidget()->layout()->replaceWidget(title, madeTitle);
     delete title;
     title = madeTitle;

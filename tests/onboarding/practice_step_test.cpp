@@ -1,6 +1,11 @@
 #include "onboarding/practice_step.h"
+#include "onboarding/paste_loop.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
+#include "panels/bundled_fonts.h"
+
+#include <QBuffer>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,24 @@ TEST_F(PracticeStepTest, afterLeavingEveryPracticeHookIsClear)
     EXPECT_FALSE(handler);
     EXPECT_FALSE(hotkeys.observer);
     advance(std::chrono::seconds(1)); // no poll is left behind
+}
+
+// A picture of the step once a capture landed, for a person to look at.
+TEST_F(PracticeStepTest, pictureOfACaptureInTheBox)
+{
+    registerBundledFonts();
+    const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    preferences.setFeatures({Feature::screenshots});
+    model->setStep(OnboardingStep::practice);
+    PracticeStep step(practiceContext());
+    step.resize(1040, 680);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    practiceScreenPicture().copy(QRect(200, 300, 700, 400)).save(&buffer, "PNG");
+    handler(Payload::Image{png, QSizeF(700, 400), std::nullopt});
+    EXPECT_TRUE(step.grab().toImage().save(folder.filePath(QStringLiteral("practice-captured.png"))));
 }
 
 TEST(PracticeRows, theLetterAndRowsFollowTheScreenshotsFeature)
