@@ -27,7 +27,9 @@
 #include "model/settings/settings_effects.h"
 #include "onboarding/onboarding_window.h"
 #include "panels/bundled_fonts.h"
+#include "panels/dropdown/dropdown_list.h"
 #include "platform/appearance.h"
+#include "platform/key_codes.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
@@ -193,11 +195,21 @@ void ApplicationShell::makeSetupWindow()
     hooks.track = [notes = usageNotes.get()](const QString& event, const QVariantMap& properties) {
         notes->track(event, properties);
     };
-    hooks.practice.clearListener = [hotkeys = ownHotkeys.get()] { hotkeys->listener = {}; };
+    hooks.practice.clearListener = [hotkeys = ownHotkeys.get()] { hotkeys->observer = {}; };
     if (ownSendFlow) {
         hooks.practice.setPractising = [&flow = ownSendFlow->flow()](bool on) { flow.practising = on; };
         hooks.practice.clearPracticeHandler = [&flow = ownSendFlow->flow()] { flow.practiceHandler = {}; };
+        hooks.practiceLinks.setHandler = [&flow = ownSendFlow->flow()](std::function<void(const Payload&)> handler) {
+            flow.practiceHandler = std::move(handler);
+        };
     }
+    if (sendParts) {
+        hooks.practiceLinks.sendListOpen = [parts = sendParts.get()] { return parts->sendListOpen(); };
+        hooks.practiceLinks.selectorOpen = [parts = sendParts.get()] { return parts->selectorOpen(); };
+    }
+    hooks.practiceLinks.heldModifiers = [] {
+        return keyFlagsForQtModifiers(QGuiApplication::queryKeyboardModifiers());
+    };
     hooks.showHome = [hub = hub.get()] { hub->show(SettingsTab::home); };
     hooks.usualAgentLabel = [registry = registry.get()]() -> std::optional<QString> {
         const auto usual = registry->usualTarget();
@@ -205,10 +217,14 @@ void ApplicationShell::makeSetupWindow()
     };
     hooks.reduceMotion = &desktopReducesMotion;
     auto& platform = *ownPlatform;
-    setup = std::make_unique<OnboardingWindow>(OnboardingWindow::Services{platform.defaults(), *ownPreferences,
-                                                                          *ownHotkeys, platform.keyboardLayout(),
-                                                                          platform.permissions(), platform.scheduler()},
-                                               std::move(hooks));
+    // The setup is always light, and so are the lists opened from it.
+    setupDropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),
+                                                    [] { return ColorScheme::light; });
+    setup = std::make_unique<OnboardingWindow>(
+        OnboardingWindow::Services{platform.defaults(), *ownPreferences, *ownHotkeys, platform.keyboardLayout(),
+                                   platform.permissions(), platform.scheduler(), registry.get(), targets.get(),
+                                   setupDropdowns.get(), &platform.screens(), &platform.permissions()},
+        std::move(hooks));
 }
 
 void ApplicationShell::makeSendFlow()

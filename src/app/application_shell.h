@@ -22,6 +22,7 @@ class HoldToDictate;
 class HotkeyCenter;
 class JsonPoster;
 class MouseTrigger;
+class DropdownList;
 class OnboardingWindow;
 class Platform;
 class Preferences;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     std::unique_ptr<HubWindow> hub;
+    std::unique_ptr<DropdownList> setupDropdowns;
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;

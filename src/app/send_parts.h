@@ -55,6 +55,9 @@ public:
     void connectMouse(MouseTrigger& trigger);
     // Builds one Send list before the user opens one.
     void warmUpSendList() { sendList.warmUp(); }
+    // What the setup's practice watches.
+    bool sendListOpen() const { return sendList.isOpen(); }
+    bool selectorOpen() const { return selector.isOpen(); }
 
 private:
     ShareableContentCache shareableContent;

@@ -15,7 +15,7 @@ class Permissions;
 class Preferences;
 
 // The hooks of the practice step in other parts: the process-wide practising flag, the
-// send flow's practice handler and the hotkey centre's listener.
+// send flow's practice handler and the hotkey centre's observer of presses.
 struct PracticeHooks {
     std::function<void(bool on)> setPractising;
     std::function<void()> clearPracticeHandler;

@@ -1,10 +1,13 @@
 #include "onboarding/onboarding_view.h"
 
+#include "onboarding/agent_step.h"
 #include "onboarding/done_step.h"
+#include "onboarding/look_step.h"
 #include "onboarding/onboarding_model.h"
+#include "onboarding/permissions_step.h"
+#include "onboarding/practice_step.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding/setup_style.h"
-#include "onboarding/step_frames.h"
 #include "onboarding/welcome_step.h"
 
 #include <QPainter>
@@ -21,11 +24,14 @@ QWidget* makeStepView(OnboardingStep step, const SetupContext& context)
         return new WelcomeStep(context);
     case OnboardingStep::done:
         return new DoneStep(context);
-    case OnboardingStep::permissions:
     case OnboardingStep::agent:
+        return new AgentStep(context);
+    case OnboardingStep::permissions:
+        return new PermissionsStep(context);
     case OnboardingStep::practice:
+        return new PracticeStep(context);
     case OnboardingStep::look:
-        return makeStepFrame(step, context);
+        return new LookStep(context);
     }
     return nullptr;
 }

@@ -74,7 +74,14 @@ void OnboardingWindow::makeWindow()
                             services.permissions,
                             services.scheduler,
                             hooks.reduceMotion && hooks.reduceMotion(),
-                            [this] { finish(); }};
+                            [this] { finish(); },
+                            services.agents,
+                            services.agentTargets,
+                            hooks.pickerPreview,
+                            services.dropdowns,
+                            services.screens,
+                            services.permissionRequests,
+                            hooks.practiceLinks};
     }));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

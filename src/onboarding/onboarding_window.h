@@ -1,6 +1,7 @@
 #pragma once
 
 #include "onboarding/onboarding_model.h"
+#include "onboarding/setup_context.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,10 +12,14 @@
 
 namespace quorvel {
 
+class AgentRegistry;
+class AgentTargets;
+class DropdownList;
 class HotkeyCenter;
 class KeyboardLayout;
 class OnboardingView;
 class Scheduler;
+class Screens;
 
 // The single owner of the setup window. The window is kept while it is closed, so that
 // showing it again in the same run returns to the same step; finishing the setup or
@@ -29,6 +34,11 @@ public:
         const KeyboardLayout& keyboardLayout;
         const Permissions& permissions;
         Scheduler& scheduler;
+        AgentRegistry* agents = nullptr; // the agent step lists and switches them
+        AgentTargets* agentTargets = nullptr;
+        DropdownList* dropdowns = nullptr; // the look step's lists open in it
+        Screens* screens = nullptr;
+        Permissions* permissionRequests = nullptr; // the permissions step's Allow
     };
     struct Hooks {
         UsageTracker track;
@@ -37,6 +47,8 @@ public:
         // The usage label of the usual target's name; none when there is no usual target.
         std::function<std::optional<QString>()> usualAgentLabel;
         std::function<bool()> reduceMotion; // the desktop's setting, read when a step is made
+        std::function<QWidget*()> pickerPreview; // see SetupContext
+        SetupContext::Practice practiceLinks; // see SetupContext
     };
 
     enum class Start { resume, restart };

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
+
+class QWidget;
 
 namespace quorvel {
 
+class AgentRegistry;
+class AgentTargets;
+class DropdownList;
 class HotkeyCenter;
 class KeyboardLayout;
 class OnboardingModel;
+class Payload;
 class Permissions;
 class Preferences;
 class Scheduler;
+class Screens;
 
 // What a step of the setup works with; all of it outlives the step.
 struct SetupContext {
@@ -21,6 +30,22 @@ struct SetupContext {
     Scheduler& scheduler;
     bool reduceMotion = false; // the desktop's setting when the step was made
     std::function<void()> finish; // ends the setup
+    AgentRegistry* agents = nullptr; // the agent step needs both
+    AgentTargets* agentTargets = nullptr;
+    // A live copy of the quick picker for a sample text that takes no clicks, shown by the
+    // agent step while every send asks where it goes; the picker lives above the setup.
+    std::function<QWidget*()> pickerPreview;
+    DropdownList* dropdowns = nullptr; // the look step's sound list opens in it
+    Screens* screens = nullptr;
+    Permissions* permissionRequests = nullptr; // Allow asks through it
+    // What the practice step watches and hooks in the send flow, connected by the shell.
+    struct Practice {
+        std::function<bool()> sendListOpen;
+        std::function<bool()> selectorOpen;
+        std::function<quint64()> heldModifiers; // keyFlag bits of Shift, Ctrl, Alt and Super
+        // Captures go to `handler` instead of being delivered while it is set; an empty one clears it.
+        std::function<void(std::function<void(const Payload&)> handler)> setHandler;
+    } practice{};
 };
 
 } // namespace quorvel

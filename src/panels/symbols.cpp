@@ -76,6 +76,41 @@ std::optional<QPainterPath> unitPath(QStringView name)
         path.moveTo(0.62, 0.08);
         path.lineTo(0.62, 0.24);
         path.lineTo(0.78, 0.24);
+    } else if (name == u"terminal") {
+        path.addRoundedRect(QRectF(0.08, 0.16, 0.84, 0.68), 0.10, 0.10);
+        path.moveTo(0.24, 0.36);
+        path.lineTo(0.40, 0.50);
+        path.lineTo(0.24, 0.64);
+        path.moveTo(0.48, 0.66);
+        path.lineTo(0.70, 0.66);
+    } else if (name == u"sparkles") {
+        // Three four-pointed stars of different sizes.
+        for (const auto& [x, y, r] : {std::array{0.40, 0.56, 0.32}, std::array{0.78, 0.22, 0.14},
+                                      std::array{0.80, 0.80, 0.10}}) {
+            path.moveTo(x, y - r);
+            path.quadTo(x, y, x + r, y);
+            path.quadTo(x, y, x, y + r);
+            path.quadTo(x, y, x - r, y);
+            path.quadTo(x, y, x, y - r);
+        }
+    } else if (name == u"slider.horizontal.3") {
+        for (const auto& [y, knob] : {std::array{0.22, 0.66}, std::array{0.50, 0.34}, std::array{0.78, 0.58}}) {
+            path.moveTo(0.08, y);
+            path.lineTo(0.92, y);
+            path.addEllipse(QPointF(knob, y), 0.08, 0.08);
+        }
+    } else if (name == u"arrow.right") {
+        path.moveTo(0.12, 0.50);
+        path.lineTo(0.86, 0.50);
+        path.moveTo(0.58, 0.20);
+        path.lineTo(0.88, 0.50);
+        path.lineTo(0.58, 0.80);
+    } else if (name == u"arrow.clockwise") {
+        path.arcMoveTo(QRectF(0.14, 0.14, 0.72, 0.72), 80);
+        path.arcTo(QRectF(0.14, 0.14, 0.72, 0.72), 80, -330);
+        path.moveTo(0.52, 0.02);
+        path.lineTo(0.62, 0.15);
+        path.lineTo(0.48, 0.26);
     } else if (name == u"mic") {
         path.addRoundedRect(QRectF(0.36, 0.06, 0.28, 0.52), 0.14, 0.14);
         path.moveTo(0.22, 0.44);

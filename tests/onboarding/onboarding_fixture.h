@@ -1,9 +1,11 @@
 #pragma once
 
 #include "input/hotkey_center.h"
+#include "model/agents/agent_registry.h"
 #include "model/settings/preferences.h"
 #include "onboarding/onboarding_model.h"
 #include "onboarding/setup_context.h"
+#include "panels/dropdown/dropdown_list.h"
 #include "support/sim_desktop_test.h"
 
 #include <QVariantMap>
@@ -39,9 +41,20 @@ protected:
 
     SetupContext context(OnboardingModel& model, bool reduceMotion = false)
     {
-        return {
-            model,        preferences,           hotkeys, desktop.keyboard(), desktop.privacy(), desktop.scheduler(),
-            reduceMotion, [this] { ++finishes; }};
+        return {model,
+                preferences,
+                hotkeys,
+                desktop.keyboard(),
+                desktop.privacy(),
+                desktop.scheduler(),
+                reduceMotion,
+                [this] { ++finishes; },
+                &agents,
+                &agentTargets,
+                {},
+                &dropdowns,
+                &desktop.screens(),
+                &desktop.privacy()};
     }
 
     void grant(Permissions::Pane pane) { desktop.privacy().setStatus(pane, Permissions::Status::granted); }
@@ -62,6 +75,10 @@ protected:
     Preferences preferences{desktop.defaults(), desktop.appearance()};
     HotkeyCenter hotkeys{{desktop.hotKeys(), preferences, desktop.defaults(), desktop.systemShortcuts(),
                           desktop.workspace(), desktop.scheduler()}};
+    AgentTargets agentTargets{desktop.workspace()};
+    AgentRegistry agents{desktop.workspace(), desktop.defaults(), preferences, agentTargets};
+    DropdownList dropdowns{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(),
+                           [] { return ColorScheme::light; }};
     QList<Note> notes;
     bool practising = false;
     int handlerClears = 0;

@@ -33,9 +33,9 @@ protected:
         return made;
     }
 
-    OnboardingWindow setup{
-        {desktop.defaults(), preferences, hotkeys, desktop.keyboard(), desktop.privacy(), desktop.scheduler()},
-        hooks()};
+    OnboardingWindow setup{{desktop.defaults(), preferences, hotkeys, desktop.keyboard(), desktop.privacy(),
+                            desktop.scheduler(), &agents, &agentTargets},
+                           hooks()};
     int homeShown = 0;
     std::optional<QString> agentLabel;
     bool reduceMotion = false;
@@ -149,6 +149,10 @@ TEST_F(OnboardingWindowTest, picturesOfEveryStep)
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     reduceMotion = true; // the paste loop shows its landed picture
     preferences.setFeatures({Feature::screenshots, Feature::text, Feature::voice});
+    desktop.apps().install(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    desktop.apps().install(QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"));
+    desktop.apps().install(QStringLiteral("ai.lmstudio"), QStringLiteral("LM Studio"));
+    agents.start();
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         desktop.appearance().setApplicationScheme(scheme);
         setup.show(OnboardingWindow::Start::restart);

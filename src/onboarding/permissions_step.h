@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/settings/privacy_permissions.h"
+#include "onboarding/permission_cards.h"
+#include "onboarding/setup_context.h"
+#include "platform/scheduler.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class Split;
+
+// The card's texts on this desktop.
+QString cardTitle(PermissionCard card);
+QString cardDetail(PermissionCard card);
+// The part of the desktop's settings where the permission is switched on.
+QString cardSettingsName(PermissionCard card);
+// What to switch on or install while the permission is missing.
+QString cardRemedy(PermissionCard card);
+
+// What the permissions step shows for one reading of the permissions.
+struct PermissionsShown {
+    struct Row {
+        PermissionCard card;
+        bool granted = false;
+        bool current = false; // the first card missing
+    };
+    QList<Row> rows;
+    std::optional<PermissionCard> firstMissing;
+    bool nextEnabled = false;
+    // The note after the setup reopened, once a needed permission is granted; empty otherwise.
+    QString welcomeBackLine;
+    bool restartHint = false;
+};
+
+PermissionsShown permissionsShown(const FeatureSet& features, const Permissions& permissions, bool reopened);
+
+// The second step: one card per permission the chosen features need, a picture of where it
+// is switched on, and Continue once nothing needed is missing. It reads the permissions
+// again every second, so that one switched on in the desktop's settings shows by itself.
+class PermissionsStep final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr auto recheck = std::chrono::seconds(1);
+
+    explicit PermissionsStep(const SetupContext& context, QWidget* parent = nullptr);
+
+    Split& frame() const { return *split; }
+    const PermissionsShown& shown() const { return state; }
+    // The Allow button of a card, there while it is missing.
+    QAbstractButton* allowButton(PermissionCard card) const;
+
+private:
+    void tick();
+    void showState();
+
+    const SetupContext context;
+    PermissionStates granted;
+    PermissionsShown state;
+    Split* split;
+    QVBoxLayout* column;
+    QVBoxLayout* art;
+    QList<QPair<PermissionCard, QAbstractButton*>> allows;
+    ScopedTimer timer;
+};
+
+} // namespace quorvel

@@ -1,0 +1,100 @@
+#include "onboarding/look_step.h"
+#include "onboarding/setup_controls.h"
+#include "onboarding/setup_frame.h"
+#include "onboarding_fixture.h"
+#include "panels/controls/switch_row.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel;
+using quorvel::test::OnboardingTest;
+
+class LookStepTest : public OnboardingTest {
+protected:
+    QVariantMap storedSettings() const
+    {
+        QVariantMap stored;
+        for (const QString& key : desktop.defaults().keys())
+            stored.insert(key, desktop.defaults().object(key));
+        return stored;
+    }
+
+    void showLook(std::unique_ptr<OnboardingModel>& model)
+    {
+        model = makeModel();
+        model->setStep(OnboardingStep::look);
+    }
+};
+
+TEST_F(LookStepTest, atTheDefaultsItOpensOnDefaultWithoutCustomFields)
+{
+    std::unique_ptr<OnboardingModel> model;
+    showLook(model);
+    LookStep step(context(*model));
+    EXPECT_TRUE(step.defaultRow().isOn());
+    EXPECT_FALSE(step.customizeRow().isOn());
+    EXPECT_EQ(step.customFields(), nullptr);
+    ASSERT_TRUE(step.frame().nextButton()->isEnabled());
+    step.frame().nextButton()->click();
+    EXPECT_EQ(model->step(), OnboardingStep::done);
+}
+
+TEST_F(LookStepTest, customizeWritesNothingAndDefaultRestoresOnlyTheSettingsThatDiffer)
+{
+    std::unique_ptr<OnboardingModel> model;
+    showLook(model);
+    LookStep step(context(*model));
+    const QVariantMap before = storedSettings();
+    step.customizeRow().click();
+    EXPECT_TRUE(model->customizingLook());
+    EXPECT_TRUE(step.customizeRow().isOn());
+    ASSERT_NE(step.customFields(), nullptr);
+    EXPECT_EQ(storedSettings(), before) << "customising alone changes no setting";
+
+    preferences.setAccent(AccentChoice::green);
+    preferences.setPanelCorner(PanelCorner::topLeft);
+    step.dockSwitch()->click();
+    step.previewSwitch()->click();
+    EXPECT_TRUE(preferences.showInDock());
+    EXPECT_TRUE(preferences.previewOn(PreviewKind::screenshot));
+    EXPECT_FALSE(preferences.isAtDefaults());
+
+    int themeWrites = 0;
+    int accentWrites = 0;
+    QObject::connect(&preferences, &Preferences::themeChanged, [&] { ++themeWrites; });
+    QObject::connect(&preferences, &Preferences::accentChanged, [&] { ++accentWrites; });
+    step.defaultRow().click();
+    EXPECT_TRUE(preferences.isAtDefaults());
+    EXPECT_EQ(preferences.accent(), AccentChoice::ruby);
+    EXPECT_EQ(preferences.panelCorner(), PanelCorner::bottomRight);
+    EXPECT_FALSE(preferences.showInDock());
+    EXPECT_FALSE(preferences.previewOn(PreviewKind::screenshot));
+    EXPECT_EQ(accentWrites, 1);
+    EXPECT_EQ(themeWrites, 0) << "a setting at its default is not written again";
+    EXPECT_FALSE(model->customizingLook());
+    EXPECT_EQ(step.customFields(), nullptr);
+
+    // Default again, already at the defaults: still restores, writing nothing.
+    step.defaultRow().click();
+    EXPECT_EQ(accentWrites, 1);
+}
+
+TEST_F(LookStepTest, aChangedLookOpensCustomisingAndTheSoundRowFollowsTheRecordingsFeature)
+{
+    preferences.setTheme(Theme::dark);
+    preferences.setFeatures({Feature::screenshots});
+    std::unique_ptr<OnboardingModel> model;
+    showLook(model);
+    LookStep step(context(*model));
+    EXPECT_TRUE(model->customizingLook());
+    ASSERT_NE(step.customFields(), nullptr);
+    EXPECT_EQ(step.soundRow(), nullptr);
+    preferences.setFeatures({Feature::screenshots, Feature::recordings});
+    EXPECT_NE(step.soundRow(), nullptr);
+    preferences.setFeatures({Feature::text});
+    EXPECT_EQ(step.soundRow(), nullptr);
+}
+
+} // namespace
