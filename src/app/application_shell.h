@@ -24,6 +24,7 @@ class Platform;
 class Preferences;
 class SendFlowHost;
 class SendFlowPort;
+class LinkHandling;
 class SendParts;
 class SettingsEffects;
 class SingleCopy;
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;
+    std::unique_ptr<LinkHandling> linkHandling;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
 };

@@ -1,5 +1,7 @@
 #include "flow/link_grammar.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace quorvel {
