@@ -25,7 +25,6 @@ class Workspace;
 // presses Return, and an action that takes content without the user's own gesture is
 // confirmed in the preview before it goes to an agent.
 class LinkHandling : public QObject {
-    Q_OBJECT
 public:
     // How long the browsers together may take to list their chat tabs; later counts as none.
     static constexpr std::chrono::milliseconds chatTabsBound{2000};
