@@ -10,7 +10,8 @@ namespace quorvel {
 
 QString linkNameForm(const QString& name)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // Any Unicode white space separates, a no-break space too.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString form = name.toLower().split(blanks, Qt::SkipEmptyParts).join(u' ');
     form.replace(QLatin1String("google chrome"), QLatin1String("chrome"));
     return form;
