@@ -7,8 +7,11 @@
 #include "app/tray_item.h"
 #include "capture/private_text.h"
 #include "capture/text/text_recognition.h"
+#include "delivery/browser_pages.h"
 #include "delivery/window_listing.h"
 #include "flow/flow.h"
+#include "flow/link_grammar.h"
+#include "flow/link_handling.h"
 #include "flow/usage_labels.h"
 #include "hub/home/account_name.h"
 #include "hub/home/home_model.h"
@@ -29,6 +32,7 @@
 #include "panels/bundled_fonts.h"
 #include "panels/dropdown/dropdown_list.h"
 #include "platform/appearance.h"
+#include "platform/background_queue.h"
 #include "platform/key_codes.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
@@ -235,8 +239,11 @@ void ApplicationShell::makeSendFlow()
     }
     SendFlowHost::Handlers handlers;
     handlers.openGeneralSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
-    // Links are run by a part connected beside the flow; until then the host logs what it
-    // drops. Workflows the flow runs itself.
+    handlers.handleLink = [this](const QUrl& link) {
+        if (linkHandling)
+            linkHandling->handle(link.toString(QUrl::FullyEncoded));
+    };
+    // Workflows the flow runs itself.
     ownSendFlow =
         std::make_unique<SendFlowHost>(SendFlowHost::Services{*ownPlatform, *ownPreferences, *usageNotes, *registry,
                                                               *targets, *ownHistory, *concealedTexts},
@@ -246,6 +253,13 @@ void ApplicationShell::makeSendFlow()
         *ownSendFlow,
         SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys});
     sendParts->connectMouse(*mouseTrigger);
+    linkHandling = std::make_unique<LinkHandling>(LinkHandling::Services{
+        ownSendFlow->flow(), *ownPreferences, *registry, ownPlatform->workspace(), ownPlatform->scheduler(),
+        [&platform = *ownPlatform] {
+            return chatTabTargets(platform.browserScripting(), platform.workspace().runningApplications());
+        },
+        [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); },
+        [hub = hub.get()] { hub->show(SettingsTab::shortcuts); }});
 }
 
 void ApplicationShell::makeReporting()
@@ -445,11 +459,16 @@ void ApplicationShell::openSetupUnlessFinished()
 bool ApplicationShell::handleArguments(const QStringList& arguments)
 {
     for (const auto& argument : arguments) {
-        const QUrl link(argument);
-        if (link.scheme() != QLatin1String("quorvel"))
+        if (!argument.startsWith(QLatin1String("quorvel:"), Qt::CaseInsensitive))
             continue;
-        // Only the first link counts; the flow decides whether it can be served.
-        flow->handleLink(link);
+        // Only the first link counts; the flow decides whether it can be served. A huge
+        // one is dropped before anything reads it, and one with broken escapes is not
+        // mended into something it did not say.
+        const QUrl link = argument.size() > maxLinkLength ? QUrl() : QUrl(argument, QUrl::StrictMode);
+        if (link.isValid())
+            flow->handleLink(link);
+        else
+            qInfo("A link that cannot be read was dropped");
         return true;
     }
     return false;

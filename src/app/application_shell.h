@@ -28,6 +28,7 @@ class Platform;
 class Preferences;
 class SendFlowHost;
 class SendFlowPort;
+class LinkHandling;
 class SendParts;
 class SettingsEffects;
 class SingleCopy;
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;
+    std::unique_ptr<LinkHandling> linkHandling;
     std::unique_ptr<MainMenu> ownMainMenu;
     std::unique_ptr<TrayItem> ownTrayItem;
     // The panel shows the driver's model, so it goes first.

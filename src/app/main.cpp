@@ -1,4 +1,5 @@
 #include "app/application_shell.h"
+#include "app/command_line.h"
 #include "app/single_copy.h"
 #include "platform/application_identity.h"
 #include "platform/log.h"
@@ -6,8 +7,21 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // `quorvel send …` answers its help and usage errors without a display; a usable one
+    // becomes the link it stands for, handed to the running copy like any link.
+    QStringList sendArguments;
+    for (int i = 1; i < argc; ++i)
+        sendArguments.append(QString::fromLocal8Bit(argv[i]));
+    const auto send = quorvel::readSendCommand(sendArguments);
+    if (send && !send->link) {
+        std::fputs(qPrintable(send->output), send->exitCode == 0 ? stdout : stderr);
+        return send->exitCode;
+    }
+
     QApplication application(argc, argv);
     quorvel::applyApplicationIdentity();
     quorvel::LogStore::install();
@@ -15,7 +29,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     quorvel::SingleCopy singleCopy(quorvel::SingleCopy::runtimeFolder());
-    quorvel::ApplicationShell shell({singleCopy, QApplication::arguments().mid(1), &quorvel::createPlatform, nullptr});
+    quorvel::ApplicationShell shell({singleCopy, send ? QStringList{*send->link} : QApplication::arguments().mid(1),
+                                     &quorvel::createPlatform, nullptr});
     if (!shell.launch())
         return 0;
     return QApplication::exec();

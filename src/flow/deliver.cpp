@@ -144,6 +144,8 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
     const Preferences& settings = services.preferences;
     const bool skipPreview = send.skipPreviewOnce;
     send.skipPreviewOnce = false;
+    const bool confirm = send.confirmBeforeSending;
+    send.confirmBeforeSending = false;
 
     if (settings.clipboardOnly() && usual)
         return copyOnlyHandOff(payload, app);
@@ -154,7 +156,7 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
                                                  pair->from.bundleID);
         return take(steps.showQuickPicker, "showQuickPicker", payload, app, std::move(two));
     }
-    if (settings.previewOn(payload.previewKind()) && !skipPreview)
+    if (confirm || (settings.previewOn(payload.previewKind()) && !skipPreview))
         return take(steps.showPreview, "showPreview", payload, *target, app);
     take(steps.handOff, "handOff", payload, target, app, takeSendFlag());
 }

@@ -73,6 +73,9 @@ struct SendRouting {
     bool sendFlipped = false; // the user flipped the send mode for this capture
     std::optional<bool> sendOverride; // a fixed answer to whether Return follows the paste
     bool markupNext = false;
+    // The capture goes to an agent only after the user confirmed it in the preview, even
+    // with the preview turned off (sends started from outside that take content unasked).
+    bool confirmBeforeSending = false;
     // The area of the last area capture and when it was taken, for the flight of the
     // picture to its target; the hand-off reads and clears it.
     struct Flight {
@@ -115,6 +118,7 @@ struct RunRequest {
     std::shared_ptr<PaletteModel> after;
     bool markup = false;
     std::optional<bool> send;
+    bool confirmBeforeSending = false;
 };
 
 // The panels that ask for a permission; each has one button that leads to it.

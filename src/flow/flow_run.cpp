@@ -63,6 +63,9 @@ void Flow::run(const RunRequest& request)
             // A repeat never asks again where to send.
             again.choice = send.lastChoice.is<SendChoice::Choose>() ? SendChoice{} : send.lastChoice;
             again.source = QStringLiteral("repeat");
+            // A repeat started from outside keeps what outside input may not do.
+            again.send = request.send;
+            again.confirmBeforeSending = request.confirmBeforeSending;
             run(again);
             return;
         }
@@ -129,6 +132,7 @@ void Flow::setRoutingFor(const RunRequest& request)
     send.sendFlipped = false;
     send.sendOverride = request.send;
     send.markupNext = request.markup;
+    send.confirmBeforeSending = request.confirmBeforeSending;
     send.afterModel = listens ? nullptr : request.after;
     noteAfterAction(send.afterModel, action);
     send.afterRect.reset();

@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include "flow/link_grammar.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+QStringList words(const char* line)
+{
+    return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+}
+
+TEST(CommandLineTest, ASendCommandBecomesTheLinkItStandsFor)
+{
+    struct SendCase {
+        QStringList arguments;
+        LinkRequest expected;
+    };
+    const std::vector<SendCase> cases{
+        {words("send --what area"), LinkRequest{AppAction::screenshot, {}, {}, false}},
+        {words("send --what list"), LinkRequest{AppAction::palette, {}, {}, false}},
+        {words("send --to clipboard --what copy-area"),
+         LinkRequest{AppAction::screenshotToClipboard, QStringLiteral("clipboard"), {}, false}},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what=text"), QStringLiteral("--to=Claude in Chrome"),
+                     QStringLiteral("--ask"), QStringLiteral("Why & how? 100% a+b")},
+         LinkRequest{AppAction::selection, QStringLiteral("Claude in Chrome"), QStringLiteral("Why & how? 100% a+b"),
+                     false}},
+        // Blank names and questions count as none, as in a link.
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("page"), QStringLiteral("--to"),
+                     QStringLiteral("  "), QStringLiteral("--ask"), QStringLiteral(" ")},
+         LinkRequest{AppAction::page, {}, {}, false}},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("text"), QStringLiteral("--ask"),
+                     QString(301, u'q')},
+         LinkRequest{AppAction::selection, {}, QString(300, u'q'), false}},
+    };
+    for (const SendCase& entry : cases) {
+        SCOPED_TRACE(qPrintable(entry.arguments.join(u' ')));
+        const auto command = readSendCommand(entry.arguments);
+        ASSERT_TRUE(command);
+        ASSERT_TRUE(command->link);
+        EXPECT_EQ(command->exitCode, 0);
+        EXPECT_EQ(parseLink(*command->link), entry.expected);
+    }
+}
+
+TEST(CommandLineTest, UsageErrorsExitWithTwoAndOneLineOfReason)
+{
+    const std::vector<std::pair<QStringList, const char*>> cases{
+        {words("send"), "--what is missing"},
+        {words("send --what"), "--what needs a value"},
+        {words("send --what repeat"), "'repeat' is not something to send"},
+        {words("send --what shot"), "'shot' is not something to send"},
+        {words("send --what area --what window"), "--what is given twice"},
+        {words("send --what area --voice"), "unknown argument '--voice'"},
+        {words("send --what area extra"), "unknown argument 'extra'"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        SCOPED_TRACE(qPrintable(arguments.join(u' ')));
+        const auto command = readSendCommand(arguments);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(command->link);
+        EXPECT_EQ(command->exitCode, usageErrorExitCode);
+        EXPECT_TRUE(command->output.contains(QString::fromUtf8(reason))) << qPrintable(command->output);
+        EXPECT_EQ(command->output.count(u'\n'), 1);
+    }
+}
+
+TEST(CommandLineTest, HelpAndOtherArguments)
+{
+    const auto help = readSendCommand(words("send --what area --help"));
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(help->link);
+    EXPECT_EQ(help->exitCode, 0);
+    EXPECT_TRUE(help->output.contains(QLatin1String("--what <action>")));
+    EXPECT_TRUE(help->output.contains(QLatin1String("copy-area")));
+    EXPECT_FALSE(help->output.contains(QLatin1String("repeat")));
+
+    EXPECT_FALSE(readSendCommand({}));
+    EXPECT_FALSE(readSendCommand(words("quorvel://area")));
+    EXPECT_FALSE(readSendCommand(words("--what area")));
+}
+
+} // namespace
+} // namespace quorvel
