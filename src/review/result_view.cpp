@@ -7,6 +7,7 @@
 #include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/panel_chrome.h"
+#include "panels/plain_label.h"
 #include "panels/typeface.h"
 #include "review/countdown_bar.h"
 #include "review/result_title.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr QSize thumbnailSize(40, 30);
 constexpr qreal moveIconSize = 16;
 constexpr int rowSpacing = 8;
-
-QLabel* plainLabel(const QString& text, const QFont& font, QColor colour)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 ButtonStyle styleOf(ResultButtons::Style style)
 {

@@ -12,6 +12,7 @@
 #include "panels/paint.h"
 #include "panels/panel/panel_chrome.h"
 #include "panels/panel/tip_center.h"
+#include "panels/plain_label.h"
 #include "panels/typeface.h"
 #include "sendlist/picker_model.h"
 
@@ -27,29 +28,6 @@ namespace quorvel {
 namespace {
 
 constexpr QSize thumbnailSize(44, 32);
-
-QLabel* plainLabel(const QString& text, const QFont& font, QColor colour)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QWidget* hairline(ColorScheme scheme)
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Paint::line.in(scheme));
-    line->setPalette(palette);
-    return line;
-}
 
 // A row that lights up while it is the model's highlighted one and takes the highlight
 // when the pointer comes over it.
@@ -138,9 +116,10 @@ QuickPickerView::QuickPickerView(Fields fields, Services services, QWidget* pare
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     const QString kind = Translations::lookup(data.payload.kindName()).toLower();
-    texts->addWidget(
-        plainLabel(localizedFormat(QStringLiteral("Send %@ to"), {kind}), serifFont(17), Paint::ink.in(scheme)));
-    QLabel* detail = plainLabel(this->services.detail, systemFont(12), Paint::mutedInk.in(scheme));
+    texts->addWidget(plainLabel(localizedFormat(QStringLiteral("Send %@ to"), {kind}), serifFont(17),
+                                Paint::ink.in(scheme), LabelClicks::passThrough));
+    QLabel* detail =
+        plainLabel(this->services.detail, systemFont(12), Paint::mutedInk.in(scheme), LabelClicks::passThrough);
     detail->setMaximumWidth(contentWidth - 120);
     detail->setText(
         detail->fontMetrics().elidedText(this->services.detail.simplified(), Qt::ElideRight, detail->maximumWidth()));
@@ -198,7 +177,7 @@ void QuickPickerView::rebuildRows()
     shownRows = pickerRows(*data.model, bool(data.onSave), services.isRunning);
     if (data.model->targetCount() == 0) {
         QLabel* none = plainLabel(Translations::lookup(QStringLiteral("No agent apps found.")), systemFont(13),
-                                  Paint::mutedInk.in(scheme));
+                                  Paint::mutedInk.in(scheme), LabelClicks::passThrough);
         none->setContentsMargins(12, 12, 12, 12);
         layout->addWidget(none);
     }
@@ -206,8 +185,9 @@ void QuickPickerView::rebuildRows()
         if (row.isFolder())
             layout->addWidget(hairline(scheme));
         if (row.startsOthers) {
-            QLabel* heading = plainLabel(Translations::lookup(QStringLiteral("Other open apps")),
-                                         systemFont(11, QFont::DemiBold), Paint::mutedInk.in(scheme));
+            QLabel* heading =
+                plainLabel(Translations::lookup(QStringLiteral("Other open apps")), systemFont(11, QFont::DemiBold),
+                           Paint::mutedInk.in(scheme), LabelClicks::passThrough);
             heading->setContentsMargins(10, row.headingTop, 10, 2);
             layout->addWidget(heading);
         }
@@ -226,7 +206,8 @@ QWidget* QuickPickerView::makeRow(const PickerRow& row)
     line->setSpacing(10);
     if (row.isFolder()) {
         line->addWidget(new FolderGlyph(Paint::mutedInk.in(scheme)));
-        line->addWidget(plainLabel(folderText(), systemFont(13, QFont::Medium), Paint::ink.in(scheme)));
+        line->addWidget(
+            plainLabel(folderText(), systemFont(13, QFont::Medium), Paint::ink.in(scheme), LabelClicks::passThrough));
         line->addStretch(1);
         line->addWidget(new Keycap(KeycapFace{QStringLiteral("S"), false, 11}));
         tip(button, QStringLiteral("Keep it as a file in the folder you chose in Settings. Nothing is pasted."),
@@ -236,9 +217,11 @@ QWidget* QuickPickerView::makeRow(const PickerRow& row)
         const QImage icon = services.icon ? services.icon(*row.target) : QImage();
         if (!icon.isNull())
             line->addWidget(new AgentIcon(icon, 22));
-        line->addWidget(plainLabel(row.target->name, systemFont(13, QFont::Medium), Paint::ink.in(scheme)));
+        line->addWidget(plainLabel(row.target->name, systemFont(13, QFont::Medium), Paint::ink.in(scheme),
+                                   LabelClicks::passThrough));
         for (const QString& badge : row.badges)
-            line->addWidget(plainLabel(Translations::lookup(badge), systemFont(11), Paint::mutedInk.in(scheme)));
+            line->addWidget(plainLabel(Translations::lookup(badge), systemFont(11), Paint::mutedInk.in(scheme),
+                                       LabelClicks::passThrough));
         line->addStretch(1);
         if (row.number)
             line->addWidget(new Keycap(KeycapFace{QString::number(*row.number), false, 11}));

@@ -6,6 +6,7 @@
 #include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/tip_center.h"
+#include "panels/plain_label.h"
 #include "panels/typeface.h"
 #include "review/video/video_review.h"
 
@@ -23,17 +24,6 @@ namespace quorvel {
 namespace {
 
 constexpr int pictureHeight = 220;
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 // The capture's picture, scaled to fit, rounded.
 class FittedPicture final : public QWidget {
@@ -106,7 +96,7 @@ PreviewView::PreviewView(Fields fields, Services services, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->addWidget(
-        textLabel(localizedText(QStringLiteral("Before it goes")), Typeface::panelTitle(), Paint::ink.in(scheme)));
+        plainLabel(localizedText(QStringLiteral("Before it goes")), Typeface::panelTitle(), Paint::ink.in(scheme)));
     header->addStretch(1);
     header->addWidget(new CloseButton(
         QStringLiteral("Close. Nothing is sent. Esc does the same."), [this] { data.onCancel(); },
@@ -118,17 +108,17 @@ PreviewView::PreviewView(Fields fields, Services services, QWidget* parent)
 
     auto* details = new QVBoxLayout;
     details->setSpacing(2);
-    detail = textLabel(QStringLiteral(" "), systemFont(12), Paint::mutedInk.in(scheme));
+    detail = plainLabel(QStringLiteral(" "), systemFont(12), Paint::mutedInk.in(scheme));
     detail->setWordWrap(true);
     detail->setMaximumHeight(2 * detail->fontMetrics().lineSpacing() + 2);
     details->addWidget(detail);
     if (const std::optional<QString> note = model.payload().acceptanceNote())
-        details->addWidget(textLabel(localizedText(*note), systemFont(12), Paint::mutedInk.in(scheme)));
+        details->addWidget(plainLabel(localizedText(*note), systemFont(12), Paint::mutedInk.in(scheme)));
     column->addLayout(details);
 
     auto* destinationRow = new QHBoxLayout;
     destinationRow->addWidget(
-        textLabel(localizedText(QStringLiteral("Send to")), systemFont(13), Paint::mutedInk.in(scheme)));
+        plainLabel(localizedText(QStringLiteral("Send to")), systemFont(13), Paint::mutedInk.in(scheme)));
     destinationSlot = new QWidget;
     new QHBoxLayout(destinationSlot);
     destinationSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +148,7 @@ QWidget* PreviewView::mediaArea()
         auto* inside = new QVBoxLayout(field);
         if (services.isPrivate && services.isPrivate(model.text())) {
             inside->setContentsMargins(12, 12, 12, 12);
-            QLabel* notice = textLabel(
+            QLabel* notice = plainLabel(
                 localizedText(QStringLiteral("Hidden, it looks private. It will still be pasted if you choose to.")),
                 systemFont(14), Paint::mutedInk.in(scheme));
             notice->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "panels/controls/styled_button.h"
 #include "panels/paint.h"
 #include "panels/panel/tip_center.h"
+#include "panels/plain_label.h"
 #include "panels/typeface.h"
 #include "review/stack/stack_model.h"
 #include "sendlist/bar/bar_content.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr QSize chipSize(52, 38);
 constexpr qreal chipRadius = 5;
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 void clearLayout(QLayout* layout)
 {
@@ -131,8 +121,8 @@ StackView::StackView(Fields fields, Services services, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(
-        textLabel(localizedText(QStringLiteral("Waiting to send")), Typeface::panelTitle(), Paint::ink.in(scheme)));
-    count = textLabel({}, systemFont(12, QFont::Medium), Paint::mutedInk.in(scheme));
+        plainLabel(localizedText(QStringLiteral("Waiting to send")), Typeface::panelTitle(), Paint::ink.in(scheme)));
+    count = plainLabel({}, systemFont(12, QFont::Medium), Paint::mutedInk.in(scheme));
     header->addWidget(count);
     header->addStretch(1);
     auto* clearButton = new StyledButton(QuietButton{}, localizedText(QStringLiteral("Clear")));
@@ -197,7 +187,7 @@ void StackView::rebuildChips()
     for (const StackChip& chip : shownChips)
         layout->addWidget(new ChipWidget(chip, services.scheme));
     if (const std::optional<QString> more = overflowText()) {
-        QLabel* label = textLabel(*more, systemFont(12, QFont::DemiBold), Paint::mutedInk.in(services.scheme));
+        QLabel* label = plainLabel(*more, systemFont(12, QFont::DemiBold), Paint::mutedInk.in(services.scheme));
         label->setFixedWidth(30);
         layout->addWidget(label);
     }

@@ -8,6 +8,7 @@
 #include "panels/controls/keycap.h"
 #include "panels/paint.h"
 #include "panels/panel/tip_center.h"
+#include "panels/plain_label.h"
 #include "panels/typeface.h"
 #include "platform/screens.h"
 #include "sendlist/bar/bar_dropdown.h"
@@ -29,29 +30,6 @@ constexpr int padding = 12;
 constexpr int columnSpacing = 10;
 constexpr QSize thumbnailBounds(120, 64);
 constexpr int summaryLines = 2;
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QWidget* line(ColorScheme scheme)
-{
-    auto* rule = new QWidget;
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, Paint::line.in(scheme));
-    rule->setPalette(palette);
-    return rule;
-}
 
 // The text broken into at most `maxLines` lines of `width`, the last one cut off with an
 // ellipsis when more would follow.
@@ -236,8 +214,8 @@ void AfterCaptureView::rebuild()
 
 QWidget* AfterCaptureView::rowLabel(const QString& english)
 {
-    QLabel* label =
-        textLabel(localizedText(english), systemFont(12, QFont::Medium), Paint::mutedInk.in(services.scheme));
+    QLabel* label = plainLabel(localizedText(english), systemFont(12, QFont::Medium),
+                               Paint::mutedInk.in(services.scheme), LabelClicks::passThrough);
     label->setFixedWidth(qRound(data.labelWidth));
     return label;
 }
@@ -251,7 +229,7 @@ QWidget* AfterCaptureView::captureRow()
     if (data.thumbnail && !data.thumbnail->isNull())
         layout->addWidget(new FittedThumbnail(*data.thumbnail));
     if (data.summary) {
-        QLabel* summary = textLabel({}, systemFont(12), Paint::mutedInk.in(services.scheme));
+        QLabel* summary = plainLabel({}, systemFont(12), Paint::mutedInk.in(services.scheme), LabelClicks::passThrough);
         const int available = cardWidth - 2 * padding - (data.thumbnail ? thumbnailBounds.width() + 10 : 0);
         summary->setText(linesWithin(barSummaryLine(*data.summary), summary->font(), available, summaryLines));
         summary->setWordWrap(false);
@@ -289,8 +267,8 @@ QWidget* AfterCaptureView::destinationRow()
         const DestinationIcon icon = model.destinationIcon();
         if (icon.app)
             layout->addWidget(new AgentIcon(icon.app->pixmap(QSize(32, 32)).toImage(), 16));
-        layout->addWidget(
-            textLabel(model.destinationTitle(), systemFont(13, QFont::Medium), Paint::ink.in(services.scheme)));
+        layout->addWidget(plainLabel(model.destinationTitle(), systemFont(13, QFont::Medium),
+                                     Paint::ink.in(services.scheme), LabelClicks::passThrough));
         layout->addStretch(1);
     }
     auto* close = new CloseButton(
@@ -309,7 +287,7 @@ QAbstractButton* AfterCaptureView::flatButton(const QString& symbol, const QStri
     layout->setContentsMargins(9, 6, 9, 6);
     layout->setSpacing(6);
     layout->addWidget(new SymbolMark(symbol, 12, ink));
-    layout->addWidget(textLabel(localizedText(english), systemFont(13, QFont::Medium), ink));
+    layout->addWidget(plainLabel(localizedText(english), systemFont(13, QFont::Medium), ink, LabelClicks::passThrough));
     layout->addWidget(new Keycap({key, false, 10, std::nullopt}));
     auto* button = new StyledButton(FlatButton{Paint::raised, Paint::highlight}, label);
     button->setAccessibleName(localizedText(english));
@@ -389,8 +367,8 @@ QWidget* AfterCaptureView::buttonRow()
             labelLayout->setContentsMargins(9, 6, 9, 6);
             labelLayout->setSpacing(5);
             labelLayout->addWidget(new SymbolMark(QStringLiteral("bolt"), 11, soft));
-            labelLayout->addWidget(
-                textLabel(localizedText(QStringLiteral("Save as workflow")), systemFont(12, QFont::Medium), soft));
+            labelLayout->addWidget(plainLabel(localizedText(QStringLiteral("Save as workflow")),
+                                              systemFont(12, QFont::Medium), soft, LabelClicks::passThrough));
             auto* button = new StyledButton(FlatButton{Paint::surface, Paint::raised}, label);
             button->setAccessibleName(localizedText(QStringLiteral("Save as workflow")));
             tip(button,
@@ -401,7 +379,8 @@ QWidget* AfterCaptureView::buttonRow()
             saveControl = button;
             layout->addWidget(button);
         } else {
-            layout->addWidget(textLabel(saving.text(), systemFont(12), Paint::mutedInk.in(services.scheme)));
+            layout->addWidget(plainLabel(saving.text(), systemFont(12), Paint::mutedInk.in(services.scheme),
+                                         LabelClicks::passThrough));
         }
     }
     layout->addSpacing(8);
@@ -419,8 +398,8 @@ QWidget* AfterCaptureView::buttonRow()
     sendLayout->addStretch(1);
     const QColor litInk = Paint::litInk.value();
     QFont rounded = systemFont(13, QFont::Medium);
-    sendLayout->addWidget(textLabel(sendTitle(), rounded, litInk));
-    sendLayout->addWidget(textLabel(QStringLiteral("\u21a9"), rounded, litInk));
+    sendLayout->addWidget(plainLabel(sendTitle(), rounded, litInk, LabelClicks::passThrough));
+    sendLayout->addWidget(plainLabel(QStringLiteral("\u21a9"), rounded, litInk, LabelClicks::passThrough));
     sendLayout->addStretch(1);
     auto* send = new StyledButton(ActionButton{false, 96, 0}, sendLabel);
     send->setAccessibleName(sendTitle());
