@@ -192,17 +192,17 @@ void AfterCaptureView::rebuild()
     column->setSpacing(columnSpacing);
     if (shown.captureRow) {
         column->addWidget(captureRow());
-        column->addWidget(line(services.scheme));
+        column->addWidget(hairline(services.scheme));
     }
     column->addWidget(destinationRow());
     if (shown.middle) {
-        column->addWidget(line(services.scheme));
+        column->addWidget(hairline(services.scheme));
         if (shown.addRow)
             column->addWidget(addRow());
         if (shown.promptRow)
             column->addWidget(promptRow());
     }
-    column->addWidget(line(services.scheme));
+    column->addWidget(hairline(services.scheme));
     column->addWidget(buttonRow());
 
     // The host reads every key from the panel; no control may take the focus from it.
