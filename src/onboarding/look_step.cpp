@@ -95,7 +95,7 @@ void LookStep::showChoice()
         new OptionRow({localizedText(QStringLiteral("Customize")),
                        customizing ? std::nullopt
                                    : std::optional(localizedText(QStringLiteral(
-                                         "Pick the theme, selection color, panels, menu bar icon and more."))),
+                                         "Pick the theme, selection color, panels, tray icon and more."))),
                        std::nullopt, customizing, true, symbolLead(QStringLiteral("slider.horizontal.3"), 15)},
                       context.reduceMotion);
     delete column->replaceWidget(defaultChoice, madeDefault);

@@ -10,6 +10,8 @@ namespace {
 
 TEST(OwnWindowsTest, numbersTheMarkedAndTheTitledWindowsTheDesktopMade)
 {
+    // Windows that earlier tests of this process left behind are not this test's business.
+    const QSet<quint32> before = notCapturedWindowIDs();
     QWidget overlay(nullptr, Qt::FramelessWindowHint | Qt::Tool);
     setWindowIdentifier(&overlay, notCapturedIdentifier());
     overlay.show();
@@ -20,7 +22,7 @@ TEST(OwnWindowsTest, numbersTheMarkedAndTheTitledWindowsTheDesktopMade)
     QWidget hiddenHub;
     const auto hiddenHubNumber = quint32(hiddenHub.winId());
 
-    const QSet<quint32> notCaptured = notCapturedWindowIDs();
+    const QSet<quint32> notCaptured = notCapturedWindowIDs() - before;
     EXPECT_EQ(notCaptured, QSet<quint32>{quint32(overlay.winId())});
     EXPECT_FALSE(neverShown.testAttribute(Qt::WA_WState_Created)) << "asking made a window for it";
 

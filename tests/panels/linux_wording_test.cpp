@@ -267,6 +267,8 @@ bool isIdentifier(const QString& text)
 
 TEST(LinuxWordingSourcesTest, noLiteralOfTheSourcesOrTranslationsNamesTheOtherPlatform)
 {
+    // Keys of the usage server's own format, which nobody reads on screen.
+    const QSet<QString> wireKeys{QStringLiteral("macos")};
     QStringList offenders;
     const QString root = QStringLiteral(QUORVEL_SOURCE_DIR);
     QDirIterator sources(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -278,7 +280,8 @@ TEST(LinuxWordingSourcesTest, noLiteralOfTheSourcesOrTranslationsNamesTheOtherPl
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
         for (const auto& literal : LiteralReader::read(QString::fromUtf8(file.readAll())))
-            if (!isIdentifier(literal.text) && !foreignWords(literal.text).isEmpty())
+            if (!isIdentifier(literal.text) && !wireKeys.contains(literal.text) &&
+                !foreignWords(literal.text).isEmpty())
                 offenders.append(
                     QStringLiteral("%1:%2: %3").arg(path.mid(root.size() + 1)).arg(literal.line).arg(literal.text));
     }

@@ -37,6 +37,10 @@ void pointFoldersAt(const QString& root)
     qputenv("LANG", "en_US.UTF-8");
     qputenv("LANGUAGE", "en");
     qputenv("XKB_DEFAULT_LAYOUT", "us");
+    // Desktop settings come from memory, never from the machine's own; this also keeps the
+    // settings service's bus connection, which ends its process when the tests' session bus
+    // goes away, out of every test process and of the programs they start.
+    qputenv("GSETTINGS_BACKEND", "memory");
 }
 
 } // namespace
