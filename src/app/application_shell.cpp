@@ -314,8 +314,17 @@ void ApplicationShell::connectHub()
     hub->setTaskbarSources(std::move(taskbar));
     connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
             [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
-    hub->setPageMaker(
-        [this](SettingsTab tab) -> QWidget* { return tab == SettingsTab::home ? makeHomePage() : nullptr; });
+    hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
+}
+
+QWidget* ApplicationShell::makePage(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::home:
+        return makeHomePage();
+    default:
+        return nullptr;
+    }
 }
 
 QWidget* ApplicationShell::makeHomePage()

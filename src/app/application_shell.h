@@ -34,6 +34,7 @@ class SettingsEffects;
 class SingleCopy;
 class ThumbnailCache;
 class TrayItem;
+enum class SettingsTab;
 class UpdatePanelHost;
 class Updates;
 class UsageNotes;
@@ -116,6 +117,7 @@ private:
     void makeSetupWindow();
     void makeReporting();
     void connectHub();
+    QWidget* makePage(SettingsTab tab);
     QWidget* makeHomePage();
 
     Start start;

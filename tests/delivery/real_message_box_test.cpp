@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -47,16 +48,26 @@ protected:
         return application;
     }
 
-    // Waits until the application shows a window whose title holds `title`.
+    // Waits until the application shows a window whose title holds `title`, and until the
+    // window stays where it is: an editor may move or resize its window after mapping it
+    // (restored geometry), which would leave a frame read too early pointing elsewhere.
     std::optional<AppWindow> waitForWindow(const RunningApplication& application, const QString& title)
     {
+        const auto read = [&]() -> std::optional<AppWindow> {
+            for (const AppWindow& window : listWindows(real->accessibility, application))
+                if (window.title.contains(title))
+                    return window;
+            return std::nullopt;
+        };
         std::optional<AppWindow> found;
+        QElapsedTimer unchanged;
         RealDesktop::waitUntil(
             [&] {
-                for (const AppWindow& window : listWindows(real->accessibility, application))
-                    if (window.title.contains(title))
-                        found = window;
-                return found.has_value();
+                const auto now = read();
+                if (!now || !found || now->frame != found->frame)
+                    unchanged.start();
+                found = now;
+                return found && unchanged.hasExpired(400);
             },
             20s);
         return found;
