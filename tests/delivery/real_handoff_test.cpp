@@ -12,6 +12,7 @@
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
 #include "support/real_desktop.h"
+#include "support/receiver_entry.h"
 #include "support/x11_test_client.h"
 
 #include <QBuffer>
@@ -312,14 +313,7 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
 
 TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
 {
-    // Known by its desktop entry, as every application here is.
-    const QString entries = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-    QDir().mkpath(entries);
-    QFile entry(QDir(entries).filePath(QStringLiteral("quorvel-picture-receiver.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Picture receiver\nNoDisplay=true\n"
-                "Exec=" QUORVEL_PICTURE_RECEIVER "\nStartupWMClass=quorvel_picture_receiver\n");
-    entry.close();
+    ASSERT_TRUE(installReceiverEntry(QStringLiteral(QUORVEL_PICTURE_RECEIVER)));
     QProcess* process = desktop->launch(QStringLiteral(QUORVEL_PICTURE_RECEIVER));
     ASSERT_TRUE(process) << "the test's own picture receiver is built with the tests";
     started.append(process);

@@ -33,6 +33,7 @@
 #include "services/usage_notes.h"
 #include "support/focused_text.h"
 #include "support/real_desktop.h"
+#include "support/receiver_entry.h"
 #include "support/x11_test_client.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ protected:
         QUORVEL_REQUIRE_REAL_DESKTOP();
         desktop = RealDesktop::shared();
         ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(installReceiverEntry(QStringLiteral(QUORVEL_PICTURE_RECEIVER)));
         platform = std::make_unique<RealTakingPlatform>(desktop->display(), home.filePath(QStringLiteral("defaults")));
         ASSERT_TRUE(platform->hasClipboard()) << "the X server's clipboard is reachable";
         Workspace& workspace = platform->workspace();
@@ -230,9 +232,7 @@ protected:
     QList<QProcess*> started;
 };
 
-// Off until the paste into the receiver is mended: the send reaches the paste and the
-// engine then finds the receiver gone ("app_gone"), so nothing arrives.
-TEST_F(RealTakingStartersTest, DISABLED_TextSelectedInAnEditorArrivesInASecondApplication)
+TEST_F(RealTakingStartersTest, TextSelectedInAnEditorArrivesInASecondApplication)
 {
     const auto receiver = startReceiver();
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
@@ -244,13 +244,18 @@ TEST_F(RealTakingStartersTest, DISABLED_TextSelectedInAnEditorArrivesInASecondAp
 
     type("the selected words");
     press(XKB_KEY_a, {XKB_KEY_Control_L});
+    // The editor's text view, read again once the receiver has the focus.
+    Accessibility& accessibility = platform->accessibility();
+    const auto textView = accessibility.attribute(accessibility.applicationElement(editor->processIdentifier),
+                                                  QStringLiteral("AXFocusedUIElement"));
+    ASSERT_TRUE(textView && std::holds_alternative<AXElement>(*textView));
     sendTo(AppAction::selection, *receiver, QStringLiteral("the selected words"));
-    EXPECT_EQ(focusedText(platform->accessibility(), editor->processIdentifier),
-              std::optional<QString>(QStringLiteral("the selected words")))
+    EXPECT_EQ(accessibility.attribute(std::get<AXElement>(*textView), QStringLiteral("AXValue")),
+              std::optional<AXValue>(QStringLiteral("the selected words")))
         << "the editor keeps its text";
 }
 
-TEST_F(RealTakingStartersTest, DISABLED_WhatXclipPutOnTheClipboardArrives)
+TEST_F(RealTakingStartersTest, WhatXclipPutOnTheClipboardArrives)
 {
     const auto receiver = startReceiver();
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
@@ -271,7 +276,7 @@ TEST_F(RealTakingStartersTest, DISABLED_WhatXclipPutOnTheClipboardArrives)
     sendTo(AppAction::clipboard, *receiver, words);
 }
 
-TEST_F(RealTakingStartersTest, DISABLED_AFirefoxPagesTitleAndAddressComeWithTheSelection)
+TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
 {
     const auto receiver = startReceiver();
     ASSERT_TRUE(receiver) << "the receiver shows its message box";

@@ -771,7 +771,11 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
             return AXValue(range);
         const auto text = target.first(textInterface, QStringLiteral("GetText"),
                                        {int(range.location), int(range.location + range.length)});
-        return text ? std::optional<AXValue>(text->toString()) : std::nullopt;
+        // A selection across embedded children (a web page's paragraphs under its document)
+        // reads as object-replacement characters here; its words are not this element's.
+        if (!text || text->toString().contains(QChar::ObjectReplacementCharacter))
+            return std::nullopt;
+        return AXValue(text->toString());
     }
     return std::nullopt;
 }
