@@ -525,8 +525,7 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     saveShot(x11, QStringLiteral("sent_again_into_editor.png"));
 }
 
-// Off until it has been run on a real desktop.
-TEST_F(MainRoad, DISABLED_aWorkflowsShortcutCapturesTheScreenAndPastesItIntoTheAgent)
+TEST_F(MainRoad, aWorkflowsShortcutCapturesTheScreenAndPastesItIntoTheAgent)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
     const QString place = exchange.filePath(QStringLiteral("place"));
