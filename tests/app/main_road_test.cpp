@@ -299,6 +299,20 @@ std::optional<QRect> findShownArea(const QImage& screen, const QRect& area)
     return found;
 }
 
+// How many pixels of `within` are the markup editor's mark colour.
+int markColourPixels(const QImage& image, const QRect& within)
+{
+    const QColor markColour = QColor::fromRgbF(0.78f, 0.28f, 0.12f);
+    int count = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            count += std::abs(seen.red() - markColour.red()) < 24 && std::abs(seen.green() - markColour.green()) < 24 &&
+                std::abs(seen.blue() - markColour.blue()) < 24;
+        }
+    return count;
+}
+
 TEST_F(MainRoad, aMarkedUpScreenshotArrivesWithItsMarks)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
@@ -329,6 +343,14 @@ TEST_F(MainRoad, aMarkedUpScreenshotArrivesWithItsMarks)
     };
     // An arrow with the tool the editor starts with, then a hidden area with X.
     x11.drag(at(0.1, 0.15), at(0.45, 0.5), 10);
+    // A person lets go of the mouse well before reaching for the next tool's key.
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const QRect upperLeft(canvas->topLeft(), canvas->size() / 2);
+            return markColourPixels(grabScreen(x11), upperLeft) > 40;
+        },
+        5s))
+        << "the arrow shows on the canvas";
     x11.tapChord({}, x11.keycodeOf(XKB_KEY_x));
     x11.drag(at(0.55, 0.5), at(0.9, 0.9), 10);
     x11.sync();
@@ -349,6 +371,10 @@ TEST_F(MainRoad, aMarkedUpScreenshotArrivesWithItsMarks)
     const QPoint hiddenMiddle(int(0.725 * arrived.width()), int(0.7 * arrived.height()));
     for (const QPoint offset : {QPoint(0, 0), QPoint(-15, -10), QPoint(15, 10)})
         EXPECT_EQ(arrived.pixelColor(hiddenMiddle + offset).rgb(), coverColour.rgb()) << "cover at " << offset.x();
+    // The arrow drawn first is a line in the mark colour across the upper left, not a
+    // second cover.
+    const bool arrowSeen = markColourPixels(arrived, QRect(0, 0, arrived.width() / 2, arrived.height() / 2)) > 40;
+    EXPECT_TRUE(arrowSeen) << "the arrow crosses the middle of its drag";
 }
 
 TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
