@@ -1,7 +1,7 @@
 // The first start of the application on a real desktop: with nothing set up yet it opens
 // the setup window, not only its tray icon; once the setup is finished it does not.
 
-#include "quorvel_session.h"
+#include "tray_application_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,7 @@ using namespace std::chrono_literals;
 
 const QString setupTitle = QStringLiteral("Set up Quorvel");
 
-class FirstStart : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QUORVEL_REQUIRE_REAL_DESKTOP();
-        desktop = RealDesktop::shared();
-        ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
-        quorvel.emplace(*desktop);
-    }
-
-    RealDesktop* desktop = nullptr;
-    std::optional<TrayApplicationRun> quorvel;
-};
+using FirstStart = TrayApplicationTest;
 
 TEST_F(FirstStart, anEmptyConfigurationOpensTheSetupWindow)
 {

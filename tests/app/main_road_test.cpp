@@ -10,6 +10,7 @@
 #include "quorvel_session.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
+#include "tray_application_test.h"
 
 #include <gtest/gtest.h>
 
@@ -105,16 +106,8 @@ QString looseWords(const QString& text)
 
 // One session of the application on the real desktop with a tray host: its settings are
 // written before it starts, and helper windows of the tests report where they show.
-class MainRoad : public ::testing::Test {
+class MainRoad : public TrayApplicationTest {
 protected:
-    void SetUp() override
-    {
-        QUORVEL_REQUIRE_REAL_DESKTOP();
-        desktop = RealDesktop::shared();
-        ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
-        quorvel.emplace(*desktop);
-    }
-
     void TearDown() override
     {
         quorvel.reset();
@@ -201,8 +194,6 @@ protected:
         return showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
     }
 
-    RealDesktop* desktop = nullptr;
-    std::optional<TrayApplicationRun> quorvel;
     QTemporaryDir exchange;
     std::optional<QRect> icon;
     QList<QProcess*> started;

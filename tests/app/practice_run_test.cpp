@@ -1,9 +1,9 @@
 // The setup's practice step on a real desktop: the user's own Send list shortcut, its
 // letter and a drag take a real capture, which lands in the practice box and nowhere else.
 
-#include "quorvel_session.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
+#include "tray_application_test.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +42,8 @@ int pixelsChanged(const QImage& before, const QImage& after, const QRect& within
     return count;
 }
 
-class PracticeRun : public ::testing::Test {
+class PracticeRun : public TrayApplicationTest {
 protected:
-    void SetUp() override
-    {
-        QUORVEL_REQUIRE_REAL_DESKTOP();
-        desktop = RealDesktop::shared();
-        ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
-        quorvel.emplace(*desktop);
-    }
-
     void TearDown() override
     {
         quorvel.reset();
@@ -70,8 +62,6 @@ protected:
         x11.sync();
     }
 
-    RealDesktop* desktop = nullptr;
-    std::optional<TrayApplicationRun> quorvel;
     QProcess* editor = nullptr;
 };
 
