@@ -175,6 +175,8 @@ protected:
             right -= rowSpacing + 16;
             AgentIcon::draw(painter, content.appIcon, QRectF(right, (height - 16) / 2, 16, 16));
         }
+        // The detail may run under the more-options button while that is not shown.
+        const qreal detailRight = right - leastGap;
         if (content.moreKeys) {
             const QRectF more = moreRect();
             right = more.left() - rowSpacing;
@@ -193,13 +195,14 @@ protected:
         const qreal titleWidth = titleMetrics.horizontalAdvance(title);
         painter.drawText(QRectF(x, 0, titleWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft, title);
         x += titleWidth + rowSpacing;
-        if (content.detail && right - x > 0) {
+        const qreal detailEnd = lit ? right : detailRight;
+        if (content.detail && detailEnd - x > 0) {
             const QFont font = systemFont(12);
             const QString oneLine = QString(*content.detail).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            const QString cut = QFontMetricsF(font).elidedText(oneLine, Qt::ElideRight, right - x);
+            const QString cut = QFontMetricsF(font).elidedText(oneLine, Qt::ElideRight, detailEnd - x);
             painter.setFont(font);
             painter.setPen(Paint::mutedInk.in(scheme));
-            painter.drawText(QRectF(x, 0, right - x, height), Qt::AlignVCenter | Qt::AlignLeft, cut);
+            painter.drawText(QRectF(x, 0, detailEnd - x, height), Qt::AlignVCenter | Qt::AlignLeft, cut);
         }
     }
 
