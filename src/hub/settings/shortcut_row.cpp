@@ -26,7 +26,6 @@ ShortcutRow::ShortcutRow(AppAction action, HotkeyCenter& center, ShortcutRecorde
     line->setContentsMargins(0, 0, 0, 0);
     if (options.showTitle) {
         title = plainLabel(settingsTitle(action), systemFont(14), Paint::ink.in(this));
-        title->setObjectName(QStringLiteral("title"));
         line->addWidget(title, 0, Qt::AlignVCenter);
     }
     line->addStretch(1);
