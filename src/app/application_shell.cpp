@@ -17,6 +17,7 @@
 #include "hub/home/home_model.h"
 #include "hub/home/home_view.h"
 #include "hub/home/thumbnail_cache.h"
+#include "hub/settings/shortcut_recorder.h"
 #include "hub/hub_window.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
@@ -111,6 +112,7 @@ void ApplicationShell::makeServices()
                                                                        platform.defaults(), platform.systemShortcuts(),
                                                                        platform.workspace(), platform.scheduler()});
     ownHotkeys->appNamer = [this](const QString& bundleID) { return targets->appName(bundleID); };
+    recorder = std::make_unique<ShortcutRecorder>(*ownHotkeys);
     mouseTrigger = std::make_unique<MouseTrigger>(platform.eventTaps(), platform.accessibility(), platform.screens());
     holdToDictate = std::make_unique<HoldToDictate>(platform.eventTaps(), platform.accessibility(), *ownPreferences,
                                                     platform.scheduler());
@@ -227,7 +229,8 @@ void ApplicationShell::makeSetupWindow()
     setup = std::make_unique<OnboardingWindow>(
         OnboardingWindow::Services{platform.defaults(), *ownPreferences, *ownHotkeys, platform.keyboardLayout(),
                                    platform.permissions(), platform.scheduler(), registry.get(), targets.get(),
-                                   setupDropdowns.get(), &platform.screens(), &platform.permissions()},
+                                   setupDropdowns.get(), &platform.screens(), &platform.permissions(),
+                                   recorder.get()},
         std::move(hooks));
 }
 
@@ -314,6 +317,9 @@ void ApplicationShell::connectHub()
     hub->setTaskbarSources(std::move(taskbar));
     connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
             [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
+    hubDropdowns = std::make_unique<DropdownList>(ownPlatform->screens(), ownPlatform->scheduler(),
+                                                  ownPlatform->inputMonitor(),
+                                                  [hub = hub.get()] { return hub->colorScheme(); });
     hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
 }
 
@@ -322,6 +328,8 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
     switch (tab) {
     case SettingsTab::home:
         return makeHomePage();
+    case SettingsTab::shortcuts:
+        return makeShortcutsPage();
     default:
         return nullptr;
     }

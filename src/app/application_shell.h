@@ -31,6 +31,7 @@ class SendFlowPort;
 class LinkHandling;
 class SendParts;
 class SettingsEffects;
+class ShortcutRecorder;
 class SingleCopy;
 class ThumbnailCache;
 class TrayItem;
@@ -119,6 +120,7 @@ private:
     void connectHub();
     QWidget* makePage(SettingsTab tab);
     QWidget* makeHomePage();
+    QWidget* makeShortcutsPage();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -135,11 +137,13 @@ private:
     std::unique_ptr<AgentTargets> targets;
     std::unique_ptr<AgentRegistry> registry;
     std::unique_ptr<HotkeyCenter> ownHotkeys;
+    std::unique_ptr<ShortcutRecorder> recorder; // every shortcut field records through it
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<DropdownList> setupDropdowns;
+    std::unique_ptr<DropdownList> hubDropdowns; // drawn in the main window's look
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;

@@ -81,7 +81,8 @@ void OnboardingWindow::makeWindow()
                             services.dropdowns,
                             services.screens,
                             services.permissionRequests,
-                            hooks.practiceLinks};
+                            hooks.practiceLinks,
+                            services.recorder};
     }));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -20,6 +20,7 @@ class KeyboardLayout;
 class OnboardingView;
 class Scheduler;
 class Screens;
+class ShortcutRecorder;
 
 // The single owner of the setup window. The window is kept while it is closed, so that
 // showing it again in the same run returns to the same step; finishing the setup or
@@ -39,6 +40,7 @@ public:
         DropdownList* dropdowns = nullptr; // the look step's lists open in it
         Screens* screens = nullptr;
         Permissions* permissionRequests = nullptr; // the permissions step's Allow
+        ShortcutRecorder* recorder = nullptr; // the practice step's shortcut row records through it
     };
     struct Hooks {
         UsageTracker track;

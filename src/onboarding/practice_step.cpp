@@ -1,5 +1,6 @@
 #include "onboarding/practice_step.h"
 
+#include "hub/settings/shortcut_row.h"
 #include "input/hotkey_center.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
@@ -175,9 +176,16 @@ PracticeStep::PracticeStep(const SetupContext& context, QWidget* parent)
     , context(context)
 {
     auto* left = new QWidget;
-    rows = new QVBoxLayout(left);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(6);
+    rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
+    leftColumn->addLayout(rows);
+    if (context.recorder)
+        leftColumn->addWidget(shortcutRepair());
+    leftColumn->addStretch(1);
 
     auto* artPane = new QWidget;
     auto* art = new QVBoxLayout(artPane);
@@ -333,6 +341,32 @@ void PracticeStep::poll()
         showStage();
 }
 
+QWidget* PracticeStep::shortcutRepair()
+{
+    auto* repair = new QWidget;
+    auto* column = new QVBoxLayout(repair);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(4);
+    auto* message = practiceLabel(QString(), systemFont(12), setupColor::ruby());
+    message->setWordWrap(true);
+    column->addWidget(message);
+    sendListRow = new ShortcutRow(AppAction::palette, context.hotkeys, *context.recorder, context.keyboardLayout,
+                                  {.showTitle = false, .showsChange = true});
+    column->addWidget(sendListRow);
+    // Shown only while the desktop refuses the Send list's shortcut, so that another can be
+    // recorded right here.
+    const auto follow = [this, repair, message] {
+        const auto failed = context.hotkeys.failed();
+        const auto problem = failed.constFind(AppAction::palette);
+        repair->setVisible(problem != failed.cend());
+        if (problem != failed.cend())
+            message->setText(problem->message());
+    };
+    connect(&context.hotkeys, &HotkeyCenter::failedChanged, repair, follow);
+    follow();
+    return repair;
+}
+
 void PracticeStep::receive(const Payload& payload)
 {
     state.receive(payload);
@@ -365,7 +399,6 @@ void PracticeStep::showStage()
         line->addStretch(1);
         rows->addWidget(card);
     }
-    rows->addStretch(1);
 
     // The instruction's words are set when it is made: a new stage makes a new one.
     auto* madeTitle = new PromptText(stageTitle());

@@ -14,6 +14,7 @@ namespace quorvel {
 
 class LiveKey;
 class LiveShortcutKeys;
+class ShortcutRow;
 class Split;
 
 // The rows of what to do, in order, and the letter that picks the capture.
@@ -46,12 +47,15 @@ public:
     bool isFiring() const { return firing; }
     QString stageTitle() const;
     QString stageHint() const;
+    // The row to record the Send list's shortcut again; shown while the desktop refuses it.
+    ShortcutRow* shortcutRow() const { return sendListRow; }
 
 private:
     void poll();
     void receive(const Payload& payload);
     void showStage();
     void showBox();
+    QWidget* shortcutRepair();
 
     const SetupContext context;
     PracticeProgress state;
@@ -62,6 +66,7 @@ private:
     QLabel* title; // the current stage's instruction
     QLabel* hint;
     LiveShortcutKeys* shortcutKeys = nullptr;
+    ShortcutRow* sendListRow = nullptr; // while the Send list's shortcut failed to register
     LiveKey* letterKey;
     QLabel* boxPicture;
     QLabel* boxText;

@@ -19,6 +19,7 @@ class Permissions;
 class Preferences;
 class Scheduler;
 class Screens;
+class ShortcutRecorder;
 
 // What a step of the setup works with; all of it outlives the step.
 struct SetupContext {
@@ -46,6 +47,8 @@ struct SetupContext {
         // Captures go to `handler` instead of being delivered while it is set; an empty one clears it.
         std::function<void(std::function<void(const Payload&)> handler)> setHandler;
     } practice{};
+    // Records the Send list's shortcut again when the desktop refused it.
+    ShortcutRecorder* recorder = nullptr;
 };
 
 } // namespace quorvel

@@ -103,16 +103,16 @@ QFont headlineWordFont(const QString& word, qreal size)
     return holdsChord(word) ? systemFont(0.86 * size, QFont::Medium) : serifFont(size);
 }
 
-WordFlow headlineFlow(qreal size)
+FlowRow headlineFlow(qreal size)
 {
-    return {0.24 * size, 0.1 * size};
+    return {0.24 * size, 0.1 * size, true};
 }
 
 Headline::Headline(const QString& plain, const QString& selected, qreal size, const QString& after, QColor tint,
                    const QImage& icon, QWidget* parent)
     : QWidget(parent)
 {
-    auto* flow = new WordFlowLayout(headlineFlow(size), this);
+    auto* flow = new FlowRowLayout(headlineFlow(size), this);
     for (const QString& word : headlineWords(plain))
         flow->addWidget(wordLabel(word, headlineWordFont(word, size), this));
     if (!selected.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/word_flow.h"
+#include "panels/flow_row.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +19,7 @@ QStringList headlineWords(const QString& text);
 QFont headlineWordFont(const QString& word, qreal size);
 
 // How a headline of `size` spaces its words and lines.
-WordFlow headlineFlow(qreal size);
+FlowRow headlineFlow(qreal size);
 
 // A title whose highlighted part is drawn as a pasted key, optionally with an application
 // icon inside, between the words before and after it. The texts arrive localised; the text

@@ -542,6 +542,94 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     saveShot(x11, QStringLiteral("sent_again_into_editor.png"));
 }
 
+// The chord the user records for the area screenshot on the Shortcuts page: Ctrl+Alt+5.
+constexpr GrabbedChord recordedChord{XKB_KEY_5, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1};
+
+TEST_F(MainRoad, aShortcutRecordedOnTheShortcutsPageWorksAtOnceOverAnotherApplication)
+{
+    writeSettings(mousepadID);
+    QProcess* editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    const auto editorID = qint32(editor->processId());
+    RealAccessibility real(desktop->display());
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
+        << "the editor shows its empty document";
+    startQuorvel(areaScreenshot);
+    if (HasFatalFailure())
+        return;
+
+    // "Open Quorvel" from the tray menu, then the sidebar's Shortcuts entry.
+    X11TestClient& x11 = quorvel->x11();
+    x11.click(icon->center());
+    RealDesktop::waitUntil([] { return false; }, 800ms);
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Down));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Return));
+    x11.sync();
+    const auto quorvelID = qint32(quorvel->process()->processId());
+    const AXElement application = real.accessibility.applicationElement(quorvelID);
+    const auto clickNamed = [&](const QString& name) {
+        std::optional<QRect> frame;
+        const bool found = RealDesktop::waitUntil(
+            [&] {
+                const std::optional<AXElement> element = findNamed(real.accessibility, application, name);
+                frame = element ? frameOf(real.accessibility, *element) : std::nullopt;
+                return frame && !frame->isEmpty();
+            },
+            10s);
+        if (found) {
+            x11.click(frame->center());
+            x11.sync();
+        }
+        return found;
+    };
+    ASSERT_TRUE(clickNamed(QStringLiteral("Shortcuts"))) << "the main window shows its sidebar";
+
+    // The area screenshot's key cap records; while it does, the old chord is released.
+    ASSERT_TRUE(clickNamed(QStringLiteral("Screenshot an area: Ctrl+Shift+2"))) << "the page shows the area's cap";
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->isGrabbed(areaScreenshot); }, 5s))
+        << "our own grabs are released while the cap records";
+    saveShot(x11, QStringLiteral("shortcuts_recording.png"));
+    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(recordedChord.keysym));
+    x11.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(recordedChord); }, 5s))
+        << "the new chord is registered at once";
+    EXPECT_FALSE(quorvel->isGrabbed(areaScreenshot)) << "the old chord is free again";
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            return findNamed(real.accessibility, application, QStringLiteral("Screenshot an area: Ctrl+Alt+5"))
+                .has_value();
+        },
+        5s))
+        << "the cap shows the new chord";
+    saveShot(x11, QStringLiteral("shortcuts_recorded.png"));
+
+    // Back in the editor, the new chord opens the area selector.
+    std::optional<quint32> editorWindow;
+    for (const WindowInfo& window : real.windowList.windows())
+        if (window.ownerPid == editorID)
+            editorWindow = window.number;
+    ASSERT_TRUE(editorWindow) << "the editor's window is listed";
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            real.raiser.raise(*editorWindow);
+            // Above the main window, which stays open behind it.
+            for (const WindowInfo& window : real.windowList.windows())
+                if (window.ownerPid == editorID || window.ownerPid == quorvelID)
+                    return window.ownerPid == editorID;
+            return false;
+        },
+        5s))
+        << "the editor comes to the front";
+    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(recordedChord.keysym));
+    x11.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the area selector opens";
+    saveShot(x11, QStringLiteral("recorded_chord_selector.png"));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Escape));
+    x11.sync();
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->coversScreen(); }, 5s)) << "Escape closes it";
+}
+
 TEST_F(MainRoad, aWorkflowsShortcutCapturesTheScreenAndPastesItIntoTheAgent)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));

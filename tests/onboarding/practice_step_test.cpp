@@ -1,11 +1,16 @@
 #include "onboarding/practice_step.h"
+#include "hub/settings/shortcut_field.h"
+#include "hub/settings/shortcut_recorder.h"
+#include "hub/settings/shortcut_row.h"
 #include "onboarding/paste_loop.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
 #include "panels/bundled_fonts.h"
+#include "platform/key_codes.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,34 @@ TEST_F(PracticeStepTest, afterLeavingEveryPracticeHookIsClear)
     EXPECT_FALSE(handler);
     EXPECT_FALSE(hotkeys.observer);
     advance(std::chrono::seconds(1)); // no poll is left behind
+}
+
+TEST_F(PracticeStepTest, aSendListShortcutTheDesktopRefusedCanBeRecordedAgainInTheStep)
+{
+    desktop.hotKeyRegistry().holdElsewhere(18, modifierMask::command | modifierMask::shift);
+    hotkeys.installHandler();
+    hotkeys.registerAll();
+    ShortcutRecorder recorder(hotkeys);
+    SetupContext made = practiceContext();
+    made.recorder = &recorder;
+    model->setStep(OnboardingStep::practice);
+    PracticeStep step(made);
+    step.show();
+    ShortcutRow* row = step.shortcutRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->parentWidget()->isHidden()) << "shown while the desktop refuses the shortcut";
+    EXPECT_TRUE(row->messageText().isEmpty()) << "the step shows the problem above the row, not twice";
+
+    row->field()->toggle();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        // The key "5" by its place on the keyboard, as the X server reports it.
+        QKeyEvent key(type, Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, *evdevCodeForKeyCode(23) + 8, 0, 0);
+        QCoreApplication::sendEvent(&step, &key);
+    }
+    EXPECT_EQ(hotkeys.shortcuts().value(AppAction::palette),
+              (Shortcut{23, modifierMask::command | modifierMask::option}));
+    EXPECT_TRUE(row->parentWidget()->isHidden()) << "gone once the new shortcut is registered";
+    EXPECT_TRUE(desktop.hotKeyRegistry().press(23, modifierMask::command | modifierMask::option));
 }
 
 // A picture of the step once a capture landed, for a person to look at.

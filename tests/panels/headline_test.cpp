@@ -59,9 +59,10 @@ TEST(HeadlineTest, shortcutWordsTakeTheSystemFontAndOthersTheSerif)
 
 TEST(HeadlineTest, measuresFollowTheSize)
 {
-    const WordFlow flow = headlineFlow(30);
+    const FlowRow flow = headlineFlow(30);
     EXPECT_DOUBLE_EQ(flow.spacing, 7.2);
-    EXPECT_DOUBLE_EQ(flow.lineSpacing, 3);
+    EXPECT_DOUBLE_EQ(flow.lineSpacing.value_or(0), 3);
+    EXPECT_TRUE(flow.centredInRow);
     const PastedKey key{30, Qt::red};
     EXPECT_DOUBLE_EQ(key.cornerRadius(), 5.1);
     EXPECT_DOUBLE_EQ(key.lipDrop(), 2.4);

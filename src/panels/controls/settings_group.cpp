@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorvel {
 
 namespace {
@@ -95,9 +98,13 @@ void RowsWithLines::setMetrics(const SettingsGroupMetrics& metrics)
 
 QList<QRectF> RowsWithLines::lineRects() const
 {
+    // A hidden row takes no place, so it has no line either.
+    QList<QWidget*> shown;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(shown),
+                 [](const QWidget* frame) { return !frame->isHidden(); });
     QList<QRectF> lines;
-    for (int index = 0; index + 1 < frames.size(); ++index)
-        lines.append(QRectF(0, frames.at(index)->geometry().bottom() + 1, width(), lineHeight));
+    for (int index = 0; index + 1 < shown.size(); ++index)
+        lines.append(QRectF(0, shown.at(index)->geometry().bottom() + 1, width(), lineHeight));
     return lines;
 }
 

@@ -36,7 +36,7 @@ public:
 
     // The row frames in order: each holds one row, padded by the metrics.
     const QList<QWidget*>& rowFrames() const { return frames; }
-    // Where the lines go: under every row but the last.
+    // Where the lines go: under every shown row but the last.
     QList<QRectF> lineRects() const;
 
 protected:

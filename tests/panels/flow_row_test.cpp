@@ -1,4 +1,4 @@
-#include "hub/settings/flow_row.h"
+#include "panels/flow_row.h"
 
 #include <QWidget>
 
@@ -58,6 +58,14 @@ TEST(FlowRow, sizingWithoutAWidthKeepsEverythingOnOneRow)
     const FlowRow row{6};
     EXPECT_EQ(row.sizeThatFits({{400, 10}, {500, 30}, {600, 20}}, std::nullopt), QSizeF(1512, 30));
     EXPECT_EQ(row.sizeThatFits({}, std::nullopt), QSizeF(0, 0));
+}
+
+TEST(FlowRow, headingWordsKeepTheirOwnLineSpacingAndStandInTheMiddleOfTheirRow)
+{
+    const FlowRow words{10, 4, true};
+    const QList<QRectF> frames = words.place({{40, 10}, {40, 30}, {40, 20}, {60, 10}}, QRectF(5, 7, 140, 100));
+    EXPECT_EQ(frames, (QList<QRectF>{{5, 17, 40, 10}, {55, 7, 40, 30}, {105, 12, 40, 20}, {5, 41, 60, 10}}));
+    EXPECT_EQ(words.sizeThatFits({{40, 10}, {40, 30}, {40, 20}, {60, 10}}, 140.0), QSizeF(140, 44));
 }
 
 TEST(FlowRow, theLayoutPlacesWidgetsWhereItSizedThemAndSkipsHiddenOnes)

@@ -11,11 +11,14 @@
 namespace quorvel {
 
 // Lines items up from left to right at their own sizes and wraps them onto further rows
-// when the width runs out. Rows start at the left and are top-aligned; nothing is
-// stretched, shrunk or centred, and a row never starts empty, so an item wider than the
-// width stands alone and sticks out to the right.
+// when the width runs out, like words in a paragraph. Rows start at the left; nothing is
+// stretched or shrunk, and a row never starts empty, so an item wider than the width
+// stands alone and sticks out to the right.
 struct FlowRow {
-    qreal spacing = 0; // between neighbours in a row and between rows
+    qreal spacing = 0; // between neighbours in a row, and between rows unless `lineSpacing` is set
+    std::optional<qreal> lineSpacing = std::nullopt;
+    // Items lower than their row stand in its middle (words of a heading) instead of at its top.
+    bool centredInRow = false;
 
     struct Arrangement {
         QList<QPointF> offsets; // one per item, in item order, from the top-left corner

@@ -1,4 +1,4 @@
-#include "hub/settings/flow_row.h"
+#include "panels/flow_row.h"
 
 #include <QWidget>
 
@@ -14,11 +14,21 @@ FlowRow::Arrangement FlowRow::arrange(const QList<QSizeF>& sizes, std::optional<
     qreal x = 0;
     qreal y = 0;
     qreal rowHeight = 0;
-    for (const QSizeF size : sizes) {
+    qsizetype rowStart = 0;
+    const auto endRow = [&](qsizetype rowEnd) {
+        if (!centredInRow)
+            return;
+        for (qsizetype index = rowStart; index < rowEnd; ++index)
+            result.offsets[index].ry() += (rowHeight - sizes[index].height()) / 2;
+    };
+    for (qsizetype index = 0; index < sizes.size(); ++index) {
+        const QSizeF size = sizes[index];
         if (x > 0 && widthLimit && x + size.width() > *widthLimit) {
+            endRow(index);
             x = 0;
-            y += rowHeight + spacing;
+            y += rowHeight + lineSpacing.value_or(spacing);
             rowHeight = 0;
+            rowStart = index;
         }
         result.offsets.append(QPointF(x, y));
         rowHeight = std::max(rowHeight, size.height());
@@ -26,6 +36,7 @@ FlowRow::Arrangement FlowRow::arrange(const QList<QSizeF>& sizes, std::optional<
         // Measured per item: with no items the width stays 0, never minus the spacing.
         result.width = std::max(result.width, x - spacing);
     }
+    endRow(sizes.size());
     result.height = sizes.isEmpty() ? 0 : y + rowHeight;
     return result;
 }
