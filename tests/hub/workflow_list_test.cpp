@@ -15,7 +15,7 @@ using Place = CustomAction::Place;
 using Ending = CustomAction::Ending;
 
 const QString upToNine =
-    QStringLiteral("Up to nine. ⇧ + letter in the Send list, then Save as workflow on the bar, makes one too.");
+    QStringLiteral("Up to nine. Shift + letter in the Send list, then Save as workflow on the bar, makes one too.");
 const QString nineIsFar = QStringLiteral("Nine is as far as the number keys go.");
 
 class WorkflowListTest : public WorkflowsFixture { };

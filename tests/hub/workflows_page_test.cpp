@@ -41,7 +41,7 @@ TEST_F(WorkflowsPageTest, theEmptyPageOffersTheReadyMadeOnesAndABlankOneOpensIts
     ASSERT_EQ(view->elements().size(), 1);
     WorkflowRow* card = cardAt(*view, 0);
     ASSERT_NE(card, nullptr) << "a ready-made one comes as a card";
-    EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("Record an area"));
+    EXPECT_EQ(card->title(), QStringLiteral("Record an area"));
     EXPECT_EQ(card->moveUpButton(), nullptr) << "the first card cannot move up";
 
     list.deleteWorkflow(preferences.customActions().at(0).id);
@@ -71,8 +71,8 @@ TEST_F(WorkflowsPageTest, typingANameKeepsTheEditorAndDoneShowsTheCard)
 
     editor->doneButton()->click();
     EXPECT_EQ(view->editor(), nullptr);
-    EXPECT_EQ(cardAt(*view, 1)->titleLabel()->text(), QStringLiteral("Bug reports"));
-    ASSERT_NE(cardAt(*view, 1)->summaryLabel(), nullptr);
+    EXPECT_EQ(cardAt(*view, 1)->title(), QStringLiteral("Bug reports"));
+    ASSERT_TRUE(cardAt(*view, 1)->summary().has_value());
 
     // Moving it up from its card; then its editor has no move-up button and shows 1.
     cardAt(*view, 1)->moveUpButton()->click();
@@ -86,8 +86,8 @@ TEST_F(WorkflowsPageTest, typingANameKeepsTheEditorAndDoneShowsTheCard)
     view->editor()->nameField()->selectAll();
     view->editor()->nameField()->del();
     view->editor()->doneButton()->click();
-    EXPECT_EQ(cardAt(*view, 0)->titleLabel()->text(), list.summary(preferences.customActions().at(0)));
-    EXPECT_EQ(cardAt(*view, 0)->summaryLabel(), nullptr);
+    EXPECT_EQ(cardAt(*view, 0)->title(), list.summary(preferences.customActions().at(0)));
+    EXPECT_EQ(cardAt(*view, 0)->summary(), std::nullopt);
 }
 
 TEST_F(WorkflowsPageTest, theEditorsRowsComeAndGoWithThePlace)

@@ -29,7 +29,11 @@ protected:
         ASSERT_NE(page, nullptr);
         if (arrange)
             arrange(*page);
-        QCoreApplication::processEvents();
+        // Cards made again by the arrangement are laid out on later turns of the loop.
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
         const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");

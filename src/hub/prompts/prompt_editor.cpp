@@ -12,8 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ PromptEditor::PromptEditor(PromptsModel& model, const Prompt& prompt, DropdownLi
     , name(new QLineEdit)
     , remove(new HubSymbolButton(TextOnlyButton{}, QStringLiteral("trash"), 14, QString(),
                                  localizedText(QStringLiteral("Delete this prompt"))))
-    , text(new QPlainTextEdit)
+    , text(new QTextEdit)
     , addTo(new AddToChoice(lists, screens, addToItems(), prompt.addTo,
                             {localizedText(QStringLiteral("Add automatically")), QString(), 300}))
 {
@@ -72,6 +72,7 @@ PromptEditor::PromptEditor(PromptsModel& model, const Prompt& prompt, DropdownLi
     text->setPlaceholderText(localizedText(QStringLiteral("What goes in with what you send")));
     text->setFont(systemFont(13));
     text->setTabChangesFocus(true);
+    text->setAcceptRichText(false);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* textRow = indented(new QHBoxLayout);
     textRow->addWidget(text);
@@ -87,7 +88,7 @@ PromptEditor::PromptEditor(PromptsModel& model, const Prompt& prompt, DropdownLi
     column->addLayout(addRow);
 
     connect(name, &QLineEdit::textEdited, this, [this](const QString& value) { this->model.setName(promptID, value); });
-    connect(text, &QPlainTextEdit::textChanged, this, [this] {
+    connect(text, &QTextEdit::textChanged, this, [this] {
         fitText();
         // Showing the stored text fires this too; only the user's edits are written.
         if (!showingStored)
@@ -124,11 +125,11 @@ void PromptEditor::showPrompt(const Prompt& prompt, const QString& number)
 void PromptEditor::fitText()
 {
     // The field grows with its text from two lines to six, then scrolls.
-    const int lines = std::clamp(int(std::ceil(text->document()->size().height())), leastLines, mostLines);
-    const QFontMetrics metrics(text->font());
-    const int height = lines * metrics.lineSpacing() + 2 * int(text->document()->documentMargin()) +
-        2 * text->frameWidth() + text->contentsMargins().top() + text->contentsMargins().bottom();
-    text->setFixedHeight(height);
+    const qreal line = QFontMetricsF(text->font()).lineSpacing();
+    const qreal margins = 2 * text->document()->documentMargin();
+    const qreal content =
+        std::clamp(text->document()->size().height(), leastLines * line + margins, mostLines * line + margins);
+    text->setFixedHeight(int(std::ceil(content)) + 2 * text->frameWidth());
 }
 
 } // namespace quorvel

@@ -8,7 +8,7 @@
 
 class QHBoxLayout;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace quorvel {
 
@@ -34,7 +34,7 @@ public:
 
     Keycap* numberCap() const { return cap; }
     QLineEdit* nameField() const { return name; }
-    QPlainTextEdit* textField() const { return text; }
+    QTextEdit* textField() const { return text; }
     HubSymbolButton* deleteButton() const { return remove; }
     AddToChoice* addToChoice() const { return addTo; }
 
@@ -47,7 +47,7 @@ private:
     Keycap* cap;
     QLineEdit* name;
     HubSymbolButton* remove;
-    QPlainTextEdit* text;
+    QTextEdit* text;
     AddToChoice* addTo;
     bool showingStored = false;
 };

@@ -63,7 +63,7 @@ void PromptsGroup::rebuild()
     promptEditors.clear();
     card = new SettingsGroup(
         QStringLiteral("Your prompts"),
-        QStringLiteral("After ⇧ + letter, press a prompt's number and it goes in under what you send. Set a prompt "
+        QStringLiteral("After Shift + letter, press a prompt's number and it goes in under what you send. Set a prompt "
                        "to “Add automatically” and it goes in every time you send that kind of thing, unless you "
                        "pick another prompt."));
     for (const Prompt& prompt : prompts) {

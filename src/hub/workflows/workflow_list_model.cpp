@@ -76,7 +76,7 @@ std::optional<QString> WorkflowListModel::summaryLine(const CustomAction& workfl
 QString WorkflowListModel::note() const
 {
     return canAdd()
-        ? localizedText(QStringLiteral("Up to nine. ⇧ + letter in the Send list, then Save as workflow on the bar, "
+        ? localizedText(QStringLiteral("Up to nine. Shift + letter in the Send list, then Save as workflow on the bar, "
                                        "makes one too."))
         : localizedText(QStringLiteral("Nine is as far as the number keys go."));
 }

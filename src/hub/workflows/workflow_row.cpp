@@ -1,7 +1,6 @@
 #include "hub/workflows/workflow_row.h"
 
 #include "hub/workflows/hub_symbol_button.h"
-#include "hub/workflows/one_line_label.h"
 #include "model/localized_text.h"
 #include "panels/controls/keycap.h"
 #include "panels/controls/settings_group.h"
@@ -11,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -26,9 +26,87 @@ QString shortcutText(const CustomAction& workflow, const KeyboardLayout& layout)
 
 } // namespace
 
+// The part of a card that opens the editor: the number, the title and what the workflow
+// does. Drawn rather than laid out, so that a long title ends in "…" instead of pushing
+// the buttons out of the card.
+class WorkflowRow::Face final : public StyledButton {
+public:
+    Face(QString number, QString title, std::optional<QString> summary)
+        : StyledButton(WashButton{6})
+        , cap{std::move(number), false, 11}
+        , titleText(std::move(title))
+        , summaryText(std::move(summary))
+    {
+        setAccessibleName(titleText);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    const QString& title() const { return titleText; }
+    const std::optional<QString>& summary() const { return summaryText; }
+
+    QSize minimumSizeHint() const override { return {1, sizeHint().height()}; }
+
+protected:
+    QSizeF labelSize() const override
+    {
+        const qreal lines =
+            QFontMetricsF(titleFont()).height() + (summaryText ? spacing + QFontMetricsF(summaryFont()).height() : 0);
+        return {cap.naturalSize().width() + gap + trailing, std::max(lines, cap.naturalSize().height())};
+    }
+
+    void paintLabel(QPainter& painter, const QRectF& area, const ButtonLook&) override
+    {
+        const QSizeF capSize = cap.naturalSize();
+        cap.draw(painter, QPointF(area.left(), area.center().y() - capSize.height() / 2), appearanceOf(this));
+        const qreal left = area.left() + capSize.width() + gap;
+        const qreal width = std::max<qreal>(0, area.right() - trailing - left);
+        const QFontMetricsF titleMetrics(titleFont());
+        const QFontMetricsF summaryMetrics(summaryFont());
+        const qreal height = titleMetrics.height() + (summaryText ? spacing + summaryMetrics.height() : 0);
+        qreal top = area.center().y() - height / 2;
+        painter.setFont(titleFont());
+        painter.setPen(Paint::ink.in(this));
+        painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         titleMetrics.elidedText(titleText, Qt::ElideRight, width));
+        if (!summaryText)
+            return;
+        top += titleMetrics.height() + spacing;
+        painter.setFont(summaryFont());
+        painter.setPen(Paint::mutedInk.in(this));
+        painter.drawText(QRectF(left, top, width, summaryMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         summaryMetrics.elidedText(*summaryText, Qt::ElideRight, width));
+    }
+
+private:
+    static constexpr qreal gap = 12;
+    static constexpr qreal spacing = 2;
+    static constexpr qreal trailing = 8;
+    static QFont titleFont() { return systemFont(14); }
+    static QFont summaryFont() { return systemFont(12); }
+
+    KeycapFace cap;
+    QString titleText;
+    std::optional<QString> summaryText;
+};
+
 HubSymbolButton* rowIconButton(const QString& symbol, const QString& label, const QString& help)
 {
     return new HubSymbolButton(WashButton{7}, symbol, 13, label, help, iconSide);
+}
+
+StyledButton* WorkflowRow::openButton() const
+{
+    return open;
+}
+
+QString WorkflowRow::title() const
+{
+    return open->title();
+}
+
+std::optional<QString> WorkflowRow::summary() const
+{
+    return open->summary();
 }
 
 QStringList WorkflowRow::content(const WorkflowListModel& model, const CustomAction& workflow,
@@ -47,26 +125,7 @@ WorkflowRow::WorkflowRow(WorkflowListModel& model, const CustomAction& workflow,
     const int number = model.number(id);
     const QString workflowName = model.title(workflow);
 
-    auto* face = new QWidget;
-    auto* faceLine = new QHBoxLayout(face);
-    faceLine->setContentsMargins(0, 0, 0, 0);
-    faceLine->setSpacing(12);
-    faceLine->addWidget(new Keycap(KeycapFace{QString::number(number), false, 11}), 0, Qt::AlignVCenter);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    title = new OneLineLabel(workflowName, systemFont(14), Paint::ink.in(kit.scheme));
-    words->addWidget(title);
-    if (const auto line = model.summaryLine(workflow)) {
-        summary = new OneLineLabel(*line, systemFont(12), Paint::mutedInk.in(kit.scheme));
-        words->addWidget(summary);
-    }
-    faceLine->addLayout(words, 1);
-    faceLine->addSpacing(8);
-    open = new StyledButton(WashButton{6}, face);
-    open->setAccessibleName(workflowName);
-    open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // A long title gives up width (it ends in "…") rather than pushing the buttons out.
-    open->setMinimumWidth(1);
+    open = new Face(QString::number(number), workflowName, model.summaryLine(workflow));
     connect(open, &QAbstractButton::clicked, &model, [&model, id] { model.openEditor(id); });
 
     auto* shortcutCell = new QWidget;

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
-
 namespace quorvel {
 
 class HubSymbolButton;
@@ -29,18 +27,18 @@ public:
                                const KeyboardLayout& layout);
     const QStringList& shown() const { return shownContent; }
 
-    StyledButton* openButton() const { return open; }
-    QLabel* titleLabel() const { return title; }
-    QLabel* summaryLabel() const { return summary; }
+    StyledButton* openButton() const;
+    QString title() const;
+    // The line under the title; none when it is left out.
+    std::optional<QString> summary() const;
     HubSymbolButton* moveUpButton() const { return moveUp; }
     StyledButton* changeButton() const { return change; }
     HubSymbolButton* deleteButton() const { return remove; }
 
 private:
     QStringList shownContent;
-    StyledButton* open;
-    QLabel* title;
-    QLabel* summary = nullptr;
+    class Face;
+    Face* open;
     HubSymbolButton* moveUp = nullptr;
     StyledButton* change;
     HubSymbolButton* remove;
