@@ -5,6 +5,7 @@
 #include "app/send_parts.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
+#include "app/workflows_page_maker.h"
 #include "capture/private_text.h"
 #include "capture/text/text_recognition.h"
 #include "delivery/browser_pages.h"
@@ -330,6 +331,8 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
         return makeHomePage();
     case SettingsTab::shortcuts:
         return makeShortcutsPage();
+    case SettingsTab::actions:
+        return makeWorkflowsPage();
     default:
         return nullptr;
     }
@@ -351,6 +354,15 @@ QWidget* ApplicationShell::makeHomePage()
                                                     platform.scheduler(), accountFullName()},
                                 std::move(actions), hub->settingsSelection());
     return new HomeView(model, *thumbnails, hub->colorScheme());
+}
+
+QWidget* ApplicationShell::makeWorkflowsPage()
+{
+    if (!workflowsPages)
+        workflowsPages = std::make_unique<WorkflowsPageMaker>(
+            WorkflowsPageMaker::Services{*ownPlatform, *ownPreferences, *ownHotkeys, *registry, *targets,
+                                         sendParts ? &sendParts->folder() : nullptr, *hub});
+    return workflowsPages->makePage();
 }
 
 void ApplicationShell::registerFonts()

@@ -20,6 +20,7 @@ class HubWindow;
 class MainMenu;
 class HoldToDictate;
 class HotkeyCenter;
+class WorkflowsPageMaker;
 class JsonPoster;
 class MouseTrigger;
 class DropdownList;
@@ -121,6 +122,7 @@ private:
     QWidget* makePage(SettingsTab tab);
     QWidget* makeHomePage();
     QWidget* makeShortcutsPage();
+    QWidget* makeWorkflowsPage();
 
     Start start;
     SendFlowPort* flow = nullptr;
@@ -141,6 +143,8 @@ private:
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
+    // The pages it makes live in the hub's window, so it goes after the hub.
+    std::unique_ptr<WorkflowsPageMaker> workflowsPages;
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<DropdownList> setupDropdowns;
     std::unique_ptr<DropdownList> hubDropdowns; // drawn in the main window's look

@@ -58,6 +58,7 @@ public:
     // What the setup's practice watches.
     bool sendListOpen() const { return sendList.isOpen(); }
     bool selectorOpen() const { return selector.isOpen(); }
+    SaveFolder& folder() { return saveFolder; }
 
 private:
     ShareableContentCache shareableContent;

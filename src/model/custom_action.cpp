@@ -234,7 +234,7 @@ std::optional<QString> CustomAction::installedChatGPTID(const Workspace& workspa
 }
 
 QList<CustomAction> CustomAction::starterWorkflows(const QList<Prompt>& prompts, const std::optional<QString>& claudeID,
-                                                   const std::optional<QString>& chatGPTID, SystemVersion system)
+                                                   const std::optional<QString>& chatGPTID, bool canRecord)
 {
     const QString question = localizedText(QStringLiteral("What's wrong here?"));
     std::optional<QUuid> questionID;
@@ -248,15 +248,17 @@ QList<CustomAction> CustomAction::starterWorkflows(const QList<Prompt>& prompts,
         return bundleID ? Place::app(*bundleID) : Place::usual();
     };
 
+    // A workflow offered "to" an application that is not here sends to the usual place,
+    // and its name says so instead of naming the missing application.
     QList<CustomAction> workflows{
-        starter("Area and your voice, to Claude", AppAction::screenshot, true, std::nullopt, appOrUsual(claudeID),
-                Ending::pasteAndSend),
+        starter(claudeID ? "Area and your voice, to Claude" : "Area and your voice, sent", AppAction::screenshot, true,
+                std::nullopt, appOrUsual(claudeID), Ending::pasteAndSend),
         starter("A window, with a question", AppAction::window, false, questionID, Place::usual(), Ending::setting),
     };
-    if (system >= firstVersionThatRecords)
+    if (canRecord)
         workflows << starter("Record an area", AppAction::record, false, std::nullopt, Place::usual(), Ending::setting);
-    workflows << starter("Selected text with its link, to ChatGPT", AppAction::selectionWithLink, false, std::nullopt,
-                         appOrUsual(chatGPTID), Ending::setting);
+    workflows << starter(chatGPTID ? "Selected text with its link, to ChatGPT" : "Selected text with its link",
+                         AppAction::selectionWithLink, false, std::nullopt, appOrUsual(chatGPTID), Ending::setting);
     return workflows;
 }
 

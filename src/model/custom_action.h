@@ -4,7 +4,6 @@
 #include "model/prompt.h"
 #include "model/settings/record_decoding.h"
 #include "model/shortcut.h"
-#include "platform/system_version.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -90,9 +89,9 @@ struct CustomAction {
     // The installed desktop app of Claude or of ChatGPT, when there is one.
     static std::optional<QString> installedClaudeID(const Workspace& workspace);
     static std::optional<QString> installedChatGPTID(const Workspace& workspace);
-    // The ready-made workflows; recording comes with systems that record.
+    // The ready-made workflows; recording comes with machines that can record.
     static QList<CustomAction> starterWorkflows(const QList<Prompt>& prompts, const std::optional<QString>& claudeID,
-                                                const std::optional<QString>& chatGPTID, SystemVersion system);
+                                                const std::optional<QString>& chatGPTID, bool canRecord);
 
     bool operator==(const CustomAction&) const = default;
 };

@@ -64,6 +64,8 @@ public:
     // delegate is never called).
     virtual Started startCapture(const ScreenRecordingConfiguration& configuration,
                                  ScreenRecordingDelegate delegate) = 0;
+    // Whether this machine can record at all: what the offers of a recording follow.
+    virtual bool canRecord() = 0;
 };
 
 } // namespace quorvel

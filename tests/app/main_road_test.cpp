@@ -47,10 +47,6 @@ const QColor coverColour = QColor::fromRgbF(0.17f, 0.14f, 0.11f);
 // the key "4" (21) with the command flag (Ctrl) and Shift.
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
-// A workflow's own shortcut, Ctrl+Alt+7: the key "7" (26) with the command flag (Ctrl) and
-// the option flag (Alt).
-constexpr GrabbedChord workflowChord{XKB_KEY_7, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1};
-const QJsonObject workflowShortcut{{QStringLiteral("keyCode"), 26}, {QStringLiteral("modifiers"), 0x900}};
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -86,13 +82,6 @@ bool closeTo(QColor a, QColor b)
 
 // A data value of the settings file: the JSON text of `value`, in base 64.
 QJsonObject storedData(const QJsonObject& value)
-{
-    const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
-    return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
-}
-
-// A data value of the settings file that holds a list: its JSON text, in base 64.
-QJsonObject storedData(const QJsonArray& value)
 {
     const QByteArray json = QJsonDocument(value).toJson(QJsonDocument::Compact);
     return {{QStringLiteral("data"), QString::fromLatin1(json.toBase64())}};
@@ -406,16 +395,23 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
 }
 
-// The element of `root`'s tree whose name is `title`, searched breadth first.
-std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
+// The element of `root`'s tree whose name passes `matches`, searched breadth first; with a
+// `role`, only an element of that role.
+std::optional<AXElement> findNamedLike(Accessibility& accessibility, const AXElement& root,
+                                       const std::function<bool(const QString&)>& matches, const QString& role = {})
 {
     QList<AXElement> level{root};
     for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
         QList<AXElement> next;
         for (const AXElement& element : std::as_const(level)) {
             const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
-            if (name && std::get_if<QString>(&*name) && *std::get_if<QString>(&*name) == title)
-                return element;
+            if (name && std::get_if<QString>(&*name) && matches(*std::get_if<QString>(&*name))) {
+                const auto elementRole = accessibility.attribute(element, QStringLiteral("AXRole"));
+                if (role.isEmpty() ||
+                    (elementRole && std::get_if<QString>(&*elementRole) &&
+                     *std::get_if<QString>(&*elementRole) == role))
+                    return element;
+            }
             if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
                 if (const auto* list = std::get_if<QList<AXElement>>(&*children))
                     next.append(*list);
@@ -423,6 +419,12 @@ std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement
         level = next;
     }
     return std::nullopt;
+}
+
+// The element of `root`'s tree whose name is `title`, searched breadth first.
+std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
+{
+    return findNamedLike(accessibility, root, [&](const QString& name) { return name == title; });
 }
 
 // Where an element shows on screen.
@@ -630,36 +632,92 @@ TEST_F(MainRoad, aShortcutRecordedOnTheShortcutsPageWorksAtOnceOverAnotherApplic
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->coversScreen(); }, 5s)) << "Escape closes it";
 }
 
-TEST_F(MainRoad, aWorkflowsShortcutCapturesTheScreenAndPastesItIntoTheAgent)
+// The workflows the application stored, as its settings file holds them.
+QJsonArray storedWorkflows(const QString& configFolder)
+{
+    QFile file(QDir(configFolder).filePath(QStringLiteral("quorvel/app.quorvel.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject stored =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("customActions")).toObject();
+    return QJsonDocument::fromJson(QByteArray::fromBase64(stored.value(QStringLiteral("data")).toString().toLatin1()))
+        .array();
+}
+
+TEST_F(MainRoad, aWorkflowMadeInTheEditorRunsAtItsShortcutAndPastesTheScreen)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
     const QString place = exchange.filePath(QStringLiteral("place"));
-    writeFile(QDir(quorvel->dataFolder()).filePath(QStringLiteral("applications/%1.desktop").arg(agentID)),
-              QStringLiteral("[Desktop Entry]\nType=Application\nName=Claude\nExec=%1 %2 %3\n")
-                  .arg(QStringLiteral(QUORVEL_RECEIVER), pasted, place)
-                  .toUtf8());
-    // A workflow made in the settings: the whole screen, pasted into the usual agent alone.
-    const QJsonObject workflow{{QStringLiteral("id"), QStringLiteral("6B1C3F0E-3E1A-4C55-9D7B-2A1E5C0F7A77")},
-                               {QStringLiteral("name"), QStringLiteral("Whole screen to Claude")},
-                               {QStringLiteral("capture"), QStringLiteral("fullScreen")},
-                               {QStringLiteral("markUp"), false},
-                               {QStringLiteral("voice"), false},
-                               {QStringLiteral("place"), QJsonObject{{QStringLiteral("usual"), QJsonObject{}}}},
-                               {QStringLiteral("ending"), QStringLiteral("pasteOnly")},
-                               {QStringLiteral("shortcut"), workflowShortcut}};
-    writeSettings(agentID, {{QStringLiteral("customActions"), storedData(QJsonArray{workflow})}});
-
-    const std::optional<QRect> picture = showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
+    const std::optional<QRect> picture = showReceiver(pasted, place);
     ASSERT_TRUE(picture) << "the receiver shows its picture";
-    startQuorvel(workflowChord);
+    startQuorvel(areaScreenshot);
     if (HasFatalFailure())
         return;
-
     X11TestClient& x11 = quorvel->x11();
-    x11.click(picture->topLeft() + QPoint(10, 10));
-    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(workflowChord.keysym));
-    x11.sync();
+    RealAccessibility real(desktop->display());
+    const AXElement application = real.accessibility.applicationElement(qint32(quorvel->process()->processId()));
+    // Waits for the button whose name matches and clicks its middle.
+    const auto clickNamed = [&](const std::function<bool(const QString&)>& matches) {
+        std::optional<QRect> frame;
+        const bool found = RealDesktop::waitUntil(
+            [&] {
+                const auto element =
+                    findNamedLike(real.accessibility, application, matches, QStringLiteral("AXButton"));
+                frame = element ? frameOf(real.accessibility, *element) : std::nullopt;
+                return frame && !frame->isEmpty();
+            },
+            10s);
+        if (found) {
+            x11.click(frame->center());
+            x11.sync();
+        }
+        return found;
+    };
+    const auto named = [](const QString& title) { return [title](const QString& name) { return name == title; }; };
 
+    // "Open Quorvel", the first row of the tray menu, shows the main window; then Workflows.
+    x11.click(icon->center());
+    RealDesktop::waitUntil([] { return false; }, 800ms);
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Down));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Return));
+    x11.sync();
+    ASSERT_TRUE(clickNamed(named(QStringLiteral("Workflows")))) << "the sidebar offers Workflows";
+    ASSERT_TRUE(clickNamed(named(QStringLiteral("Add a workflow")))) << "the empty page offers a blank one";
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return storedWorkflows(quorvel->configFolder()).size() == 1; }, 5s))
+        << "the blank workflow is stored at once";
+
+    // The capture: the whole screen, two entries below the area in the "Send" list.
+    ASSERT_TRUE(clickNamed(named(QStringLiteral("Send")))) << "the editor shows its capture";
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Down));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Down));
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Return));
+    x11.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const QJsonArray stored = storedWorkflows(quorvel->configFolder());
+            return stored.size() == 1 &&
+                stored[0].toObject().value(QStringLiteral("capture")).toString() == QStringLiteral("fullScreen");
+        },
+        5s))
+        << "the whole screen is stored as the capture";
+
+    // The shortcut: Ctrl+Alt+8, grabbed on the X server as soon as it is recorded.
+    ASSERT_TRUE(clickNamed([](const QString& name) { return name.endsWith(QStringLiteral(": None")); }))
+        << "the editor shows the shortcut field";
+    RealDesktop::waitUntil([] { return false; }, 300ms);
+    constexpr GrabbedChord ctrlAlt8{XKB_KEY_8, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1};
+    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(ctrlAlt8.keysym));
+    x11.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(ctrlAlt8); }, 5s))
+        << "the workflow's shortcut is a key grab at once";
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    saveShot(x11, QStringLiteral("workflow_editor.png"));
+
+    // Pressed in the agent, it takes the screen and pastes it there.
+    x11.click(picture->topLeft() + QPoint(10, 10));
+    x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(ctrlAlt8.keysym));
+    x11.sync();
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return QFile::exists(pasted); }, 15s))
         << "the picture arrives in the message box";
     RealDesktop::waitUntil([] { return false; }, 600ms);

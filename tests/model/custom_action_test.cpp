@@ -307,25 +307,25 @@ TEST(CustomActionTest, capturesAndEndingsOnOffer)
                            QStringLiteral("pasteAndSend=Paste and send")}));
 }
 
-TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndTheSystem)
+TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndWhetherTheMachineRecords)
 {
     const QList<Prompt> prompts = Prompt::builtIns();
     const QString claude = QStringLiteral("com.anthropic.claude");
     const QString chatGPT = QStringLiteral("com.openai.chat");
     for (const auto& claudeID : {std::optional<QString>(), std::optional<QString>(claude)}) {
         for (const auto& chatGPTID : {std::optional<QString>(), std::optional<QString>(chatGPT)}) {
-            for (const SystemVersion system : {SystemVersion{14, 6}, SystemVersion{15, 0}, SystemVersion{26, 1}}) {
-                const bool records = system.major >= 15;
-                const QList<CustomAction> made = CustomAction::starterWorkflows(prompts, claudeID, chatGPTID, system);
+            for (const bool records : {false, true}) {
+                const QList<CustomAction> made = CustomAction::starterWorkflows(prompts, claudeID, chatGPTID, records);
                 const std::string row =
-                    QStringLiteral("claude %1, chatgpt %2, system %3")
+                    QStringLiteral("claude %1, chatgpt %2, %3")
                         .arg(claudeID.value_or(QStringLiteral("none")), chatGPTID.value_or(QStringLiteral("none")))
-                        .arg(system.major)
+                        .arg(records ? QStringLiteral("records") : QStringLiteral("cannot record"))
                         .toStdString();
 
                 QList<CustomAction> expected{
                     {{},
-                     QStringLiteral("Area and your voice, to Claude"),
+                     claudeID ? QStringLiteral("Area and your voice, to Claude")
+                              : QStringLiteral("Area and your voice, sent"),
                      AppAction::screenshot,
                      false,
                      true,
@@ -354,7 +354,8 @@ TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndTheSystem)
                                              Ending::setting,
                                              std::nullopt};
                 expected << CustomAction{{},
-                                         QStringLiteral("Selected text with its link, to ChatGPT"),
+                                         chatGPTID ? QStringLiteral("Selected text with its link, to ChatGPT")
+                                                   : QStringLiteral("Selected text with its link"),
                                          AppAction::selectionWithLink,
                                          false,
                                          false,
@@ -381,7 +382,7 @@ TEST(StarterWorkflowsTest, theReadyMadeListFollowsTheInstalledAppsAndTheSystem)
 TEST(StarterWorkflowsTest, theQuestionPromptIsTheUsableOneWithTheTranslatedSentence)
 {
     const auto questionOf = [](const QList<Prompt>& prompts) {
-        return CustomAction::starterWorkflows(prompts, std::nullopt, std::nullopt, SystemVersion{15, 0})[1].promptID;
+        return CustomAction::starterWorkflows(prompts, std::nullopt, std::nullopt, true)[1].promptID;
     };
     const Prompt padded{QUuid::createUuid(), QStringLiteral("Mine"), QStringLiteral(" What's wrong here?\n"),
                         std::nullopt};
@@ -395,7 +396,7 @@ TEST(StarterWorkflowsTest, theQuestionPromptIsTheUsableOneWithTheTranslatedSente
     const QList<Prompt> translated = Prompt::builtIns();
     EXPECT_EQ(questionOf(translated), translated[0].id);
     EXPECT_EQ(questionOf({padded}), std::nullopt) << "the English sentence is not the question in Polish";
-    EXPECT_EQ(CustomAction::starterWorkflows(translated, std::nullopt, std::nullopt, SystemVersion{15, 0})[2].name,
+    EXPECT_EQ(CustomAction::starterWorkflows(translated, std::nullopt, std::nullopt, true)[2].name,
               QStringLiteral("Nagraj obszar"));
 }
 

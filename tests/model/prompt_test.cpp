@@ -154,8 +154,7 @@ TEST(PromptTest, aBuiltInPromptHasTheSameIdInTwoFreshStores)
     // Fixed for good: stored workflows name it.
     EXPECT_EQ(uuidText(firstRun[0].id), QStringLiteral("0CB562C3-1519-53A1-9BCD-41945A8EDD5E"));
 
-    const CustomAction withAQuestion =
-        CustomAction::starterWorkflows(firstRun, std::nullopt, std::nullopt, SystemVersion{15, 0})[1];
+    const CustomAction withAQuestion = CustomAction::starterWorkflows(firstRun, std::nullopt, std::nullopt, true)[1];
     EXPECT_EQ(withAQuestion.promptText(relaunch), QStringLiteral("What's wrong here?"));
 }
 

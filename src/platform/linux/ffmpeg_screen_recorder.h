@@ -17,6 +17,7 @@ public:
     FfmpegScreenRecorder(const Screens& screens, QByteArray display);
 
     Started startCapture(const ScreenRecordingConfiguration& configuration, ScreenRecordingDelegate delegate) override;
+    bool canRecord() override { return !display.isEmpty(); }
 
 private:
     const Screens& screens;

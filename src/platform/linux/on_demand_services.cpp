@@ -28,6 +28,12 @@ ScreenRecorder::Started OnDemandScreenRecorder::startCapture(const ScreenRecordi
     return ScreenRecordingError{backend.failure()};
 }
 
+bool OnDemandScreenRecorder::canRecord()
+{
+    ScreenRecorder* recorder = backend.get(screens, display);
+    return recorder && recorder->canRecord();
+}
+
 OnDemandVideoProbe::OnDemandVideoProbe()
     : backend(recordingModule, "quorvel_make_video_probe", QStringLiteral("movie reader"))
 {

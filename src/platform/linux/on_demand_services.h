@@ -20,6 +20,8 @@ class OnDemandScreenRecorder final : public ScreenRecorder {
 public:
     OnDemandScreenRecorder(const Screens& screens, QByteArray display);
     Started startCapture(const ScreenRecordingConfiguration& configuration, ScreenRecordingDelegate delegate) override;
+    // The recording module loads and has a display to record.
+    bool canRecord() override;
 
 private:
     const Screens& screens;

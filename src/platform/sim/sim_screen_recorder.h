@@ -16,6 +16,10 @@ public:
 
     Started startCapture(const ScreenRecordingConfiguration& configuration, ScreenRecordingDelegate delegate) override;
 
+    bool canRecord() override { return records; }
+    // Scripts a machine that cannot record at all.
+    void setCanRecord(bool can) { records = can; }
+
     // Scripts the next start or stop to fail with `error`.
     void failNextStart(ScreenRecordingError error);
     void failNextStop(ScreenRecordingError error);
@@ -45,6 +49,7 @@ private:
     ScreenRecordingConfiguration latest;
     qint64 recordedBytes = 1024;
     int stops = 0;
+    bool records = true;
 };
 
 } // namespace quorvel::sim

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "delivery/save_folder.h"
+#include "hub/settings/shortcut_recorder.h"
+#include "panels/dropdown/dropdown_list.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace quorvel {
+
+class AgentRegistry;
+class AgentTargets;
+class HotkeyCenter;
+class HubWindow;
+class Platform;
+class Preferences;
+
+// Makes the Workflows page of the main window with what it edits through: the settings,
+// the hotkeys, the apps a workflow can go to and the save folder, and the popup lists and
+// the shortcut recorder that the page's controls share.
+class WorkflowsPageMaker {
+public:
+    struct Services {
+        Platform& platform;
+        Preferences& preferences;
+        HotkeyCenter& hotkeys;
+        const AgentRegistry& registry;
+        AgentTargets& targets;
+        SaveFolder* folder; // the send flow's; none: the maker keeps its own
+        const HubWindow& hub;
+    };
+
+    explicit WorkflowsPageMaker(Services services);
+
+    QWidget* makePage();
+
+private:
+    Services services;
+    DropdownList lists;
+    ShortcutRecorder recorder;
+    std::unique_ptr<SaveFolder> ownFolder;
+    bool canRecord;
+};
+
+} // namespace quorvel
