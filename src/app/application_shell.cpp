@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
+#include "app/settings_pages.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "capture/private_text.h"
@@ -314,6 +315,13 @@ void ApplicationShell::connectHub()
     hub->setTaskbarSources(std::move(taskbar));
     connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
             [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
+    settingsPages = std::make_unique<SettingsPages>(SettingsPages::Services{
+        *ownPlatform, *ownPreferences, *ownHistory, *registry, *targets, sendParts ? &sendParts->folder() : nullptr,
+        [sender = usageSender.get()] {
+            // A build without a usage address has no number to show.
+            return sender && ServiceAddresses::ofThisBuild().usageEndpoint ? sender->usageID() : QString();
+        },
+        [hub = hub.get()] { return hub->colorScheme(); }});
     hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
 }
 
@@ -322,6 +330,12 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
     switch (tab) {
     case SettingsTab::home:
         return makeHomePage();
+    case SettingsTab::general:
+    case SettingsTab::appearance:
+    case SettingsTab::agents:
+    case SettingsTab::permissions:
+    case SettingsTab::voice:
+        return settingsPages->make(tab);
     default:
         return nullptr;
     }

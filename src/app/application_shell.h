@@ -31,6 +31,7 @@ class SendFlowPort;
 class LinkHandling;
 class SendParts;
 class SettingsEffects;
+class SettingsPages;
 class SingleCopy;
 class ThumbnailCache;
 class TrayItem;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
+    std::unique_ptr<SettingsPages> settingsPages; // outlives the pages it made
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<DropdownList> setupDropdowns;
     std::unique_ptr<OnboardingWindow> setup;
