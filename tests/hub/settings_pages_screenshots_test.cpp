@@ -94,7 +94,7 @@ protected:
         }
     }
 
-    void shoot(SettingsTab tab, const QString& name, bool scrollDown = false)
+    void shoot(SettingsTab tab, const QString& name, qreal scrolled = 0)
     {
         HubWindow hub;
         hub.setScheme(scheme);
@@ -103,9 +103,8 @@ protected:
         QWidget* page = hub.currentPage();
         ASSERT_NE(page, nullptr);
         QCoreApplication::processEvents();
-        if (scrollDown)
-            for (auto* area : page->findChildren<QScrollArea*>())
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        for (auto* area : page->findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(int(area->verticalScrollBar()->maximum() * scrolled));
         QCoreApplication::processEvents();
         const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
@@ -120,7 +119,8 @@ TEST_F(SettingsPagesPictures, everyPageInBothLooks)
     for (const ColorScheme look : {ColorScheme::light, ColorScheme::dark}) {
         scheme = look;
         shoot(SettingsTab::general, QStringLiteral("general-top"));
-        shoot(SettingsTab::general, QStringLiteral("general-bottom"), true);
+        shoot(SettingsTab::general, QStringLiteral("general-middle"), 0.5);
+        shoot(SettingsTab::general, QStringLiteral("general-bottom"), 1);
         shoot(SettingsTab::appearance, QStringLiteral("appearance"));
         shoot(SettingsTab::agents, QStringLiteral("apps"));
         shoot(SettingsTab::permissions, QStringLiteral("permissions"));
