@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace quorvel::test {
 namespace {
@@ -28,6 +29,19 @@ QWidget* standIn(const QString& title, int rows = 1)
         group->addRow(new LineText(QStringLiteral("%1, row %2").arg(title).arg(row + 1),
                                    QStringLiteral("Made by its own part of the main window.")));
     return group;
+}
+
+// Rows standing for content that another part puts inside one of this page's cards.
+QWidget* standInRows(const QString& title, int rows)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (int row = 0; row < rows; ++row)
+        column->addWidget(new LineText(QStringLiteral("%1, row %2").arg(title).arg(row + 1),
+                                       QStringLiteral("Made by its own part of the main window.")));
+    return content;
 }
 
 // Every page of this part in both looks, with stand-ins for the cards of other parts.
@@ -87,7 +101,7 @@ protected:
                       {SpeechAvailability::Kind::ready, QStringLiteral("en-US"), {}, {}}});
             };
             return new VoicePage({preferences, loader, QStringLiteral("en-US"), {dropdowns, desktop.screens()}, scheme},
-                                 {[] { return standIn(QStringLiteral("Hold to dictate"), 3); }});
+                                 {[] { return standInRows(QStringLiteral("Hold to dictate"), 3); }});
         }
         default:
             return nullptr;
