@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
+#include "app/settings_pages.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "app/workflows_page_maker.h"
@@ -321,6 +322,13 @@ void ApplicationShell::connectHub()
     hubDropdowns = std::make_unique<DropdownList>(ownPlatform->screens(), ownPlatform->scheduler(),
                                                   ownPlatform->inputMonitor(),
                                                   [hub = hub.get()] { return hub->colorScheme(); });
+    settingsPages = std::make_unique<SettingsPages>(SettingsPages::Services{
+        *ownPlatform, *ownPreferences, *ownHistory, *registry, *targets, sendParts ? &sendParts->folder() : nullptr,
+        [sender = usageSender.get()] {
+            // A build without a usage address has no number to show.
+            return sender && ServiceAddresses::ofThisBuild().usageEndpoint ? sender->usageID() : QString();
+        },
+        [hub = hub.get()] { return hub->colorScheme(); }});
     hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
 }
 
@@ -333,6 +341,12 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
         return makeShortcutsPage();
     case SettingsTab::actions:
         return makeWorkflowsPage();
+    case SettingsTab::general:
+    case SettingsTab::appearance:
+    case SettingsTab::agents:
+    case SettingsTab::permissions:
+    case SettingsTab::voice:
+        return settingsPages->make(tab);
     default:
         return nullptr;
     }

@@ -33,6 +33,7 @@ class LinkHandling;
 class SendParts;
 class SettingsEffects;
 class ShortcutRecorder;
+class SettingsPages;
 class SingleCopy;
 class ThumbnailCache;
 class TrayItem;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     // The pages it makes live in the hub's window, so it goes after the hub.
     std::unique_ptr<WorkflowsPageMaker> workflowsPages;
+    std::unique_ptr<SettingsPages> settingsPages; // outlives the pages it made
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<DropdownList> setupDropdowns;
     std::unique_ptr<DropdownList> hubDropdowns; // drawn in the main window's look

@@ -58,6 +58,7 @@ public:
     // What the setup's practice watches.
     bool sendListOpen() const { return sendList.isOpen(); }
     bool selectorOpen() const { return selector.isOpen(); }
+    // The one save folder, which the General page shows and changes.
     SaveFolder& folder() { return saveFolder; }
 
 private:

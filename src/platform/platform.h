@@ -11,6 +11,7 @@
 #include "platform/input_grab.h"
 #include "platform/input_monitor.h"
 #include "platform/keyboard_layout.h"
+#include "platform/login_items.h"
 #include "platform/pasteboard.h"
 #include "platform/permissions.h"
 #include "platform/scheduler.h"
@@ -63,6 +64,7 @@ public:
     SoundPlayer& soundPlayer() const { return *soundPlayerService; }
     SpeechRecognizer& speechRecognizer() const { return *speechRecognizerService; }
     TextSelection& textSelection() const { return *textSelectionService; }
+    LoginItems& loginItems() const { return *loginItemsService; }
 
 protected:
     Platform() = default;
@@ -92,6 +94,7 @@ protected:
     std::unique_ptr<SoundPlayer> soundPlayerService;
     std::unique_ptr<SpeechRecognizer> speechRecognizerService;
     std::unique_ptr<TextSelection> textSelectionService;
+    std::unique_ptr<LoginItems> loginItemsService;
 };
 
 // The desktop this process runs on, or the simulated one when QUORVEL_PLATFORM=sim.

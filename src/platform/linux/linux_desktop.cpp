@@ -18,6 +18,7 @@
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xkb_keyboard_layout.h"
 #include "platform/linux/x11/xtest_event_poster.h"
+#include "platform/linux/xdg_autostart.h"
 #include "platform/qt/qt_appearance.h"
 #include "platform/qt/qt_pasteboard.h"
 #include "platform/qt/qt_scheduler.h"
@@ -80,6 +81,7 @@ LinuxDesktop::LinuxDesktop()
     screenCaptureService = std::make_unique<X11ScreenCapture>(display, *windowListService, pixelsPerPoint());
     textRecognizerService = std::make_unique<OnDemandTextRecognizer>(pixelsPerPoint());
     screenRecorderService = std::make_unique<OnDemandScreenRecorder>(*screensService, display);
+    loginItemsService = std::make_unique<XdgAutostart>(XdgAutostart::forThisProcess());
 }
 
 } // namespace quorvel

@@ -65,6 +65,7 @@ SimDesktop::SimDesktop(Clock clock)
     simSounds = place<SimSoundPlayer>(soundPlayerService);
     simSpeech = place<ScriptedSpeechRecognizer>(speechRecognizerService);
     simSelections = place<SimTextSelection>(textSelectionService);
+    simLogin = place<SimLoginItems>(loginItemsService);
 }
 
 SimDesktop::~SimDesktop() = default;

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_input_monitor.h"
 #include "platform/sim/sim_keyboard_layout.h"
+#include "platform/sim/sim_login_items.h"
 #include "platform/sim/sim_pasteboard.h"
 #include "platform/sim/sim_permissions.h"
 #include "platform/sim/sim_screen_capture.h"
@@ -63,6 +64,7 @@ public:
     SimSoundPlayer& sounds() const { return *simSounds; }
     ScriptedSpeechRecognizer& speech() const { return *simSpeech; }
     SimTextSelection& selections() const { return *simSelections; }
+    SimLoginItems& login() const { return *simLogin; }
 
 private:
     VirtualScheduler* virtualScheduler = nullptr;
@@ -89,6 +91,7 @@ private:
     SimSoundPlayer* simSounds;
     ScriptedSpeechRecognizer* simSpeech;
     SimTextSelection* simSelections;
+    SimLoginItems* simLogin;
 };
 
 } // namespace quorvel::sim

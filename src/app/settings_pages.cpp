@@ -1,0 +1,142 @@
+#include "app/settings_pages.h"
+
+#include "delivery/save_folder.h"
+#include "delivery/save_folder_picker.h"
+#include "hub/permissions/permissions_page.h"
+#include "hub/settings_tab.h"
+#include "model/localized_text.h"
+#include "panels/dropdown/dropdown_list.h"
+#include "platform/linux/desktop_entry.h"
+#include "platform/linux/linux_application_identity.h"
+#include "platform/platform.h"
+#include "services/build_facts.h"
+#include "services/updates/update_build_settings.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+std::optional<QUrl> privacyPage()
+{
+    const QString site = updateBuildSettings().website;
+    if (site.isEmpty())
+        return std::nullopt;
+    QUrl page(site + QStringLiteral("/help-privacy.html"));
+    page.setFragment(QStringLiteral("usage"));
+    return page;
+}
+
+} // namespace
+
+SettingsPages::SettingsPages(Services given)
+    : services(std::move(given))
+{
+    Platform& platform = services.platform;
+    dropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),
+                                               services.scheme);
+    if (!services.saveFolder) {
+        ownSaveFolder = std::make_unique<SaveFolder>(platform.defaults(), folderDialogPicker());
+        services.saveFolder = ownSaveFolder.get();
+    }
+}
+
+SettingsPages::~SettingsPages() = default;
+
+QWidget* SettingsPages::make(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::general:
+        return general();
+    case SettingsTab::appearance:
+        return new AppearancePage(cards.appearance);
+    case SettingsTab::agents:
+        return apps();
+    case SettingsTab::permissions:
+        return new PermissionsPage(services.platform.permissions(), services.platform.scheduler(), services.scheme());
+    case SettingsTab::voice:
+        return voice();
+    default:
+        return nullptr;
+    }
+}
+
+QWidget* SettingsPages::general()
+{
+    const QString number = services.usageNumber ? services.usageNumber() : QString();
+    GeneralPage::Services pageServices{services.preferences,
+                                       services.history,
+                                       *services.saveFolder,
+                                       services.platform.loginItems(),
+                                       {*dropdowns, services.platform.screens()},
+                                       services.scheme(),
+                                       QDir::homePath(),
+                                       {number, usageNotSentText(), privacyPage(),
+                                        [](const QUrl& page) { QDesktopServices::openUrl(page); }, services.scheme()},
+                                       [](const QUrl& folder) { QDesktopServices::openUrl(folder); },
+                                       &confirmDeletingHistory};
+    return new GeneralPage(std::move(pageServices), cards.general);
+}
+
+QWidget* SettingsPages::apps()
+{
+    return new AppsPage(
+        {services.registry, services.targets, services.preferences, &chooseDesktopApplication, services.scheme()},
+        cards.apps);
+}
+
+QWidget* SettingsPages::voice()
+{
+    const QString defaultLocale = defaultSpeechLocale();
+    return new VoicePage({services.preferences,
+                          speechEngineLoader(services.platform.speechRecognizer(), defaultLocale),
+                          defaultLocale,
+                          {*dropdowns, services.platform.screens()},
+                          services.scheme()},
+                         cards.voice);
+}
+
+std::optional<QString> desktopEntryApplicationID(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.suffix() != QStringLiteral("desktop"))
+        return std::nullopt;
+    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale().name());
+    if (!entry || entry->id.isEmpty())
+        return std::nullopt;
+    const QString known = knownApplicationIdentifier(entry->id);
+    return known.isEmpty() ? entry->id : known;
+}
+
+void chooseDesktopApplication(std::function<void(std::optional<QString> bundleID)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, localizedText(QStringLiteral("Add an AI app")),
+                                   QStringLiteral("/usr/share/applications"),
+                                   localizedText(QStringLiteral("Applications (*.desktop)")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QString local = QDir::home().filePath(QStringLiteral(".local/share/applications"));
+    dialog->setSidebarUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/usr/share/applications")), QUrl::fromLocalFile(local)});
+    // One answer per dialog, whichever way it closes.
+    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& path) {
+        if (auto once = std::exchange(*answer, {}))
+            once(desktopEntryApplicationID(path));
+    });
+    QObject::connect(dialog, &QFileDialog::rejected, dialog, [answer] {
+        if (auto once = std::exchange(*answer, {}))
+            once(std::nullopt);
+    });
+    dialog->open();
+}
+
+} // namespace quorvel
