@@ -5,7 +5,9 @@
 #include "model/payloads/payload.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <optional>
 
@@ -24,8 +26,8 @@ struct OutcomeConnections {
 
     // "Tell us".
     std::function<void()> openFeedback;
-    // "Undo": takes the last paste back.
-    std::function<void(const Payload&, const std::optional<QString>& name)> undoPaste;
+    // "Undo": takes the last paste back; `entries` are the history entries of that send.
+    std::function<void(const Payload&, const std::optional<QString>& name, const QList<QUuid>& entries)> undoPaste;
     // "Try again" and "Choose app": the preview again, for the user to send from.
     std::function<void(const Payload&, const RouteSteps::Source&)> tryAgain;
     // "Add %@" and "No thanks" of the offer to add an outside application.
