@@ -218,8 +218,9 @@ void PreviewStep::markUp()
         if (self)
             self->show(payload, chosen, source);
     };
-    services.flow.showMarkup(
-        captured, source, [back, captured] { back(captured); }, back);
+    if (const auto& showMarkup = services.flow.routeSteps().showMarkup)
+        showMarkup(
+            captured, source, [back, captured] { back(captured); }, back);
 }
 
 void PreviewStep::copy(const Payload& payload)
