@@ -11,7 +11,9 @@ namespace {
 
 TEST(SaveBaseNameTest, namesTheFilesAfterWhereTheCaptureCameFrom)
 {
-    const RunningApplication browser{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 7};
+    RunningApplication browser;
+    browser.bundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    browser.localizedName = QStringLiteral("Firefox");
     const Payload shot = Payload::Image{QByteArray("png"), QSizeF(1, 1), std::nullopt};
     struct Case {
         const char* what;

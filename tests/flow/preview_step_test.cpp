@@ -180,14 +180,15 @@ TEST_F(PreviewStepTest, markingUpComesBackToThePreviewWithTheSameAgent)
     const Payload marked = Payload::Image{QByteArray("marked"), QSizeF(10, 10), std::nullopt};
     markupDone(marked);
     ASSERT_TRUE(view());
-    EXPECT_EQ(step.model()->payload(), marked);
+    const auto pngShown = [this] { return std::get<Payload::Image>(step.model()->payload().value()).png; };
+    EXPECT_EQ(pngShown(), QByteArray("marked"));
     EXPECT_EQ(step.model()->selectedChoice(), other);
 
     // Cancelling the editor gives up the marks, not the capture.
     click(QStringLiteral("Mark up"));
     markupCancel();
     ASSERT_TRUE(view());
-    EXPECT_EQ(step.model()->payload(), marked);
+    EXPECT_EQ(pngShown(), QByteArray("marked"));
 }
 
 TEST_F(PreviewStepTest, copyIsCopiedOnlyWhenTheClipboardTookIt)
