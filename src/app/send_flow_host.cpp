@@ -42,6 +42,12 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
     , notes(services.usage)
     , pasteActions(PasteActions::Services{sendFlow, services.platform, services.preferences, services.registry,
                                           pasteEngine, services.history})
+    , pictureMove(PictureMove::Services{
+          sendFlow, services.platform, services.registry, services.targets, pasteEngine, services.history,
+          services.usage, [&platform = services.platform, &preferences = services.preferences](const QString& sound) {
+              if (preferences.playSounds())
+                  platform.soundPlayer().play(sound);
+          }})
 {
     connectParts(services.platform);
 }
@@ -57,6 +63,7 @@ void SendFlowHost::connectParts(Platform& platform)
     OutcomeConnections outcome;
     outcome.markToast = [&timing = timing] { timing.markToast(); };
     pasteActions.connectTo(outcome);
+    pictureMove.connectTo(outcome);
     sendFlow.setOutcomeConnections(std::move(outcome));
     sendFlow.setFlightConnections(
         {&flight, [&appearance = platform.appearance()] { return appearance.prefersReducedMotion(); },

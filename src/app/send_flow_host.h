@@ -7,6 +7,7 @@
 #include "delivery/message_box_search.h"
 #include "flow/flow.h"
 #include "flow/paste_actions.h"
+#include "flow/picture_move.h"
 #include "model/timing_trace.h"
 #include "panels/panel/tip_center.h"
 #include "review/flight/capture_flight.h"
@@ -75,6 +76,7 @@ private:
     History& records;
     UsageNotes& notes;
     PasteActions pasteActions;
+    PictureMove pictureMove;
 };
 
 // The files of the handoffs folder that `items` hold: the movies, files and file lists

@@ -185,13 +185,18 @@ void Flow::openFeedbackFromResult()
 QList<MoveChoice> Flow::moveChoices(const HandoffReport& report)
 {
     QList<MoveChoice> moves;
+    // Only a picture that went into this target can be taken out of it again.
+    std::optional<Handoff::PastedPicture> picture = services.handoff.lastPicture;
+    if (picture && picture->app.bundleIdentifier != report.target->bundleID)
+        picture.reset();
     for (const AgentTarget& agent : otherAgentChoices(*report.target, moveLimit)) {
         const auto icon = services.targets.smallIcon(agent);
-        moves.append(MoveChoice{QUuid::createUuid(), agent.name, icon ? icon->toImage() : QImage(),
-                                [flow = QPointer<Flow>(this), payload = report.payload, first = *report.target, agent] {
-                                    if (flow)
-                                        runConnected(flow->outcomeLinks.moveToAgent, "moving", payload, first, agent);
-                                }});
+        moves.append(
+            MoveChoice{QUuid::createUuid(), agent.name, icon ? icon->toImage() : QImage(),
+                       [flow = QPointer<Flow>(this), payload = report.payload, first = *report.target, picture, agent] {
+                           if (flow)
+                               runConnected(flow->outcomeLinks.moveToAgent, "moving", payload, first, picture, agent);
+                       }});
     }
     return moves;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/handoff.h"
 #include "flow/route_steps.h"
 #include "model/agents/agent_target.h"
 #include "model/payloads/payload.h"
@@ -33,8 +34,11 @@ struct OutcomeConnections {
     // "Add %@" and "No thanks" of the offer to add an outside application.
     std::function<void(const AgentTarget&)> addToApps;
     std::function<void(const AgentTarget&)> declineAddApp;
-    // An entry of "Move to": the payload pasted into `first` goes to `agent` instead.
-    std::function<void(const Payload&, const AgentTarget& first, const AgentTarget& agent)> moveToAgent;
+    // An entry of "Move to": the payload pasted into `first` goes to `agent` instead;
+    // `picture` is the picture pasted into `first`, to be taken out of it again.
+    std::function<void(const Payload&, const AgentTarget& first, const std::optional<Handoff::PastedPicture>& picture,
+                       const AgentTarget& agent)>
+        moveToAgent;
 };
 
 } // namespace quorvel
