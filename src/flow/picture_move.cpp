@@ -15,6 +15,38 @@
 
 namespace quorvel {
 
+std::optional<MoveReport> moveReport(const DeliveryOutcome& outcome, bool takesOut, const QString& name,
+                                     const QString& fromName)
+{
+    const auto* pasted = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
+    if (!pasted)
+        return MoveReport{localizedFormat(QStringLiteral("Not moved to %@"), {name}),
+                          localizedFormat(QStringLiteral("It's still in %@."), {fromName}), true, std::nullopt};
+    if (!pasted->pasted)
+        return MoveReport{
+            localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {name}),
+            localizedFormat(
+                QStringLiteral("It's still in %@, and on your clipboard. Click in the box and press Ctrl+V."),
+                {fromName}),
+            false, 7.0};
+    if (takesOut)
+        return std::nullopt;
+    return MoveReport{localizedFormat(QStringLiteral("Added to %@"), {name}),
+                      localizedFormat(QStringLiteral("Remove it from %@ yourself."), {fromName}), false, 8.0};
+}
+
+MoveReport takeOutReport(bool removed, const QString& name, const QString& fromName)
+{
+    if (removed)
+        return {localizedFormat(QStringLiteral("Moved to %@"), {name}),
+                localizedFormat(QStringLiteral("Taken out of %@."), {fromName}), false, 3.0};
+    return {localizedFormat(QStringLiteral("Added to %@"), {name}),
+            localizedFormat(QStringLiteral("Quorvel couldn't tell which attachment in %@ is its own, so it left "
+                                           "everything there. Remove it yourself."),
+                            {fromName}),
+            false, 8.0};
+}
+
 PictureMove::PictureMove(Services services)
     : services(services)
     , attachments(services.platform.accessibility(), services.platform.scheduler())
@@ -69,45 +101,24 @@ void PictureMove::moveToAgent(const Payload& payload, const AgentTarget& first,
 
 void PictureMove::delivered(const Move& move, const DeliveryOutcome& outcome)
 {
-    const QString& name = move.agent.name;
+    const std::optional<MoveReport> report =
+        moveReport(outcome, move.picture.has_value(), move.agent.name, move.fromName);
     const auto* pasted = std::get_if<DeliveryOutcome::Pasted>(&outcome.value);
-    if (!pasted)
-        return show(move, localizedFormat(QStringLiteral("Not moved to %@"), {name}),
-                    localizedFormat(QStringLiteral("It's still in %@."), {move.fromName}), true, std::nullopt);
-    if (!pasted->pasted)
-        return show(
-            move, localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {name}),
-            localizedFormat(QStringLiteral("It's still in %@, and on your clipboard. Click in the box and press "
-                                           "Ctrl+V."),
-                            {move.fromName}),
-            false, 7.0);
-
-    services.play(QStringLiteral("Tink"));
-    services.history.add(move.payload, name, QStringLiteral("Pasted"));
-    if (!move.picture) {
-        noteMoved(move, false);
-        return show(move, localizedFormat(QStringLiteral("Added to %@"), {name}),
-                    localizedFormat(QStringLiteral("Remove it from %@ yourself."), {move.fromName}), false, 8.0);
+    if (pasted && pasted->pasted) {
+        services.play(QStringLiteral("Tink"));
+        services.history.add(move.payload, move.agent.name, QStringLiteral("Pasted"));
+        if (report)
+            noteMoved(move, false);
     }
+    if (report)
+        return show(move, *report);
     attachments.removeNewAttachment(move.picture->before,
                                     [flow = QPointer<Flow>(&services.flow), this, move](bool removed) {
-                                        if (flow)
-                                            takenOut(move, removed);
+                                        if (!flow)
+                                            return;
+                                        noteMoved(move, removed);
+                                        show(move, takeOutReport(removed, move.agent.name, move.fromName));
                                     });
-}
-
-void PictureMove::takenOut(const Move& move, bool removed)
-{
-    noteMoved(move, removed);
-    const QString& name = move.agent.name;
-    if (removed)
-        return show(move, localizedFormat(QStringLiteral("Moved to %@"), {name}),
-                    localizedFormat(QStringLiteral("Taken out of %@."), {move.fromName}), false, 3.0);
-    show(move, localizedFormat(QStringLiteral("Added to %@"), {name}),
-         localizedFormat(QStringLiteral("Quorvel couldn't tell which attachment in %@ is its own, so it left "
-                                        "everything there. Remove it yourself."),
-                         {move.fromName}),
-         false, 8.0);
 }
 
 void PictureMove::noteMoved(const Move& move, bool removed)
@@ -119,16 +130,15 @@ void PictureMove::noteMoved(const Move& move, bool removed)
          {QStringLiteral("kind"), QStringLiteral("image")}});
 }
 
-void PictureMove::show(const Move& move, const QString& title, const QString& message, bool problem,
-                       std::optional<double> lifetime)
+void PictureMove::show(const Move& move, const MoveReport& report)
 {
     ResultView::Fields fields;
-    fields.title = title;
-    fields.message = message;
+    fields.title = report.title;
+    fields.message = report.message;
     fields.thumbnail = move.thumbnail;
-    fields.isProblem = problem;
+    fields.isProblem = report.problem;
     fields.app = move.agent.name;
-    fields.lifetime = lifetime;
+    fields.lifetime = report.lifetime;
     services.flow.presentResult(std::move(fields));
 }
 

@@ -20,6 +20,21 @@ class History;
 class Platform;
 class UsageNotes;
 
+// What the result panel says about a move.
+struct MoveReport {
+    QString title;
+    QString message;
+    bool problem = false;
+    std::optional<double> lifetime;
+    bool operator==(const MoveReport&) const = default;
+};
+// Once the moved payload's delivery ended: none when it went in and a picture is still to
+// be taken out of the first agent (`fromName`) before anything shows.
+std::optional<MoveReport> moveReport(const DeliveryOutcome& outcome, bool takesOut, const QString& name,
+                                     const QString& fromName);
+// Once the picture was, or could not be, taken out of the first agent.
+MoveReport takeOutReport(bool removed, const QString& name, const QString& fromName);
+
 // "Move to" of a paste's result panel: the payload goes to another agent, and a picture
 // that the first agent took as an attachment is taken out of it again when that
 // attachment can be told apart. Main thread.
@@ -54,10 +69,8 @@ private:
         QImage thumbnail;
     };
     void delivered(const Move& move, const DeliveryOutcome& outcome);
-    void takenOut(const Move& move, bool removed);
     void noteMoved(const Move& move, bool removed);
-    void show(const Move& move, const QString& title, const QString& message, bool problem,
-              std::optional<double> lifetime);
+    void show(const Move& move, const MoveReport& report);
 
     Services services;
     AttachmentWatch attachments;

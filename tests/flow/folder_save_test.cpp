@@ -111,9 +111,10 @@ TEST_F(FolderSaveTest, savesEveryItemAndSaysWhere)
     chooseCaptures();
     desktop.defaults().set(QStringLiteral("lastAction"), QStringLiteral("dictate"));
     save({text});
-    EXPECT_EQ(saved(), QStringList{QStringLiteral("Dictation.txt")});
+    const QString dictation = QStringLiteral("Quorvel Dictation 2026-03-02 09.00.00.txt");
+    EXPECT_EQ(saved(), QStringList{dictation});
     EXPECT_EQ(title(), QStringLiteral("Saved in Captures"));
-    EXPECT_EQ(message(), QStringLiteral("Dictation.txt"));
+    EXPECT_EQ(message(), dictation);
     EXPECT_EQ(buttons(), (QStringList{QStringLiteral("Show in Folder"), QStringLiteral("Undo")}));
     EXPECT_EQ(resultView()->fields().lifetime, 8.0);
     EXPECT_FALSE(resultView()->fields().isProblem);
@@ -124,7 +125,7 @@ TEST_F(FolderSaveTest, savesEveryItemAndSaysWhere)
     EXPECT_EQ(notes().last().second.value(QStringLiteral("result")), QStringLiteral("saved"));
 
     save({Payload::Link{QStringLiteral("News"), QStringLiteral("https://www.example.org/a")}, text});
-    EXPECT_EQ(message(), QStringLiteral("example.org.desktop and 1 more"));
+    EXPECT_EQ(message(), QStringLiteral("Quorvel example.org 2026-03-02 09.00.00.desktop and 1 more"));
     click(QStringLiteral("Show in Folder"));
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(revealed.first().size(), 2);
