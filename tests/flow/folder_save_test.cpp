@@ -1,6 +1,8 @@
 #include "flow/folder_save.h"
+#include "capture/png_encoding.h"
 #include "delivery/save_folder.h"
 #include "flow_fixture.h"
+#include "panels/bundled_fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,6 +222,32 @@ TEST_F(FolderSaveTest, undoMovesTheFilesToTheTrashAndSaysWhatItDid)
     click(QStringLiteral("Undo"));
     EXPECT_EQ(title(), QStringLiteral("Nothing to move to the Trash"));
     EXPECT_EQ(history.entries().first().outcome, QStringLiteral("Saved"));
+}
+
+// Pictures of the save's results for a person to look at, in both looks.
+TEST_F(FolderSaveTest, savesPicturesOfItsResults)
+{
+    registerBundledFonts();
+    const QDir shots(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    chooseCaptures();
+    QImage chart(QSize(320, 200), QImage::Format_ARGB32);
+    chart.fill(QColor(70, 110, 160));
+    const Payload picture = Payload::Image{*encodePNG(chart), QSizeF(320, 200), QStringLiteral("Chart")};
+    for (const Theme theme : {Theme::light, Theme::dark}) {
+        preferences.setTheme(theme);
+        const QString look = theme == Theme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const auto shoot = [&](const QString& name) {
+            ASSERT_TRUE(resultView());
+            const QImage picture = flow.panels().result.panel()->grab().toImage();
+            EXPECT_TRUE(picture.save(shots.filePath(name + look + QStringLiteral(".png"))));
+        };
+        save({picture, text});
+        shoot(QStringLiteral("folder_saved_"));
+        save({Payload::File{QUrl::fromLocalFile(folders.filePath(QStringLiteral("gone.pdf")))}});
+        shoot(QStringLiteral("folder_not_saved_"));
+        click(QStringLiteral("Choose another folder"));
+    }
 }
 
 } // namespace
