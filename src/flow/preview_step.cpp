@@ -158,12 +158,19 @@ void PreviewStep::show(const Payload& payload, const std::optional<AgentTarget>&
         session->keys = std::make_unique<SpaceToPlay>(panel, *video);
 
     current = session;
-    // Runs when the panel closes, whoever closes it: the player stops with it.
-    flow.panels().preview.show(panel, [session] {
+    // Runs when the panel closes, whoever closes it (a new capture closes it too): the
+    // player stops, and the model goes with the panel, after the view that shows it.
+    flow.panels().preview.show(panel, [self, session, panelRef = QPointer<FloatingPanel>(panel)] {
         if (session->keys)
             session->keys.release()->deleteLater(); // the close may come from its own key
         if (VideoReviewModel* video = session->model->video())
             video->tearDown();
+        if (panelRef)
+            session->model.release()->setParent(panelRef);
+        else
+            session->model.reset();
+        if (self && self->current == session)
+            self->current.reset();
     });
     const bool unasked = std::exchange(flow.routing().arrivesUnasked, false);
     panel->placeAtCorner(services.preferences.panelCorner(), !unasked);
@@ -171,12 +178,8 @@ void PreviewStep::show(const Payload& payload, const std::optional<AgentTarget>&
 
 void PreviewStep::dismiss()
 {
-    if (!current)
-        return;
-    // The model outlives its view: the panel and its view go on a later turn.
-    auto session = std::exchange(current, nullptr);
-    services.flow.panels().preview.close();
-    session->model.release()->deleteLater();
+    if (current)
+        services.flow.panels().preview.close();
 }
 
 void PreviewStep::paste(const std::optional<AgentTarget>& target, const Payload& payload, bool send)

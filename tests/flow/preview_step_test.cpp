@@ -150,6 +150,11 @@ TEST_F(PreviewStepTest, cancelDropsTheFollowUpsAndTheOwnRecording)
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());
     EXPECT_FALSE(QFile::exists(movie->toLocalFile()));
     EXPECT_TRUE(calls.isEmpty());
+
+    // A later capture that closes the preview ends it as well.
+    step.show(picture, chatTarget, std::nullopt);
+    flow.closeTransientPanels();
+    EXPECT_EQ(step.model(), nullptr);
 }
 
 TEST_F(PreviewStepTest, spacePlaysTheRecordingAndAShortcutPassesOn)
