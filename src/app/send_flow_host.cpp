@@ -38,6 +38,16 @@ SendFlowHost::SendFlowHost(Services services, Handlers handlers, QObject* parent
              })
     , sendFlow(FlowServices{services.platform, services.preferences, services.usage, tips, services.registry,
                             services.targets, pasteEngine, pasteboardWriter, services.history})
+    , records(services.history)
+    , notes(services.usage)
+    , pasteActions(PasteActions::Services{sendFlow, services.platform, services.preferences, services.registry,
+                                          pasteEngine, services.history})
+    , pictureMove(PictureMove::Services{
+          sendFlow, services.platform, services.registry, services.targets, pasteEngine, services.history,
+          services.usage, [&platform = services.platform, &preferences = services.preferences](const QString& sound) {
+              if (preferences.playSounds())
+                  platform.soundPlayer().play(sound);
+          }})
 {
     connectParts(services.platform);
 }
@@ -50,6 +60,11 @@ void SendFlowHost::connectParts(Platform& platform)
 {
     sendFlow.setOpenGeneralSettings(handlers.openGeneralSettings);
     sendFlow.setSoundPlayer([&sounds = platform.soundPlayer()](const QString& name) { sounds.play(name); });
+    OutcomeConnections outcome;
+    outcome.markToast = [&timing = timing] { timing.markToast(); };
+    pasteActions.connectTo(outcome);
+    pictureMove.connectTo(outcome);
+    sendFlow.setOutcomeConnections(std::move(outcome));
     sendFlow.setFlightConnections(
         {&flight, [&appearance = platform.appearance()] { return appearance.prefersReducedMotion(); },
          [&accessibility = platform.accessibility(), &boxes = rememberedBoxes](qint32 pid, bool wantCaret) {

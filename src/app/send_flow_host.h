@@ -6,6 +6,8 @@
 #include "delivery/handoff.h"
 #include "delivery/message_box_search.h"
 #include "flow/flow.h"
+#include "flow/paste_actions.h"
+#include "flow/picture_move.h"
 #include "model/timing_trace.h"
 #include "panels/panel/tip_center.h"
 #include "review/flight/capture_flight.h"
@@ -47,6 +49,8 @@ public:
     Timing& sendTiming() { return timing; }
     TipCenter& tipCenter() { return tips; }
     PasteboardWriter& pasteboard() { return pasteboardWriter; }
+    History& history() { return records; }
+    UsageNotes& usage() { return notes; }
 
     // SendFlowPort
     void run(AppAction action, const QString& source) override;
@@ -69,6 +73,10 @@ private:
     Handoff pasteEngine;
     CaptureFlight flight;
     Flow sendFlow;
+    History& records;
+    UsageNotes& notes;
+    PasteActions pasteActions;
+    PictureMove pictureMove;
 };
 
 // The files of the handoffs folder that `items` hold: the movies, files and file lists

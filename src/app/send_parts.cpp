@@ -13,6 +13,7 @@
 #include "input/mouse_trigger.h"
 #include "model/settings/preferences.h"
 #include "platform/background_queue.h"
+#include "platform/linux/file_manager_reveal.h"
 #include "platform/platform.h"
 
 #include <QMenu>
@@ -41,6 +42,11 @@ PaletteModel::Readers paletteReaders(Platform& platform)
         return focusedWindow(accessibility, application);
     };
     return readers;
+}
+
+void inBackground(std::function<void()> work)
+{
+    runInBackground(QualityOfService::userInitiated, std::move(work));
 }
 
 PageLink::BrowserPageReader browserPages(BrowserScripting& scripting)
@@ -149,6 +155,16 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     , page(host.flow(), services.platform)
     , clipboard(host.flow(), services.platform, services.concealedTexts)
     , files(host.flow(), services.platform, copier, fileDialogChooser())
+    , preview(PreviewStep::Services{host.flow(), services.platform, services.preferences, services.registry,
+                                    services.targets, host.tipCenter(), saveFolder, videoPlayers,
+                                    services.concealedTexts, inBackground})
+    , folderSave(FolderSave::Services{
+          host.flow(), services.platform, host.history(), host.usage(), saveFolder,
+          [&platform = services.platform, &preferences = services.preferences](const QString& sound) {
+              if (preferences.playSounds())
+                  platform.soundPlayer().play(sound);
+          },
+          &revealInFileManager, inBackground})
 {
     Flow& flow = host.flow();
     Starters starters;

@@ -9,8 +9,10 @@
 #include "delivery/selection_copy.h"
 #include "flow/clipboard_starter.h"
 #include "flow/file_starter.h"
+#include "flow/folder_save.h"
 #include "flow/full_screen_starter.h"
 #include "flow/page_starter.h"
+#include "flow/preview_step.h"
 #include "flow/recording_starter.h"
 #include "flow/screenshot_starter.h"
 #include "flow/selection_starter.h"
@@ -18,6 +20,7 @@
 #include "flow/text_area_starter.h"
 #include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
+#include "platform/linux/on_demand_services.h"
 
 #include <QObject>
 
@@ -80,6 +83,9 @@ private:
     PageStarter page;
     ClipboardStarter clipboard;
     FileStarter files;
+    OnDemandVideoPlayers videoPlayers;
+    PreviewStep preview;
+    FolderSave folderSave;
 };
 
 } // namespace quorvel

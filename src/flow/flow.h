@@ -231,6 +231,10 @@ public:
     void closeQuickPicker();
     // The capture that the open quick picker holds.
     std::optional<Payload> quickPickerPayload() const;
+    // "Copy instead" of the picker and the preview: the payload goes on the clipboard alone
+    // and "Copied" shows. A refused write is reported as such and `closePanel` is not run,
+    // so the user can still choose another way; false then.
+    bool copyInstead(const Payload& payload, const RouteSteps::Source& source, const std::function<void()>& closePanel);
     // What the picker shows besides the registry's destinations; the shell connects them.
     struct PickerSources {
         SaveFolder* folder = nullptr; // none: the folder row asks for a folder

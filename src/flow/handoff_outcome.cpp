@@ -109,8 +109,12 @@ void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, 
 {
     if (plan.sound)
         playNamedSound(*plan.sound);
+    // Undo marks exactly this send's entries, whatever was recorded since.
+    HandoffReport recorded = report;
     if (plan.historyWord)
-        services.history.add(report.payload, plan.historyNamesApp ? report.name : std::nullopt, *plan.historyWord);
+        if (const auto id = services.history.add(report.payload, plan.historyNamesApp ? report.name : std::nullopt,
+                                                 *plan.historyWord))
+            recorded.pastedEntries.prepend(*id);
 
     ResultView::Fields fields;
     fields.title = plan.title;
@@ -118,7 +122,7 @@ void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, 
     fields.thumbnail = picture;
     fields.isProblem = plan.isProblem;
     for (const OutcomeButtonSpec& button : plan.buttons)
-        fields.actions.append(outcomeAction(button, report, candidate));
+        fields.actions.append(outcomeAction(button, recorded, candidate));
     fields.app = plan.app;
     fields.moves = std::move(moves);
     fields.lifetime = plan.lifetime;
@@ -163,9 +167,9 @@ ResultAction Flow::outcomeAction(const OutcomeButtonSpec& button, const HandoffR
         };
         break;
     case OutcomeButton::undo:
-        run = [flow, payload = report.payload, name = report.name] {
+        run = [flow, payload = report.payload, name = report.name, entries = report.pastedEntries] {
             if (flow)
-                runConnected(flow->outcomeLinks.undoPaste, "undo", payload, name);
+                runConnected(flow->outcomeLinks.undoPaste, "undo", payload, name, entries);
         };
         break;
     }
@@ -181,13 +185,18 @@ void Flow::openFeedbackFromResult()
 QList<MoveChoice> Flow::moveChoices(const HandoffReport& report)
 {
     QList<MoveChoice> moves;
+    // Only a picture that went into this target can be taken out of it again.
+    std::optional<Handoff::PastedPicture> picture = services.handoff.lastPicture;
+    if (picture && picture->app.bundleIdentifier != report.target->bundleID)
+        picture.reset();
     for (const AgentTarget& agent : otherAgentChoices(*report.target, moveLimit)) {
         const auto icon = services.targets.smallIcon(agent);
-        moves.append(MoveChoice{QUuid::createUuid(), agent.name, icon ? icon->toImage() : QImage(),
-                                [flow = QPointer<Flow>(this), payload = report.payload, first = *report.target, agent] {
-                                    if (flow)
-                                        runConnected(flow->outcomeLinks.moveToAgent, "moving", payload, first, agent);
-                                }});
+        moves.append(
+            MoveChoice{QUuid::createUuid(), agent.name, icon ? icon->toImage() : QImage(),
+                       [flow = QPointer<Flow>(this), payload = report.payload, first = *report.target, picture, agent] {
+                           if (flow)
+                               runConnected(flow->outcomeLinks.moveToAgent, "moving", payload, first, picture, agent);
+                       }});
     }
     return moves;
 }

@@ -5,7 +5,9 @@
 #include "model/payloads/payload.h"
 #include "platform/workspace.h"
 
+#include <QList>
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 namespace quorvel {
@@ -21,6 +23,7 @@ struct HandoffReport {
     std::optional<AgentTarget> addApp; // the outside application to offer adding
     std::optional<AgentTarget> target;
     int unsentFollowUps = 0; // follow-ups that did not go in; the history holds them
+    QList<QUuid> pastedEntries = {}; // the history entries of the follow-ups that went in
 };
 
 } // namespace quorvel

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "delivery/handoff.h"
 #include "flow/route_steps.h"
 #include "model/agents/agent_target.h"
 #include "model/payloads/payload.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <optional>
 
@@ -24,15 +27,18 @@ struct OutcomeConnections {
 
     // "Tell us".
     std::function<void()> openFeedback;
-    // "Undo": takes the last paste back.
-    std::function<void(const Payload&, const std::optional<QString>& name)> undoPaste;
+    // "Undo": takes the last paste back; `entries` are the history entries of that send.
+    std::function<void(const Payload&, const std::optional<QString>& name, const QList<QUuid>& entries)> undoPaste;
     // "Try again" and "Choose app": the preview again, for the user to send from.
     std::function<void(const Payload&, const RouteSteps::Source&)> tryAgain;
     // "Add %@" and "No thanks" of the offer to add an outside application.
     std::function<void(const AgentTarget&)> addToApps;
     std::function<void(const AgentTarget&)> declineAddApp;
-    // An entry of "Move to": the payload pasted into `first` goes to `agent` instead.
-    std::function<void(const Payload&, const AgentTarget& first, const AgentTarget& agent)> moveToAgent;
+    // An entry of "Move to": the payload pasted into `first` goes to `agent` instead;
+    // `picture` is the picture pasted into `first`, to be taken out of it again.
+    std::function<void(const Payload&, const AgentTarget& first, const std::optional<Handoff::PastedPicture>& picture,
+                       const AgentTarget& agent)>
+        moveToAgent;
 };
 
 } // namespace quorvel

@@ -55,6 +55,7 @@ struct Flow::HandoffRun {
     std::optional<QString> name;
     DeliveryOutcome mainOutcome;
     std::optional<AgentTarget> candidate;
+    QList<QUuid> pastedEntries = {}; // of the follow-ups, for Undo to mark
 };
 
 void Flow::handOff(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source,
@@ -137,7 +138,8 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
 {
     const qsizetype wentIn = run->followUps.size() - remaining.size();
     for (qsizetype i = 0; i < wentIn; ++i)
-        services.history.add(run->followUps[i], run->name, QStringLiteral("Pasted"));
+        if (const auto id = services.history.add(run->followUps[i], run->name, QStringLiteral("Pasted")))
+            run->pastedEntries.append(*id);
 
     if (!remaining.isEmpty()) {
         services.handoff.heldReturn.reset(); // no Return once the send stopped short
@@ -162,13 +164,13 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
         return finishHeldReturn(run, false);
     }
     showHandoffOutcome(HandoffReport{run->name, run->mainOutcome, run->payload, run->source, false, false,
-                                     run->candidate, run->target, 0});
+                                     run->candidate, run->target, 0, run->pastedEntries});
 }
 
 void Flow::finishHeldReturn(const HandoffRunRef& run, bool pressed)
 {
     showHandoffOutcome(HandoffReport{run->name, DeliveryOutcome::pasted(pressed, true), run->payload, run->source,
-                                     false, false, run->candidate, run->target, 0});
+                                     false, false, run->candidate, run->target, 0, run->pastedEntries});
 }
 
 std::optional<AgentTarget> Flow::addAppCandidate(const std::optional<AgentTarget>& target,

@@ -259,14 +259,22 @@ void Flow::pickerSave()
 
 void Flow::pickerCopy()
 {
-    const auto session = picker.lock();
-    if (!session)
-        return;
-    closeQuickPicker();
-    const Payload& payload = session->payload;
-    // A refused write is never told as copied: it is reported as the routing reports it.
-    if (!services.pasteboard.writePasteboard(payload, std::nullopt))
-        return reportClipboardWrite(false, payload, session->app);
+    if (const auto session = picker.lock())
+        copyInstead(session->payload, session->app, [this] { closeQuickPicker(); });
+}
+
+bool Flow::copyInstead(const Payload& payload, const RouteSteps::Source& source,
+                       const std::function<void()>& closePanel)
+{
+    // A refused write is never told as copied: it is reported as the routing reports it,
+    // and the panel stays for another choice.
+    if (!services.pasteboard.writePasteboard(payload, std::nullopt)) {
+        reportClipboardWrite(false, payload, source);
+        return false;
+    }
+    closePanel();
+    if (outcomeLinks.markToast)
+        outcomeLinks.markToast();
     const auto thumbnail = thumbnailOf(payload, services.platform.videoProbe());
     services.usage.track(QStringLiteral("paste_result"),
                          PasteTrace::usageProperties(std::nullopt, DeliveryOutcome::copied(), services.handoff.trace(),
@@ -279,6 +287,7 @@ void Flow::pickerCopy()
     copied.thumbnail = thumbnail.value_or(QImage());
     copied.lifetime = copiedLifetime;
     presentResult(std::move(copied));
+    return true;
 }
 
 void Flow::dropCapture()

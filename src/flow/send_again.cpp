@@ -19,12 +19,10 @@ void Flow::sendAgain(const Payload& payload)
             qWarning("No step is connected for showQuickPicker; the send is dropped");
         return;
     }
-    if (steps.showPreview) {
+    if (steps.showPreview)
         steps.showPreview(payload, *target, source);
-        return;
-    }
-    // Until a preview panel is connected, the send goes straight to the usual target.
-    steps.handOff(payload, target, source, takeSendFlag());
+    else
+        qWarning("No step is connected for showPreview; the send is dropped");
 }
 
 } // namespace quorvel

@@ -395,6 +395,26 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
 }
 
+// Every element under `root` with exactly this title, in walk order.
+QList<AXElement> findAllNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
+{
+    QList<AXElement> found;
+    QList<AXElement> level{root};
+    for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
+        QList<AXElement> next;
+        for (const AXElement& element : std::as_const(level)) {
+            const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
+            if (name && std::get_if<QString>(&*name) && *std::get_if<QString>(&*name) == title)
+                found.append(element);
+            if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
+                if (const auto* list = std::get_if<QList<AXElement>>(&*children))
+                    next.append(*list);
+        }
+        level = next;
+    }
+    return found;
+}
+
 // The element of `root`'s tree whose name passes `matches`, searched breadth first; with a
 // `role`, only an element of that role.
 std::optional<AXElement> findNamedLike(Accessibility& accessibility, const AXElement& root,
@@ -530,6 +550,25 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
         << "the row under the pointer offers to send it again";
     saveShot(x11, QStringLiteral("home_row_hovered.png"));
     x11.click(button->center());
+    x11.sync();
+
+    // It waits in the preview until the user pastes it. The menu bar's Edit menu has a
+    // "Paste" of its own: the preview's lies below Home's rows.
+    std::optional<QRect> paste;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            for (const AXElement& found : findAllNamed(real.accessibility, application, QStringLiteral("Paste"))) {
+                paste = frameOf(real.accessibility, found);
+                if (paste && !paste->isEmpty() && paste->top() > button->bottom())
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << "the preview shows what goes";
+    RealDesktop::waitUntil([] { return false; }, 600ms);
+    saveShot(x11, QStringLiteral("preview_before_sending_again.png"));
+    x11.click(paste->center());
     x11.sync();
 
     QString arrived;

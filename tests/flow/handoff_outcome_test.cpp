@@ -412,7 +412,7 @@ TEST_F(HandoffOutcomeTest, APictureCanMoveToUpToThreeOtherAgentsWithWindows)
     // A move entry reaches the move operation with what was pasted where.
     std::optional<QString> movedTo;
     OutcomeConnections connections;
-    connections.moveToAgent = [&](const Payload&, const AgentTarget& first, const AgentTarget& to) {
+    connections.moveToAgent = [&](const Payload&, const AgentTarget& first, const auto&, const AgentTarget& to) {
         EXPECT_EQ(first, chatTarget());
         movedTo = to.name;
     };

@@ -175,6 +175,7 @@ TEST_F(QuickPickerHostTest, copyInsteadIsNeverToldAsCopiedWhenTheClipboardRefuse
         if (button->text() == QStringLiteral("Copy instead"))
             button->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("couldNotWriteClipboard")});
+    EXPECT_TRUE(flow.panels().preview.isShown()) << "the user can still choose another way";
     EXPECT_EQ(resultView(), nullptr);
     EXPECT_TRUE(history.entries().isEmpty());
 

@@ -44,10 +44,6 @@ TEST_F(SendAgainTest, goesAloneToTheUsualTargetThroughThePreviewWhenThereIsOne)
     registry.refresh();
     desktop.apps().bringToFront(editor.processIdentifier);
 
-    sendAgainWithFollowUpsWaiting();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(%1 from org.example.editor, send off)").arg(claude)});
-
-    calls.clear();
     flow.routeSteps().showPreview = [&](const Payload& payload, const AgentTarget& target,
                                         const RouteSteps::Source& source) {
         calls << QStringLiteral("showPreview(%1 to %2 from %3)")

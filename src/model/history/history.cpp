@@ -111,11 +111,12 @@ QUrl History::historyFileURL()
     return QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("history.json")));
 }
 
-void History::add(const Payload& payload, const std::optional<QString>& target, const QString& outcome)
+std::optional<QUuid> History::add(const Payload& payload, const std::optional<QString>& target, const QString& outcome)
 {
     if (!preferences.keepHistory())
-        return;
+        return std::nullopt;
     HistoryEntry entry = entryFor(payload);
+    const QUuid id = entry.id;
     entry.target = target;
     entry.outcome = outcome;
     if (entry.path)
@@ -129,6 +130,7 @@ void History::add(const Payload& payload, const std::optional<QString>& target, 
         removeHandoffsFilesNamedByNone(dropped, kept);
     }
     change(std::move(kept));
+    return id;
 }
 
 HistoryEntry History::entryFor(const Payload& payload)
@@ -175,6 +177,20 @@ void History::markLastUndone()
     QList<HistoryEntry> changed = list;
     changed.first().outcome = QStringLiteral("Undone");
     change(std::move(changed));
+}
+
+void History::markUndone(const QList<QUuid>& ids)
+{
+    QList<HistoryEntry> changed = list;
+    bool any = false;
+    for (HistoryEntry& entry : changed) {
+        if (ids.contains(entry.id)) {
+            entry.outcome = QStringLiteral("Undone");
+            any = true;
+        }
+    }
+    if (any)
+        change(std::move(changed));
 }
 
 void History::pruneOld(const QDateTime& now)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -56,10 +57,14 @@ public:
     // Records a send, newest first, while the history is kept: a picture is kept in the
     // handoffs folder, a private text is hidden, a link loses its query. The oldest entry
     // beyond 500 goes, with its file of the handoffs folder unless another entry names it.
-    void add(const Payload& payload, const std::optional<QString>& target, const QString& outcome);
+    // Gives the new entry's id; none while the history is not kept.
+    std::optional<QUuid> add(const Payload& payload, const std::optional<QString>& target, const QString& outcome);
 
     // The newest entry's outcome becomes "Undone".
     void markLastUndone();
+    // The outcome of each of these entries that is still there becomes "Undone"; an entry
+    // of a later send keeps its own.
+    void markUndone(const QList<QUuid>& ids);
     // Drops the entries dated more than seven days before `now`; their files are left to
     // the age pruning of the handoffs folder.
     void pruneOld(const QDateTime& now);
