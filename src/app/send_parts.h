@@ -7,6 +7,7 @@
 #include "capture/text/redactor.h"
 #include "delivery/save_folder.h"
 #include "delivery/selection_copy.h"
+#include "flow/bar_choices.h"
 #include "flow/clipboard_starter.h"
 #include "flow/file_starter.h"
 #include "flow/full_screen_starter.h"
@@ -15,7 +16,9 @@
 #include "flow/screenshot_starter.h"
 #include "flow/selection_starter.h"
 #include "flow/send_list_session.h"
+#include "flow/spoken_follow_up.h"
 #include "flow/text_area_starter.h"
+#include "flow/waiting_stack.h"
 #include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
 
@@ -31,6 +34,7 @@ class MouseTrigger;
 class Platform;
 class Preferences;
 class SendFlowHost;
+class UsageNotes;
 
 // The parts of a send built beside the flow, made once and connected to it: the area
 // selector with what it captures through, the screenshot, full-screen and text starters,
@@ -46,6 +50,7 @@ public:
         AgentTargets& targets;
         ConcealedTexts& concealedTexts;
         HotkeyCenter& hotkeys;
+        UsageNotes& usage;
     };
 
     SendParts(SendFlowHost& host, Services services, QObject* parent = nullptr);
@@ -78,6 +83,9 @@ private:
     PageStarter page;
     ClipboardStarter clipboard;
     FileStarter files;
+    WaitingStack waitingStack;
+    AfterCaptureBar afterBar;
+    SpokenFollowUp followUp;
 };
 
 } // namespace quorvel
