@@ -6,7 +6,9 @@
 #include "sendlist/bar/after_capture_view.h"
 #include "stack_flow_fixture.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QTest>
 
 namespace quorvel::test {
 namespace {
@@ -257,6 +259,36 @@ TEST_F(AfterBarChoiceTest, theBarStandsBelowItsAreaOrInTheMiddleAndArrivesUnaske
     EXPECT_NEAR(panel->frame().center().x(), visible.center().x(), 1.0);
     EXPECT_FALSE(panel->isActiveWindow());
     EXPECT_FALSE(flow.routing().arrivesUnasked);
+}
+
+TEST_F(AfterBarChoiceTest, keysPressedOnTheBarReachItsTableAndMarkingUpKeepsTheModel)
+{
+    preferences.setPrompts(
+        {Prompt{QUuid::createUuid(), QStringLiteral("Explain"), QStringLiteral("Explain this"), {}}});
+    QImage pixels(40, 30, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    auto model = capture(Payload::Image{png, QSizeF(40, 30), QStringLiteral("shot")});
+    FloatingPanel* panel = flow.panels().afterBar.panel();
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClick(panel, Qt::Key_1, Qt::NoModifier);
+    EXPECT_EQ(model->question(), std::optional<int>(0));
+    QTest::keyClick(panel, Qt::Key_M, Qt::NoModifier);
+    EXPECT_FALSE(flow.panels().afterBar.isShown());
+    ASSERT_TRUE(flow.panels().markup.isShown()) << "m opens the editor on a picture";
+
+    // Cancelling the editor brings the bar back with the same choices.
+    QTest::keyClick(flow.panels().markup.panel(), Qt::Key_Escape);
+    ASSERT_TRUE(flow.panels().afterBar.isShown());
+    EXPECT_EQ(view()->model(), model);
+    EXPECT_EQ(model->question(), std::optional<int>(0));
+
+    QTest::keyClick(flow.panels().afterBar.panel(), Qt::Key_Plus, Qt::ShiftModifier, -1);
+    EXPECT_EQ(payloadLines(flow.stack()),
+              (QStringList{QStringLiteral("picture: shot"), QStringLiteral("text: Explain this")}));
 }
 
 } // namespace
