@@ -221,7 +221,9 @@ void AfterCaptureBar::show(const Payload& payload, std::shared_ptr<PaletteModel>
     const bool makeKey = !routing.arrivesUnasked;
     if (area) {
         session->outline = std::make_unique<RegionFrame>(screens);
-        session->outline->open(true, *area);
+        // Ringed, not dimmed: the dimmed screen is a window the window manager keeps above
+        // every managed one, the bar included, and without a compositor it is opaque.
+        session->outline->open(false, *area);
     }
     // Runs however the bar closes; the close may come from one of its keys, still running.
     flow.panels().afterBar.show(panel, [session] {
