@@ -1,7 +1,8 @@
 // Several captures sent as one message on a real desktop: the real application, started as
 // a session starts it, stacks area captures from the bar after each capture and sends them
-// with a saved prompt into a chat-shaped receiver. Everything happens through the X
-// server, as a person would do it.
+// with a saved prompt into a chat-shaped receiver; the clipboard takes what it can of a
+// stack and the rest keeps waiting. Everything happens through the X server, as a person
+// would do it.
 
 #include "quorvel_session.h"
 #include "support/focused_text.h"
@@ -168,6 +169,18 @@ protected:
         ASSERT_TRUE(nextWindowTakesKeys()) << "the bar after the capture takes the keyboard";
     }
 
+    // The window that holds the clipboard; none while nobody does. Quorvel serves it from a
+    // window of its own connection, which names no process.
+    xcb_window_t clipboardOwner()
+    {
+        X11TestClient& x11 = quorvel->x11();
+        const auto owner = xcb_get_selection_owner_reply(
+            x11.connection, xcb_get_selection_owner(x11.connection, x11.atom("CLIPBOARD")), nullptr);
+        const xcb_window_t window = owner ? owner->owner : XCB_NONE;
+        free(owner);
+        return window;
+    }
+
     // The receiver's message box, as its application shows it.
     QString messageText()
     {
@@ -222,6 +235,48 @@ TEST_F(StackRoad, threeStackedAreasAndAPromptArriveAsOneMessageInOrder)
     const QString expected = pictureMark(areaNumber(0)) + pictureMark(areaNumber(1)) + pictureMark(areaNumber(2)) +
         QStringLiteral("What's wrong here?");
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return messageText() == expected; }, 20s))
+        << "arrived: " << qPrintable(messageText());
+}
+
+TEST_F(StackRoad, theClipboardTakesOnePictureOfAStackAndTheOtherKeepsWaiting)
+{
+    startReceiverAndQuorvel();
+    if (HasFatalFailure())
+        return;
+    openSendList();
+    if (HasFatalFailure())
+        return;
+    captureArea(areaNumber(0), true);
+    if (HasFatalFailure())
+        return;
+    tap(XKB_KEY_equal);
+    ASSERT_TRUE(nextWindowTakesKeys()) << "the Send list comes back";
+    captureArea(areaNumber(1), false);
+    if (HasFatalFailure())
+        return;
+    tap(XKB_KEY_equal);
+    ASSERT_TRUE(nextWindowTakesKeys()) << "the Send list comes back";
+
+    // In the list: Shift+Tab wraps to the clipboard, the last stop; Return sends what waits
+    // there.
+    const xcb_window_t ownerBefore = clipboardOwner();
+    tap(XKB_KEY_Tab, {XKB_KEY_Shift_L});
+    tap(XKB_KEY_Return);
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const xcb_window_t owner = clipboardOwner();
+            return owner != XCB_NONE && owner != ownerBefore;
+        },
+        10s))
+        << "a picture is copied";
+    EXPECT_TRUE(messageText().isEmpty()) << "nothing was pasted: " << qPrintable(messageText());
+
+    // What could not go to the clipboard still waits: the list sends it to the agent.
+    openSendList();
+    if (HasFatalFailure())
+        return;
+    tap(XKB_KEY_Return);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return messageText() == pictureMark(areaNumber(1)); }, 20s))
         << "arrived: " << qPrintable(messageText());
 }
 
