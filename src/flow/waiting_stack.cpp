@@ -48,7 +48,7 @@ WaitingStack::~WaitingStack()
 void WaitingStack::push(const Payload& payload)
 {
     services.flow.stack().append(payload);
-    items.setItems(services.flow.stack());
+    panelModel.setItems(services.flow.stack());
     services.flow.playNamedSound(QStringLiteral("Pop"));
     showPanel();
 }
@@ -63,13 +63,13 @@ void WaitingStack::discard(bool removeFiles)
                 HandoffsFolder::removeFile(video->url.toLocalFile());
     }
     services.flow.stack().clear();
-    items.setItems({});
+    panelModel.setItems({});
     services.flow.panels().stack.close();
 }
 
 void WaitingStack::changed()
 {
-    items.setItems(services.flow.stack());
+    panelModel.setItems(services.flow.stack());
     if (services.flow.stack().isEmpty())
         services.flow.panels().stack.close();
     else
@@ -77,10 +77,10 @@ void WaitingStack::changed()
 }
 
 void WaitingStack::send(const std::optional<QString>& words, const std::optional<QString>& text,
-                        const QList<Payload>& sent, const SendChoice& choice,
+                        const QList<Payload>& items, const SendChoice& choice,
                         const std::optional<RunningApplication>& source)
 {
-    const QList<Payload> payloads = mergeStackItems(sent, joinTexts({text, words}));
+    const QList<Payload> payloads = mergeStackItems(items, joinTexts({text, words}));
     if (payloads.isEmpty())
         return;
     SendRouting& routing = services.flow.routing();
@@ -131,7 +131,7 @@ void WaitingStack::showPanel()
             [&concealed](const QString& text) { return concealed.contains(text) || looksPrivate(text); },
         };
         const ColorScheme scheme = services.preferences.colorScheme();
-        auto* view = new StackView({items, whenAlive(&WaitingStack::sendFromPanel),
+        auto* view = new StackView({panelModel, whenAlive(&WaitingStack::sendFromPanel),
                                     whenAlive(&WaitingStack::clearFromPanel), whenAlive(&WaitingStack::hidePanel)},
                                    {services.hotkeys, platform.keyboardLayout(), services.preferences, services.tips,
                                     scheme, std::move(chips)});
@@ -139,7 +139,7 @@ void WaitingStack::showPanel()
         services.flow.panels().stack.show(panel);
     }
     // Every push brings a hidden or moved panel back to its place.
-    panel->follow(&items, &StackModel::itemsChanged);
+    panel->follow(&panelModel, &StackModel::itemsChanged);
     panel->placeAtRightEdge(services.preferences.panelCorner());
 }
 

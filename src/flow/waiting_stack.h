@@ -63,13 +63,13 @@ public:
     void clearFromPanel();
     void hidePanel();
 
-    const StackModel& model() const { return items; }
+    const StackModel& model() const { return panelModel; }
 
 private:
     void showPanel();
 
     Services services;
-    StackModel items;
+    StackModel panelModel; // what the panel shows: always the flow's stack
 };
 
 } // namespace quorvel
