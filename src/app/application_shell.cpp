@@ -254,9 +254,9 @@ void ApplicationShell::makeSendFlow()
                                                               *targets, *ownHistory, *concealedTexts},
                                        std::move(handlers));
     flow = ownSendFlow.get();
-    sendParts = std::make_unique<SendParts>(
-        *ownSendFlow,
-        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys});
+    sendParts = std::make_unique<SendParts>(*ownSendFlow,
+                                            SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets,
+                                                                *concealedTexts, *ownHotkeys, *usageNotes});
     sendParts->connectMouse(*mouseTrigger);
     linkHandling = std::make_unique<LinkHandling>(LinkHandling::Services{
         ownSendFlow->flow(), *ownPreferences, *registry, ownPlatform->workspace(), ownPlatform->scheduler(),

@@ -143,9 +143,13 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
           SendListSession::Hooks{[this] { return selector.isOpen(); },
                                  [&hotkeys = services.hotkeys] { return hotkeys.openMenu(); },
                                  workflowRunner(host.flow()),
-                                 {},
-                                 {},
-                                 {},
+                                 [this](const std::optional<QString>& words, const std::optional<QString>& text,
+                                        const QList<Payload>& items, const SendChoice& choice,
+                                        const std::optional<RunningApplication>& source) {
+                                     waitingStack.send(words, text, items, choice, source);
+                                 },
+                                 [this](bool removeFiles) { waitingStack.discard(removeFiles); },
+                                 [this] { waitingStack.changed(); },
                                  {},
                                  {}})
     , copier(SelectionCopyServices{services.platform.pasteboard(), services.platform.textSelection(),
@@ -165,6 +169,15 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                   platform.soundPlayer().play(sound);
           },
           &revealInFileManager, inBackground})
+    , waitingStack({host.flow(), services.platform, services.preferences, services.hotkeys, host.tipCenter(),
+                    services.concealedTexts})
+    , afterBar({host.flow(), services.platform, services.preferences, services.usage, host.tipCenter(),
+                services.concealedTexts},
+               {[this] { sendList.openSendList(); },
+                [this](const SendChoice& choice, bool voice, const std::optional<QString>& text) {
+                    sendList.speakAboutStack(choice, voice, text);
+                }})
+    , followUp(host.flow(), services.preferences)
 {
     Flow& flow = host.flow();
     Starters starters;
@@ -179,6 +192,18 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     files.connectTo(starters);
     starters.openSendList = [this] { sendList.openSendList(); };
     flow.setStarters(std::move(starters));
+    waitingStack.speakAboutStack = [this](const SendChoice& choice, bool voice, const std::optional<QString>& text) {
+        sendList.speakAboutStack(choice, voice, text);
+    };
+    RouteSteps& steps = flow.routeSteps();
+    steps.pushOnStack = [this](const Payload& payload) { waitingStack.push(payload); };
+    steps.showAfterCaptureBar = [this](const Payload& payload, std::shared_ptr<PaletteModel> model,
+                                       const RouteSteps::Source& source) {
+        afterBar.show(payload, std::move(model), source, std::nullopt);
+    };
+    steps.askFollowUp = [this](const Payload& payload, const RouteSteps::Source& source, bool stacking) {
+        followUp.ask(payload, source, stacking);
+    };
     flow.setPickerSources({&saveFolder, &services.concealedTexts, [&platform = services.platform] {
                                return chatTabTargets(platform.browserScripting(),
                                                      platform.workspace().runningApplications());

@@ -7,6 +7,7 @@
 #include "capture/text/redactor.h"
 #include "delivery/save_folder.h"
 #include "delivery/selection_copy.h"
+#include "flow/bar_choices.h"
 #include "flow/clipboard_starter.h"
 #include "flow/file_starter.h"
 #include "flow/folder_save.h"
@@ -17,7 +18,9 @@
 #include "flow/screenshot_starter.h"
 #include "flow/selection_starter.h"
 #include "flow/send_list_session.h"
+#include "flow/spoken_follow_up.h"
 #include "flow/text_area_starter.h"
+#include "flow/waiting_stack.h"
 #include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
 #include "platform/linux/on_demand_services.h"
@@ -34,6 +37,7 @@ class MouseTrigger;
 class Platform;
 class Preferences;
 class SendFlowHost;
+class UsageNotes;
 
 // The parts of a send built beside the flow, made once and connected to it: the area
 // selector with what it captures through, the screenshot, full-screen and text starters,
@@ -49,6 +53,7 @@ public:
         AgentTargets& targets;
         ConcealedTexts& concealedTexts;
         HotkeyCenter& hotkeys;
+        UsageNotes& usage;
     };
 
     SendParts(SendFlowHost& host, Services services, QObject* parent = nullptr);
@@ -86,6 +91,9 @@ private:
     OnDemandVideoPlayers videoPlayers;
     PreviewStep preview;
     FolderSave folderSave;
+    WaitingStack waitingStack;
+    AfterCaptureBar afterBar;
+    SpokenFollowUp followUp;
 };
 
 } // namespace quorvel

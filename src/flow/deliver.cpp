@@ -3,6 +3,7 @@
 
 #include "delivery/handoff.h"
 #include "flow/flow.h"
+#include "flow/question_join.h"
 #include "flow/usual_target.h"
 #include "model/agents/agent_registry.h"
 #include "model/history/handoffs_folder.h"
@@ -17,20 +18,6 @@ namespace {
 bool isPicture(const Payload& payload)
 {
     return std::holds_alternative<Payload::Image>(payload.value());
-}
-
-// A question goes inside a text or a page link, which then go as text; any other payload
-// stays as it is and the question follows it as a text of its own.
-std::pair<Payload, QList<Payload>> withQuestion(const QString& question, const Payload& payload)
-{
-    const QString blankLine = QStringLiteral("\n\n");
-    if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
-        return {Payload::Text{text->text + blankLine + question}, {}};
-    if (const auto* link = std::get_if<Payload::Link>(&payload.value())) {
-        const QString page = link->title.isEmpty() ? link->url : link->title + QLatin1Char('\n') + link->url;
-        return {Payload::Text{page + blankLine + question}, {}};
-    }
-    return {payload, {Payload::Text{question}}};
 }
 
 // A step that no part has connected yet drops the send; say so rather than fail silently.
@@ -76,9 +63,9 @@ void Flow::deliver(const Payload& payload, const std::optional<RunningApplicatio
             take(steps.pushOnStack, "pushOnStack", payload);
             return take(steps.pushOnStack, "pushOnStack", Payload(Payload::Text{question}));
         }
-        auto [joined, followUps] = withQuestion(question, payload);
-        send.pendingFollowUps.append(followUps);
-        return deliver(joined, app);
+        JoinedQuestion joined = joinQuestion(question, payload);
+        send.pendingFollowUps.append(joined.followUps);
+        return deliver(joined.payload, app);
     }
 
     if (send.stackNext) {

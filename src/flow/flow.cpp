@@ -1,5 +1,6 @@
 #include "flow/flow.h"
 
+#include "flow/question_join.h"
 #include "model/settings/preferences.h"
 
 #include <QMimeDatabase>
@@ -50,22 +51,7 @@ QList<Payload> Flow::payloadsInUse() const
 
 bool Flow::takeSendFlag()
 {
-    bool sends = false;
-    if (send.sendOverride) {
-        sends = *send.sendOverride;
-    } else {
-        switch (services.preferences.afterPaste()) {
-        case AfterPaste::pasteOnly:
-            sends = false;
-            break;
-        case AfterPaste::pasteAndSend:
-            sends = !send.sendFlipped;
-            break;
-        case AfterPaste::choose:
-            sends = send.sendFlipped;
-            break;
-        }
-    }
+    const bool sends = returnFollowsPaste(send.sendOverride, services.preferences.afterPaste(), send.sendFlipped);
     send.sendFlipped = false;
     send.sendOverride.reset();
     return sends;

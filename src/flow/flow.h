@@ -223,6 +223,8 @@ public:
     bool practising = false;
     // Plays one of the desktop's short sounds by name ("Tink", "Pop"); connected by the shell.
     void setSoundPlayer(std::function<void(const QString& name)> play) { playSound = std::move(play); }
+    // Plays the desktop sound of that name ("Tink", "Basso", "Pop") while sounds are on.
+    void playNamedSound(const QString& name);
 
     // The quick picker (quick_picker_host.cpp): asks where the capture goes. Without a
     // model it offers every destination and the folder.
@@ -342,8 +344,6 @@ private:
     void deliverToDestination(const Payload& payload, const std::optional<RunningApplication>& app);
     void copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app);
     void reportClipboardWrite(bool written, const Payload& payload, const std::optional<RunningApplication>& app);
-    // Plays the desktop sound of that name ("Tink", "Basso") while sounds are on.
-    void playNamedSound(const QString& name);
     void pickerPicked(const AgentTarget& target);
     void pickerSave();
     void pickerCopy();

@@ -39,6 +39,18 @@ bool isTextual(const Payload& item)
     return std::holds_alternative<Payload::Text>(item.value()) || std::holds_alternative<Payload::Link>(item.value());
 }
 
+// The files an item names, none for a picture or a text.
+QList<QUrl> filesOf(const Payload& item)
+{
+    if (const auto* file = std::get_if<Payload::File>(&item.value()))
+        return {file->url};
+    if (const auto* files = std::get_if<Payload::Files>(&item.value()))
+        return files->urls;
+    if (const auto* video = std::get_if<Payload::Video>(&item.value()))
+        return {video->url};
+    return {};
+}
+
 template <typename Hook> bool connected(const Hook& hook, const char* name)
 {
     if (!hook)
@@ -87,6 +99,13 @@ ClipboardShare clipboardShare(const QList<Payload>& waiting)
     const auto picture = std::find_if_not(waiting.begin(), waiting.end(), isTextual);
     if (picture == waiting.end())
         return {waiting, {}};
+    // Files alone go as one list of files.
+    QList<QUrl> files;
+    for (const Payload& item : waiting)
+        files.append(filesOf(item));
+    if (waiting.size() > 1 &&
+        std::all_of(waiting.begin(), waiting.end(), [](const Payload& item) { return !filesOf(item).isEmpty(); }))
+        return {{Payload::Files{files}}, {}};
     QList<Payload> kept = waiting;
     kept.removeAt(picture - waiting.begin());
     return {{*picture}, kept};
@@ -414,7 +433,8 @@ void SendListSession::sendWaiting(const std::optional<QString>& note, const std:
     }
     if (connected(hooks.discardStack, "emptying the stack"))
         hooks.discardStack(false);
-    hooks.sendStack(note, question, waiting, choice, source);
+    const bool toClipboard = choice.is<SendChoice::Clipboard>();
+    hooks.sendStack(note, question, toClipboard ? clipboardShare(waiting).copied : waiting, choice, source);
 }
 
 } // namespace quorvel

@@ -353,6 +353,14 @@ void PaletteModel::applyClipboard(const std::optional<QString>& summary)
     Q_EMIT changed();
 }
 
+void PaletteModel::setStackCount(int count)
+{
+    if (count == waiting)
+        return;
+    waiting = count;
+    Q_EMIT changed();
+}
+
 void PaletteModel::setStopIndex(int index)
 {
     if (index == selectedStop)

@@ -107,6 +107,8 @@ public:
     bool canAddVoice() const { return voiceAllowed; }
     bool canStack() const { return stackAllowed; }
     int stackCount() const { return waiting; }
+    // The stack changed while the model was kept (the bar after a capture shows again).
+    void setStackCount(int count);
 
     // Saved prompts and the one picked for this send.
     const QList<Prompt>& prompts() const { return usablePrompts; }
