@@ -78,7 +78,7 @@ void LinkHandling::showLinksTurnedOff()
     flow.closeResult();
     ResultView::Fields fields;
     fields.title = QStringLiteral("Links are turned off");
-    fields.message = QStringLiteral("Turn on Links and Shortcuts in Settings › Shortcuts to start Quorvel this way.");
+    fields.message = QStringLiteral("Turn on links in Settings › Shortcuts to start Quorvel this way.");
     fields.isProblem = true;
     fields.actions.append(ResultAction{QUuid::createUuid(), QStringLiteral("Settings"), [self = QPointer(this)] {
                                            if (!self)

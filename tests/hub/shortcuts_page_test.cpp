@@ -350,7 +350,11 @@ TEST_F(ShortcutsPageTest, screenshotsInBothLooks)
         hub.show(SettingsTab::shortcuts);
         auto* page = static_cast<ShortcutsTab*>(hub.currentPage());
         ASSERT_NE(page, nullptr);
+        // The window takes the focus first: a later change of focus would end the recording.
+        QCoreApplication::processEvents();
         const auto shoot = [&](const QString& name) {
+            // Once for what the keys changed, once for the layout that follows.
+            QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             EXPECT_TRUE(
                 hub.hubWindow()->grab().save(folder.filePath(QStringLiteral("shortcuts-%1-%2.png").arg(name, look))));
@@ -360,6 +364,7 @@ TEST_F(ShortcutsPageTest, screenshotsInBothLooks)
         press(Qt::Key_A, 0, Qt::AltModifier, page);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
         QCoreApplication::sendEvent(page, &ctrl);
+        EXPECT_TRUE(area.field()->isRecording());
         shoot(QStringLiteral("top"));
 
         press(Qt::Key_Escape, 53, Qt::NoModifier, page);

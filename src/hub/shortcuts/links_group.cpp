@@ -50,7 +50,7 @@ private:
     static QFont linkFont()
     {
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(12);
+        font.setPixelSize(12); // points are pixels here, as for every other text
         return font;
     }
 
