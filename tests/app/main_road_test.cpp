@@ -415,21 +415,19 @@ QList<AXElement> findAllNamed(Accessibility& accessibility, const AXElement& roo
     return found;
 }
 
-// The element of `root`'s tree whose name passes `matches`, searched breadth first; with a
-// `role`, only an element of that role.
+// The element of `root`'s tree whose name and role pass `matches`, searched breadth first.
 std::optional<AXElement> findNamedLike(Accessibility& accessibility, const AXElement& root,
-                                       const std::function<bool(const QString&)>& matches, const QString& role = {})
+                                       const std::function<bool(const QString& name, const QString& role)>& matches)
 {
     QList<AXElement> level{root};
     for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
         QList<AXElement> next;
         for (const AXElement& element : std::as_const(level)) {
             const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
-            if (name && std::get_if<QString>(&*name) && matches(*std::get_if<QString>(&*name))) {
-                const auto elementRole = accessibility.attribute(element, QStringLiteral("AXRole"));
-                if (role.isEmpty() ||
-                    (elementRole && std::get_if<QString>(&*elementRole) &&
-                     *std::get_if<QString>(&*elementRole) == role))
+            if (name && std::get_if<QString>(&*name)) {
+                const auto role = accessibility.attribute(element, QStringLiteral("AXRole"));
+                const auto* roleName = role ? std::get_if<QString>(&*role) : nullptr;
+                if (matches(*std::get_if<QString>(&*name), roleName ? *roleName : QString()))
                     return element;
             }
             if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
@@ -444,7 +442,7 @@ std::optional<AXElement> findNamedLike(Accessibility& accessibility, const AXEle
 // The element of `root`'s tree whose name is `title`, searched breadth first.
 std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
 {
-    return findNamedLike(accessibility, root, [&](const QString& name) { return name == title; });
+    return findNamedLike(accessibility, root, [&](const QString& name, const QString&) { return name == title; });
 }
 
 // Where an element shows on screen.
@@ -695,22 +693,27 @@ TEST_F(MainRoad, aWorkflowMadeInTheEditorRunsAtItsShortcutAndPastesTheScreen)
     X11TestClient& x11 = quorvel->x11();
     RealAccessibility real(desktop->display());
     const AXElement application = real.accessibility.applicationElement(qint32(quorvel->process()->processId()));
-    // Waits for the button whose name matches and clicks its middle.
+    // Waits for the control whose name matches and clicks its middle.
     const auto clickNamed = [&](const std::function<bool(const QString&)>& matches) {
         std::optional<QRect> frame;
         const bool found = RealDesktop::waitUntil(
             [&] {
+                // A row's label carries the name of its control too; the control is wanted.
                 const auto element =
-                    findNamedLike(real.accessibility, application, matches, QStringLiteral("AXButton"));
+                    findNamedLike(real.accessibility, application, [&](const QString& name, const QString& role) {
+                        return role != QStringLiteral("AXStaticText") && matches(name);
+                    });
                 frame = element ? frameOf(real.accessibility, *element) : std::nullopt;
                 return frame && !frame->isEmpty();
             },
             10s);
-        if (found) {
-            x11.click(frame->center());
-            x11.sync();
+        if (!found) {
+            saveShot(x11, QStringLiteral("workflow_control_missing.png"));
+            return false;
         }
-        return found;
+        x11.click(frame->center());
+        x11.sync();
+        return true;
     };
     const auto named = [](const QString& title) { return [title](const QString& name) { return name == title; }; };
 

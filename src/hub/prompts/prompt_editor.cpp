@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,14 @@ QList<DropdownItem<std::optional<AppAction>>> addToItems()
     return items;
 }
 
+// A number's cap; a dash takes the room of a digit, so the name fields line up.
+Keycap* makeNumberCap(const QString& number)
+{
+    auto* cap = new Keycap(KeycapFace{number, false, 11});
+    cap->setFixedWidth(qCeil(KeycapFace{QStringLiteral("8"), false, 11}.naturalSize().width()));
+    return cap;
+}
+
 QHBoxLayout* indented(QHBoxLayout* row)
 {
     row->setContentsMargins(indent, 0, 0, 0);
@@ -49,7 +58,7 @@ PromptEditor::PromptEditor(PromptsModel& model, const Prompt& prompt, DropdownLi
     , model(model)
     , promptID(prompt.id)
     , header(new QHBoxLayout)
-    , cap(new Keycap(KeycapFace{QString(), false, 11}))
+    , cap(makeNumberCap(QString()))
     , name(new QLineEdit)
     , remove(new HubSymbolButton(TextOnlyButton{}, QStringLiteral("trash"), 14, QString(),
                                  localizedText(QStringLiteral("Delete this prompt"))))
@@ -106,7 +115,7 @@ PromptEditor::PromptEditor(PromptsModel& model, const Prompt& prompt, DropdownLi
 void PromptEditor::showPrompt(const Prompt& prompt, const QString& number)
 {
     if (cap->face().text != number) {
-        auto* fresh = new Keycap(KeycapFace{number, false, 11});
+        auto* fresh = makeNumberCap(number);
         delete header->replaceWidget(cap, fresh);
         delete cap;
         cap = fresh;
