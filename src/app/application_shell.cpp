@@ -4,6 +4,7 @@
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
 #include "app/settings_pages.h"
+#include "hub/prompts/prompts_group.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "app/workflows_page_maker.h"
@@ -329,6 +330,9 @@ void ApplicationShell::connectHub()
             return sender && ServiceAddresses::ofThisBuild().usageEndpoint ? sender->usageID() : QString();
         },
         [hub = hub.get()] { return hub->colorScheme(); }});
+    settingsPages->groups().general.prompts = [this]() -> QWidget* {
+        return new PromptsGroup(*ownPreferences, *hubDropdowns, ownPlatform->screens(), hub->colorScheme());
+    };
     hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
 }
 
