@@ -4,7 +4,6 @@
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
 #include "app/settings_pages.h"
-#include "hub/prompts/prompts_group.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "app/workflows_page_maker.h"
@@ -20,8 +19,9 @@
 #include "hub/home/home_model.h"
 #include "hub/home/home_view.h"
 #include "hub/home/thumbnail_cache.h"
-#include "hub/settings/shortcut_recorder.h"
 #include "hub/hub_window.h"
+#include "hub/prompts/prompts_group.h"
+#include "hub/settings/shortcut_recorder.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
 #include "input/mouse_trigger.h"
@@ -232,8 +232,7 @@ void ApplicationShell::makeSetupWindow()
     setup = std::make_unique<OnboardingWindow>(
         OnboardingWindow::Services{platform.defaults(), *ownPreferences, *ownHotkeys, platform.keyboardLayout(),
                                    platform.permissions(), platform.scheduler(), registry.get(), targets.get(),
-                                   setupDropdowns.get(), &platform.screens(), &platform.permissions(),
-                                   recorder.get()},
+                                   setupDropdowns.get(), &platform.screens(), &platform.permissions(), recorder.get()},
         std::move(hooks));
 }
 
@@ -320,16 +319,16 @@ void ApplicationShell::connectHub()
     hub->setTaskbarSources(std::move(taskbar));
     connect(ownPreferences.get(), &Preferences::showInDockChanged, hub.get(),
             [hub = hub.get()] { hub->updateTaskbarPresence(std::nullopt); });
-    hubDropdowns = std::make_unique<DropdownList>(ownPlatform->screens(), ownPlatform->scheduler(),
-                                                  ownPlatform->inputMonitor(),
-                                                  [hub = hub.get()] { return hub->colorScheme(); });
+    hubDropdowns =
+        std::make_unique<DropdownList>(ownPlatform->screens(), ownPlatform->scheduler(), ownPlatform->inputMonitor(),
+                                       [hub = hub.get()] { return hub->colorScheme(); });
     settingsPages = std::make_unique<SettingsPages>(SettingsPages::Services{
         *ownPlatform, *ownPreferences, *ownHistory, *registry, *targets, sendParts ? &sendParts->folder() : nullptr,
         [sender = usageSender.get()] {
             // A build without a usage address has no number to show.
             return sender && ServiceAddresses::ofThisBuild().usageEndpoint ? sender->usageID() : QString();
         },
-        [hub = hub.get()] { return hub->colorScheme(); }});
+        [hub = hub.get()] { return hub->colorScheme(); }, *hubDropdowns});
     settingsPages->groups().general.prompts = [this]() -> QWidget* {
         return new PromptsGroup(*ownPreferences, *hubDropdowns, ownPlatform->screens(), hub->colorScheme());
     };
@@ -379,7 +378,7 @@ QWidget* ApplicationShell::makeWorkflowsPage()
     if (!workflowsPages)
         workflowsPages = std::make_unique<WorkflowsPageMaker>(
             WorkflowsPageMaker::Services{*ownPlatform, *ownPreferences, *ownHotkeys, *registry, *targets,
-                                         sendParts ? &sendParts->folder() : nullptr, *hub});
+                                         sendParts ? &sendParts->folder() : nullptr, *hub, *hubDropdowns, *recorder});
     return workflowsPages->makePage();
 }
 

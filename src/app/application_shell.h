@@ -145,11 +145,12 @@ private:
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
     // The pages it makes live in the hub's window, so it goes after the hub.
+    // The main window's popup lists, drawn in its look; they outlive the pages that use them.
+    std::unique_ptr<DropdownList> hubDropdowns;
     std::unique_ptr<WorkflowsPageMaker> workflowsPages;
     std::unique_ptr<SettingsPages> settingsPages; // outlives the pages it made
     std::unique_ptr<HubWindow> hub;
     std::unique_ptr<DropdownList> setupDropdowns;
-    std::unique_ptr<DropdownList> hubDropdowns; // drawn in the main window's look
     std::unique_ptr<OnboardingWindow> setup;
     std::unique_ptr<SendFlowHost> ownSendFlow;
     std::unique_ptr<SendParts> sendParts;

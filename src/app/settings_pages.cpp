@@ -40,8 +40,6 @@ SettingsPages::SettingsPages(Services given)
     : services(std::move(given))
 {
     Platform& platform = services.platform;
-    dropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),
-                                               services.scheme);
     if (!services.saveFolder) {
         ownSaveFolder = std::make_unique<SaveFolder>(platform.defaults(), folderDialogPicker());
         services.saveFolder = ownSaveFolder.get();
@@ -75,7 +73,7 @@ QWidget* SettingsPages::general()
                                        services.history,
                                        *services.saveFolder,
                                        services.platform.loginItems(),
-                                       {*dropdowns, services.platform.screens()},
+                                       {services.dropdowns, services.platform.screens()},
                                        services.scheme(),
                                        QDir::homePath(),
                                        {number, usageNotSentText(), privacyPage(),
@@ -98,7 +96,7 @@ QWidget* SettingsPages::voice()
     return new VoicePage({services.preferences,
                           speechEngineLoader(services.platform.speechRecognizer(), defaultLocale),
                           defaultLocale,
-                          {*dropdowns, services.platform.screens()},
+                          {services.dropdowns, services.platform.screens()},
                           services.scheme()},
                          cards.voice);
 }

@@ -32,6 +32,7 @@ public:
         SaveFolder* saveFolder; // none: the pages keep one of their own
         std::function<QString()> usageNumber; // empty text: no usage notes are sent
         std::function<ColorScheme()> scheme;
+        DropdownList& dropdowns; // the main window's popup lists
     };
     // The cards other parts of the main window make for these pages.
     struct Groups {
@@ -55,7 +56,6 @@ private:
 
     Services services;
     Groups cards;
-    std::unique_ptr<DropdownList> dropdowns;
     std::unique_ptr<SaveFolder> ownSaveFolder;
 };
 

@@ -10,9 +10,6 @@ namespace quorvel {
 
 WorkflowsPageMaker::WorkflowsPageMaker(Services services)
     : services(services)
-    , lists(services.platform.screens(), services.platform.scheduler(), services.platform.inputMonitor(),
-            [hub = &services.hub] { return hub->colorScheme(); })
-    , recorder(services.hotkeys)
     // Whether this machine records does not change while it runs.
     , canRecord(services.platform.screenRecorder().canRecord())
 {
@@ -33,7 +30,7 @@ QWidget* WorkflowsPageMaker::makePage()
     CustomActionEditorModel::Services editor{services.hotkeys, services.registry, services.targets,
                                              services.folder ? *services.folder : *ownFolder};
     return new ActionsTab(std::move(list), editor,
-                          WorkflowViewKit{lists, services.platform.screens(), recorder,
+                          WorkflowViewKit{services.lists, services.platform.screens(), services.recorder,
                                           services.platform.keyboardLayout(), services.hub.colorScheme()});
 }
 

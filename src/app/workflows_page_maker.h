@@ -1,8 +1,6 @@
 #pragma once
 
 #include "delivery/save_folder.h"
-#include "hub/settings/shortcut_recorder.h"
-#include "panels/dropdown/dropdown_list.h"
 
 #include <memory>
 
@@ -12,14 +10,16 @@ namespace quorvel {
 
 class AgentRegistry;
 class AgentTargets;
+class DropdownList;
+class ShortcutRecorder;
 class HotkeyCenter;
 class HubWindow;
 class Platform;
 class Preferences;
 
 // Makes the Workflows page of the main window with what it edits through: the settings,
-// the hotkeys, the apps a workflow can go to and the save folder, and the popup lists and
-// the shortcut recorder that the page's controls share.
+// the hotkeys, the apps a workflow can go to and the save folder, and the main window's
+// popup lists and the shortcut recorder.
 class WorkflowsPageMaker {
 public:
     struct Services {
@@ -30,6 +30,8 @@ public:
         AgentTargets& targets;
         SaveFolder* folder; // the send flow's; none: the maker keeps its own
         const HubWindow& hub;
+        DropdownList& lists; // the main window's popup lists
+        ShortcutRecorder& recorder; // the application's one recorder
     };
 
     explicit WorkflowsPageMaker(Services services);
@@ -38,8 +40,6 @@ public:
 
 private:
     Services services;
-    DropdownList lists;
-    ShortcutRecorder recorder;
     std::unique_ptr<SaveFolder> ownFolder;
     bool canRecord;
 };
