@@ -144,9 +144,9 @@ private:
     std::unique_ptr<MouseTrigger> mouseTrigger;
     std::unique_ptr<HoldToDictate> holdToDictate;
     std::unique_ptr<ThumbnailCache> thumbnails; // outlives the pages that show them
-    // The pages it makes live in the hub's window, so it goes after the hub.
     // The main window's popup lists, drawn in its look; they outlive the pages that use them.
     std::unique_ptr<DropdownList> hubDropdowns;
+    // The pages it makes live in the hub's window, so it goes after the hub.
     std::unique_ptr<WorkflowsPageMaker> workflowsPages;
     std::unique_ptr<SettingsPages> settingsPages; // outlives the pages it made
     std::unique_ptr<HubWindow> hub;
