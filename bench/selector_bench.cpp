@@ -1,5 +1,7 @@
 // From the shortcut's press to the area selector's first frame on screen: the selector
-// opened over frozen pixels of a 2560x1440 X server, until every overlay has painted.
+// opened on a 2560x1440 X server without a compositing manager, so it first freezes the
+// screen and paints that picture under its shade, until every overlay has painted. The
+// overlay windows are kept between opens, as in the application.
 
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
@@ -78,8 +80,6 @@ void pressToFirstOverlayFrame(benchmark::State& state)
     RegionSelector& selector = session->selector;
     for (auto _ : state) {
         state.PauseTiming();
-        session->freeze.freezeScreens();
-        session->freeze.pendingTask().waitForFinished();
         bool finished = false;
         selector.prepare();
         selector.previousApp.reset();
@@ -88,12 +88,17 @@ void pressToFirstOverlayFrame(benchmark::State& state)
         state.ResumeTiming();
 
         selector.open();
-        for (OverlayView* view : selector.overlays())
-            view->installEventFilter(&counter);
         QElapsedTimer limit;
         limit.start();
-        while (counter.paints < selector.overlays().size() && limit.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bool watching = false;
+        while ((!watching || counter.paints < selector.overlays().size()) && limit.elapsed() < 5000) {
+            if (!watching && !selector.overlays().isEmpty()) {
+                for (OverlayView* view : selector.overlays())
+                    view->installEventFilter(&counter);
+                watching = true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
 
         state.PauseTiming();
         if (counter.paints < selector.overlays().size())

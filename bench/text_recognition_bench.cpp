@@ -4,6 +4,7 @@
 
 #include "capture/png_encoding.h"
 #include "capture/text/redactor.h"
+#include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 
 #include <benchmark/benchmark.h>
@@ -76,6 +77,32 @@ void recogniseArea(benchmark::State& state)
     recognise(state, QSize(1200, 400));
 }
 
+// Text from an area as the user gets it: the picture's bytes read and laid out, in strips
+// side by side, by engines that a text action loaded while the user dragged.
+void readArea(benchmark::State& state, QSize size)
+{
+    const QByteArray png = encodePNG(textPicture(size)).value();
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareTextReading(recognizer).waitForFinished();
+        state.ResumeTiming();
+        characters = std::get<QString>(readText(recognizer, png)).size();
+    }
+    state.counters["characters"] = double(characters);
+}
+
+void readOneLine(benchmark::State& state)
+{
+    readArea(state, QSize(660, 44));
+}
+
+void readEighteenLines(benchmark::State& state)
+{
+    readArea(state, QSize(660, 390));
+}
+
 void coverWholeScreen(benchmark::State& state)
 {
     const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
@@ -102,6 +129,13 @@ BENCHMARK(recogniseArea)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(readOneLine)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
+BENCHMARK(readEighteenLines)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
     ->ReportAggregatesOnly();
 BENCHMARK(coverWholeScreen)
     ->Arg(1)

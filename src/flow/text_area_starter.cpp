@@ -44,6 +44,7 @@ void TextAreaStarter::startTextFromArea()
         return;
     const Source source = frontmostOtherApp(services.platform.workspace());
     flow->closeTransientPanels();
+    (void)prepareTextReading(services.platform.textRecognizer());
 
     QPointer<TextAreaStarter> self(this);
     SelectorOpening opening;

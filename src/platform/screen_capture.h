@@ -88,6 +88,9 @@ public:
     virtual bool hasScreenCaptureAccess() const = 0;
     virtual ScreenCaptureResult<QImage> capture(const DisplayShot& shot) const = 0;
     virtual ScreenCaptureResult<QImage> capture(const WindowShot& shot) const = 0;
+    // Whether something blends translucent windows over what lies behind them; where
+    // nothing does, their clear parts show black.
+    virtual bool showsTranslucency() const = 0;
 };
 
 class WindowList;

@@ -50,6 +50,9 @@ public:
     // Loads what recognition needs, so that the first recognition does not wait for it.
     // Synchronous; never fails (a later recognition reports the failure).
     virtual void warmUp() = 0;
+    // Loads what `readers` recognitions running at once need, side by side. Synchronous;
+    // never fails.
+    virtual void warmUpReaders(int readers) = 0;
 };
 
 } // namespace quorvel

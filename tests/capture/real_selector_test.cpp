@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
@@ -175,6 +178,72 @@ TEST_F(RealSelectorTest, escapeThroughTheGrabCancelsAndDropsTheFrozenPictures)
     ASSERT_TRUE(waitForFinish());
     EXPECT_EQ(chosen, std::nullopt);
     EXPECT_FALSE(freeze->hasImages());
+}
+
+// The overlay dims what the screen shows: a clear window over the live screen where a
+// compositing manager blends it, the frozen picture painted opaque where nothing does.
+TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositingManager)
+{
+    const QColor dimmedRed(qRound(red.red() * 0.68), qRound(red.green() * 0.68), qRound(red.blue() * 0.68));
+    const DisplayShot spot{displayNumberOf(QStringLiteral("screen")), {}, QSize(1, 1), QRectF(550, 400, 1, 1)};
+    const auto shown = [&]() -> std::optional<QColor> {
+        const ScreenCaptureResult<QImage> picture = screenCapture->capture(spot);
+        if (!std::holds_alternative<QImage>(picture))
+            return std::nullopt;
+        return std::get<QImage>(picture).pixelColor(0, 0);
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+            std::abs(a.blue() - b.blue()) <= 3;
+    };
+    const xcb_atom_t selection = client->atom("_NET_WM_CM_S0");
+    const auto composited = [&] {
+        auto* owner = xcb_get_selection_owner_reply(client->connection,
+                                                    xcb_get_selection_owner(client->connection, selection), nullptr);
+        const bool owned = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+        return owned;
+    };
+
+    for (const bool withCompositor : {false, true}) {
+        SCOPED_TRACE(withCompositor ? "with a compositing manager" : "without one");
+        QProcess* compositor = nullptr;
+        if (withCompositor) {
+            compositor = desktop->launch(QStringLiteral("xcompmgr"));
+            if (!compositor)
+                GTEST_SKIP() << "xcompmgr is not installed (scripts/deps installs it)";
+            ASSERT_TRUE(RealDesktop::waitUntil(composited));
+        }
+        ASSERT_EQ(composited(), withCompositor);
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return shown() == red; })) << "the red window is on screen";
+
+        QTemporaryDir folder;
+        const QString report = folder.filePath(QStringLiteral("report"));
+        QProcessEnvironment onX11;
+        onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_SELECTOR_PROBE), {report}, onX11);
+        ASSERT_NE(probe, nullptr);
+        const auto reported = [&](const QString& line) {
+            QFile file(report);
+            return file.open(QIODevice::ReadOnly) &&
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(line);
+        };
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(QStringLiteral("painted")); }))
+            << "the overlay never painted";
+        EXPECT_TRUE(reported(withCompositor ? QStringLiteral("opened clear") : QStringLiteral("opened opaque")));
+        std::optional<QColor> last;
+        EXPECT_TRUE(RealDesktop::waitUntil([&] {
+            last = shown();
+            return last && near(*last, dimmedRed);
+        })) << "the screen shows "
+            << (last ? last->name().toStdString() : "nothing") << " under the overlay";
+
+        desktop->end(probe);
+        if (compositor) {
+            desktop->end(compositor);
+            ASSERT_TRUE(RealDesktop::waitUntil([&] { return !composited(); }));
+        }
+    }
 }
 
 } // namespace

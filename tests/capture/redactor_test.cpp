@@ -43,11 +43,13 @@ TEST_F(RedactorTest, coversEachPrivateDetailOverItsGrownBox)
         SCOPED_TRACE(height);
         const QSize size(400, height);
         const QImage picture = patternedPicture(size);
+        // Near the top, so that the picture 1000 high, read in strips, has them in its first.
+        const QSize strip(400, std::min(height, Redactor::strips.longestBand));
         desktop.textReader().setLines(
-            size,
-            {monospacedLine(QStringLiteral("mail jan@example.com now"), {20, 40}, 8, 14, size),
-             monospacedLine(QStringLiteral("nothing to hide here"), {20, 80}, 8, 14, size),
-             monospacedLine(QStringLiteral("card 4111 1111 1111 1111"), {20, 120}, 8, 14, size)});
+            strip,
+            {monospacedLine(QStringLiteral("mail jan@example.com now"), {20, 4}, 8, 14, strip),
+             monospacedLine(QStringLiteral("nothing to hide here"), {20, 22}, 8, 14, strip),
+             monospacedLine(QStringLiteral("card 4111 1111 1111 1111"), {20, 40}, 8, 14, strip)});
 
         const Redaction redaction = redact(picturePayload(picture));
 
@@ -57,7 +59,7 @@ TEST_F(RedactorTest, coversEachPrivateDetailOverItsGrownBox)
         EXPECT_EQ(image.pixelSize, QSizeF(size));
         EXPECT_EQ(image.name, QStringLiteral("Screenshot 1"));
         expectCoveredExactly(picture, QImage::fromData(image.png),
-                             {QRectF(20 + 5 * 8, 40, 15 * 8, 14), QRectF(20 + 5 * 8, 120, 19 * 8, 14)}, margin);
+                             {QRectF(20 + 5 * 8, 4, 15 * 8, 14), QRectF(20 + 5 * 8, 40, 19 * 8, 14)}, margin);
         const auto last = redactor.lastCovered();
         ASSERT_TRUE(last);
         EXPECT_EQ(last->png, image.png);
@@ -175,19 +177,19 @@ TEST_F(RedactorTest, reportsAPictureThatCouldNotBeCheckedInsteadOfPassingItOn)
 
 TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
 {
-    // A page taller than the recogniser reads at once is read in overlapping strips. The
-    // simulated recogniser reads the same lines in both full-height strips: one near the top
-    // of a strip, and one so near the top that in the second strip it lies in the rows the
-    // first strip already reported, where it is left out.
-    const QSize page(300, 9000);
-    const QList<PictureBand> bands = pictureBands(page);
+    // A picture without gaps between its lines is read in overlapping strips. The simulated
+    // recogniser reads the same lines in both full-height strips: one near the top of a
+    // strip, and one so near the top that in the second strip it lies in the rows the first
+    // strip already reported, where it is left out.
+    const QSize page(300, 1200);
+    const QList<PictureBand> bands = pictureBands(page, Redactor::strips.longestBand, Redactor::strips.overlap);
     ASSERT_EQ(bands.size(), 3);
     ASSERT_EQ(bands[0].rect.size(), bands[1].rect.size());
-    ASSERT_LT(bands[1].rect.top() + 60, bands[1].ownTop);
+    ASSERT_LT(bands[1].rect.top() + 40 + 7, bands[1].ownTop);
     const QSize strip = bands[0].rect.size();
     desktop.textReader().setLines(strip,
                                   {monospacedLine(QStringLiteral("a@b.co"), {10, 200}, 8, 14, strip),
-                                   monospacedLine(QStringLiteral("e@f.co"), {10, 60}, 8, 14, strip)});
+                                   monospacedLine(QStringLiteral("e@f.co"), {10, 40}, 8, 14, strip)});
     const QSize last = bands[2].rect.size();
     desktop.textReader().setLines(last,
                                   {monospacedLine(QStringLiteral("c@d.co"), {10, last.height() - 30}, 8, 14, last)});
@@ -202,7 +204,7 @@ TEST_F(RedactorTest, coversAStitchedPageStripByStrip)
     EXPECT_EQ(future.progressMaximum(), 3);
     EXPECT_EQ(future.progressValue(), 3);
     expectCoveredExactly(picture, covered.picture,
-                         {QRectF(10, 60, 48, 14), QRectF(10, 200, 48, 14),
+                         {QRectF(10, 40, 48, 14), QRectF(10, 200, 48, 14),
                           QRectF(10, bands[1].rect.top() + 200, 48, 14), QRectF(10, page.height() - 30, 48, 14)},
                          coverMargin(page.height()));
 }

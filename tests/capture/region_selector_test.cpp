@@ -6,6 +6,7 @@
 #include "platform/key_codes.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -300,8 +301,8 @@ TEST_F(RegionSelectorTest, theChoiceArrivesOnlyAfterTheOverlaysAreGoneAndTheOthe
     EXPECT_EQ(finished->rect, QRectF(1500, 100, 100, 200));
     EXPECT_EQ(finished->screen->name, QStringLiteral("Side"));
     EXPECT_EQ(desktop.workspace().frontmostApplication()->processIdentifier, editor.processIdentifier);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(views.first().isNull());
+    ASSERT_TRUE(views.first());
+    EXPECT_FALSE(views.first()->isVisible());
 
     // An application that never takes the activation back holds the overlays 25 checks at most.
     finished.reset();
@@ -422,6 +423,103 @@ TEST_F(RegionSelectorTest, opensOverTheFrozenPicturesOnceTheFreezeEndsAndShowsTh
     EXPECT_EQ(selector.overlays().first()->hint->at(1).text, QStringLiteral("to Chat"));
     selector.cancel();
     settle();
+}
+
+TEST_F(RegionSelectorTest, keepsItsOverlayWindowsHiddenBetweenSelectionsWithoutTheFrozenPictures)
+{
+    freeze.freezeScreens();
+    selector.prepare();
+    selector.finish = [this](auto rect, auto screen) { finished = Finished{rect, screen}; };
+    selector.openWhenFrozen();
+    ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
+    QList<QPointer<OverlayView>> first;
+    for (OverlayView* view : selector.overlays())
+        first << view;
+    ASSERT_TRUE(first.first()->backdrop.has_value());
+    EXPECT_TRUE(first.first()->kind().opaque) << "a frozen picture covers its screen";
+
+    selector.cancel();
+    settle();
+    EXPECT_EQ(selector.keptOverlayCount(), 2);
+    for (const auto& view : first) {
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_FALSE(view->backdrop.has_value()) << "a hidden window holds no screen of pixels";
+        EXPECT_FALSE(view->selection.has_value());
+    }
+
+    // Without a frozen picture the overlay is clear: windows of the other kind are made anew.
+    openSelector();
+    ASSERT_EQ(selector.overlays().size(), 2);
+    EXPECT_FALSE(selector.overlays().first()->kind().opaque);
+    EXPECT_NE(selector.overlays().first(), first.first().data());
+    EXPECT_FALSE(first.first()) << "a window that no selection takes is closed";
+    const QList<OverlayView*> clear = selector.overlays();
+    drag({100, 100}, {{300, 250}});
+    selector.endDrag();
+    settle();
+    ASSERT_TRUE(finished.has_value());
+
+    // The next selection takes the same windows, shown again over the same screens.
+    openSelector();
+    EXPECT_EQ(selector.overlays(), clear);
+    EXPECT_EQ(selector.keptOverlayCount(), 0);
+    for (OverlayView* view : selector.overlays()) {
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_FALSE(view->selection.has_value()) << "the last drag does not show again";
+    }
+    EXPECT_TRUE(notCapturedWindows().contains(selector.overlays().first()));
+    selector.cancel();
+    settle();
+
+    // A screen that went away loses its window.
+    desktop.displays().setScreens({{QStringLiteral("Main"), QRectF(0, 0, 1440, 900), {}, 2.0}});
+    openSelector();
+    ASSERT_EQ(selector.overlays().size(), 1);
+    EXPECT_EQ(selector.overlays().first(), clear.first());
+    EXPECT_EQ(selector.keptOverlayCount(), 0);
+    selector.cancel();
+    settle();
+}
+
+TEST_F(RegionSelectorTest, whereNothingCompositesTheOverlayOpensOverAFrozenPictureOfTheScreens)
+{
+    pictures().setShowsTranslucency(false);
+    openSelector();
+    EXPECT_TRUE(selector.overlays().isEmpty()) << "a clear overlay would show black";
+    ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
+    for (OverlayView* view : selector.overlays()) {
+        EXPECT_TRUE(view->kind().opaque);
+        ASSERT_TRUE(view->backdrop.has_value());
+    }
+    EXPECT_EQ(opaque(*selector.overlays().first()->backdrop).copy(0, 0, 4, 4), expectedPattern(QRect(0, 0, 4, 4)));
+
+    // The area comes from the picture the user saw.
+    drag({100, 100}, {{300, 250}});
+    selector.endDrag();
+    settle();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_TRUE(freeze.hasImages());
+    freeze.discard();
+
+    // A freeze that gets no picture still opens the selector, once.
+    pictures().failCapturesOf(displayNumberOf(QStringLiteral("Main")));
+    pictures().failCapturesOf(displayNumberOf(QStringLiteral("Side")));
+    openSelector();
+    ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
+    EXPECT_FALSE(selector.overlays().first()->backdrop.has_value());
+    selector.cancel();
+    settle();
+
+    // A cancel while the freeze runs opens nothing.
+    pictures().failCapturesOf(displayNumberOf(QStringLiteral("Main")), false);
+    pictures().failCapturesOf(displayNumberOf(QStringLiteral("Side")), false);
+    openSelector();
+    selector.cancel();
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_TRUE(selector.overlays().isEmpty());
+    EXPECT_FALSE(selector.isOpen());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "capture/png_encoding.h"
 #include "capture/text/covering.h"
 #include "capture/text/redactor.h"
+#include "capture/text/strip_reading.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "text_pictures.h"
@@ -156,6 +157,27 @@ TEST_F(TesseractRecognitionTest, findsNoTextInABlankPicture)
 {
     TextPicture blank(QSize(640, 360), Qt::white, Qt::black, QStringLiteral("DejaVu Sans"), 13);
     EXPECT_EQ(readText(blank), QString());
+}
+
+TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
+{
+    TextPicture picture(QSize(1200, 200), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
+    int baseline = 40;
+    for (const QString& line : paragraph.mid(0, 4)) {
+        picture.write(line, {24, baseline});
+        baseline += picture.lineHeight();
+    }
+    EXPECT_EQ(recognizer.idleEngineCount(), 0);
+    warmUpTextRecognition(recognizer).waitForFinished();
+    EXPECT_EQ(recognizer.idleEngineCount(), 1);
+    expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+    EXPECT_EQ(recognizer.idleEngineCount(), 0) << "an idle application holds no engine";
+
+    // Before a reading, one engine for every strip read at once.
+    prepareTextReading(recognizer).waitForFinished();
+    EXPECT_EQ(recognizer.idleEngineCount(), stripReaders().maxThreadCount() + 1);
+    expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+    EXPECT_EQ(recognizer.idleEngineCount(), 0);
 }
 
 TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)

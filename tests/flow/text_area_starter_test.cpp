@@ -1,8 +1,11 @@
 #include "flow/text_area_starter.h"
+#include "capture/text/strip_reading.h"
 #include "capture_starter_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
 #include "platform/sim/sim_text_recognizer.h"
+
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -57,6 +60,9 @@ TEST_F(TextAreaStarterTest, opensTheSelectorForAnAreaAndLeavesABusyOneAlone)
     EXPECT_FALSE(selector.markupHint);
     EXPECT_FALSE(selector.soundPicker);
     EXPECT_TRUE(selector.onWindow) << "the user may still switch to a window";
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(desktop.textReader().warmedReaders(), stripReaders().maxThreadCount() + 1)
+        << "the recogniser loads for the reading while the user drags";
 
     selector.toggleWindowMode();
     runAction(AppAction::textFromArea);

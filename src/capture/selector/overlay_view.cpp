@@ -49,11 +49,14 @@ QString sizeLabelText(const QSizeF& points, qreal pixelScale)
         {QString::number(qint64(points.width() * pixelScale)), QString::number(qint64(points.height() * pixelScale))});
 }
 
-OverlayView::OverlayView(RegionSelector& selector, const QRectF& screenFrame)
+OverlayView::OverlayView(RegionSelector& selector, const QRectF& screenFrame, OverlayKind kind)
     : owner(&selector)
     , frame(screenFrame)
+    , madeAs(kind)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Every paint covers the whole view, so the toolkit need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TranslucentBackground, !kind.opaque);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -74,7 +77,7 @@ void OverlayView::paintEvent(QPaintEvent*)
     if (backdrop)
         painter.drawImage(QRectF(QPointF(0, 0), bounds), *backdrop);
     else
-        painter.fillRect(rect(), Qt::transparent);
+        painter.fillRect(rect(), madeAs.opaque ? Qt::black : Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QColor shadeColor = black(std::max(0.004, shade));

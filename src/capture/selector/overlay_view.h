@@ -13,6 +13,18 @@ namespace quorvel {
 
 class RegionSelector;
 
+// What an overlay window is made as; a window of one kind cannot become the other without
+// being made anew.
+struct OverlayKind {
+    // Ignores the pointer and the keyboard: the selection tap drives the selector.
+    bool passive = false;
+    // Covered edge to edge by the frozen picture. A clear window needs a compositing
+    // manager to show what lies behind it.
+    bool opaque = false;
+
+    bool operator==(const OverlayKind&) const = default;
+};
+
 // Where the selection's size label goes: above the selection, or inside under its top edge
 // when there is no room above; kept within the view sideways. Bottom-left coordinates.
 QPointF sizeLabelOrigin(const QRectF& local, const QSizeF& label, const QSizeF& bounds);
@@ -24,9 +36,10 @@ QString sizeLabelText(const QSizeF& points, qreal pixelScale);
 // and hands every pointer and key event to the selector.
 class OverlayView final : public QWidget {
 public:
-    OverlayView(RegionSelector& selector, const QRectF& screenFrame);
+    OverlayView(RegionSelector& selector, const QRectF& screenFrame, OverlayKind kind = {});
 
     QRectF screenFrame() const { return frame; }
+    OverlayKind kind() const { return madeAs; }
     std::optional<QRectF> cancelRect() const { return cancelChip; }
     std::optional<QRectF> soundRect() const { return soundChip; }
 
@@ -53,6 +66,7 @@ private:
 
     QPointer<RegionSelector> owner;
     QRectF frame;
+    OverlayKind madeAs;
     std::optional<QRectF> cancelChip;
     std::optional<QRectF> soundChip;
 };

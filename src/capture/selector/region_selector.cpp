@@ -9,8 +9,8 @@
 #include "model/settings/look_choices.h"
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
-#include "panels/panel/window_marks.h"
 #include "platform/key_codes.h"
+#include "platform/screen_capture.h"
 #include "platform/window_list.h"
 
 #include <QGuiApplication>
@@ -77,6 +77,7 @@ void RegionSelector::prepare()
     previousApp = services.workspace.frontmostApplication();
     passive = false;
     launcher.reset();
+    backdropFrozen = false;
 }
 
 bool RegionSelector::startTap()
@@ -103,29 +104,25 @@ bool RegionSelector::startTap()
 
 void RegionSelector::open(bool startInWindowMode)
 {
-    if (!finish)
+    if (!finish || freezeForBackdrop(startInWindowMode))
         return;
     const Preferences& settings = services.preferences;
     const HintLook look = HintLook::forScheme(settings.colorScheme());
     const QList<HintPart> hint = areaHint(hintState());
     for (const ScreenInfo& screen : services.capture.screens.screens()) {
-        auto* view = new OverlayView(*this, screen.frame);
+        std::optional<QImage> backdrop = services.freeze.frozenImage(screen);
+        const OverlayKind kind{.passive = passive, .opaque = backdrop.has_value()};
+        OverlayView* view =
+            keptWindows.take(screen.frame, toQtGlobal(screen.frame, services.capture.screens).toAlignedRect(), kind);
         view->accent = color(settings.accent());
         view->shade = settings.dimScreen() ? 0.32 : 0;
         view->hint = hint;
         view->look = look;
-        view->backdrop = services.freeze.frozenImage(screen);
-        view->setAttribute(Qt::WA_TransparentForMouseEvents, passive);
-        Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
-            Qt::NoDropShadowWindowHint;
-        if (passive)
-            flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-        view->setWindowFlags(flags);
-        setWindowIdentifier(view, notCapturedIdentifier());
-        view->setGeometry(toQtGlobal(screen.frame, services.capture.screens).toAlignedRect());
+        view->backdrop = std::move(backdrop);
         view->show();
         windows << view;
     }
+    keptWindows.dropUntaken();
     if (!passive) {
         if (services.capture.timing)
             services.capture.timing->markOverlayUp();
@@ -146,6 +143,17 @@ void RegionSelector::open(bool startInWindowMode)
     cursorPushed = true;
     if (startInWindowMode)
         toggleWindowMode();
+}
+
+bool RegionSelector::freezeForBackdrop(bool startInWindowMode)
+{
+    if (backdropFrozen || services.capture.screenCapture.showsTranslucency() || services.freeze.hasImages())
+        return false;
+    // Once per selection: a freeze that got no pictures opens the overlay without them.
+    backdropFrozen = true;
+    services.freeze.freezeScreens();
+    openWhenFrozen(startInWindowMode);
+    return true;
 }
 
 void RegionSelector::openWhenFrozen(bool startInWindowMode)
@@ -497,7 +505,7 @@ void RegionSelector::complete(std::optional<QRectF> rect, std::optional<ScreenIn
             }
         }
     }
-    closeAndDeliver(kept, services.capture.scheduler, deliver);
+    closeAndDeliver(kept, deliver);
 }
 
 QPointF RegionSelector::pointerLocation() const
@@ -514,7 +522,7 @@ bool RegionSelector::ownApplicationActive() const
 void RegionSelector::awaitDeactivation(QList<QPointer<OverlayView>> kept, std::function<void()> deliver, int triesLeft)
 {
     if (!ownApplicationActive() || triesLeft == 0) {
-        closeAndDeliver(kept, services.capture.scheduler, deliver);
+        closeAndDeliver(kept, deliver);
         return;
     }
     services.capture.scheduler.after(deactivationInterval, this, [this, kept, deliver, triesLeft] {
@@ -522,17 +530,13 @@ void RegionSelector::awaitDeactivation(QList<QPointer<OverlayView>> kept, std::f
     });
 }
 
-void RegionSelector::closeAndDeliver(const QList<QPointer<OverlayView>>& kept, Scheduler& scheduler,
-                                     std::function<void()> deliver)
+void RegionSelector::closeAndDeliver(const QList<QPointer<OverlayView>>& kept, std::function<void()> deliver)
 {
-    for (const auto& window : kept) {
-        if (!window)
-            continue;
-        window->hide();
-        window->deleteLater();
-    }
+    for (const auto& window : kept)
+        if (window)
+            keptWindows.putAway(window);
     if (deliver)
-        scheduler.after(0ms, std::move(deliver));
+        services.capture.scheduler.after(0ms, std::move(deliver));
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/selector/overlay_windows.h"
 #include "capture/selector/region_drag.h"
 #include "capture/selector/selector_hint.h"
 #include "input/selection_tap.h"
@@ -115,6 +116,8 @@ public:
     std::optional<quint32> hovered() const { return hoveredWindow; }
     bool isDragging() const { return drag.has_value(); }
     QList<OverlayView*> overlays() const;
+    // The overlay windows kept hidden for the next selection.
+    int keptOverlayCount() const { return keptWindows.keptCount(); }
     QList<HintPart> currentHint() const;
     HintState hintState() const;
     QList<PickableWindow> pickableWindows() const;
@@ -126,13 +129,17 @@ private:
     void setHint(const QList<HintPart>& hint);
     void updateOverlays();
     bool ownApplicationActive() const;
+    // Where nothing composites a clear overlay, the overlay shows a picture of the screens:
+    // takes it first and opens once it is there. False when the overlay may open now.
+    bool freezeForBackdrop(bool startInWindowMode);
     void awaitDeactivation(QList<QPointer<OverlayView>> windows, std::function<void()> deliver, int triesLeft);
-    static void closeAndDeliver(const QList<QPointer<OverlayView>>& windows, Scheduler& scheduler,
-                                std::function<void()> deliver);
+    void closeAndDeliver(const QList<QPointer<OverlayView>>& windows, std::function<void()> deliver);
 
     SelectorServices services;
     SelectionTap tap;
+    OverlayWindows keptWindows{*this};
     QList<QPointer<OverlayView>> windows;
+    bool backdropFrozen = false;
     std::optional<RegionDrag> drag;
     std::optional<ScreenInfo> startScreen;
     std::optional<QRectF> selection;

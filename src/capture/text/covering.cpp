@@ -16,6 +16,11 @@ namespace {
 constexpr int bandHeight = 4096;
 // Much taller than a line of screen text, so that every line is whole in some strip.
 constexpr int bandOverlap = 256;
+// Rows of one colour that part two lines of text. Fewer can lie inside a line, between the
+// dot of an "i" and its stem.
+constexpr int leastLineGap = 4;
+// Lower strips read faster side by side, until the engine's work per strip dominates.
+constexpr int leastStripHeight = 48;
 
 // Normalised box (origin bottom left) → pixels from the top left.
 QRectF inPixels(const QRectF& box, QSizeF picture)
@@ -69,7 +74,28 @@ QImage paintCovers(const QImage& picture, const QList<QRectF>& boxes)
     return canvas;
 }
 
+bool isPlain(const QImage& picture, const QRect& area)
+{
+    // Any 32-bit format compares pixel by pixel as it is.
+    const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    const QRect inside = area.intersected(pixels.rect());
+    if (inside.isEmpty())
+        return true;
+    const quint32 first = reinterpret_cast<const quint32*>(pixels.constScanLine(inside.top()))[inside.left()];
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(pixels.constScanLine(y)) + inside.left();
+        if (std::any_of(row, row + inside.width(), [first](quint32 pixel) { return pixel != first; }))
+            return false;
+    }
+    return true;
+}
+
 QList<PictureBand> pictureBands(QSize size)
+{
+    return pictureBands(size, bandHeight, bandOverlap);
+}
+
+QList<PictureBand> pictureBands(QSize size, int bandHeight, int bandOverlap)
 {
     QList<PictureBand> bands;
     const int step = bandHeight - bandOverlap;
@@ -82,6 +108,51 @@ QList<PictureBand> pictureBands(QSize size)
         if (last)
             return bands;
     }
+}
+
+QList<int> lineGapMiddles(const QImage& picture)
+{
+    const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    QList<int> middles;
+    int gapStart = 0;
+    for (int y = 0; y <= pixels.height(); ++y) {
+        if (y < pixels.height() && isPlain(pixels, QRect(0, y, pixels.width(), 1)))
+            continue;
+        // The picture's own edges part nothing.
+        if (y - gapStart >= leastLineGap && gapStart > 0 && y < pixels.height())
+            middles.append((gapStart + y) / 2);
+        gapStart = y + 1;
+    }
+    return middles;
+}
+
+QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, int overlap)
+{
+    const int height = picture.height();
+    const int width = picture.width();
+    const int target = std::max(leastStripHeight, (height + parts - 1) / std::max(parts, 1));
+    QList<PictureBand> bands;
+    int start = 0;
+    const auto close = [&](int end) {
+        if (end - start <= longestBand) {
+            bands.append({QRect(0, start, width, end - start), start, end});
+        } else {
+            // No gap close enough: overlapping strips, whose shared rows hold any line cut.
+            for (PictureBand band : pictureBands(QSize(width, end - start), longestBand, overlap)) {
+                band.rect.translate(0, start);
+                band.ownTop += start;
+                band.ownBottom += start;
+                bands.append(band);
+            }
+        }
+        start = end;
+    };
+    for (const int gap : lineGapMiddles(picture)) {
+        if (gap - start >= target && height - gap >= leastStripHeight)
+            close(gap);
+    }
+    close(height);
+    return bands;
 }
 
 QList<RecognizedLine> placeBandLines(const QList<RecognizedLine>& lines, const PictureBand& band, QSize picture)

@@ -26,7 +26,10 @@ double coverMargin(int pictureHeight);
 // covers merge. Any input format works (grey-scale, indexed, deep colours). Pure.
 QImage paintCovers(const QImage& picture, const QList<QRectF>& boxes);
 
-// A horizontal strip of a tall picture, read on its own. Strips overlap, so that a line cut
+// Whether `area` of the picture is one colour throughout: no text can be in it.
+bool isPlain(const QImage& picture, const QRect& area);
+
+// A horizontal strip of a picture, read on its own. Strips overlap, so that a line cut
 // by one strip's edge is whole in its neighbour; every line belongs to the strip whose own
 // rows hold its middle. Rows are in pixels from the top.
 struct PictureBand {
@@ -38,6 +41,18 @@ struct PictureBand {
 // The strips to read a picture of `size` in: one for ordinary pictures, several for a
 // stitched page taller than the recogniser can take at once.
 QList<PictureBand> pictureBands(QSize size);
+// The same with strips of at most `bandHeight` rows, neighbours sharing `bandOverlap` of
+// them: lines up to `bandOverlap` rows high are whole in the strip that reports them.
+QList<PictureBand> pictureBands(QSize size, int bandHeight, int bandOverlap);
+
+// The middle rows of the gaps between lines: runs of rows of one colour, each too tall to
+// lie inside a line of text. The picture's top and bottom edges are no gaps.
+QList<int> lineGapMiddles(const QImage& picture);
+
+// About `parts` strips of a picture to be read side by side, cut in the gaps between its
+// lines, so that no line is cut and strips need not overlap. A stretch without gaps taller
+// than `longestBand` is read in strips that overlap by `overlap` rows.
+QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, int overlap);
 
 // The lines read in one strip, moved into the whole picture's normalised coordinates;
 // lines whose middle lies outside the strip's own rows are left to its neighbour.

@@ -75,21 +75,12 @@ PictureCovering Redactor::cover(const QImage& picture, const std::function<void(
 {
     if (picture.isNull())
         return TextReadingFailure::encodingFailed();
-    const QList<PictureBand> bands = pictureBands(picture.size());
-    QList<RecognizedLine> lines;
-    for (qsizetype done = 0; done < bands.size(); ++done) {
-        if (progress)
-            progress(int(done), int(bands.size()));
-        const PictureBand& band = bands.at(done);
-        const QImage strip = bands.size() == 1 ? picture : picture.copy(band.rect);
-        TextRecognitionResult read = recognizer.recognize(strip, TextRecognitionOptions{.languageCorrection = false});
-        if (const auto* error = std::get_if<TextRecognitionError>(&read))
-            return TextReadingFailure::recognitionFailed(*error);
-        lines.append(placeBandLines(std::get<QList<RecognizedLine>>(read), band, picture.size()));
-    }
-    if (progress)
-        progress(int(bands.size()), int(bands.size()));
-    const QList<QRectF> boxes = privateDetailBoxes(lines);
+    // Read exactly as it stands: a key or an address is no dictionary word.
+    TextRecognitionResult read = readInStrips(recognizer, picture, {.languageCorrection = false}, strips, progress);
+    // A picture not read whole is not passed off as covered.
+    if (const auto* error = std::get_if<TextRecognitionError>(&read))
+        return TextReadingFailure::recognitionFailed(*error);
+    const QList<QRectF> boxes = privateDetailBoxes(std::get<QList<RecognizedLine>>(read));
     const QImage covered = paintCovers(picture, boxes);
     if (covered.isNull())
         return TextReadingFailure::encodingFailed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/text/strip_reading.h"
 #include "capture/text/text_recognition.h"
 #include "model/payloads/payload.h"
 
@@ -53,6 +54,10 @@ struct Redaction {
 // picture, so that the outcome of a send can say how many details it covered.
 class Redactor {
 public:
+    // How pictures are cut for reading: a screen without gaps between its lines is still
+    // read as a few strips side by side.
+    static constexpr StripLimits strips{.longestBand = 512, .overlap = 128};
+
     // `hidePrivateDetails` is read on the thread that calls `redact`.
     Redactor(TextRecognizer& recognizer, std::function<bool()> hidePrivateDetails);
 
@@ -68,8 +73,8 @@ public:
     // The picture covered last and its number of covers; none before the first covering.
     std::optional<CoveredPng> lastCovered() const;
 
-    // The covering itself, synchronously (never on the main thread). `progress` hears the
-    // strips read so far and their number.
+    // The covering itself, synchronously (never on the main thread), its strips read side
+    // by side. `progress` hears the strips read so far and their number, from any thread.
     PictureCovering cover(const QImage& picture, const std::function<void(int done, int total)>& progress = {});
     // The same for PNG (or any image) bytes: the bytes as given when nothing was covered.
     PngCovering hide(const QByteArray& pictureBytes, const std::function<void(int done, int total)>& progress = {});

@@ -1,6 +1,7 @@
 #include "capture/text/text_recognition.h"
 
 #include "capture/capture_error.h"
+#include "capture/text/strip_reading.h"
 #include "capture/text/text_layout.h"
 #include "platform/background_queue.h"
 
@@ -8,6 +9,14 @@
 #include <QtConcurrent/qtconcurrentrun.h>
 
 namespace quorvel {
+
+namespace {
+
+// Where a picture has no gaps between its lines, it is cut only where the engine could not
+// take it at once.
+constexpr StripLimits readingStrips{.longestBand = 4096, .overlap = 256};
+
+} // namespace
 
 TextReadingFailure TextReadingFailure::encodingFailed()
 {
@@ -24,7 +33,8 @@ TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
     const QImage picture = QImage::fromData(pictureBytes);
     if (picture.isNull())
         return TextReadingFailure::encodingFailed();
-    TextRecognitionResult result = recognizer.recognize(picture, TextRecognitionOptions{.languageCorrection = true});
+    TextRecognitionResult result =
+        readInStrips(recognizer, picture, TextRecognitionOptions{.languageCorrection = true}, readingStrips);
     if (const auto* error = std::get_if<TextRecognitionError>(&result))
         return TextReadingFailure::recognitionFailed(*error);
     QList<TextLayout::Piece> pieces;
@@ -41,6 +51,12 @@ QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray&
 QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer)
 {
     return runInBackground(QualityOfService::utility, [&recognizer] { recognizer.warmUp(); });
+}
+
+QFuture<void> prepareTextReading(TextRecognizer& recognizer)
+{
+    return runInBackground(QualityOfService::userInitiated,
+                           [&recognizer] { recognizer.warmUpReaders(stripReaders().maxThreadCount() + 1); });
 }
 
 } // namespace quorvel

@@ -98,6 +98,12 @@ void OnDemandTextRecognizer::warmUp()
         recognizer->warmUp();
 }
 
+void OnDemandTextRecognizer::warmUpReaders(int readers)
+{
+    if (TextRecognizer* recognizer = backend.get(pixelsPerPoint))
+        recognizer->warmUpReaders(readers);
+}
+
 OnDemandAudioInput::OnDemandAudioInput()
     : backend(soundModule, "quorvel_make_audio_input", QStringLiteral("microphone input"))
 {

@@ -56,6 +56,7 @@ public:
     explicit OnDemandTextRecognizer(double pixelsPerPoint);
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
+    void warmUpReaders(int readers) override;
 
 private:
     const double pixelsPerPoint;

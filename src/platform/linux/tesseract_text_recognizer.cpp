@@ -5,7 +5,11 @@
 
 #include <QMutexLocker>
 
+#include <malloc.h>
 #include <omp.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace quorvel {
 
@@ -120,24 +124,67 @@ TextRecognitionResult TesseractTextRecognizer::recognize(const QImage& image, co
 {
     if (image.isNull())
         return QList<RecognizedLine>();
+    {
+        const QMutexLocker locker(&poolMutex);
+        ++running;
+    }
     std::unique_ptr<Engine> engine = borrow(options.languageCorrection);
-    if (!engine->isLoaded())
-        return TextRecognitionError{
-            QStringLiteral("Text recognition is not available: the English and Polish language data "
-                           "for Tesseract could not be loaded.")};
-    QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    if (enlargementFactor > 1)
-        grey = grey.scaled(grey.size() * enlargementFactor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    TextRecognitionResult result = engine->read(grey, int(pointsPerInch * pixelsPerPoint * enlargementFactor));
+    TextRecognitionResult result =
+        TextRecognitionError{QStringLiteral("Text recognition is not available: the English and Polish language data "
+                                            "for Tesseract could not be loaded.")};
+    if (engine->isLoaded()) {
+        QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        if (enlargementFactor > 1)
+            grey = grey.scaled(grey.size() * enlargementFactor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        result = engine->read(grey, int(pointsPerInch * pixelsPerPoint * enlargementFactor));
+    }
     giveBack(std::move(engine));
+    finishRecognition();
     return result;
+}
+
+void TesseractTextRecognizer::finishRecognition()
+{
+    std::vector<std::unique_ptr<Engine>> released;
+    {
+        const QMutexLocker locker(&poolMutex);
+        if (--running == 0)
+            released.swap(idleEngines);
+    }
+    if (released.empty())
+        return;
+    released.clear();
+    // The models were many small allocations; hand the freed pages back to the system.
+    malloc_trim(0);
 }
 
 void TesseractTextRecognizer::warmUp()
 {
     // The engine text from an area reads with; covering private details loads its own
     // the first time, so that the idle application does not hold two sets of models.
-    giveBack(borrow(true));
+    warmUpReaders(1);
+}
+
+void TesseractTextRecognizer::warmUpReaders(int readers)
+{
+    qsizetype missing = readers;
+    {
+        const QMutexLocker locker(&poolMutex);
+        missing -= std::count_if(idleEngines.cbegin(), idleEngines.cend(),
+                                 [](const auto& engine) { return engine->languageCorrection(); });
+    }
+    // Each load takes a core for a few hundred milliseconds.
+    std::vector<std::thread> loads;
+    for (qsizetype load = 0; load < missing; ++load)
+        loads.emplace_back([this] { giveBack(std::make_unique<Engine>(true)); });
+    for (std::thread& load : loads)
+        load.join();
+}
+
+int TesseractTextRecognizer::idleEngineCount() const
+{
+    const QMutexLocker locker(&poolMutex);
+    return int(idleEngines.size());
 }
 
 std::unique_ptr<TesseractTextRecognizer::Engine> TesseractTextRecognizer::borrow(bool languageCorrection)

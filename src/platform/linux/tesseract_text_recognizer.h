@@ -12,7 +12,9 @@ namespace quorvel {
 // Text recognition with Tesseract's line recogniser on the English and Polish models.
 // A Tesseract engine serves one thread at a time, so recognitions take an idle engine
 // from a pool (making one when none is idle) and give it back; loading the models is the
-// slow part, which the warm-up does once ahead of the first recognition.
+// slow part, which the warm-up does ahead of a recognition. An engine holds tens of
+// megabytes, so the pool lets every engine go once no recognition runs: an idle
+// application keeps only what a warm-up loaded for the next one.
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // `screenScale`: device pixels per point of the screens the pictures come from. Text
@@ -22,17 +24,24 @@ public:
 
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
+    void warmUpReaders(int readers) override;
+
+    // The engines loaded and waiting for a recognition.
+    int idleEngineCount() const;
 
 private:
     class Engine;
 
     std::unique_ptr<Engine> borrow(bool languageCorrection);
     void giveBack(std::unique_ptr<Engine> engine);
+    // Ends a recognition; the last one to end lets the idle engines go.
+    void finishRecognition();
 
     const int enlargementFactor;
     const double pixelsPerPoint;
-    QMutex poolMutex;
+    mutable QMutex poolMutex;
     std::vector<std::unique_ptr<Engine>> idleEngines;
+    int running = 0; // recognitions under way
 };
 
 } // namespace quorvel

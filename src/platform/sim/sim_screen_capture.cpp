@@ -87,6 +87,12 @@ bool SimScreenCapture::hasScreenCaptureAccess() const
     return granted;
 }
 
+bool SimScreenCapture::showsTranslucency() const
+{
+    QMutexLocker lock(&mutex);
+    return translucency;
+}
+
 ScreenCaptureResult<QImage> SimScreenCapture::capture(const DisplayShot& shot) const
 {
     waitWhileHeld();
@@ -164,6 +170,12 @@ void SimScreenCapture::setAccess(bool access)
 {
     QMutexLocker lock(&mutex);
     granted = access;
+}
+
+void SimScreenCapture::setShowsTranslucency(bool shows)
+{
+    QMutexLocker lock(&mutex);
+    translucency = shows;
 }
 
 void SimScreenCapture::failNextShareableContent(const ScreenCaptureError& error)

@@ -24,6 +24,7 @@ public:
     bool hasScreenCaptureAccess() const override;
     ScreenCaptureResult<QImage> capture(const DisplayShot& shot) const override;
     ScreenCaptureResult<QImage> capture(const WindowShot& shot) const override;
+    bool showsTranslucency() const override;
 
     // The colour of the display pixel at (x, y) where no window covers it.
     static QRgb patternAt(int x, int y);
@@ -32,6 +33,8 @@ public:
 
     // Scripting.
     void setAccess(bool granted);
+    // Whether the simulated desktop composites translucent windows (it does at first).
+    void setShowsTranslucency(bool shows);
     // The next requests for shareable content fail with these errors, one each.
     void failNextShareableContent(const ScreenCaptureError& error);
     // Pictures of this display fail.
@@ -53,6 +56,7 @@ private:
     mutable QWaitCondition released;
     bool granted = true;
     bool held = false;
+    bool translucency = true;
     mutable std::deque<ScreenCaptureError> failingRequests;
     QSet<quint32> failingDisplays;
     mutable int requests = 0;

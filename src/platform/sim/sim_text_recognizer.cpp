@@ -21,6 +21,18 @@ void SimTextRecognizer::warmUp()
     ++warmUps;
 }
 
+void SimTextRecognizer::warmUpReaders(int readers)
+{
+    const QMutexLocker locker(&mutex);
+    readersWarmed = readers;
+}
+
+std::optional<int> SimTextRecognizer::warmedReaders() const
+{
+    const QMutexLocker locker(&mutex);
+    return readersWarmed;
+}
+
 void SimTextRecognizer::setLines(QSize pictureSize, QList<RecognizedLine> lines)
 {
     const QMutexLocker locker(&mutex);

@@ -15,6 +15,7 @@ class SimTextRecognizer final : public TextRecognizer {
 public:
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
+    void warmUpReaders(int readers) override;
 
     void setLines(QSize pictureSize, QList<RecognizedLine> lines);
     void setLinesOfAnyPicture(QList<RecognizedLine> lines);
@@ -23,6 +24,8 @@ public:
 
     int recognitionCount() const;
     int warmUpCount() const;
+    // The readers the last warm-up for several asked for; none before one.
+    std::optional<int> warmedReaders() const;
     std::optional<TextRecognitionOptions> lastOptions() const;
     QImage lastPicture() const;
 
@@ -33,6 +36,7 @@ private:
     std::optional<QString> failure;
     int recognitions = 0;
     int warmUps = 0;
+    std::optional<int> readersWarmed;
     std::optional<TextRecognitionOptions> options;
     QImage picture;
 };

@@ -351,6 +351,13 @@ bool X11ScreenCapture::hasScreenCaptureAccess() const
     return x11 && x11->hasReadablePixels() && !x11->grab(x11->screen->root, QRect(0, 0, 1, 1)).isNull();
 }
 
+bool X11ScreenCapture::showsTranslucency() const
+{
+    QMutexLocker lock(&mutex);
+    const Connection* x11 = connection();
+    return x11 && x11->compositingManagerRuns();
+}
+
 ScreenCaptureResult<QImage> X11ScreenCapture::capture(const DisplayShot& shot) const
 {
     QMutexLocker lock(&mutex);

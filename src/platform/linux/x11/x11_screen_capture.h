@@ -33,6 +33,8 @@ public:
     bool hasScreenCaptureAccess() const override;
     ScreenCaptureResult<QImage> capture(const DisplayShot& shot) const override;
     ScreenCaptureResult<QImage> capture(const WindowShot& shot) const override;
+    // Translucency needs a compositing manager.
+    bool showsTranslucency() const override;
 
 private:
     struct Connection;

@@ -1,0 +1,111 @@
+// Opens the area selector over the X server it is started on, the way the application does,
+// and reports to a file once every overlay has painted:
+//   selector_probe <report file>
+
+#include "capture/capture_context.h"
+#include "capture/screen_freeze.h"
+#include "capture/selector/overlay_view.h"
+#include "capture/selector/region_selector.h"
+#include "capture/shareable_content.h"
+#include "model/settings/preferences.h"
+#include "platform/linux/x11/x11_input_grab.h"
+#include "platform/linux/x11/x11_screen_capture.h"
+#include "platform/linux/x11/x11_window_list.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_screens.h"
+#include "platform/sim/sim_desktop.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+using namespace quorvel;
+
+namespace {
+
+void report(const QString& path, const QString& line)
+{
+    QFile file(path);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+// Reports once every overlay it watches has painted.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QString path, qsizetype overlays)
+        : path(std::move(path))
+        , waiting(overlays)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted.contains(watched)) {
+            painted.insert(watched);
+            if (painted.size() == waiting)
+                report(path, QStringLiteral("painted"));
+        }
+        return false;
+    }
+
+private:
+    QString path;
+    qsizetype waiting;
+    QSet<QObject*> painted;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QByteArray display = qgetenv("DISPLAY");
+
+    sim::SimDesktop desktop;
+    QtScheduler scheduler;
+    QtScreens screens;
+    X11WindowList windowList(display);
+    X11ScreenCapture screenCapture(display, windowList);
+    X11InputGrab grab(display);
+    ShareableContentCache cache(screenCapture, scheduler);
+    const CaptureContext context{
+        screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
+    ScreenFreeze freeze(context);
+    Preferences preferences(desktop.defaults(), desktop.appearance());
+    RegionSelector selector(SelectorServices{
+        context, freeze, desktop.workspace(), windowList, preferences, grab, [] { return quint64(0); }, {}, {}, {}});
+
+    std::unique_ptr<PaintWatch> watch;
+    selector.prepare();
+    selector.previousApp.reset();
+    selector.finish = [&](auto, auto) {
+        report(path, QStringLiteral("finished"));
+        application.quit();
+    };
+    selector.open();
+    // Without a compositing manager the overlays open once the screen is frozen.
+    const auto watchOverlays = [&] {
+        if (watch || selector.overlays().isEmpty())
+            return false;
+        watch = std::make_unique<PaintWatch>(path, selector.overlays().size());
+        for (OverlayView* view : selector.overlays()) {
+            view->installEventFilter(watch.get());
+            view->update();
+        }
+        report(path,
+               screenCapture.showsTranslucency() ? QStringLiteral("opened clear") : QStringLiteral("opened opaque"));
+        return true;
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (watchOverlays())
+            poll.stop();
+    });
+    poll.start(5);
+    return application.exec();
+}

@@ -1,0 +1,217 @@
+#include "capture/text/strip_reading.h"
+#include "capture/text/covering.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QPainter>
+
+#include <atomic>
+
+namespace quorvel {
+namespace {
+
+// A white picture with a bar of ink for each line, each line in its own grey, so that a
+// reader can tell the lines apart wherever a strip starts.
+struct InkLine {
+    int top;
+    int height;
+    int grey;
+};
+
+QImage inkLines(QSize size, const QList<InkLine>& lines)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    for (const InkLine& line : lines)
+        painter.fillRect(QRect(10 + line.grey % 7, line.top, size.width() / 2, line.height), QColor(line.grey, 0, 0));
+    return picture;
+}
+
+// Evenly spaced lines: `height` rows of ink, then `gap` white rows.
+QList<InkLine> evenLines(int count, int firstTop, int height, int gap)
+{
+    QList<InkLine> lines;
+    for (int at = 0; at < count; ++at)
+        lines.append({firstTop + at * (height + gap), height, 10 + at});
+    return lines;
+}
+
+// Reads every run of rows with ink as one line, named after its grey; fails a picture that
+// holds the grey it is told to fail on. Any thread.
+class InkReader final : public TextRecognizer {
+public:
+    std::optional<int> failingGrey;
+    std::atomic<int> reads = 0;
+
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions&) override
+    {
+        ++reads;
+        QList<RecognizedLine> lines;
+        const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+        int runTop = -1;
+        for (int y = 0; y <= picture.height(); ++y) {
+            const bool ink = y < picture.height() && !isPlain(picture, QRect(0, y, picture.width(), 1));
+            if (ink && runTop < 0)
+                runTop = y;
+            if (ink || runTop < 0)
+                continue;
+            int grey = 0;
+            int left = picture.width();
+            int right = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, runTop) != qRgb(255, 255, 255)) {
+                    grey = qRed(picture.pixel(x, runTop));
+                    left = std::min(left, x);
+                    right = x + 1;
+                }
+            }
+            if (failingGrey == grey)
+                return TextRecognitionError{QStringLiteral("The strip could not be read.")};
+            const double width = picture.width();
+            const double height = picture.height();
+            RecognizedLine line;
+            line.text = QString::number(grey);
+            line.confidence = 1;
+            line.box = QRectF(left / width, 1.0 - y / height, (right - left) / width, (y - runTop) / height);
+            lines.append(line);
+            runTop = -1;
+        }
+        return lines;
+    }
+    void warmUp() override { }
+    void warmUpReaders(int) override { }
+};
+
+// Line texts with their boxes in whole pixels of a picture of `size`, top-left origin.
+QMap<QString, QRect> linesInPixels(const TextRecognitionResult& read, QSize size)
+{
+    QMap<QString, QRect> lines;
+    for (const RecognizedLine& line : std::get<QList<RecognizedLine>>(read)) {
+        const QRectF box(line.box.x() * size.width(), (1.0 - line.box.bottom()) * size.height(),
+                         line.box.width() * size.width(), line.box.height() * size.height());
+        EXPECT_FALSE(lines.contains(line.text)) << "line " << line.text.toStdString() << " read twice";
+        lines.insert(line.text, box.toRect());
+    }
+    return lines;
+}
+
+TEST(LineGapsTest, cutsOnlyInGapsTooTallToLieInsideALine)
+{
+    struct Case {
+        const char* name;
+        QImage picture;
+        QList<int> middles;
+    };
+    QImage patterned(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            patterned.setPixel(x, y, qRgb(x, y, 0));
+    const QList<Case> cases = {
+        {"gaps of 4 and 6 rows", inkLines({200, 100}, {{10, 12, 40}, {26, 12, 50}, {44, 12, 60}}), {24, 41}},
+        {"gaps of 3 rows lie inside lines", inkLines({200, 100}, {{10, 12, 40}, {25, 12, 50}}), {}},
+        {"the margins are no gaps", inkLines({200, 100}, {{40, 12, 40}}), {}},
+        {"a blank picture", inkLines({200, 100}, {}), {}},
+        {"no row of one colour", patterned, {}},
+        {"grey-scale pictures too",
+         inkLines({200, 100}, {{10, 12, 40}, {30, 12, 50}}).convertToFormat(QImage::Format_Grayscale8),
+         {26}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lineGapMiddles(c.picture), c.middles) << c.name;
+}
+
+TEST(TextBandsTest, stripsShareOutEveryRowOnceAndCutOnlyInGaps)
+{
+    struct Case {
+        const char* name;
+        QImage picture;
+        int parts;
+        int longest;
+        int overlap;
+        bool overlapping; // some strips share rows
+    };
+    const QList<Case> cases = {
+        {"eighteen lines in four parts", inkLines({600, 380}, evenLines(18, 4, 14, 6)), 4, 4096, 256, false},
+        {"a short picture stays whole", inkLines({600, 60}, evenLines(2, 4, 14, 6)), 4, 4096, 256, false},
+        {"lines too close to part", inkLines({600, 700}, evenLines(45, 4, 13, 2)), 4, 200, 60, true},
+        {"one part", inkLines({600, 380}, evenLines(18, 4, 14, 6)), 1, 4096, 256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<PictureBand> bands = textBands(c.picture, c.parts, c.longest, c.overlap);
+        ASSERT_FALSE(bands.isEmpty());
+        EXPECT_EQ(bands.first().ownTop, 0);
+        EXPECT_EQ(bands.last().ownBottom, c.picture.height());
+        bool shared = false;
+        const QList<int> gaps = lineGapMiddles(c.picture);
+        for (qsizetype at = 0; at < bands.size(); ++at) {
+            const PictureBand& band = bands.at(at);
+            EXPECT_LE(band.rect.height(), c.longest);
+            EXPECT_EQ(band.rect.width(), c.picture.width());
+            if (at == 0)
+                continue;
+            EXPECT_EQ(band.ownTop, bands.at(at - 1).ownBottom);
+            if (band.rect.top() < bands.at(at - 1).rect.bottom() + 1)
+                shared = true;
+            else
+                EXPECT_TRUE(gaps.contains(band.rect.top())) << "strip " << at << " starts inside a line";
+        }
+        EXPECT_EQ(shared, c.overlapping);
+        if (!c.overlapping) {
+            EXPECT_LE(bands.size(), c.parts);
+        }
+    }
+    EXPECT_EQ(textBands(inkLines({600, 380}, evenLines(18, 4, 14, 6)), 4, 4096, 256).size(), 4);
+}
+
+TEST(StripReadingTest, readsTheSameLinesInStripsAsInOneGo)
+{
+    struct Case {
+        const char* name;
+        QImage picture;
+        StripLimits limits;
+    };
+    const QList<Case> cases = {
+        {"cut in the gaps", inkLines({600, 380}, evenLines(18, 4, 14, 6)), {4096, 256}},
+        {"overlapping strips", inkLines({600, 700}, evenLines(45, 4, 13, 2)), {200, 60}},
+        {"with blank stretches", inkLines({600, 900}, {{20, 14, 30}, {400, 14, 31}, {860, 14, 32}}), {512, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InkReader reader;
+        const QMap<QString, QRect> whole = linesInPixels(reader.recognize(c.picture, {}), c.picture.size());
+        reader.reads = 0;
+        QList<std::pair<int, int>> progress;
+        QMutex progressMutex;
+        const TextRecognitionResult read = readInStrips(reader, c.picture, {}, c.limits, [&](int done, int total) {
+            const QMutexLocker locker(&progressMutex);
+            progress.append({done, total});
+        });
+        EXPECT_EQ(linesInPixels(read, c.picture.size()), whole);
+        ASSERT_FALSE(progress.isEmpty());
+        const int total = progress.last().second;
+        EXPECT_EQ(progress.last().first, total);
+        for (qsizetype at = 0; at < progress.size(); ++at)
+            EXPECT_EQ(progress.at(at).first, at) << "counts arrive in order";
+        EXPECT_LE(reader.reads, total);
+    }
+}
+
+TEST(StripReadingTest, leavesBlankStripsUnreadAndFailsWholeWhenOneStripFails)
+{
+    const QImage picture = inkLines({600, 900}, {{20, 14, 30}, {860, 14, 32}});
+    InkReader reader;
+    ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInStrips(reader, picture, {}, {200, 60})));
+    EXPECT_LT(reader.reads, int(textBands(picture, stripReaders().maxThreadCount() + 1, 200, 60).size()));
+
+    reader.failingGrey = 32;
+    const TextRecognitionResult failed = readInStrips(reader, picture, {}, {200, 60});
+    ASSERT_TRUE(std::holds_alternative<TextRecognitionError>(failed)) << "a strip left unread fails the picture";
+    EXPECT_EQ(std::get<TextRecognitionError>(failed).message, QStringLiteral("The strip could not be read."));
+}
+
+} // namespace
+} // namespace quorvel
