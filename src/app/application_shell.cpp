@@ -251,8 +251,10 @@ void ApplicationShell::makeSendFlow()
     flow = ownSendFlow.get();
     sendParts = std::make_unique<SendParts>(
         *ownSendFlow,
-        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys});
+        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys,
+                            [hub = hub.get()] { hub->show(SettingsTab::voice); }});
     sendParts->connectMouse(*mouseTrigger);
+    sendParts->connectDictationKey(*holdToDictate);
     linkHandling = std::make_unique<LinkHandling>(LinkHandling::Services{
         ownSendFlow->flow(), *ownPreferences, *registry, ownPlatform->workspace(), ownPlatform->scheduler(),
         [&platform = *ownPlatform] {

@@ -10,6 +10,7 @@
 #include "flow/clipboard_starter.h"
 #include "flow/file_starter.h"
 #include "flow/full_screen_starter.h"
+#include "flow/listening_starter.h"
 #include "flow/page_starter.h"
 #include "flow/recording_starter.h"
 #include "flow/screenshot_starter.h"
@@ -18,6 +19,7 @@
 #include "flow/text_area_starter.h"
 #include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
+#include "input/mic_level.h"
 
 #include <QObject>
 
@@ -26,6 +28,7 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class ConcealedTexts;
+class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
 class Platform;
@@ -46,6 +49,8 @@ public:
         AgentTargets& targets;
         ConcealedTexts& concealedTexts;
         HotkeyCenter& hotkeys;
+        // Shows the main window on its Voice page.
+        std::function<void()> openVoiceSettings = {};
     };
 
     SendParts(SendFlowHost& host, Services services, QObject* parent = nullptr);
@@ -53,6 +58,8 @@ public:
 
     // Lets the side mouse button open the selector and drag its area.
     void connectMouse(MouseTrigger& trigger);
+    // Lets the held or tapped dictation key start and end dictation.
+    void connectDictationKey(HoldToDictate& trigger);
     // Builds one Send list before the user opens one.
     void warmUpSendList() { sendList.warmUp(); }
     // What the setup's practice watches.
@@ -78,6 +85,8 @@ private:
     PageStarter page;
     ClipboardStarter clipboard;
     FileStarter files;
+    MicLevel micLevel;
+    ListeningStarter listening;
 };
 
 } // namespace quorvel
