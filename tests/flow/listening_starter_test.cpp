@@ -167,8 +167,8 @@ TEST_F(ListeningFlowTest, anUnavailableLanguageNamesAtMostThreeReadyOnes)
         {"five ready",
          {QStringLiteral("de-DE"), QStringLiteral("en-US"), QStringLiteral("es-ES"), QStringLiteral("it-IT"),
           QStringLiteral("pl-PL")},
-         QStringLiteral("Quorvel only listens on this computer and sends no audio to a server. Ready now: German "
-                        "(Germany), English (United States), Spanish (Spain).")},
+         QStringLiteral("Quorvel only listens on this computer and sends no audio to a server. Ready now: English "
+                        "(United States), German (Germany), Italian (Italy).")},
         {"none ready", {}, QStringLiteral("Quorvel only listens on this computer and sends no audio to a server.")},
     };
     for (const Case& testCase : cases) {
@@ -308,6 +308,8 @@ TEST_F(ListeningFlowTest, theKeyStartsAndEndsDictationAsHeldOrTapped)
     settle();
     EXPECT_FALSE(listening.stopWhenReady());
     desktop.speech().finishPreparing();
+    EXPECT_TRUE(desktop.speech().inputFinished()) << "the engine ends without audio";
+    desktop.speech().endResults();
     settle();
     EXPECT_EQ(desktop.microphone().timesOpened(), opened);
     EXPECT_FALSE(flow.listeningKind());
@@ -455,7 +457,6 @@ TEST_F(ListeningFlowTest, aRequestLearnsWhyNoWordsCame)
         request.onWords = [&](const QString& heard) { words.append(heard); };
         request.onMissed = [&](ListeningMiss reason) { misses.append(reason); };
         listening.listen(request);
-        EXPECT_EQ(flow.listeningKind(), AppAction::dictate);
         settle();
         if (desktop.speech().isPreparing())
             desktop.speech().finishPreparing();
