@@ -254,10 +254,12 @@ void ApplicationShell::makeSendFlow()
                                                               *targets, *ownHistory, *concealedTexts},
                                        std::move(handlers));
     flow = ownSendFlow.get();
-    sendParts = std::make_unique<SendParts>(*ownSendFlow,
-                                            SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets,
-                                                                *concealedTexts, *ownHotkeys, *usageNotes});
+    sendParts = std::make_unique<SendParts>(
+        *ownSendFlow,
+        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys,
+                            *usageNotes, [hub = hub.get()] { hub->show(SettingsTab::voice); }});
     sendParts->connectMouse(*mouseTrigger);
+    sendParts->connectDictationKey(*holdToDictate);
     linkHandling = std::make_unique<LinkHandling>(LinkHandling::Services{
         ownSendFlow->flow(), *ownPreferences, *registry, ownPlatform->workspace(), ownPlatform->scheduler(),
         [&platform = *ownPlatform] {

@@ -9,6 +9,7 @@
 #include "delivery/window_listing.h"
 #include "flow/starters.h"
 #include "flow/usual_target.h"
+#include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
 #include "input/mouse_trigger.h"
 #include "model/settings/preferences.h"
@@ -60,6 +61,23 @@ std::function<void(const CustomAction&, const QString&, const SendChoice&)> work
 {
     return [&flow](const CustomAction& workflow, const QString& source, const SendChoice& choice) {
         flow.runWorkflow(workflow, source, choice);
+    };
+}
+
+// The Send list's spoken note about the waiting items, heard through the one listening.
+std::function<void(const StackNoteListening&)> stackNoteListener(ListeningStarter& listening)
+{
+    return [&listening](const StackNoteListening& note) {
+        ListeningRequest request;
+        request.title = note.title;
+        request.hint = note.hint;
+        request.doneTitle = note.finishButton;
+        request.onWords = note.heard;
+        request.onMissed = [ended = note.ended](ListeningMiss) {
+            if (ended)
+                ended();
+        };
+        listening.listen(std::move(request));
     };
 }
 
@@ -150,7 +168,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                  },
                                  [this](bool removeFiles) { waitingStack.discard(removeFiles); },
                                  [this] { waitingStack.changed(); },
-                                 {},
+                                 stackNoteListener(listening),
                                  {}})
     , copier(SelectionCopyServices{services.platform.pasteboard(), services.platform.textSelection(),
                                    services.platform.eventPoster(), services.platform.scheduler(),
@@ -178,6 +196,17 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                     sendList.speakAboutStack(choice, voice, text);
                 }})
     , followUp(host.flow(), services.preferences)
+    , listening(ListeningServices{host.flow(),
+                                  services.platform,
+                                  services.preferences,
+                                  micLevel,
+                                  [this](bool discard) { recording.stopRecording(discard); },
+                                  services.openVoiceSettings,
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {}})
 {
     Flow& flow = host.flow();
     Starters starters;
@@ -190,6 +219,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     page.connectTo(starters);
     clipboard.connectTo(starters);
     files.connectTo(starters);
+    listening.connectTo(starters);
     starters.openSendList = [this] { sendList.openSendList(); };
     flow.setStarters(std::move(starters));
     waitingStack.speakAboutStack = [this](const SendChoice& choice, bool voice, const std::optional<QString>& text) {
@@ -218,6 +248,13 @@ void SendParts::connectMouse(MouseTrigger& trigger)
     trigger.hooks.beginDrag = [this](QPointF point) { selector.beginDrag(point); };
     trigger.hooks.continueDrag = [this](QPointF point) { selector.continueDrag(point); };
     trigger.hooks.endDrag = [this] { selector.endDrag(); };
+}
+
+void SendParts::connectDictationKey(HoldToDictate& trigger)
+{
+    trigger.hooks.startHoldDictation = [this] { listening.startHoldDictation(); };
+    trigger.hooks.startTapDictation = [this] { listening.startTapDictation(); };
+    trigger.hooks.stopHoldDictation = [this] { listening.releaseHeldKey(); };
 }
 
 } // namespace quorvel

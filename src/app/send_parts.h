@@ -12,6 +12,7 @@
 #include "flow/file_starter.h"
 #include "flow/folder_save.h"
 #include "flow/full_screen_starter.h"
+#include "flow/listening_starter.h"
 #include "flow/page_starter.h"
 #include "flow/preview_step.h"
 #include "flow/recording_starter.h"
@@ -24,6 +25,7 @@
 #include "flow/whole_page_starter.h"
 #include "input/list_tap.h"
 #include "platform/linux/on_demand_services.h"
+#include "input/mic_level.h"
 
 #include <QObject>
 
@@ -32,6 +34,7 @@ namespace quorvel {
 class AgentRegistry;
 class AgentTargets;
 class ConcealedTexts;
+class HoldToDictate;
 class HotkeyCenter;
 class MouseTrigger;
 class Platform;
@@ -54,6 +57,8 @@ public:
         ConcealedTexts& concealedTexts;
         HotkeyCenter& hotkeys;
         UsageNotes& usage;
+        // Shows the main window on its Voice page.
+        std::function<void()> openVoiceSettings = {};
     };
 
     SendParts(SendFlowHost& host, Services services, QObject* parent = nullptr);
@@ -61,6 +66,8 @@ public:
 
     // Lets the side mouse button open the selector and drag its area.
     void connectMouse(MouseTrigger& trigger);
+    // Lets the held or tapped dictation key start and end dictation.
+    void connectDictationKey(HoldToDictate& trigger);
     // Builds one Send list before the user opens one.
     void warmUpSendList() { sendList.warmUp(); }
     // What the setup's practice watches.
@@ -94,6 +101,8 @@ private:
     WaitingStack waitingStack;
     AfterCaptureBar afterBar;
     SpokenFollowUp followUp;
+    MicLevel micLevel;
+    ListeningStarter listening;
 };
 
 } // namespace quorvel

@@ -160,6 +160,9 @@ public:
     static Payload handOverFiles(const QUrl& file);
 
     void setStarters(Starters connected) { starters = std::move(connected); }
+    // For a step that runs another action's starter with the routing already set.
+    const Starters& connectedStarters() const { return starters; }
+    UsageNotes& usageNotes() const { return services.usage; }
     // The steps after routing, for the parts that own them to connect.
     RouteSteps& routeSteps() { return steps; }
     // Opens the main window on its General page; connected by the application shell.

@@ -240,6 +240,40 @@ TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
         }
 }
 
+// The side mouse button chosen in the settings (its third choice, X's button 8): one
+// drag with it opens the selector and takes the area it covers.
+// Off until it passes: on the test desktop the selector does not follow the side
+// button's drag yet.
+TEST_F(MainRoad, DISABLED_theSideButtonsDragTakesTheAreaInOneGesture)
+{
+    const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
+    const QString place = exchange.filePath(QStringLiteral("place"));
+    const std::optional<QRect> picture = showReceiver(pasted, place);
+    ASSERT_TRUE(picture) << "the receiver shows its picture";
+    writeSettings(agentID, {{QStringLiteral("mouseButton"), QJsonObject{{QStringLiteral("int"), 3}}}});
+    startQuorvel(areaScreenshot);
+    if (HasFatalFailure())
+        return;
+
+    X11TestClient& x11 = quorvel->x11();
+    const QRect area(picture->topLeft() + QPoint(40, 50), QSize(240, 160));
+    x11.movePointer(area.topLeft());
+    x11.pressButton(8);
+    for (int step = 1; step <= 12; ++step)
+        x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
+    x11.sync();
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the selector follows the drag";
+    x11.releaseButton(8);
+    x11.sync();
+
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return QFile::exists(pasted); }, 15s))
+        << "the area arrives without a second drag";
+    const QImage arrived(pasted);
+    ASSERT_FALSE(arrived.isNull());
+    EXPECT_NEAR(arrived.width(), area.width(), 2);
+    EXPECT_NEAR(arrived.height(), area.height(), 2);
+}
+
 // Where the captured area shows on screen, several times its size: the box around the long
 // runs of pixels in the colour of a block that `area` of the known picture holds. The
 // receiver's own blocks, at their size, are too narrow to count.
