@@ -1,5 +1,6 @@
 #include "app/application_shell.h"
 
+#include "app/help_page_maker.h"
 #include "app/main_menu.h"
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
@@ -322,6 +323,8 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
     switch (tab) {
     case SettingsTab::home:
         return makeHomePage();
+    case SettingsTab::help:
+        return makeHelpPage(*this);
     default:
         return nullptr;
     }
