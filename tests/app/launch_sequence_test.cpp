@@ -315,8 +315,6 @@ TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkBringsTheOpenWindowForwardOrOpe
     EXPECT_EQ(hub.selectedTab(), SettingsTab::home);
 }
 
-} // namespace
-
 TEST_F(ShellOnSimDesktop, theHelpPageHandsOverToThePermissionsPageAndTheSetup)
 {
     auto shell = launch();
@@ -339,3 +337,5 @@ TEST_F(ShellOnSimDesktop, theHelpPageHandsOverToThePermissionsPageAndTheSetup)
     EXPECT_EQ(shell->setupWindow().model()->step(), OnboardingStep::welcome);
     EXPECT_FALSE(shell->platform().defaults().boolean(QStringLiteral("hasFinishedOnboarding")).value_or(true));
 }
+
+} // namespace

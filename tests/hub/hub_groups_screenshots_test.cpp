@@ -27,10 +27,14 @@ protected:
         desktop.apps().install(QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"));
         desktop.apps().launch(QStringLiteral("com.slack.Slack"), QStringLiteral("Slack"));
         desktop.apps().launch(QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"));
-        for (const QString& id : {QStringLiteral("org.telegram.desktop"), QStringLiteral("thunderbird"),
-                                  QStringLiteral("md.obsidian.Obsidian"), QStringLiteral("code"),
-                                  QStringLiteral("org.gnome.TextEditor"), QStringLiteral("libreoffice-writer")})
-            desktop.apps().install(id, id.section(u'.', -1).replace(0, 1, id.section(u'.', -1).left(1).toUpper()));
+        for (const auto& [id, name] :
+             {std::pair{QStringLiteral("org.telegram.desktop"), QStringLiteral("Telegram")},
+              std::pair{QStringLiteral("thunderbird"), QStringLiteral("Thunderbird")},
+              std::pair{QStringLiteral("md.obsidian.Obsidian"), QStringLiteral("Obsidian")},
+              std::pair{QStringLiteral("code"), QStringLiteral("Visual Studio Code")},
+              std::pair{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor")},
+              std::pair{QStringLiteral("libreoffice-writer"), QStringLiteral("LibreOffice Writer")}})
+            desktop.apps().install(id, name);
         registry.refresh();
     }
 
@@ -47,6 +51,7 @@ protected:
             auto* column = new QVBoxLayout(&page);
             column->setContentsMargins(24, 24, 24, 24);
             column->addWidget(make());
+            column->addStretch(1);
             page.setFixedWidth(width);
             page.resize(width, page.hasHeightForWidth() ? page.heightForWidth(width) : page.sizeHint().height());
             page.show();

@@ -129,7 +129,7 @@ QFont FittedTitle::fittedFont() const
 QSize FittedTitle::sizeHint() const
 {
     const QFontMetricsF metrics(font);
-    return QSizeF(metrics.horizontalAdvance(text), metrics.height()).toSize();
+    return {int(std::ceil(metrics.horizontalAdvance(text))), int(std::ceil(metrics.height()))};
 }
 
 QSize FittedTitle::minimumSizeHint() const

@@ -75,38 +75,43 @@ HelpPage::HelpPage(Services given, QWidget* parent)
             ? QStringLiteral("You see everything that's included before you send.")
             : localizedFormat(QStringLiteral("It goes to %@. You see everything that's included before you send."),
                               {services.supportAddress}));
-    addButtonRow(tell, QStringLiteral("Something's not working"),
-                 QStringLiteral("Describe it, and attach the details that help us fix it."),
-                 QStringLiteral("Report a problem"), services.reportProblem);
-    addButtonRow(tell, QStringLiteral("An idea, or what you think"),
-                 QStringLiteral("What works, what gets in the way, what you'd add."), QStringLiteral("Write to us"),
-                 services.writeToUs);
+    addButtonRow(
+        tell,
+        new LineText(localizedText(QStringLiteral("Something's not working")),
+                     localizedText(QStringLiteral("Describe it, and attach the details that help us fix it."))),
+        QStringLiteral("Report a problem"), services.reportProblem);
+    addButtonRow(tell,
+                 new LineText(localizedText(QStringLiteral("An idea, or what you think")),
+                              localizedText(QStringLiteral("What works, what gets in the way, what you'd add."))),
+                 QStringLiteral("Write to us"), services.writeToUs);
     settingsPage->addContent(tell);
 
     auto* copy = new SettingsGroup(QStringLiteral("This copy of Quorvel"));
-    addButtonRow(copy, localizedFormat(QStringLiteral("Version %@"), {services.versionText}),
-                 QStringLiteral("Handy to mention if you ever write to us."), QStringLiteral("Copy"),
-                 [this] { copyVersion(services.pasteboard, services.versionText); });
+    addButtonRow(copy,
+                 new LineText(localizedFormat(QStringLiteral("Version %@"), {services.versionText}),
+                              localizedText(QStringLiteral("Handy to mention if you ever write to us."))),
+                 QStringLiteral("Copy"), [this] { copyVersion(services.pasteboard, services.versionText); });
     settingsPage->addContent(copy);
 
     auto* moved = new SettingsGroup(QStringLiteral("After moving or replacing the app"));
-    addButtonRow(moved, QStringLiteral("If capture stops working, see what the Permissions page says."), QString(),
-                 QStringLiteral("Permissions"), services.openPermissions);
+    addButtonRow(
+        moved,
+        new LineText(localizedText(QStringLiteral("If capture stops working, see what the Permissions page says."))),
+        QStringLiteral("Permissions"), services.openPermissions);
     settingsPage->addContent(moved);
 
     auto* setup = new SettingsGroup();
-    addButtonRow(setup, QStringLiteral("Run the setup again"), QString(), QStringLiteral("Start"),
+    addButtonRow(setup, new LineText(localizedText(QStringLiteral("Run the setup again"))), QStringLiteral("Start"),
                  services.runSetupAgain);
     settingsPage->addContent(setup);
 }
 
-void HelpPage::addButtonRow(SettingsGroup* group, const QString& title, const QString& detail, const QString& button,
-                            std::function<void()> action)
+void HelpPage::addButtonRow(SettingsGroup* group, LineText* text, const QString& button, std::function<void()> action)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new LineText(localizedText(title), detail.isEmpty() ? QString() : localizedText(detail)), 1);
+    line->addWidget(text, 1);
     auto* pressable = new StyledButton(QuietButton{}, localizedText(button));
     connect(pressable, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)

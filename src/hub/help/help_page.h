@@ -11,6 +11,7 @@ class QAbstractButton;
 
 namespace quorvel {
 
+class LineText;
 class Pasteboard;
 class SettingsGroup;
 class SettingsPage;
@@ -44,9 +45,8 @@ public:
     UpdatesGroupModel& updatesModel() { return *updates; }
 
 private:
-    // A row of a title with its detail and one button; texts in English.
-    void addButtonRow(SettingsGroup* group, const QString& title, const QString& detail, const QString& button,
-                      std::function<void()> action);
+    // A row of a label and one button, whose title is given in English.
+    void addButtonRow(SettingsGroup* group, LineText* text, const QString& button, std::function<void()> action);
 
     Services services;
     SettingsPage* settingsPage;
