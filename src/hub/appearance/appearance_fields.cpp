@@ -114,7 +114,7 @@ FittedTitle::FittedTitle(const QString& text, const QFont& font, QWidget* parent
     , font(font)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QFont FittedTitle::fittedFont() const
