@@ -1,5 +1,6 @@
 #include "app/application_shell.h"
 
+#include "app/help_page_maker.h"
 #include "app/main_menu.h"
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
@@ -20,7 +21,6 @@
 #include "hub/home/home_view.h"
 #include "hub/home/thumbnail_cache.h"
 #include "hub/hub_window.h"
-#include "hub/prompts/prompts_group.h"
 #include "hub/settings/shortcut_recorder.h"
 #include "input/hold_to_dictate.h"
 #include "input/hotkey_center.h"
@@ -254,10 +254,10 @@ void ApplicationShell::makeSendFlow()
                                                               *targets, *ownHistory, *concealedTexts},
                                        std::move(handlers));
     flow = ownSendFlow.get();
-    sendParts = std::make_unique<SendParts>(
-        *ownSendFlow,
-        SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets, *concealedTexts, *ownHotkeys,
-                            *usageNotes, [hub = hub.get()] { hub->show(SettingsTab::voice); }});
+    sendParts = std::make_unique<SendParts>(*ownSendFlow,
+                                            SendParts::Services{*ownPlatform, *ownPreferences, *registry, *targets,
+                                                                *concealedTexts, *ownHotkeys, *usageNotes,
+                                                                [hub = hub.get()] { hub->show(SettingsTab::voice); }});
     sendParts->connectMouse(*mouseTrigger);
     sendParts->connectDictationKey(*holdToDictate);
     linkHandling = std::make_unique<LinkHandling>(LinkHandling::Services{
@@ -331,9 +331,7 @@ void ApplicationShell::connectHub()
             return sender && ServiceAddresses::ofThisBuild().usageEndpoint ? sender->usageID() : QString();
         },
         [hub = hub.get()] { return hub->colorScheme(); }, *hubDropdowns});
-    settingsPages->groups().general.prompts = [this]() -> QWidget* {
-        return new PromptsGroup(*ownPreferences, *hubDropdowns, ownPlatform->screens(), hub->colorScheme());
-    };
+    giveSettingsPagesTheirCards();
     hub->setPageMaker([this](SettingsTab tab) { return makePage(tab); });
 }
 
@@ -352,6 +350,8 @@ QWidget* ApplicationShell::makePage(SettingsTab tab)
     case SettingsTab::permissions:
     case SettingsTab::voice:
         return settingsPages->make(tab);
+    case SettingsTab::help:
+        return makeHelpPage(*this);
     default:
         return nullptr;
     }

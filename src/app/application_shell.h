@@ -120,6 +120,7 @@ private:
     void makeSetupWindow();
     void makeReporting();
     void connectHub();
+    void giveSettingsPagesTheirCards();
     QWidget* makePage(SettingsTab tab);
     QWidget* makeHomePage();
     QWidget* makeShortcutsPage();

@@ -31,10 +31,16 @@ void HoldToDictate::refresh()
 {
     heldKey = preferences.holdToDictateKey();
     gate.tapToToggle = preferences.dictationKeyToggles();
-    if (heldKey == 0)
+    if (heldKey == 0 || paused)
         stop();
     else if (!tap.isRunning())
         start();
+}
+
+void HoldToDictate::setPaused(bool on)
+{
+    paused = on;
+    refresh();
 }
 
 void HoldToDictate::start()

@@ -49,6 +49,10 @@ public:
     // stops the trigger, another starts it unless it runs, and a running trigger uses the
     // new key at once.
     void refresh();
+    // While the dictation key is being chosen the trigger stays off, so the old key
+    // starts nothing; unpausing takes the stored key again.
+    void setPaused(bool on);
+    bool isPaused() const { return paused; }
     // Makes the listening tap. Without the Accessibility permission it tries again later,
     // while the key is set; when the desktop gives no tap, it stays off until a refresh.
     void start();
@@ -65,6 +69,7 @@ private:
     const Preferences& preferences;
     Scheduler& scheduler;
     int heldKey = 0;
+    bool paused = false;
     HoldGate gate;
     Scheduler::Duration pressedAt{}; // read only for a release after a press
     ScopedTimer holdDelay;

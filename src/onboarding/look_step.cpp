@@ -1,5 +1,7 @@
 #include "onboarding/look_step.h"
 
+#include "hub/appearance/appearance_fields.h"
+#include "hub/appearance/look_preview.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "onboarding/fading_scroll.h"
@@ -50,6 +52,8 @@ LookStep::LookStep(const SetupContext& context, QWidget* parent)
     column->addWidget(defaultChoice);
     column->addWidget(customizeChoice);
     column->addStretch(1);
+    lookPreview = new LookPreview(preferences);
+    lookPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     split = new Split(context.model,
                       {localizedText(QStringLiteral("Make it ")),
@@ -62,7 +66,7 @@ LookStep::LookStep(const SetupContext& context, QWidget* parent)
                        {},
                        setupColor::linen(),
                        left,
-                       nullptr});
+                       lookPreview});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
@@ -119,6 +123,7 @@ void LookStep::showFields()
         fields->hide();
         fields->deleteLater();
         fields = nullptr;
+        look = nullptr;
         previewRow = nullptr;
         dockRow = nullptr;
         sound = nullptr;
@@ -149,6 +154,11 @@ QWidget* LookStep::makeFields()
     stack->setContentsMargins(0, 6, 0, 24);
     stack->setSpacing(12);
 
+    if (context.dropdowns && context.screens) {
+        look = new AppearanceFields(preferences, *context.dropdowns, *context.screens);
+        look->cardColumn()->setSpacing(12);
+        stack->addWidget(look);
+    }
     auto* behavior = new SettingsGroup(QStringLiteral("Behavior"));
     previewRow = new SwitchRow(localizedText(QStringLiteral("Preview screenshots before pasting")));
     previewRow->setFont(systemFont(14));

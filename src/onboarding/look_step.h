@@ -8,6 +8,8 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+class AppearanceFields;
+class LookPreview;
 class OptionRow;
 class Split;
 class SwitchRow;
@@ -25,6 +27,9 @@ public:
     OptionRow& customizeRow() const { return *customizeChoice; }
     // The custom fields, shown while customising; none otherwise.
     QWidget* customFields() const { return fields; }
+    // The look cards among the custom fields; none while not customising.
+    AppearanceFields* lookFields() const { return look; }
+    LookPreview* preview() const { return lookPreview; }
     SwitchRow* previewSwitch() const { return previewRow; }
     SwitchRow* dockSwitch() const { return dockRow; }
     // The "Sound in recordings" row, there only while recordings are chosen.
@@ -43,6 +48,8 @@ private:
     OptionRow* defaultChoice;
     OptionRow* customizeChoice;
     QWidget* fields = nullptr;
+    AppearanceFields* look = nullptr;
+    LookPreview* lookPreview;
     QVBoxLayout* behaviorRows = nullptr;
     SwitchRow* previewRow = nullptr;
     SwitchRow* dockRow = nullptr;

@@ -4,19 +4,23 @@
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "fake_send_flow.h"
+#include "hub/help/help_page.h"
 #include "hub/hub_window.h"
 #include "input/hotkey_center.h"
 #include "model/history/handoffs_folder.h"
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
+#include "onboarding/onboarding_model.h"
 #include "onboarding/onboarding_window.h"
 #include "platform/sim/sim_desktop.h"
-#include "services/updates/update_trail.h"
+#include "services/build_facts.h"
 #include "services/feedback/feedback_model.h"
 #include "services/feedback/feedback_window.h"
+#include "services/updates/update_trail.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -309,6 +313,29 @@ TEST_F(ShellOnSimDesktop, aLaterStartWithoutALinkBringsTheOpenWindowForwardOrOpe
     Q_EMIT singleCopy.argumentsReceived({QStringLiteral("--verbose")});
     EXPECT_TRUE(hub.isVisible());
     EXPECT_EQ(hub.selectedTab(), SettingsTab::home);
+}
+
+TEST_F(ShellOnSimDesktop, theHelpPageHandsOverToThePermissionsPageAndTheSetup)
+{
+    auto shell = launch();
+    HubWindow& hub = shell->hubWindow();
+    hub.show(SettingsTab::help);
+    auto* help = qobject_cast<HelpPage*>(hub.currentPage());
+    ASSERT_TRUE(help);
+
+    help->button(QStringLiteral("Copy"))->click();
+    EXPECT_EQ(desktop->clipboard().string(), QStringLiteral("Quorvel ") + versionText());
+
+    help->button(QStringLiteral("Permissions"))->click();
+    EXPECT_EQ(hub.selectedTab(), SettingsTab::permissions);
+
+    hub.show(SettingsTab::help);
+    help = qobject_cast<HelpPage*>(hub.currentPage());
+    ASSERT_TRUE(help) << "the page is made afresh";
+    help->button(QStringLiteral("Start"))->click();
+    EXPECT_TRUE(shell->setupWindow().isVisible());
+    EXPECT_EQ(shell->setupWindow().model()->step(), OnboardingStep::welcome);
+    EXPECT_FALSE(shell->platform().defaults().boolean(QStringLiteral("hasFinishedOnboarding")).value_or(true));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "onboarding/look_step.h"
+#include "hub/appearance/appearance_fields.h"
+#include "hub/appearance/look_preview.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
@@ -95,6 +97,23 @@ TEST_F(LookStepTest, aChangedLookOpensCustomisingAndTheSoundRowFollowsTheRecordi
     EXPECT_NE(step.soundRow(), nullptr);
     preferences.setFeatures({Feature::text});
     EXPECT_EQ(step.soundRow(), nullptr);
+}
+
+TEST_F(LookStepTest, customisingShowsTheAppearanceFieldsBesideTheLivePreview)
+{
+    std::unique_ptr<OnboardingModel> model;
+    showLook(model);
+    LookStep step(context(*model));
+    ASSERT_NE(step.preview(), nullptr) << "the preview shows the look also before customising";
+    EXPECT_EQ(step.lookFields(), nullptr);
+
+    step.customizeRow().click();
+    ASSERT_NE(step.lookFields(), nullptr);
+    step.lookFields()->swatches().at(2)->click();
+    EXPECT_EQ(preferences.accent(), AccentChoice::green);
+    step.defaultRow().click();
+    EXPECT_EQ(preferences.accent(), AccentChoice::ruby);
+    EXPECT_EQ(step.lookFields(), nullptr);
 }
 
 } // namespace
