@@ -65,20 +65,44 @@ std::function<void(const CustomAction&, const QString&, const SendChoice&)> work
 }
 
 // The Send list's spoken note about the waiting items, heard through the one listening.
-std::function<void(const StackNoteListening&)> stackNoteListener(ListeningStarter& listening)
+// Hears the words of a spoken note or comment through the one listening. `missed` says
+// what a listening that heard nothing means for what waits on it.
+std::function<void(const StackNoteListening&)>
+spokenWordsListener(ListeningStarter& listening,
+                    std::function<void(const StackNoteListening& note, ListeningMiss miss)> missed)
 {
-    return [&listening](const StackNoteListening& note) {
+    return [&listening, missed = std::move(missed)](const StackNoteListening& note) {
         ListeningRequest request;
         request.title = note.title;
         request.hint = note.hint;
         request.doneTitle = note.finishButton;
         request.onWords = note.heard;
-        request.onMissed = [ended = note.ended](ListeningMiss) {
-            if (ended)
-                ended();
-        };
+        request.onMissed = [note, missed](ListeningMiss miss) { missed(note, miss); };
         listening.listen(std::move(request));
     };
+}
+
+// The stack's spoken note: whatever ended it, every item stays waiting.
+std::function<void(const StackNoteListening&)> stackNoteListener(ListeningStarter& listening)
+{
+    return spokenWordsListener(listening, [](const StackNoteListening& note, ListeningMiss) {
+        if (note.ended)
+            note.ended();
+    });
+}
+
+// A capture's spoken comment: only the user's own cancel drops the capture; one that could
+// not be heard goes on without words.
+std::function<void(const StackNoteListening&)> commentListener(ListeningStarter& listening)
+{
+    return spokenWordsListener(listening, [](const StackNoteListening& note, ListeningMiss miss) {
+        if (miss == ListeningMiss::cancelled) {
+            if (note.ended)
+                note.ended();
+        } else if (note.heard) {
+            note.heard(QString());
+        }
+    });
 }
 
 } // namespace
@@ -231,6 +255,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                        const RouteSteps::Source& source) {
         afterBar.show(payload, std::move(model), source, std::nullopt);
     };
+    followUp.setListen(commentListener(listening));
     steps.askFollowUp = [this](const Payload& payload, const RouteSteps::Source& source, bool stacking) {
         followUp.ask(payload, source, stacking);
     };

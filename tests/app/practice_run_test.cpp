@@ -21,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QRgb practiceColour = 0xffff00ff;
-constexpr GrabbedChord sendListChord{XKB_KEY_1, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 
 int pixelsOfColour(const QImage& image, const QRect& within, QRgb colour)
 {

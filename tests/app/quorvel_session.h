@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 namespace quorvel::test {
 
 // A key chord as the X server sees it: the key's symbol and the modifier mask.
@@ -19,6 +21,9 @@ struct GrabbedChord {
     std::uint32_t keysym;
     std::uint16_t modifiers;
 };
+
+// The Send list's default shortcut: Ctrl+Shift+1.
+inline constexpr GrabbedChord sendListChord{XKB_KEY_1, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 
 // One tray application started on the real desktop as a user's session starts it: its own
 // home and XDG folders, the X server, the session bus. Reads what it shows back from the

@@ -27,8 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString stackAgentID = QStringLiteral("com.anthropic.claude");
-// The Send list's default shortcut: Ctrl+Shift+1.
-constexpr GrabbedChord sendListChord{XKB_KEY_1, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 
 void writeStackRoadFile(const QString& path, const QByteArray& content)
 {

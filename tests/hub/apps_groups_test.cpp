@@ -2,7 +2,7 @@
 #include "hub/apps_groups/routes_group.h"
 #include "hub/apps_groups/usual_place_group.h"
 
-#include "hub/settings/flow_row.h"
+#include "panels/flow_row.h"
 #include "hub_groups_fixture.h"
 #include "model/localized_text.h"
 #include "panels/controls/settings_group.h"

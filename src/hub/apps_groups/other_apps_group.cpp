@@ -1,6 +1,6 @@
 #include "hub/apps_groups/other_apps_group.h"
 
-#include "hub/settings/flow_row.h"
+#include "panels/flow_row.h"
 #include "hub/tinted_label.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
