@@ -23,7 +23,7 @@ void ApplicationShell::giveSettingsPagesTheirCards()
     // Each card is made anew with its page; the services it is given outlive the main window.
     const auto applications = [this] {
         const Workspace& workspace = ownPlatform->workspace();
-        return OtherAppsEditor::Services{*ownPreferences, *registry, *targets, workspace,
+        return ApplicationChoiceServices{*ownPreferences, *registry, *targets, workspace,
                                          desktopApplicationChooser(workspace)};
     };
     SettingsPages::Groups& cards = settingsPages->groups();
@@ -39,10 +39,7 @@ void ApplicationShell::giveSettingsPagesTheirCards()
     };
     cards.apps.otherApps = [applications]() -> QWidget* { return new OtherAppsGroup(applications()); };
     cards.apps.routes = [this, applications]() -> QWidget* {
-        const OtherAppsEditor::Services chosen = applications();
-        return new RoutesGroup(RoutesEditor::Services{chosen.preferences, chosen.registry, chosen.targets,
-                                                      chosen.workspace, chosen.chooseApplication},
-                               *hubDropdowns, ownPlatform->screens());
+        return new RoutesGroup(applications(), *hubDropdowns, ownPlatform->screens());
     };
     cards.voice.holdToDictate = [this]() -> QWidget* {
         return new HoldToDictateGroup(*ownPreferences, *holdToDictate, *hubDropdowns, ownPlatform->screens());

@@ -5,6 +5,7 @@
 #include "capture/private_text.h"
 #include "capture/selector/region_frame.h"
 #include "flow/flow.h"
+#include "flow/panel_key_monitor.h"
 #include "input/key_labels.h"
 #include "model/history/handoffs_folder.h"
 #include "model/localized_text.h"
@@ -29,43 +30,9 @@ using namespace listKeys;
 constexpr quint16 spaceKey = 49;
 constexpr auto reopenListDelay = std::chrono::milliseconds(100);
 
-// The bar's local key monitor: sees the keys of every widget in its panel before they do,
-// and only while that panel has the keyboard.
-class BarKeyMonitor final : public QObject {
-public:
-    using KeyDown = std::function<bool(const QKeyEvent&)>;
-
-    BarKeyMonitor(QWidget* panel, KeyDown keyDown)
-        : panel(panel)
-        , keyDown(std::move(keyDown))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        if (!panel || !widget || widget->window() != panel)
-            return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The bar's keys are its own: no shortcut of the application takes them.
-            event->accept();
-            return false;
-        }
-        return keyDown(*static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    QPointer<QWidget> panel;
-    KeyDown keyDown;
-};
-
 // What one showing of the bar holds until it closes.
 struct BarSession {
-    std::unique_ptr<BarKeyMonitor> monitor;
+    std::unique_ptr<PanelKeyMonitor> monitor;
     std::unique_ptr<RegionFrame> outline;
 };
 
@@ -215,9 +182,10 @@ void AfterCaptureBar::show(const Payload& payload, std::shared_ptr<PaletteModel>
     panel->setOnEscape([onChoice] { onChoice(AfterChoice::cancel); });
 
     auto session = std::make_shared<BarSession>();
-    session->monitor = std::make_unique<BarKeyMonitor>(panel, [self, model, canMarkUp, onChoice](const QKeyEvent& key) {
-        return self && self->keyDown(key, *model, canMarkUp, onChoice);
-    });
+    session->monitor =
+        std::make_unique<PanelKeyMonitor>(panel, [self, model, canMarkUp, onChoice](const QKeyEvent& key) {
+            return self && self->keyDown(key, *model, canMarkUp, onChoice);
+        });
     const bool makeKey = !routing.arrivesUnasked;
     if (area) {
         session->outline = std::make_unique<RegionFrame>(screens);

@@ -2,6 +2,7 @@
 // its keys on every layout, and what Paste, Cancel and Escape hand back to the caller.
 
 #include "flow/flow.h"
+#include "flow/panel_key_monitor.h"
 #include "input/key_labels.h"
 #include "model/history/handoffs_folder.h"
 #include "model/settings/preferences.h"
@@ -23,41 +24,6 @@ namespace {
 
 using namespace listKeys;
 
-// The editor's local key monitor: sees the keys of every widget in its panel before they
-// do, and only those.
-class MarkupKeyMonitor final : public QObject {
-public:
-    using KeyDown = std::function<bool(const QKeyEvent&)>;
-
-    MarkupKeyMonitor(QWidget* panel, KeyDown keyDown)
-        : panel(panel)
-        , keyDown(std::move(keyDown))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        if (!panel || !widget || widget->window() != panel)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            // The editor's keys are its own: no shortcut of the application takes them.
-            event->accept();
-            return false;
-        }
-        return keyDown(*key);
-    }
-
-private:
-    QPointer<QWidget> panel;
-    KeyDown keyDown;
-};
-
 std::optional<QString> typedText(const QKeyEvent& event)
 {
     return event.text().isEmpty() ? std::nullopt : std::optional(event.text());
@@ -72,7 +38,7 @@ struct Flow::MarkupSession {
     std::function<void()> cancel;
     std::function<void(const Payload&)> done;
     std::optional<QString> name;
-    std::unique_ptr<MarkupKeyMonitor> monitor;
+    std::unique_ptr<PanelKeyMonitor> monitor;
 };
 
 void Flow::showMarkup(const Payload& payload, const std::optional<RunningApplication>& source,
@@ -122,7 +88,7 @@ void Flow::showMarkup(const Payload& payload, const std::optional<RunningApplica
         if (self)
             self->markupEscape(weak.lock());
     });
-    session->monitor = std::make_unique<MarkupKeyMonitor>(
+    session->monitor = std::make_unique<PanelKeyMonitor>(
         panel, [self, weak](const QKeyEvent& event) { return self && self->markupKeyDown(weak.lock(), event); });
     markup = session;
     // Runs however the panel closes, also while the flow goes away: it touches only the

@@ -18,13 +18,7 @@ class Workspace;
 class OtherAppsEditor final : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        Preferences& preferences;
-        const AgentRegistry& registry;
-        AgentTargets& targets;
-        const Workspace& workspace;
-        ApplicationChooser chooseApplication;
-    };
+    using Services = ApplicationChoiceServices;
 
     // Desktop-entry ids of common chat, mail, notes and editor applications, in the order
     // they are suggested.

@@ -16,13 +16,7 @@ class Workspace;
 class RoutesEditor final : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        Preferences& preferences;
-        const AgentRegistry& registry;
-        AgentTargets& targets;
-        const Workspace& workspace;
-        ApplicationChooser chooseApplication;
-    };
+    using Services = ApplicationChoiceServices;
 
     // The "From" value of the "Other…" entry while the chooser is open.
     static const QString otherEntry;
