@@ -149,14 +149,14 @@ std::optional<QString> focusedSelectedText(Accessibility& accessibility, const s
     return *text;
 }
 
-bool isFinderApp(const RunningApplication& app)
+bool isKnownFileManager(const RunningApplication& app)
 {
     return fileManagers.contains(app.bundleIdentifier, Qt::CaseInsensitive);
 }
 
 bool isFileManager(const RunningApplication& app)
 {
-    return isFinderApp(app) || applicationCategories(app).contains(QStringLiteral("FileManager"));
+    return isKnownFileManager(app) || applicationCategories(app).contains(QStringLiteral("FileManager"));
 }
 
 } // namespace quorvel

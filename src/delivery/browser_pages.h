@@ -43,8 +43,8 @@ QList<AgentTarget> chatTabTargets(BrowserScripting& scripting, const QList<Runni
 // none when it is empty or cannot be read.
 std::optional<QString> focusedSelectedText(Accessibility& accessibility, const std::optional<RunningApplication>& app);
 
-// Whether the application is the desktop's file manager.
-bool isFinderApp(const RunningApplication& app);
+// Whether the application is one of the file managers known by their identifiers.
+bool isKnownFileManager(const RunningApplication& app);
 // The same, also for a file manager known only by its desktop entry's categories.
 bool isFileManager(const RunningApplication& app);
 

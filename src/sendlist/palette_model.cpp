@@ -98,7 +98,7 @@ void PaletteModel::fill(const std::optional<RunningApplication>& source, int sta
         sourceName = source->localizedName;
         sourceApp = source;
         browser = WebTab::family(source->bundleIdentifier).has_value();
-        fileManager = isFinderApp(*source);
+        fileManager = isKnownFileManager(*source);
     }
     const Preferences& preferences = services.preferences;
     offered = availableActions(browser, preferences.features());

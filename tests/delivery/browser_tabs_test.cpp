@@ -158,8 +158,8 @@ TEST_F(AccessibleTabsTest, TheSelectedTextOfTheFocusedElement)
 
     RunningApplication files;
     files.bundleIdentifier = QStringLiteral("org.gnome.Nautilus");
-    EXPECT_TRUE(isFinderApp(files));
-    EXPECT_FALSE(isFinderApp(browser));
+    EXPECT_TRUE(isKnownFileManager(files));
+    EXPECT_FALSE(isKnownFileManager(browser));
 }
 
 } // namespace

@@ -89,11 +89,11 @@ TEST(PulseSoundPlayerTest, everySoundASendPlaysIsBundled)
 // The loudest sample heard on the sound server's silent output while `during` runs.
 int loudestHeard(const std::function<void()>& during)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 22050, 1};
+    const pa_sample_spec heardFormat{PA_SAMPLE_S16LE, 22050, 1};
     int error = 0;
     const QByteArray monitor = (SoundServer::sinkName() + QStringLiteral(".monitor")).toUtf8();
-    pa_simple* recorder = pa_simple_new(nullptr, "quorvel-test", PA_STREAM_RECORD, monitor.constData(), "listen", &spec,
-                                        nullptr, nullptr, &error);
+    pa_simple* recorder = pa_simple_new(nullptr, "quorvel-test", PA_STREAM_RECORD, monitor.constData(), "listen",
+                                        &heardFormat, nullptr, nullptr, &error);
     if (!recorder)
         return -1;
     QFuture<int> heard = QtConcurrent::run([recorder] {
