@@ -7,7 +7,9 @@
 #include "hub/home/history_list_view.h"
 #include "hub/home/home_view.h"
 #include "hub/home_fixture.h"
-#include "panels/bundled_fonts.h"
+
+#include "offscreen_bench_main.h"
+#include "repeated_runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,12 +107,7 @@ void homePageLaidOutAndPaintedWithItsPictures(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(homePageLaidOutAndPaintedWithItsPictures)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly();
+BENCHMARK(homePageLaidOutAndPaintedWithItsPictures)->Apply(repeatedRuns<20>);
 
 void searchRefilters(benchmark::State& state)
 {
@@ -126,27 +123,11 @@ void searchRefilters(benchmark::State& state)
     }
     cache.waitForDecoding();
 }
-BENCHMARK(searchRefilters)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(30)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly();
+BENCHMARK(searchRefilters)->Apply(repeatedRuns<30>);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    registerBundledFonts();
-    {
-        Bench running;
-        bench = &running;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        bench = nullptr;
-    }
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, bench);
 }

@@ -17,6 +17,8 @@
 #include "platform/sim/sim_screens.h"
 #include "support/bare_x_server.h"
 
+#include "repeated_runs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -110,12 +112,7 @@ void pressToFirstOverlayFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(pressToFirstOverlayFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly();
+BENCHMARK(pressToFirstOverlayFrame)->Apply(repeatedRuns<20>);
 
 } // namespace
 

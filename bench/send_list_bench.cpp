@@ -5,7 +5,9 @@
 #include "delivery/save_folder.h"
 #include "flow/flow_fixture.h"
 #include "flow/send_list_session.h"
-#include "panels/bundled_fonts.h"
+
+#include "offscreen_bench_main.h"
+#include "repeated_runs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,14 +67,13 @@ public:
     }
 
 private:
-
     SaveFolder saveFolder{desktop.defaults(), [](const FolderPickerRequest&, auto done) { done(std::nullopt); }};
     SendListSession session{
         flow,
         SendListSession::Services{
             desktop,
-            PaletteModel::Services{preferences, desktop.defaults(), registry, targets, concealed, saveFolder, {}},
-            tips, timing, nullptr},
+            PaletteModel::Services{preferences, desktop.defaults(), registry, targets, concealed, saveFolder, {}}, tips,
+            timing, nullptr},
         {}};
 };
 
@@ -90,27 +91,11 @@ void paletteShortcutToPaintedList(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(paletteShortcutToPaintedList)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly();
+BENCHMARK(paletteShortcutToPaintedList)->Apply(repeatedRuns<20>);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    registerBundledFonts();
-    {
-        Bench running;
-        bench = &running;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        bench = nullptr;
-    }
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, bench);
 }
