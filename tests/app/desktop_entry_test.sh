@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the desktop entry for a binary whose path needs escaping into a private data
-# folder, then checks the entry is valid, starts that binary and handles "quorvel:" links.
+# folder, then checks the entry is valid, starts that binary and handles "quorvel:" links;
+# a plain path stays bare, which is all that xdg-open outside a desktop environment reads.
 set -euo pipefail
 source_dir=$1
 binary=$2
@@ -20,4 +21,10 @@ desktop-file-validate "$entry"
 grep -qxF "Exec=\"$home/a \\\\\$b%%c/quorvel\" %u" "$entry" || { echo "wrong Exec line:"; grep '^Exec=' "$entry"; exit 1; }
 grep -qxF 'MimeType=x-scheme-handler/quorvel;' "$entry"
 [[ $(xdg-mime query default x-scheme-handler/quorvel) == app.quorvel.Quorvel.desktop ]] || { echo "not the link handler"; exit 1; }
+
+plain="$home/plain"
+mkdir -p "$plain"
+cp "$binary" "$plain/quorvel"
+"$source_dir/scripts/install-desktop-entry" "$plain/quorvel"
+grep -qxF "Exec=$plain/quorvel %u" "$entry" || { echo "wrong Exec line for a plain path:"; grep '^Exec=' "$entry"; exit 1; }
 echo "desktop entry ok"

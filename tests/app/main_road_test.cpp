@@ -9,6 +9,7 @@
 #include "platform/linux/x11/x11_window_list.h"
 #include "quorvel_session.h"
 #include "support/focused_text.h"
+#include "support/named_elements.h"
 #include "support/real_accessibility.h"
 #include "tray_application_test.h"
 
@@ -427,68 +428,6 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
         << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
-}
-
-// Every element under `root` with exactly this title, in walk order.
-QList<AXElement> findAllNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
-{
-    QList<AXElement> found;
-    QList<AXElement> level{root};
-    for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
-        QList<AXElement> next;
-        for (const AXElement& element : std::as_const(level)) {
-            const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
-            if (name && std::get_if<QString>(&*name) && *std::get_if<QString>(&*name) == title)
-                found.append(element);
-            if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
-                if (const auto* list = std::get_if<QList<AXElement>>(&*children))
-                    next.append(*list);
-        }
-        level = next;
-    }
-    return found;
-}
-
-// The element of `root`'s tree whose name and role pass `matches`, searched breadth first.
-std::optional<AXElement> findNamedLike(Accessibility& accessibility, const AXElement& root,
-                                       const std::function<bool(const QString& name, const QString& role)>& matches)
-{
-    QList<AXElement> level{root};
-    for (int depth = 0; depth < 24 && !level.isEmpty(); ++depth) {
-        QList<AXElement> next;
-        for (const AXElement& element : std::as_const(level)) {
-            const auto name = accessibility.attribute(element, QStringLiteral("AXTitle"));
-            if (name && std::get_if<QString>(&*name)) {
-                const auto role = accessibility.attribute(element, QStringLiteral("AXRole"));
-                const auto* roleName = role ? std::get_if<QString>(&*role) : nullptr;
-                if (matches(*std::get_if<QString>(&*name), roleName ? *roleName : QString()))
-                    return element;
-            }
-            if (const auto children = accessibility.attribute(element, QStringLiteral("AXChildren")))
-                if (const auto* list = std::get_if<QList<AXElement>>(&*children))
-                    next.append(*list);
-        }
-        level = next;
-    }
-    return std::nullopt;
-}
-
-// The element of `root`'s tree whose name is `title`, searched breadth first.
-std::optional<AXElement> findNamed(Accessibility& accessibility, const AXElement& root, const QString& title)
-{
-    return findNamedLike(accessibility, root, [&](const QString& name, const QString&) { return name == title; });
-}
-
-// Where an element shows on screen.
-std::optional<QRect> frameOf(Accessibility& accessibility, const AXElement& element)
-{
-    const auto position = accessibility.attribute(element, QStringLiteral("AXPosition"));
-    const auto size = accessibility.attribute(element, QStringLiteral("AXSize"));
-    const auto* topLeft = position ? std::get_if<QPointF>(&*position) : nullptr;
-    const auto* extent = size ? std::get_if<QSizeF>(&*size) : nullptr;
-    if (!topLeft || !extent)
-        return std::nullopt;
-    return QRectF(*topLeft, *extent).toRect();
 }
 
 TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEditor)

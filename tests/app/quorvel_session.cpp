@@ -95,7 +95,7 @@ TrayApplicationRun::~TrayApplicationRun()
         desktop.end(application);
 }
 
-bool TrayApplicationRun::start(const QString& program, const QStringList& arguments)
+QProcessEnvironment TrayApplicationRun::environment() const
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("HOME"), privateFolders.filePath(QStringLiteral("home")));
@@ -105,7 +105,12 @@ bool TrayApplicationRun::start(const QString& program, const QStringList& argume
     environment.insert(QStringLiteral("XDG_STATE_HOME"), privateFolders.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), privateFolders.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    application = desktop.launch(program, arguments, environment);
+    return environment;
+}
+
+bool TrayApplicationRun::start(const QString& program, const QStringList& arguments)
+{
+    application = desktop.launch(program, arguments, environment());
     return application != nullptr;
 }
 

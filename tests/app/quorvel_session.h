@@ -40,6 +40,9 @@ public:
     QString configFolder() const { return privateFolders.filePath(QStringLiteral("config")); }
     QString dataFolder() const { return privateFolders.filePath(QStringLiteral("data")); }
 
+    // The private folders as a program of this session sees them (home, XDG folders, the
+    // runtime folder where the running copy listens).
+    QProcessEnvironment environment() const;
     // Starts the program with the private folders; false when it did not start.
     bool start(const QString& program, const QStringList& arguments = {});
     QProcess* process() const { return application; }
