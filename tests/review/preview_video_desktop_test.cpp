@@ -1,5 +1,5 @@
 // A movie made by the recorder plays in the preview on a real X server, with the player
-// of the sound module loaded on first use.
+// of the recording module loaded on first use.
 
 #include "capture/recording/area_recorder.h"
 #include "model/settings/preferences.h"
@@ -40,11 +40,7 @@ int differingSamples(const QImage& first, const QImage& second)
     return differing;
 }
 
-// Disabled: under Xvfb, Qt 6.4's GStreamer backend shows the movie's first frame and
-// reports it playing, but its position never leaves 0, so the second picture shows the
-// same frame; its FFmpeg backend runs the movie to its end at once. Run it by hand with
-// --gtest_also_run_disabled_tests once the player moves on.
-TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
+TEST(PreviewVideoDesktopTest, aRecordedMoviePlaysInThePreview)
 {
     QUORVEL_REQUIRE_REAL_DESKTOP();
     RealDesktop& session = *RealDesktop::shared();
