@@ -201,6 +201,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
     , page(host.flow(), services.platform)
     , clipboard(host.flow(), services.platform, services.concealedTexts)
     , files(host.flow(), services.platform, copier, fileDialogChooser())
+    , videoPlayers(services.platform.scheduler())
     , preview(PreviewStep::Services{host.flow(), services.platform, services.preferences, services.registry,
                                     services.targets, host.tipCenter(), saveFolder, videoPlayers,
                                     services.concealedTexts, inBackground})

@@ -1,5 +1,5 @@
 // A movie made by the recorder plays in the preview on a real X server, with the player
-// of the sound module loaded on first use.
+// of the recording module loaded on first use.
 
 #include "capture/recording/area_recorder.h"
 #include "model/settings/preferences.h"
@@ -8,8 +8,10 @@
 #include "support/sim_desktop_test.h"
 #include "support/x11_test_client.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -40,11 +42,7 @@ int differingSamples(const QImage& first, const QImage& second)
     return differing;
 }
 
-// Disabled: under Xvfb, Qt 6.4's GStreamer backend shows the movie's first frame and
-// reports it playing, but its position never leaves 0, so the second picture shows the
-// same frame; its FFmpeg backend runs the movie to its end at once. Run it by hand with
-// --gtest_also_run_disabled_tests once the player moves on.
-TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
+TEST(PreviewVideoDesktopTest, aRecordedMoviePlaysInThePreview)
 {
     QUORVEL_REQUIRE_REAL_DESKTOP();
     RealDesktop& session = *RealDesktop::shared();
@@ -52,7 +50,9 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
     ASSERT_TRUE(client.isConnected());
     client.movePointer({RealDesktop::screenWidth - 10, RealDesktop::screenHeight - 10});
 
-    // Two seconds of a window that turns from red to blue halfway.
+    // Two seconds of a window whose colour moves round the colour wheel, so that any two
+    // moments of the movie a few tenths of a second apart look clearly different, however
+    // late the recording starts on a busy machine.
     const QRect shown(200, 200, 640, 360);
     const xcb_window_t window = client.create(shown, true);
     client.map(window);
@@ -61,7 +61,8 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
         xcb_clear_area(client.connection, 0, window, 0, 0, 0, 0);
         client.sync();
     };
-    paint(0xd02020);
+    auto hue = [](int step) { return quint32(QColor::fromHsv(step * 15, 220, 220).rgb() & 0xffffff); };
+    paint(hue(0));
     sim::SimDesktop settings;
     const ScreenInfo screen{QStringLiteral("Xvfb"), QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight),
                             QRectF(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), 1};
@@ -74,9 +75,10 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
                                  RecordingSound::off, std::nullopt,
                                  [&](const Ending& ending) { endings.push_back(ending); }),
               std::nullopt);
-    RealDesktop::waitUntil([] { return false; }, std::chrono::milliseconds(1000));
-    paint(0x2040d0);
-    RealDesktop::waitUntil([] { return false; }, std::chrono::milliseconds(1000));
+    for (int step = 1; step <= 20; ++step) {
+        RealDesktop::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        paint(hue(step));
+    }
     areaRecorder.stop(false);
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return !endings.empty(); }, std::chrono::seconds(15)));
     const auto* finished = std::get_if<AreaRecorder::Finished>(&endings.front());
@@ -85,13 +87,11 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
     xcb_destroy_window(client.connection, window);
     client.sync();
 
-    const QDir pictures(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
-    const QString first = pictures.filePath(QStringLiteral("preview_video_real_first.png"));
-    const QString second = pictures.filePath(QStringLiteral("preview_video_real_second.png"));
-    QFile::remove(first);
-    QFile::remove(second);
+    // Taken into a folder of this run's own, so that copies of the test running at once
+    // never read each other's pictures; kept for a person to look at afterwards.
     QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("preview_video_real_first.png"));
+    const QString second = folder.filePath(QStringLiteral("preview_video_real_second.png"));
     const QString report = folder.filePath(QStringLiteral("report"));
     QProcessEnvironment onX11;
     onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -103,6 +103,7 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
         << reportOf(report).join(QLatin1Char('|')).toStdString();
     const QStringList lines = reportOf(report);
     ASSERT_GE(lines.size(), 3);
+    SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
     EXPECT_TRUE(lines.at(0).contains(QStringLiteral("playing"))) << lines.at(0).toStdString();
     const double earlier = lines.at(0).split(QLatin1Char(' ')).value(1).toDouble();
     const double later = lines.at(1).split(QLatin1Char(' ')).value(1).toDouble();
@@ -114,6 +115,13 @@ TEST(PreviewVideoDesktopTest, DISABLED_aRecordedMoviePlaysInThePreview)
     ASSERT_FALSE(firstPicture.isNull());
     ASSERT_EQ(firstPicture.size(), secondPicture.size());
     EXPECT_GT(differingSamples(firstPicture, secondPicture), 100) << "the two pictures show different frames";
+    const QDir pictures(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    if (pictures.mkpath(QStringLiteral(".")))
+        for (const QString& picture : {first, second}) {
+            const QString kept = pictures.filePath(QFileInfo(picture).fileName());
+            QFile::remove(kept);
+            QFile::copy(picture, kept);
+        }
     session.end(probe);
     QFile::remove(movie);
 }

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     QtScheduler scheduler;
     QtScreens screens;
     sim::SimInputMonitor monitor;
-    OnDemandVideoPlayers players;
+    OnDemandVideoPlayers players(scheduler);
     OnDemandVideoProbe probe;
     TipCenter tips(scheduler, screens, [] { return ColorScheme::light; });
     DropdownList list(screens, scheduler, monitor, [] { return ColorScheme::light; });

@@ -191,6 +191,23 @@ TEST_F(AfterCaptureBarTest, aLongSummaryShowsTwoLinesEndingInAnEllipsis)
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
 }
 
+TEST_F(AfterCaptureBarTest, theButtonRowShowsEveryButtonWholeWithTheLongestSendTitle)
+{
+    // "Send all 3" beside "Save as workflow" and "Copy only" is wider than the bar in a
+    // wide system font; the bar grows rather than cut a label.
+    const auto model = make(std::nullopt, 2);
+    const auto panel =
+        show({model, std::nullopt, QStringLiteral("The recording"), false, {}, [] { return std::nullopt; }, 56});
+    ASSERT_EQ(viewOf(*panel)->sendTitle(), QStringLiteral("Send all 3"));
+    const QList<QAbstractButton*> row = {viewOf(*panel)->saveButton(), viewOf(*panel)->choiceButton(AfterChoice::copy),
+                                         viewOf(*panel)->choiceButton(AfterChoice::send)};
+    for (const QAbstractButton* button : row) {
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->accessibleName().toStdString();
+    }
+    EXPECT_GE(viewOf(*panel)->width(), AfterCaptureView::cardWidth);
+}
+
 TEST_F(AfterCaptureBarTest, savingShowsItsOutcomeInPlaceOfTheButton)
 {
     const struct {

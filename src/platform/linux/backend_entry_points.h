@@ -15,14 +15,15 @@ class ScreenRecorder;
 class SoundPlayer;
 class SpeechRecognizer;
 class TextRecognizer;
+class MovieDecoders;
 class VideoProbe;
-class VideoPlayers;
 } // namespace quorvel
 
 extern "C" {
 // libquorvel_recording.so
 quorvel::ScreenRecorder* quorvel_make_screen_recorder(const quorvel::Screens& screens, const QByteArray& display);
 quorvel::VideoProbe* quorvel_make_video_probe();
+quorvel::MovieDecoders* quorvel_make_movie_decoders();
 // libquorvel_speech.so
 quorvel::SpeechRecognizer* quorvel_make_speech_recognizer();
 // libquorvel_text_recognition.so
@@ -30,5 +31,4 @@ quorvel::TextRecognizer* quorvel_make_text_recognizer(double pixelsPerPoint);
 // libquorvel_sound.so
 quorvel::AudioInput* quorvel_make_audio_input();
 quorvel::SoundPlayer* quorvel_make_sound_player();
-quorvel::VideoPlayers* quorvel_make_video_players();
 }

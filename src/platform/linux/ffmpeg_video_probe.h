@@ -8,8 +8,6 @@ namespace quorvel {
 // containers are opened: a path never reaches a network protocol or an exotic demuxer.
 class FfmpegVideoProbe final : public VideoProbe {
 public:
-    FfmpegVideoProbe();
-
     std::optional<double> duration(const QString& path) const override;
     QImage frameAt(const QString& path, double seconds, QSize bounds) const override;
 };

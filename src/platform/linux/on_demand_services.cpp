@@ -1,5 +1,7 @@
 #include "platform/linux/on_demand_services.h"
 
+#include "platform/paced_video_player.h"
+
 #include <QImage>
 
 namespace quorvel {
@@ -140,17 +142,23 @@ void OnDemandSoundPlayer::play(const QString& name)
         player->play(name);
 }
 
-OnDemandVideoPlayers::OnDemandVideoPlayers()
-    : backend(soundModule, "quorvel_make_video_players", QStringLiteral("movie player"))
+OnDemandVideoPlayers::OnDemandVideoPlayers(Scheduler& scheduler)
+    : scheduler(scheduler)
+    , backend(recordingModule, "quorvel_make_movie_decoders", QStringLiteral("movie player"))
 {
 }
 
 std::unique_ptr<VideoPlayer> OnDemandVideoPlayers::open(const QUrl& file, QString& error)
 {
-    if (VideoPlayers* players = backend.get())
-        return players->open(file, error);
-    error = backend.failure();
-    return nullptr;
+    MovieDecoders* decoders = backend.get();
+    if (!decoders) {
+        error = backend.failure();
+        return nullptr;
+    }
+    std::unique_ptr<MovieFrames> frames = decoders->open(file.toLocalFile(), error);
+    if (!frames)
+        return nullptr;
+    return std::make_unique<PacedVideoPlayer>(std::move(frames), scheduler);
 }
 
 } // namespace quorvel

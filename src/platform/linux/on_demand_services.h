@@ -3,6 +3,8 @@
 #include "platform/audio_input.h"
 #include "platform/linux/backend_entry_points.h"
 #include "platform/linux/on_demand_backend.h"
+#include "platform/movie_frames.h"
+#include "platform/scheduler.h"
 #include "platform/screen_recorder.h"
 #include "platform/sound_player.h"
 #include "platform/speech_recognizer.h"
@@ -83,13 +85,15 @@ private:
     OnDemandBackend<decltype(&quorvel_make_sound_player)> backend;
 };
 
+// Movies play on the scheduler's clock from pictures that the recording module decodes.
 class OnDemandVideoPlayers final : public VideoPlayers {
 public:
-    OnDemandVideoPlayers();
+    explicit OnDemandVideoPlayers(Scheduler& scheduler);
     std::unique_ptr<VideoPlayer> open(const QUrl& file, QString& error) override;
 
 private:
-    OnDemandBackend<decltype(&quorvel_make_video_players)> backend;
+    Scheduler& scheduler;
+    OnDemandBackend<decltype(&quorvel_make_movie_decoders)> backend;
 };
 
 } // namespace quorvel

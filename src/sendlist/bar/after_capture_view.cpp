@@ -186,7 +186,9 @@ void AfterCaptureView::rebuild()
 
     const BarSections shown = sections();
     card = new Card(services.scheme);
-    card->setFixedWidth(cardWidth);
+    // The bar's own width, unless a wide system font needs more to show every control whole.
+    card->setMinimumWidth(cardWidth);
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(columnSpacing);

@@ -1,7 +1,6 @@
 #include "platform/linux/backend_entry_points.h"
 #include "platform/linux/pulse_sound_player.h"
 #include "platform/qt/qt_audio_input.h"
-#include "platform/qt/qt_video_player.h"
 
 quorvel::AudioInput* quorvel_make_audio_input()
 {
@@ -11,9 +10,4 @@ quorvel::AudioInput* quorvel_make_audio_input()
 quorvel::SoundPlayer* quorvel_make_sound_player()
 {
     return new quorvel::PulseSoundPlayer();
-}
-
-quorvel::VideoPlayers* quorvel_make_video_players()
-{
-    return new quorvel::QtVideoPlayers();
 }
