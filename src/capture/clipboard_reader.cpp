@@ -2,6 +2,7 @@
 
 #include "capture/png_encoding.h"
 #include "capture/private_text.h"
+#include "model/line_breaks.h"
 #include "model/localized_text.h"
 #include "model/payloads/file_details.h"
 
@@ -18,12 +19,6 @@ const QString concealedTypes[] = {QStringLiteral("org.nspasteboard.ConcealedType
                                   QStringLiteral("com.agilebits.onepassword")};
 // What password managers on Linux put beside a secret, and clipboard managers honour.
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-
-bool isLineBreak(QChar c)
-{
-    const char16_t code = c.unicode();
-    return (code >= 0x000A && code <= 0x000D) || code == 0x0085 || code == 0x2028 || code == 0x2029;
-}
 
 // The file addresses on the clipboard, in order; nothing when there are none or any entry
 // is not an address. Addresses of other kinds than files are not read.

@@ -1,4 +1,5 @@
 #include "capture/private_text.h"
+#include "model/line_breaks.h"
 
 #include <QSet>
 #include <QStringList>
@@ -41,12 +42,6 @@ QStringList characters(const QString& text)
         start = end;
     }
     return result;
-}
-
-bool isLineBreak(QChar c)
-{
-    const char16_t code = c.unicode();
-    return (code >= 0x000A && code <= 0x000D) || code == 0x0085 || code == 0x2028 || code == 0x2029;
 }
 
 QString withoutQuotes(QString value)

@@ -16,11 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr quint64 modifierMask = keyFlag::shift | keyFlag::control | keyFlag::option | keyFlag::command;
 constexpr int activationTries = 12;
 constexpr int frontTries = 150;
 constexpr int windowTries = 12;
-constexpr int keysUpTries = 12;
+constexpr int keysUpTriesBeforeRaising = 12;
 constexpr int focusTries = 20;
 
 } // namespace
@@ -158,18 +157,18 @@ void Handoff::tabChecked(const Step& d, bool unchanged)
 
 void Handoff::keysCheck(const Step& d)
 {
-    const quint64 held = services.eventPoster.heldModifierFlags() & modifierMask;
+    const quint64 held = services.eventPoster.heldModifierFlags() & keyFlag::modifiers;
     if (!held) {
         services.timing.markKeysUp();
         return waitForFocus(d, focusTries);
     }
     services.timing.markHeld(held);
-    later(d, 50ms, [this, d] { waitForKeysUp(d, keysUpTries); });
+    later(d, 50ms, [this, d] { waitForKeysUp(d, keysUpTriesBeforeRaising); });
 }
 
 void Handoff::waitForKeysUp(const Step& d, int triesLeft)
 {
-    const quint64 held = services.eventPoster.heldModifierFlags() & modifierMask;
+    const quint64 held = services.eventPoster.heldModifierFlags() & keyFlag::modifiers;
     if (!held) {
         services.timing.markKeysUp();
         return waitForFocus(d, focusTries);

@@ -12,8 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr quint64 modifierMask = keyFlag::shift | keyFlag::control | keyFlag::option | keyFlag::command;
-constexpr int keysUpTries = 40;
+constexpr int keysUpTriesBeforeCopying = 40;
 constexpr int copyTries = 15;
 // An application may answer the copy after the looks have ended; its copy would then
 // replace the user's clipboard for good, so the clipboard is watched this much longer.
@@ -91,11 +90,11 @@ void SelectionCopier::start(const std::shared_ptr<Copy>& copy)
     copy->startCount = pasteboard.changeCount();
     const auto front = services.workspace.frontmostApplication();
     copy->fromTerminal = front && AgentTarget::isTerminalID(front->bundleIdentifier);
-    if (services.eventPoster.heldModifierFlags() & modifierMask) {
+    if (services.eventPoster.heldModifierFlags() & keyFlag::modifiers) {
         // The copy chord pressed with other keys held would be another shortcut.
         services.scheduler.after(40ms, [this, copy, engine = std::weak_ptr<bool>(alive)] {
             if (engine.lock())
-                waitKeysThenCopy(copy, keysUpTries);
+                waitKeysThenCopy(copy, keysUpTriesBeforeCopying);
         });
         return;
     }
@@ -104,7 +103,7 @@ void SelectionCopier::start(const std::shared_ptr<Copy>& copy)
 
 void SelectionCopier::waitKeysThenCopy(const std::shared_ptr<Copy>& copy, int tries)
 {
-    const quint64 held = services.eventPoster.heldModifierFlags() & modifierMask;
+    const quint64 held = services.eventPoster.heldModifierFlags() & keyFlag::modifiers;
     const int left = tries - 1;
     if (!held)
         return pressCopy(copy);

@@ -15,11 +15,6 @@ namespace quorvel {
 
 namespace {
 
-bool isPicture(const Payload& payload)
-{
-    return std::holds_alternative<Payload::Image>(payload.value());
-}
-
 // A step that no part has connected yet drops the send; say so rather than fail silently.
 template <typename Step, typename... Arguments> void take(const Step& step, const char* name, Arguments&&... arguments)
 {
@@ -41,7 +36,7 @@ void Flow::deliver(const Payload& payload, const std::optional<RunningApplicatio
 
     if (send.markupNext) {
         send.markupNext = false;
-        if (isPicture(payload) && !practiceHandler) {
+        if (payload.isPicture() && !practiceHandler) {
             QPointer<Flow> self(this);
             auto cancel = [self, payload] {
                 if (self)

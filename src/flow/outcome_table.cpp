@@ -19,11 +19,6 @@ bool isTextOrLink(const Payload& payload)
     return isText(payload) || std::holds_alternative<Payload::Link>(payload.value());
 }
 
-bool isPicture(const Payload& payload)
-{
-    return std::holds_alternative<Payload::Image>(payload.value());
-}
-
 // Adds a sentence to a message that may be empty.
 std::optional<QString> withSentence(const std::optional<QString>& message, const QString& sentence)
 {
@@ -147,7 +142,7 @@ std::optional<QString> pastedNote(const PastedFacts& facts, const Payload& paylo
         note =
             localizedFormat(QStringLiteral("Not everything made it in. The next one is on the clipboard, so press %@."),
                             {pasteKeysName(facts.intoTerminal)});
-    if (isPicture(payload) && !note && facts.coveredDetails > 0)
+    if (payload.isPicture() && !note && facts.coveredDetails > 0)
         note = localizedPlural(facts.coveredDetails, QStringLiteral("1 private detail was covered."),
                                QStringLiteral("%d private details were covered."));
     if (facts.mainPaste && !facts.sent && !note)
@@ -166,7 +161,7 @@ PastedPanel pastedPanel(const PastedFacts& facts, const Payload& payload, const 
         return PastedPanel::addApp;
     if (facts.sent)
         return PastedPanel::sent;
-    if (facts.hasTarget && facts.mainPaste && !facts.leftOnClipboard && isPicture(payload) && haveMoves)
+    if (facts.hasTarget && facts.mainPaste && !facts.leftOnClipboard && payload.isPicture() && haveMoves)
         return PastedPanel::moveTo;
     if (isTextOrLink(payload))
         return PastedPanel::undo;

@@ -64,7 +64,7 @@ bool previewSpaceToggles(int key, Qt::KeyboardModifiers modifiers)
 struct PreviewStep::Session {
     std::unique_ptr<PreviewModel> model;
     RouteSteps::Source source;
-    std::unique_ptr<SpaceToPlay> keys;
+    std::unique_ptr<QObject> keys; // the panel's own keys
 };
 
 PreviewStep::PreviewStep(Services services, QObject* parent)

@@ -77,7 +77,7 @@ struct QuickPickerSession {
     std::shared_ptr<PickerModel> model;
     Payload payload;
     std::optional<RunningApplication> app;
-    std::unique_ptr<PickerKeys> keys;
+    std::unique_ptr<QObject> keys; // the panel's own keys
     std::unique_ptr<PanelDismisser> dismisser;
 };
 

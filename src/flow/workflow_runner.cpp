@@ -16,7 +16,7 @@ namespace quorvel {
 
 namespace {
 
-const QString lastActionKey = QStringLiteral("lastAction");
+const QString lastActionSetting = QStringLiteral("lastAction");
 
 bool placeIs(const CustomAction& workflow, CustomAction::Place::Kind kind)
 {
@@ -147,7 +147,7 @@ std::optional<CustomAction> Flow::saveAsWorkflow(const PaletteModel& model)
         return std::nullopt;
     CustomAction made;
     made.id = QUuid::createUuid();
-    made.capture = workflowCapture(afterActionOf(model), services.platform.defaults().text(lastActionKey));
+    made.capture = workflowCapture(afterActionOf(model), services.platform.defaults().text(lastActionSetting));
     made.promptID = workflowPrompt(model);
     made.place = workflowPlace(model);
     workflows.append(made);

@@ -1,5 +1,6 @@
 #include "model/prompt.h"
 
+#include "model/line_breaks.h"
 #include "model/localized_text.h"
 
 #include <QHash>
@@ -11,22 +12,6 @@ namespace quorvel {
 namespace {
 
 constexpr qsizetype usableLimit = 9; // as far as the number keys go
-
-bool isLineBreak(QChar character)
-{
-    switch (character.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 Prompt promptForSentence(const QString& englishText, const QUuid& id)
 {

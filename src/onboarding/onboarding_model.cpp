@@ -6,12 +6,6 @@
 
 namespace quorvel {
 
-namespace {
-
-const QString stepKey = QStringLiteral("onboardingStep");
-
-} // namespace
-
 void PracticeHooks::clearAll() const
 {
     if (setPractising)
@@ -25,7 +19,7 @@ void PracticeHooks::clearAll() const
 OnboardingModel::OnboardingModel(Services services, QObject* parent)
     : QObject(parent)
     , services(std::move(services))
-    , current(restoredStep(this->services.defaults.text(stepKey)))
+    , current(restoredStep(this->services.defaults.text(onboardingStepKey)))
     , wasReopened(current == OnboardingStep::permissions)
     , customizing(!this->services.preferences.isAtDefaults())
 {
@@ -36,7 +30,7 @@ OnboardingModel::OnboardingModel(Services services, QObject* parent)
 void OnboardingModel::setStep(OnboardingStep step)
 {
     current = step;
-    services.defaults.set(stepKey, rawValue(step));
+    services.defaults.set(onboardingStepKey, rawValue(step));
     applyPracticeMode();
     if (services.track)
         services.track(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), rawValue(step)}});

@@ -22,6 +22,9 @@ template <> struct RawValues<OnboardingStep> {
     };
 };
 
+// Where the setup keeps the step it is at.
+inline const QString onboardingStepKey = QStringLiteral("onboardingStep");
+
 // The step a saved "onboardingStep" resumes at. Earlier versions saved three other words,
 // which still lead to the step that took their place; anything unknown starts over.
 OnboardingStep restoredStep(const std::optional<QString>& saved);

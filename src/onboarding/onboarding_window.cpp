@@ -18,7 +18,6 @@ namespace quorvel {
 
 namespace {
 
-const QString stepKey = QStringLiteral("onboardingStep");
 const QString finishedKey = QStringLiteral("hasFinishedOnboarding");
 
 } // namespace
@@ -38,7 +37,7 @@ OnboardingWindow::~OnboardingWindow()
 void OnboardingWindow::show(Start start)
 {
     if (start == Start::restart) {
-        services.defaults.remove(stepKey);
+        services.defaults.remove(onboardingStepKey);
         services.defaults.set(finishedKey, false);
         drop();
     }
@@ -104,7 +103,7 @@ void OnboardingWindow::finish()
                     {{QStringLiteral("features"), features.join(QLatin1Char(','))},
                      {QStringLiteral("agent"), agent.value_or(QStringLiteral("none"))}});
     services.defaults.set(finishedKey, true);
-    services.defaults.remove(stepKey);
+    services.defaults.remove(onboardingStepKey);
     drop();
     if (hooks.showHome)
         hooks.showHome();

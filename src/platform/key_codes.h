@@ -18,6 +18,8 @@ inline constexpr quint64 option = 0x80000;
 inline constexpr quint64 command = 0x100000;
 inline constexpr quint64 numericPad = 0x200000;
 inline constexpr quint64 function = 0x800000;
+// The four modifiers a shortcut or a held key can carry.
+inline constexpr quint64 modifiers = shift | control | option | command;
 } // namespace keyFlag
 
 // The named keys that the application's own lists and pickers read.
@@ -31,6 +33,9 @@ inline constexpr quint16 upKey = 126;
 // A key press whose position Qt did not report: matched by what it typed alone.
 inline constexpr quint16 unknownKeyCode = 0xFFFF;
 } // namespace listKeys
+
+// X key codes (what Qt reports as the native scan code on X11) are evdev codes moved up by 8.
+inline constexpr quint32 xKeycodeOffset = 8;
 
 // The Linux input (evdev) code of the key at the same position. The modifier keys map as
 // a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.

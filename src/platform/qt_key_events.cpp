@@ -4,13 +4,6 @@
 
 namespace quorvel {
 
-namespace {
-
-// X key codes (what Qt reports as the native scan code on X11) are evdev codes moved up by 8.
-constexpr quint32 xKeycodeOffset = 8;
-
-} // namespace
-
 std::optional<KeyPress> keyPressOf(const QKeyEvent& event)
 {
     const quint64 flags = keyFlagsForQtModifiers(event.modifiers());

@@ -31,7 +31,7 @@ AppsPage::AppsPage(Services given, Groups groups, QWidget* parent)
     , services(std::move(given))
     , apps(services.registry, services.targets, services.preferences)
 {
-    settingsPage = new SettingsPage(QStringLiteral("Apps"), 640);
+    settingsPage = new SettingsPage(QStringLiteral("Apps"), SettingsPage::usualWidth);
     if (groups.usualPlace)
         settingsPage->addContent(groups.usualPlace());
 

@@ -10,7 +10,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int iconSide = 20;
+constexpr int labelIconSide = 20;
 
 } // namespace
 
@@ -25,8 +25,8 @@ AppLabel::AppLabel(AgentTargets& targets, const QString& bundleID, QWidget* pare
     if (target)
         if (const auto icon = targets.icon(*target)) {
             auto* picture = new QLabel;
-            picture->setPixmap(icon->pixmap(iconSide, iconSide));
-            picture->setFixedSize(iconSide, iconSide);
+            picture->setPixmap(icon->pixmap(labelIconSide, labelIconSide));
+            picture->setFixedSize(labelIconSide, labelIconSide);
             picture->setScaledContents(true);
             row->addWidget(picture, 0, Qt::AlignVCenter);
         }

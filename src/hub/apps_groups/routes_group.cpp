@@ -15,7 +15,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal listWidth = 300;
+constexpr qreal routeListWidth = 300;
 
 } // namespace
 
@@ -96,7 +96,7 @@ QWidget* RoutesGroup::addRuleRow()
     other.dividerBefore = true;
     fromItems.append({RoutesEditor::otherEntry, other});
     fromDropdown = new Dropdown<QString>(dropdowns, screens, std::move(fromItems), model.from(),
-                                         {fromTitle, QString(), listWidth});
+                                         {fromTitle, QString(), routeListWidth});
     fromDropdown->setOnChoose([this](const QString& value) {
         if (value != model.from())
             model.setFrom(value);
@@ -105,7 +105,7 @@ QWidget* RoutesGroup::addRuleRow()
 
     line->addWidget(new TintedLabel(toTitle, systemFont(14), Paint::ink), 0, Qt::AlignVCenter);
     toDropdown = new Dropdown<QString>(dropdowns, screens, appItems(model.targetApps()), model.to(),
-                                       {toTitle, QString(), listWidth});
+                                       {toTitle, QString(), routeListWidth});
     toDropdown->setOnChoose([this](const QString& value) { model.setTo(value); });
     line->addWidget(toDropdown, 0, Qt::AlignVCenter);
 

@@ -19,7 +19,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal listWidth = 300;
+constexpr qreal keyListWidth = 300;
 
 bool isKeyEvent(const QEvent* event)
 {
@@ -85,7 +85,7 @@ void HoldToDictateGroup::rebuild()
     howList = new Dropdown<bool>(dropdowns, screens,
                                  {{false, DropdownRow{localizedText(QStringLiteral("Hold to talk"))}},
                                   {true, DropdownRow{localizedText(QStringLiteral("Press to start and finish"))}}},
-                                 preferences.dictationKeyToggles(), {howTitle, QString(), listWidth});
+                                 preferences.dictationKeyToggles(), {howTitle, QString(), keyListWidth});
     howList->setEnabled(!off);
     howList->setOnChoose([this](bool toggles) { model.setToggles(toggles); });
     group->addRow(listRow(new LineText(howTitle, model.howItWorksDetail()), howList));
@@ -95,8 +95,8 @@ void HoldToDictateGroup::rebuild()
     for (const int code : DictationKeyRecorder::keyChoices())
         keyItems.append({code, DropdownRow{localizedText(holdKeyName(code).value_or(QString()))}});
     keyItems.append({DictationKeyRecorder::pressAKey, DropdownRow{localizedText(QStringLiteral("Press a key…"))}});
-    keys =
-        new Dropdown<int>(dropdowns, screens, std::move(keyItems), model.shownKey(), {keyTitle, QString(), listWidth});
+    keys = new Dropdown<int>(dropdowns, screens, std::move(keyItems), model.shownKey(),
+                             {keyTitle, QString(), keyListWidth});
     keys->setOnChoose([this](int key) { model.setKey(key); });
     cancel = nullptr;
     if (model.isListening()) {
@@ -120,7 +120,7 @@ void HoldToDictateGroup::rebuild()
         for (const auto& choice : DictationKeyRecorder::delayChoices())
             delays.append({choice.seconds, DropdownRow{localizedText(choice.title)}});
         holdFor = new Dropdown<double>(dropdowns, screens, std::move(delays), preferences.holdToDictateDelay(),
-                                       {holdTitle, QString(), listWidth});
+                                       {holdTitle, QString(), keyListWidth});
         holdFor->setEnabled(!off);
         holdFor->setOnChoose([this](double seconds) { model.setDelay(seconds); });
         group->addRow(

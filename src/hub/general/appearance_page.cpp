@@ -10,7 +10,7 @@ namespace quorvel {
 AppearancePage::AppearancePage(Groups groups, QWidget* parent)
     : QWidget(parent)
 {
-    settingsPage = new SettingsPage(QStringLiteral("Appearance"), 640);
+    settingsPage = new SettingsPage(QStringLiteral("Appearance"), SettingsPage::usualWidth);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

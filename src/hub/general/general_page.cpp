@@ -25,7 +25,7 @@ GeneralPage::GeneralPage(Services given, Groups groups, QWidget* parent)
     , login(services.loginItems)
 {
     Preferences& preferences = services.preferences;
-    settingsPage = new SettingsPage(QStringLiteral("General"), 640);
+    settingsPage = new SettingsPage(QStringLiteral("General"), SettingsPage::usualWidth);
     settingsPage->addContent(whereThingsGo());
     saveFolder = new SaveFolderGroup(services.saveFolder, services.revealFolder, services.home);
     settingsPage->addContent(saveFolder);

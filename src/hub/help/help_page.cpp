@@ -14,8 +14,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal pageWidth = 640;
-
 QString onlineDetail(const QString& host)
 {
     const QString rest = QStringLiteral(
@@ -39,7 +37,7 @@ bool copyVersion(Pasteboard& pasteboard, const QString& versionText)
 HelpPage::HelpPage(Services given, QWidget* parent)
     : QWidget(parent)
     , services(std::move(given))
-    , settingsPage(new SettingsPage(QStringLiteral("Help"), pageWidth))
+    , settingsPage(new SettingsPage(QStringLiteral("Help"), SettingsPage::usualWidth))
     , updates(new UpdatesGroupModel(services.updates, this))
 {
     auto* layout = new QVBoxLayout(this);

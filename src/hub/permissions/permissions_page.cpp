@@ -63,7 +63,7 @@ PermissionsPage::PermissionsPage(Permissions& permissions, Scheduler& scheduler,
     , scheme(scheme)
     , watcher(permissions, scheduler)
 {
-    settingsPage = new SettingsPage(QStringLiteral("Permissions"), 640);
+    settingsPage = new SettingsPage(QStringLiteral("Permissions"), SettingsPage::usualWidth);
     auto* content = new QWidget;
     holder = new QVBoxLayout(content);
     holder->setContentsMargins(0, 0, 0, 0);

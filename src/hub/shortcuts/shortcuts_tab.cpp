@@ -17,8 +17,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal pageWidth = 640;
-
 QList<DropdownItem<int>> mouseButtonItems()
 {
     const auto item = [](int value, const QString& title) {
@@ -48,7 +46,7 @@ QList<AppAction> ShortcutsTab::directActions()
 ShortcutsTab::ShortcutsTab(Services services, QWidget* parent)
     : QWidget(parent)
     , services(std::move(services))
-    , settingsPage(new SettingsPage(QStringLiteral("Shortcuts"), pageWidth))
+    , settingsPage(new SettingsPage(QStringLiteral("Shortcuts"), SettingsPage::usualWidth))
 {
     settingsPage->addContent(rememberedGroup());
     settingsPage->addContent(mouseButtonGroup());

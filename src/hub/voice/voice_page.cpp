@@ -19,7 +19,7 @@ VoicePage::VoicePage(Services given, Groups groups, QWidget* parent)
     , services(std::move(given))
     , voice(services.preferences, services.loader, services.defaultLocale)
 {
-    settingsPage = new SettingsPage(QStringLiteral("Voice"), 640);
+    settingsPage = new SettingsPage(QStringLiteral("Voice"), SettingsPage::usualWidth);
 
     auto* language = new SettingsGroup(QStringLiteral("Language"));
     auto* rows = new QWidget;

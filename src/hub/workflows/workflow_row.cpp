@@ -16,7 +16,7 @@
 namespace quorvel {
 namespace {
 
-constexpr int iconSide = 28;
+constexpr int rowIconSide = 28;
 constexpr int shortcutCellWidth = 72;
 
 QString shortcutText(const CustomAction& workflow, const KeyboardLayout& layout)
@@ -91,7 +91,7 @@ private:
 
 HubSymbolButton* rowIconButton(const QString& symbol, const QString& label, const QString& help)
 {
-    return new HubSymbolButton(WashButton{7}, symbol, 13, label, help, iconSide);
+    return new HubSymbolButton(WashButton{7}, symbol, 13, label, help, rowIconSide);
 }
 
 StyledButton* WorkflowRow::openButton() const
@@ -156,7 +156,7 @@ WorkflowRow::WorkflowRow(WorkflowListModel& model, const CustomAction& workflow,
         row->addWidget(moveUp, 0, Qt::AlignVCenter);
     } else {
         // The first card keeps the button's room, so the cards line up.
-        row->addSpacing(iconSide);
+        row->addSpacing(rowIconSide);
     }
     row->addWidget(change, 0, Qt::AlignVCenter);
     row->addWidget(remove, 0, Qt::AlignVCenter);

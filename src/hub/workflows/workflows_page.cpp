@@ -18,8 +18,6 @@
 namespace quorvel {
 namespace {
 
-constexpr qreal pageWidth = 640;
-
 QString readyMadeNames(const QList<CustomAction>& samples)
 {
     QStringList names;
@@ -193,7 +191,7 @@ ActionsTab::ActionsTab(WorkflowListModel::Services listServices, CustomActionEdi
                        WorkflowViewKit kit, QWidget* parent)
     : QWidget(parent)
     , listModel(new WorkflowListModel(std::move(listServices), this))
-    , settingsPage(new SettingsPage(QStringLiteral("Your workflows"), pageWidth))
+    , settingsPage(new SettingsPage(QStringLiteral("Your workflows"), SettingsPage::usualWidth))
 {
     QLabel* intro = plainLabel(
         localizedText(QStringLiteral("Build a workflow once: what to capture, what goes with it, where it goes and "

@@ -1,25 +1,11 @@
 #include "model/agents/agent_target.h"
+#include "model/whole_number.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
 namespace quorvel {
-
-namespace {
-
-// A frame coordinate cut toward zero. The window list never gives a coordinate that is
-// not finite or out of range; should one come, it is written as 0 or at the range's end
-// rather than stopping the program.
-QString wholeNumber(qreal value)
-{
-    constexpr qreal limit = 1e15;
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::number(qint64(std::trunc(std::clamp(value, -limit, limit))));
-}
-
-} // namespace
 
 QString AgentTarget::id() const
 {

@@ -59,7 +59,7 @@ std::optional<QStringList> optionalStringList(JsonObjectReader& reader, const QS
     return texts;
 }
 
-bool itemExists(const QString& path)
+bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
@@ -118,9 +118,9 @@ bool HistoryEntry::isResendable() const
 {
     if (text)
         return true;
-    if (path && itemExists(*path))
+    if (path && fileExists(*path))
         return true;
-    return paths && std::any_of(paths->begin(), paths->end(), itemExists);
+    return paths && std::any_of(paths->begin(), paths->end(), fileExists);
 }
 
 } // namespace quorvel

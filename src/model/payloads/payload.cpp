@@ -3,6 +3,7 @@
 #include "model/file_names.h"
 #include "model/localized_text.h"
 #include "model/payloads/file_details.h"
+#include "model/whole_number.h"
 
 namespace quorvel {
 
@@ -11,11 +12,6 @@ namespace {
 template <typename... Handlers> struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
-
-QString wholeNumber(qreal value)
-{
-    return QString::number(qint64(value)); // the fraction is dropped, not rounded
-}
 
 } // namespace
 

@@ -63,6 +63,7 @@ public:
     }
 
     const Value& value() const { return item; }
+    bool isPicture() const { return std::holds_alternative<Image>(item); }
 
     PreviewKind previewKind() const;
     // "Screenshot", "Video", "File", "Files", "Text" or "Page": not localised, since the

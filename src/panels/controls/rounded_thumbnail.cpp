@@ -7,7 +7,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal cornerRadius = 5;
+constexpr qreal thumbnailCornerRadius = 5;
 
 } // namespace
 
@@ -23,7 +23,7 @@ void RoundedThumbnail::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    clip.addRoundedRect(QRectF(rect()), thumbnailCornerRadius, thumbnailCornerRadius);
     painter.setClipPath(clip);
     const QSizeF covering = QSizeF(image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
     painter.drawImage(QRectF(QPointF((width() - covering.width()) / 2, (height() - covering.height()) / 2), covering),

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int pagePadding = 32;
 constexpr int columnSpacing = 24;
-constexpr qreal titleSize = 30;
+constexpr qreal pageTitleSize = 30;
 
 } // namespace
 
@@ -29,7 +29,7 @@ SettingsPage::SettingsPage(const QString& titleText, qreal maxWidth, QWidget* pa
     , title(new QLabel(localizedText(titleText)))
 {
     title->setTextFormat(Qt::PlainText);
-    title->setFont(serifFont(titleSize));
+    title->setFont(serifFont(pageTitleSize));
     title->setWordWrap(true);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(columnSpacing);

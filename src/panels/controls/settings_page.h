@@ -15,6 +15,9 @@ class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
     // The title is given in English and shown translated.
+    // The width the main window's pages keep to.
+    static constexpr qreal usualWidth = 640;
+
     SettingsPage(const QString& title, qreal maxWidth, QWidget* parent = nullptr);
 
     void addContent(QWidget* content);

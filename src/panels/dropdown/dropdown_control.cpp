@@ -15,10 +15,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr qreal itemSpacing = 7;
+constexpr qreal controlSpacing = 7;
 constexpr qreal leadWidth = 16;
 constexpr qreal chevronSize = 10;
-constexpr qreal leastSpace = 4;
+constexpr qreal leastGap = 4;
 
 } // namespace
 
@@ -47,7 +47,7 @@ void DropdownControl::openList()
 
 qreal DropdownControl::lineExtras(bool withLead, bool withSpace)
 {
-    return (withLead ? leadWidth + itemSpacing : 0) + itemSpacing + (withSpace ? leastSpace + itemSpacing : 0) +
+    return (withLead ? leadWidth + controlSpacing : 0) + controlSpacing + (withSpace ? leastGap + controlSpacing : 0) +
         chevronSize;
 }
 
@@ -61,12 +61,12 @@ void DropdownControl::paintLine(QPainter& painter, const QRectF& area, const But
             AgentIcon::draw(painter, lead->icon, column);
         else
             drawSymbol(painter, lead->symbol, column, 13, QFont::Normal, look.label);
-        x += leadWidth + itemSpacing;
+        x += leadWidth + controlSpacing;
     }
     const QRectF chevron(area.right() - chevronSize, area.top(), chevronSize, area.height());
     drawSymbol(painter, u"chevron.down", chevron, chevronSize, QFont::DemiBold, Paint::mutedInk.in(this));
 
-    const qreal titleWidth = std::max<qreal>(chevron.left() - itemSpacing - x, 0);
+    const qreal titleWidth = std::max<qreal>(chevron.left() - controlSpacing - x, 0);
     const QString shown = QFontMetricsF(look.font).elidedText(title, Qt::ElideRight, titleWidth);
     painter.setFont(look.font);
     painter.setPen(look.label);

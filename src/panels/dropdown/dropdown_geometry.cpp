@@ -7,7 +7,7 @@ namespace quorvel {
 namespace {
 
 constexpr qreal gapToControl = 4;
-constexpr qreal screenMargin = 8;
+constexpr qreal dropdownScreenMargin = 8;
 constexpr qreal shortestList = 60;
 
 qreal bottomOf(const QRectF& rect)
@@ -37,8 +37,8 @@ qreal dropdownListHeight(const QList<DropdownRow>& rows)
 
 QRectF dropdownListFrame(const QRectF& anchor, qreal width, qreal height, const QRectF& visibleFrame)
 {
-    const qreal roomBelow = bottomOf(anchor) - gapToControl - (bottomOf(visibleFrame) + screenMargin);
-    const qreal roomAbove = (topOf(visibleFrame) - screenMargin) - (topOf(anchor) + gapToControl);
+    const qreal roomBelow = bottomOf(anchor) - gapToControl - (bottomOf(visibleFrame) + dropdownScreenMargin);
+    const qreal roomAbove = (topOf(visibleFrame) - dropdownScreenMargin) - (topOf(anchor) + gapToControl);
 
     bool below = true;
     if (height <= roomBelow) {
@@ -51,9 +51,9 @@ QRectF dropdownListFrame(const QRectF& anchor, qreal width, qreal height, const 
     }
     const qreal y = below ? bottomOf(anchor) - gapToControl - height : topOf(anchor) + gapToControl;
 
-    width = std::min(std::max(width, anchor.width()), visibleFrame.width() - 2 * screenMargin);
-    qreal x = std::min(anchor.x(), visibleFrame.x() + visibleFrame.width() - screenMargin - width);
-    x = std::max(x, visibleFrame.x() + screenMargin);
+    width = std::min(std::max(width, anchor.width()), visibleFrame.width() - 2 * dropdownScreenMargin);
+    qreal x = std::min(anchor.x(), visibleFrame.x() + visibleFrame.width() - dropdownScreenMargin - width);
+    x = std::max(x, visibleFrame.x() + dropdownScreenMargin);
     return QRectF(x, y, width, height);
 }
 

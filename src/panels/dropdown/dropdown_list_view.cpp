@@ -27,7 +27,7 @@ using dropdownMeasure::rowHeight;
 constexpr qreal listPadding = dropdownMeasure::padding;
 constexpr qreal dividerInset = 10;
 constexpr qreal labelInset = 10;
-constexpr qreal itemSpacing = 8;
+constexpr qreal rowSpacing = 8;
 constexpr qreal checkColumn = 14;
 constexpr qreal iconColumnWidth = 16;
 constexpr qreal listRadius = 10;
@@ -64,10 +64,10 @@ DropdownRowButton::DropdownRowButton(DropdownModel& model, int index, bool iconC
 
 qreal DropdownRowButton::naturalWidth(const DropdownRow& row, bool iconColumn)
 {
-    const qreal icon = iconColumn ? iconColumnWidth + itemSpacing : 0;
+    const qreal icon = iconColumn ? iconColumnWidth + rowSpacing : 0;
     const qreal title = std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(row.title));
     // The flexible space after the title still keeps its spacing.
-    return labelInset + checkColumn + itemSpacing + icon + title + itemSpacing + labelInset;
+    return labelInset + checkColumn + rowSpacing + icon + title + rowSpacing + labelInset;
 }
 
 QSize DropdownRowButton::sizeHint() const
@@ -128,7 +128,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
     qreal x = labelInset;
     if (model->selected() == row)
         drawSymbol(painter, u"checkmark", QRectF(x, area.y(), checkColumn, rowHeight), 11, QFont::DemiBold, ink);
-    x += checkColumn + itemSpacing;
+    x += checkColumn + rowSpacing;
 
     if (iconColumn) {
         const QRectF column(x, area.center().y() - iconColumnWidth / 2, iconColumnWidth, iconColumnWidth);
@@ -136,7 +136,7 @@ void DropdownRowButton::paintEvent(QPaintEvent*)
             AgentIcon::draw(painter, data.icon, column);
         else if (data.hasSymbol())
             drawSymbol(painter, data.symbol, column, 13, QFont::Normal, ink);
-        x += iconColumnWidth + itemSpacing;
+        x += iconColumnWidth + rowSpacing;
     }
 
     const QFont font = titleFont();

@@ -23,7 +23,7 @@ namespace {
 constexpr qreal maximumTextWidth = 260;
 constexpr qreal horizontalPadding = 10;
 constexpr qreal verticalPadding = 7;
-constexpr qreal cornerRadius = 7;
+constexpr qreal tipCornerRadius = 7;
 
 // One tip: the text wrapped at 260 points on a rounded card, in a window that lets every
 // click through to what lies beneath.
@@ -56,10 +56,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
-        card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        card.addRoundedRect(QRectF(rect()), tipCornerRadius, tipCornerRadius);
         painter.fillPath(card, Paint::surface.in(this));
         QPainterPath edge;
-        edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+        edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tipCornerRadius - 0.5,
+                            tipCornerRadius - 0.5);
         painter.strokePath(edge, QPen(Paint::line.in(this), 1));
         painter.setFont(font);
         painter.setPen(Paint::ink.in(this));

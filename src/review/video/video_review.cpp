@@ -25,7 +25,7 @@ namespace {
 constexpr QRgb pictureBackdrop = qRgb(43, 35, 27);
 constexpr QRgb displayFill = qRgb(58, 47, 158);
 constexpr int leastPictureHeight = 160;
-constexpr int pictureHeight = 340;
+constexpr int movieHeight = 340;
 
 // The movie's frame, letterboxed on a dark ground; a click plays or pauses.
 class Surface final : public QWidget {
@@ -34,13 +34,13 @@ public:
         : model(&model)
     {
         setMinimumHeight(leastPictureHeight);
-        setMaximumHeight(pictureHeight);
+        setMaximumHeight(movieHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
         connect(&model, &VideoReviewModel::frameChanged, this, qOverload<>(&QWidget::update));
     }
 
-    QSize sizeHint() const override { return {0, pictureHeight}; }
+    QSize sizeHint() const override { return {0, movieHeight}; }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -7,7 +7,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::array<std::pair<AfterChoice, const char*>, 6> rawValues{{
+constexpr std::array<std::pair<AfterChoice, const char*>, 6> afterChoiceNames{{
     {AfterChoice::send, "send"},
     {AfterChoice::markUp, "markup"},
     {AfterChoice::voice, "voice"},
@@ -20,7 +20,7 @@ constexpr std::array<std::pair<AfterChoice, const char*>, 6> rawValues{{
 
 QString rawValue(AfterChoice choice)
 {
-    for (const auto& [value, raw] : rawValues)
+    for (const auto& [value, raw] : afterChoiceNames)
         if (value == choice)
             return QString::fromLatin1(raw);
     return {};
@@ -28,7 +28,7 @@ QString rawValue(AfterChoice choice)
 
 std::optional<AfterChoice> afterChoiceFromRaw(const QString& raw)
 {
-    for (const auto& [value, text] : rawValues)
+    for (const auto& [value, text] : afterChoiceNames)
         if (raw == QLatin1String(text))
             return value;
     return std::nullopt;

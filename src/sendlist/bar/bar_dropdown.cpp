@@ -19,7 +19,7 @@ constexpr qreal spacing = 7;
 constexpr qreal iconSide = 16;
 constexpr qreal chevronSize = 10;
 constexpr qreal leastSpace = 4;
-constexpr QMarginsF padding(9, 6, 9, 6);
+constexpr QMarginsF dropdownPadding(9, 6, 9, 6);
 
 QFont titleFont()
 {
@@ -57,7 +57,7 @@ QSizeF BarDropdown::labelSize() const
     qreal height = QFontMetricsF(titleFont()).height();
     if (shown.number)
         height = std::max(height, numberCap(*shown.number).naturalSize().height());
-    return {shown.width, std::max(height, iconSide) + padding.top() + padding.bottom()};
+    return {shown.width, std::max(height, iconSide) + dropdownPadding.top() + dropdownPadding.bottom()};
 }
 
 void BarDropdown::paintLabel(QPainter& painter, const QRectF& area, const ButtonLook& look)
@@ -70,7 +70,7 @@ void BarDropdown::paintLabel(QPainter& painter, const QRectF& area, const Button
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
-    const QRectF inner = area.marginsRemoved(padding);
+    const QRectF inner = area.marginsRemoved(dropdownPadding);
     const qreal middle = inner.center().y();
     qreal x = inner.left();
     if (shown.number) {

@@ -17,8 +17,6 @@ namespace quorvel {
 
 namespace {
 
-template <typename T> using Reply = X11Reply<T>;
-
 constexpr xcb_keysym_t numLockSym = 0xff7f;
 constexpr xcb_keysym_t altLeftSym = 0xffe9;
 constexpr xcb_keysym_t altRightSym = 0xffea;
@@ -57,7 +55,7 @@ xcb_connection_t* X11EventConnection::connection()
     readModifierMapping();
     // A held key then repeats its press without a release in between, which tells a
     // repeat from a new press.
-    Reply<xcb_xkb_use_extension_reply_t> xkb(
+    X11Reply<xcb_xkb_use_extension_reply_t> xkb(
         xcb_xkb_use_extension_reply(open, xcb_xkb_use_extension(open, 1, 0), nullptr));
     if (xkb && xkb->supported)
         std::free(xcb_xkb_per_client_flags_reply(
@@ -74,9 +72,9 @@ void X11EventConnection::readModifierMapping()
 {
     const xcb_setup_t* setup = xcb_get_setup(open);
     const int keyCount = setup->max_keycode - setup->min_keycode + 1;
-    Reply<xcb_get_modifier_mapping_reply_t> modifiers(
+    X11Reply<xcb_get_modifier_mapping_reply_t> modifiers(
         xcb_get_modifier_mapping_reply(open, xcb_get_modifier_mapping(open), nullptr));
-    Reply<xcb_get_keyboard_mapping_reply_t> keyboard(xcb_get_keyboard_mapping_reply(
+    X11Reply<xcb_get_keyboard_mapping_reply_t> keyboard(xcb_get_keyboard_mapping_reply(
         open, xcb_get_keyboard_mapping(open, setup->min_keycode, std::uint8_t(keyCount)), nullptr));
     if (!modifiers || !keyboard)
         return;

@@ -59,7 +59,4 @@ private:
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
-// X key codes are the kernel's input codes moved up by 8.
-inline constexpr std::uint32_t xKeycodeOffset = 8;
-
 } // namespace quorvel

@@ -12,8 +12,6 @@ namespace quorvel {
 
 namespace {
 
-template <typename T> using Reply = X11Reply<T>;
-
 using Kind = EventTaps::EventKind;
 
 // The crosshair of the X cursor font.
@@ -68,14 +66,14 @@ std::optional<InputGrab::GrabId> X11InputGrab::grab(Cursor cursor, EventTaps::Ca
         return std::nullopt;
     const std::uint16_t pointerEvents =
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-    Reply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
+    X11Reply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
         connection,
         xcb_grab_pointer(connection, 0, events.root(), pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                          XCB_NONE, cursor == Cursor::crosshair ? crosshair() : XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         return std::nullopt;
-    Reply<xcb_grab_keyboard_reply_t> keyboard(xcb_grab_keyboard_reply(
+    X11Reply<xcb_grab_keyboard_reply_t> keyboard(xcb_grab_keyboard_reply(
         connection,
         xcb_grab_keyboard(connection, 0, events.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
         nullptr));

@@ -17,9 +17,6 @@ namespace quorvel {
 
 namespace {
 
-// X keycodes are the kernel's input codes moved up by 8.
-constexpr std::uint32_t xKeycodeOffset = 8;
-
 std::optional<InputMonitor::MouseButton> mouseButton(std::uint32_t xButton)
 {
     switch (xButton) {

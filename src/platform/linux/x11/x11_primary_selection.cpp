@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto answerTimeout = 300ms;
+constexpr auto selectionAnswerTimeout = 300ms;
 
 } // namespace
 
@@ -35,9 +35,10 @@ std::optional<QString> X11PrimarySelection::selectedText(qint32 processIdentifie
         return std::nullopt;
     X11SelectionTransfer transfer(c, connection->root());
     std::optional<QString> text;
-    if (const auto utf8 = transfer.read(XCB_ATOM_PRIMARY, transfer.atom(QStringLiteral("UTF8_STRING")), answerTimeout))
+    if (const auto utf8 =
+            transfer.read(XCB_ATOM_PRIMARY, transfer.atom(QStringLiteral("UTF8_STRING")), selectionAnswerTimeout))
         text = QString::fromUtf8(*utf8);
-    else if (const auto latin1 = transfer.read(XCB_ATOM_PRIMARY, XCB_ATOM_STRING, answerTimeout))
+    else if (const auto latin1 = transfer.read(XCB_ATOM_PRIMARY, XCB_ATOM_STRING, selectionAnswerTimeout))
         text = QString::fromLatin1(*latin1);
     if (!text || text->isEmpty())
         return std::nullopt;

@@ -19,15 +19,6 @@
 
 namespace quorvel {
 
-namespace {
-
-template <typename T> using Reply = X11Reply<T>;
-
-ScreenCaptureError failure(const char* text)
-{
-    return {QString::fromUtf8(text)};
-}
-
 // A shared-memory segment the server writes pictures into. Pictures made over it keep it
 // alive; once none is left, the next picture reuses it.
 struct SharedSegment {
@@ -44,6 +35,13 @@ struct SharedSegment {
 
     static void release(void* holder) { delete static_cast<std::shared_ptr<SharedSegment>*>(holder); }
 };
+
+namespace {
+
+ScreenCaptureError failure(const char* text)
+{
+    return {QString::fromUtf8(text)};
+}
 
 QImage::Format formatOfDepth(uint8_t depth)
 {
@@ -105,17 +103,17 @@ std::unique_ptr<X11ScreenCapture::Connection> X11ScreenCapture::Connection::open
     xcb_connection_t* xcb = connection->xcb;
 
     const auto shm =
-        Reply<xcb_shm_query_version_reply_t>(xcb_shm_query_version_reply(xcb, xcb_shm_query_version(xcb), nullptr));
+        X11Reply<xcb_shm_query_version_reply_t>(xcb_shm_query_version_reply(xcb, xcb_shm_query_version(xcb), nullptr));
     connection->sharedMemory = shm != nullptr;
-    const auto composite = Reply<xcb_composite_query_version_reply_t>(xcb_composite_query_version_reply(
+    const auto composite = X11Reply<xcb_composite_query_version_reply_t>(xcb_composite_query_version_reply(
         xcb, xcb_composite_query_version(xcb, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
     connection->composite = composite && (composite->major_version > 0 || composite->minor_version >= 2);
-    const auto randr = Reply<xcb_randr_query_version_reply_t>(
+    const auto randr = X11Reply<xcb_randr_query_version_reply_t>(
         xcb_randr_query_version_reply(xcb, xcb_randr_query_version(xcb, 1, 5), nullptr));
     connection->monitors = randr && (randr->major_version > 1 || randr->minor_version >= 5);
 
     const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(connection->screenNumber);
-    const auto interned = Reply<xcb_intern_atom_reply_t>(xcb_intern_atom_reply(
+    const auto interned = X11Reply<xcb_intern_atom_reply_t>(xcb_intern_atom_reply(
         xcb, xcb_intern_atom(xcb, 0, uint16_t(selection.size()), selection.constData()), nullptr));
     connection->compositingManagerSelection = interned ? interned->atom : XCB_NONE;
     return connection;
@@ -136,7 +134,7 @@ bool X11ScreenCapture::Connection::hasReadablePixels() const
 QString X11ScreenCapture::Connection::atomName(xcb_atom_t atom) const
 {
     const auto name =
-        Reply<xcb_get_atom_name_reply_t>(xcb_get_atom_name_reply(xcb, xcb_get_atom_name(xcb, atom), nullptr));
+        X11Reply<xcb_get_atom_name_reply_t>(xcb_get_atom_name_reply(xcb, xcb_get_atom_name(xcb, atom), nullptr));
     if (!name)
         return {};
     return QString::fromUtf8(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
@@ -146,7 +144,7 @@ QList<std::pair<QString, QRect>> X11ScreenCapture::Connection::displays(const QB
 {
     QList<std::pair<QString, QRect>> found;
     if (monitors) {
-        const auto reply = Reply<xcb_randr_get_monitors_reply_t>(
+        const auto reply = X11Reply<xcb_randr_get_monitors_reply_t>(
             xcb_randr_get_monitors_reply(xcb, xcb_randr_get_monitors(xcb, screen->root, 1), nullptr));
         if (reply)
             for (auto each = xcb_randr_get_monitors_monitors_iterator(reply.get()); each.rem > 0;
@@ -198,7 +196,7 @@ std::shared_ptr<SharedSegment> X11ScreenCapture::Connection::segmentFor(size_t s
     }
     const auto attached =
         made->memory ? xcb_shm_attach_checked(xcb, made->segment, uint32_t(made->id), 0) : xcb_void_cookie_t{};
-    const auto refused = made->memory ? Reply<xcb_generic_error_t>(xcb_request_check(xcb, attached)) : nullptr;
+    const auto refused = made->memory ? X11Reply<xcb_generic_error_t>(xcb_request_check(xcb, attached)) : nullptr;
     // Marked for removal at once, so it goes with the last detach whatever happens.
     shmctl(made->id, IPC_RMID, nullptr);
     if (!made->memory || refused) {
@@ -215,7 +213,7 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
     std::shared_ptr<SharedSegment> shared = segmentFor(size_t(bytesPerLine) * size_t(area.height()));
     if (!shared)
         return {};
-    const auto reply = Reply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(
+    const auto reply = X11Reply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(
         xcb,
         xcb_shm_get_image(xcb, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
                           uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared->segment, 0),
@@ -229,7 +227,7 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
 
 QImage X11ScreenCapture::Connection::grabPlain(xcb_drawable_t drawable, const QRect& area) const
 {
-    const auto reply = Reply<xcb_get_image_reply_t>(
+    const auto reply = X11Reply<xcb_get_image_reply_t>(
         xcb_get_image_reply(xcb,
                             xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()),
                                           int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
@@ -248,7 +246,7 @@ bool X11ScreenCapture::Connection::compositingManagerRuns() const
 {
     if (!composite || compositingManagerSelection == XCB_NONE)
         return false;
-    const auto owner = Reply<xcb_get_selection_owner_reply_t>(
+    const auto owner = X11Reply<xcb_get_selection_owner_reply_t>(
         xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, compositingManagerSelection), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
@@ -258,7 +256,7 @@ xcb_window_t X11ScreenCapture::Connection::topLevelOf(xcb_window_t window) const
     // A window manager puts its frame between the root and the application's window.
     for (xcb_window_t current = window;;) {
         const auto tree =
-            Reply<xcb_query_tree_reply_t>(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, current), nullptr));
+            X11Reply<xcb_query_tree_reply_t>(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, current), nullptr));
         if (!tree)
             return XCB_NONE;
         if (tree->parent == screen->root || tree->parent == XCB_NONE)
@@ -271,8 +269,9 @@ std::optional<QRect> X11ScreenCapture::Connection::rootGeometryOf(xcb_window_t w
 {
     const auto geometry = xcb_get_geometry(xcb, window);
     const auto origin = xcb_translate_coordinates(xcb, window, screen->root, 0, 0);
-    const auto size = Reply<xcb_get_geometry_reply_t>(xcb_get_geometry_reply(xcb, geometry, nullptr));
-    const auto place = Reply<xcb_translate_coordinates_reply_t>(xcb_translate_coordinates_reply(xcb, origin, nullptr));
+    const auto size = X11Reply<xcb_get_geometry_reply_t>(xcb_get_geometry_reply(xcb, geometry, nullptr));
+    const auto place =
+        X11Reply<xcb_translate_coordinates_reply_t>(xcb_translate_coordinates_reply(xcb, origin, nullptr));
     if (!size || !place)
         return std::nullopt;
     const int border = size->border_width;
@@ -286,7 +285,7 @@ QList<xcb_window_t> X11ScreenCapture::Connection::hide(const QList<quint32>& win
         const xcb_window_t topLevel = topLevelOf(window);
         if (topLevel == XCB_NONE || hidden.contains(topLevel))
             continue;
-        const auto attributes = Reply<xcb_get_window_attributes_reply_t>(
+        const auto attributes = X11Reply<xcb_get_window_attributes_reply_t>(
             xcb_get_window_attributes_reply(xcb, xcb_get_window_attributes(xcb, topLevel), nullptr));
         const std::optional<QRect> geometry = rootGeometryOf(topLevel);
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry || !geometry->intersects(area))

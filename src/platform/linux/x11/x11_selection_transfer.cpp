@@ -1,4 +1,5 @@
 #include "platform/linux/x11/x11_selection_transfer.h"
+#include "platform/linux/x11/x11_display.h"
 
 #include <poll.h>
 #include <xcb/res.h>
@@ -9,11 +10,6 @@
 namespace quorvel {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Every answer is read whole: far above any clipboard content.
 constexpr std::uint32_t wholeProperty = 0x1fffffff;
@@ -43,7 +39,7 @@ xcb_atom_t X11SelectionTransfer::atom(const QString& name)
     if (const auto found = atoms.constFind(name); found != atoms.cend())
         return *found;
     const QByteArray bytes = name.toUtf8();
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::uint16_t(bytes.size()), bytes.constData()), nullptr));
     if (!reply)
         return XCB_NONE;
@@ -56,7 +52,7 @@ QString X11SelectionTransfer::atomName(xcb_atom_t value)
 {
     if (const auto found = names.constFind(value); found != names.cend())
         return *found;
-    Reply<xcb_get_atom_name_reply_t> reply(
+    X11Reply<xcb_get_atom_name_reply_t> reply(
         xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, value), nullptr));
     if (!reply)
         return {};
@@ -100,7 +96,7 @@ xcb_generic_event_t* X11SelectionTransfer::waitFor(const std::function<bool(cons
 
 std::optional<QByteArray> X11SelectionTransfer::takeProperty(xcb_atom_t* type)
 {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 1, own, property, XCB_GET_PROPERTY_TYPE_ANY, 0, wholeProperty),
         nullptr));
     if (!reply || reply->type == XCB_NONE)
@@ -116,7 +112,7 @@ xcb_timestamp_t X11SelectionTransfer::serverTime()
     // An empty append changes nothing but tells the time of the change.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, own, property, XCB_ATOM_STRING, 8, 0, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    Reply<xcb_generic_event_t> event(waitFor(
+    X11Reply<xcb_generic_event_t> event(waitFor(
         [this](const xcb_generic_event_t& each) {
             return eventKind(each) == XCB_PROPERTY_NOTIFY &&
                 reinterpret_cast<const xcb_property_notify_event_t&>(each).window == own;
@@ -131,7 +127,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t selection, xcb_a
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     xcb_delete_property(connection, own, property);
     xcb_convert_selection(connection, own, selection, target, property, XCB_CURRENT_TIME);
-    Reply<xcb_generic_event_t> answer(waitFor(
+    X11Reply<xcb_generic_event_t> answer(waitFor(
         [&](const xcb_generic_event_t& each) {
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(each);
             return eventKind(each) == XCB_SELECTION_NOTIFY && notify.requestor == own && notify.selection == selection;
@@ -148,7 +144,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t selection, xcb_a
     xcb_flush(connection);
     QByteArray whole;
     while (true) {
-        Reply<xcb_generic_event_t> piece(waitFor(
+        X11Reply<xcb_generic_event_t> piece(waitFor(
             [this](const xcb_generic_event_t& each) {
                 const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(each);
                 return eventKind(each) == XCB_PROPERTY_NOTIFY && notify.window == own && notify.atom == property &&
@@ -173,7 +169,7 @@ std::optional<qint32> processOfWindow(xcb_connection_t* connection, xcb_window_t
     if (!resource || !resource->present)
         return std::nullopt;
     xcb_res_client_id_spec_t asked{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    Reply<xcb_res_query_client_ids_reply_t> reply(
+    X11Reply<xcb_res_query_client_ids_reply_t> reply(
         xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &asked), nullptr));
     if (!reply)
         return std::nullopt;

@@ -15,8 +15,6 @@ namespace quorvel {
 
 namespace {
 
-template <typename T> using Reply = X11Reply<T>;
-
 // The atoms the list reads, interned once per connection.
 enum Atom : std::size_t {
     clientListStacking,
@@ -68,7 +66,7 @@ constexpr std::array<const char*, atomCount> atomNames = {
 };
 
 // Property values are few and short; longer titles are cut here.
-constexpr uint32_t propertyWords = 1024;
+constexpr uint32_t listPropertyWords = 1024;
 
 QByteArray propertyBytes(const xcb_get_property_reply_t* reply)
 {
@@ -134,18 +132,18 @@ private:
 
     xcb_get_property_cookie_t ask(xcb_window_t window, Atom property, xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY) const
     {
-        return xcb_get_property(xcb, 0, window, atoms[property], type, 0, propertyWords);
+        return xcb_get_property(xcb, 0, window, atoms[property], type, 0, listPropertyWords);
     }
     xcb_get_property_cookie_t ask(xcb_window_t window, xcb_atom_t property) const
     {
-        return xcb_get_property(xcb, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, propertyWords);
+        return xcb_get_property(xcb, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, listPropertyWords);
     }
     template <typename Cookie, typename Fetch> auto reply(Cookie cookie, Fetch fetch) const
     {
         using Value = std::remove_pointer_t<decltype(fetch(xcb, cookie, nullptr))>;
-        return Reply<Value>(fetch(xcb, cookie, nullptr));
+        return X11Reply<Value>(fetch(xcb, cookie, nullptr));
     }
-    Reply<xcb_get_property_reply_t> property(xcb_get_property_cookie_t cookie) const
+    X11Reply<xcb_get_property_reply_t> property(xcb_get_property_cookie_t cookie) const
     {
         return reply(cookie, xcb_get_property_reply);
     }

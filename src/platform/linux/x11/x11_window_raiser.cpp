@@ -10,7 +10,7 @@ namespace {
 
 // The request comes from a pager-like tool acting for the user, which window managers
 // honour without focus-stealing checks.
-constexpr quint32 sourceIsPager = 2;
+constexpr quint32 pagerSource = 2;
 
 } // namespace
 
@@ -41,7 +41,7 @@ bool X11WindowRaiser::raise(quint32 window)
     message.format = 32;
     message.window = window;
     message.type = activeWindow;
-    message.data.data32[0] = sourceIsPager;
+    message.data.data32[0] = pagerSource;
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));

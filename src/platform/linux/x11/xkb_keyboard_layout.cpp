@@ -17,9 +17,6 @@ namespace quorvel {
 
 namespace {
 
-// X keycodes are evdev codes shifted by 8.
-constexpr quint32 xKeycodeOffset = 8;
-
 // Key names are the keys' own characters: no modifier counts, only the layout group.
 void keepOnlyGroup(xkb_state* state, xkb_layout_index_t base, xkb_layout_index_t latched, xkb_layout_index_t locked)
 {

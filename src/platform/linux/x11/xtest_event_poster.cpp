@@ -12,8 +12,6 @@ namespace quorvel {
 
 namespace {
 
-// X key codes are the kernel's input codes moved up by 8.
-constexpr quint32 xKeycodeOffset = 8;
 constexpr quint8 leftButton = 1;
 constexpr quint8 wheelUpButton = 4;
 constexpr quint8 wheelDownButton = 5;
