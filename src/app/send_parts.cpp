@@ -23,6 +23,9 @@ namespace quorvel {
 
 namespace {
 
+// A clipboard whose owner has not answered by then is left out of the Send list.
+constexpr std::chrono::milliseconds clipboardAnswerBound{1000};
+
 PaletteModel::Readers paletteReaders(Platform& platform)
 {
     PaletteModel::Readers readers;
@@ -33,8 +36,12 @@ PaletteModel::Readers paletteReaders(Platform& platform)
                                 platform.accessibility()](const std::optional<RunningApplication>& source) {
         return focusedSelectedText(accessibility, source);
     };
-    readers.clipboardSummary = [&platform] {
-        return clipboardSummary(platform.pasteboard(), platform.videoProbe(), &Flow::handOverFiles);
+    readers.clipboardSummary = [&platform]() -> PaletteModel::Readers::ClipboardRead {
+        std::shared_ptr<const PasteboardContents> clipboard =
+            platform.pasteboard().readerForOtherThread(clipboardAnswerBound);
+        return [clipboard, &probe = platform.videoProbe()] {
+            return clipboardSummary(*clipboard, probe, &Flow::handOverFiles);
+        };
     };
     readers.listWindows = [&accessibility = platform.accessibility()](const RunningApplication& application) {
         return listWindows(accessibility, application);

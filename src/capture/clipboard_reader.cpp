@@ -22,7 +22,7 @@ const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 // The file addresses on the clipboard, in order; nothing when there are none or any entry
 // is not an address. Addresses of other kinds than files are not read.
-std::optional<QList<QUrl>> fileUrls(const Pasteboard& pasteboard)
+std::optional<QList<QUrl>> fileUrls(const PasteboardContents& pasteboard)
 {
     const auto list = pasteboard.data(Pasteboard::fileListType);
     if (!list)
@@ -50,7 +50,7 @@ Payload filesPayload(const QList<QUrl>& urls, const FileHandOver& handOverFile)
     return Payload::Files{urls};
 }
 
-std::optional<QByteArray> tiffAsPNG(const Pasteboard& pasteboard)
+std::optional<QByteArray> tiffAsPNG(const PasteboardContents& pasteboard)
 {
     const auto tiff = pasteboard.data(Pasteboard::tiffType);
     if (!tiff)
@@ -72,7 +72,7 @@ std::optional<QSize> pictureSize(const QByteArray& bytes)
     return size;
 }
 
-std::optional<QString> trimmedString(const Pasteboard& pasteboard)
+std::optional<QString> trimmedString(const PasteboardContents& pasteboard)
 {
     const auto text = pasteboard.string();
     if (!text)
@@ -101,7 +101,7 @@ std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const
     return std::nullopt;
 }
 
-std::optional<QString> clipboardSummary(const Pasteboard& pasteboard, const VideoProbe& videoProbe,
+std::optional<QString> clipboardSummary(const PasteboardContents& pasteboard, const VideoProbe& videoProbe,
                                         const FileHandOver& handOverFile)
 {
     if (pasteboardIsConcealed(pasteboard))
@@ -120,7 +120,7 @@ std::optional<QString> clipboardSummary(const Pasteboard& pasteboard, const Vide
     return std::nullopt;
 }
 
-bool pasteboardIsConcealed(const Pasteboard& pasteboard)
+bool pasteboardIsConcealed(const PasteboardContents& pasteboard)
 {
     const QStringList types = pasteboard.types();
     if (std::any_of(std::begin(concealedTypes), std::end(concealedTypes),

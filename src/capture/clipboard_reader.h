@@ -18,11 +18,12 @@ using FileHandOver = std::function<Payload(const QUrl& file)>;
 std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const FileHandOver& handOverFile);
 
 // One line about the clipboard for the Send list; a private clipboard or text is hidden.
-std::optional<QString> clipboardSummary(const Pasteboard& pasteboard, const VideoProbe& videoProbe,
+// Reads only through `pasteboard`, so it may run on the thread that reader belongs to.
+std::optional<QString> clipboardSummary(const PasteboardContents& pasteboard, const VideoProbe& videoProbe,
                                         const FileHandOver& handOverFile);
 
 // Whether the program that copied marked the clipboard as private (a password manager).
-bool pasteboardIsConcealed(const Pasteboard& pasteboard);
+bool pasteboardIsConcealed(const PasteboardContents& pasteboard);
 
 // A trimmed text as a payload: a link when it is one web address alone, else a text.
 Payload payloadFromText(const QString& trimmed);

@@ -14,6 +14,15 @@ namespace quorvel {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// A pasted picture is looked for this often, this many times, before it counts as not taken:
+// an application may take a moment to show it.
+constexpr auto arrivalPoll = 200ms;
+constexpr int arrivalTries = 10;
+
+} // namespace
+
 Handoff::Handoff(HandoffServices services)
     : services(std::move(services))
     , keys(this->services.eventPoster, this->services.scheduler)
@@ -37,7 +46,8 @@ void Handoff::deliver(const Payload& payload, const std::optional<AgentTarget>& 
     d->target = target;
     d->send = send;
     d->holdReturn = holdReturn;
-    d->watchPicture = std::holds_alternative<Payload::Image>(payload.value()) && !send && !holdReturn;
+    d->picture = std::holds_alternative<Payload::Image>(payload.value());
+    d->watchPicture = d->picture && !send && !holdReturn;
     d->boxFound = std::move(boxFound);
     d->completion = std::move(completion);
     d->start = services.scheduler.now();
@@ -218,7 +228,7 @@ void Handoff::boxSearchEnded(const Step& d, const InputFinder::FindOutcome& foun
     if (found.result == InputFinder::Result::notFound)
         return finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("no_box"));
     const bool sendNow = d->send && found.result == InputFinder::Result::messageBox;
-    if (d->watchPicture && !sendNow)
+    if (d->picture && !sendNow)
         return snapshotBeforePaste(d);
     paste(d, sendNow);
 }
@@ -227,8 +237,9 @@ void Handoff::snapshotBeforePaste(const Step& d)
 {
     const std::weak_ptr<bool> engine = alive;
     // The walk works on its own copy of the watch, which needs nothing of the engine.
-    services.finder.runOffMain([this, d, engine, watch = attachments, pid = d->app->processIdentifier]() mutable {
-        auto before = watch.snapshot(pid);
+    services.finder.runOffMain([this, d, engine, &accessibility = services.accessibility, watch = attachments,
+                                pid = d->app->processIdentifier]() mutable {
+        BoxContents before = readBoxContents(accessibility, watch, pid);
         performOnMainRunLoop([this, d, engine, before = std::move(before)] {
             if (engine.lock() && goOn(d))
                 pasteAfterSnapshot(d, before);
@@ -236,15 +247,39 @@ void Handoff::snapshotBeforePaste(const Step& d)
     });
 }
 
-void Handoff::pasteAfterSnapshot(const Step& d, const std::optional<AttachmentWatch::Snapshot>& before)
+void Handoff::pasteAfterSnapshot(const Step& d, const BoxContents& before)
 {
     const RunningApplication app = *d->app;
     if (!isFront(app))
         return finish(d, DeliveryOutcome::failed(HandoffFailure::focusMoved(d->name())),
                       QStringLiteral("front_lost_snapshot"));
-    if (before)
-        lastPicture = PastedPicture{app, d->name(), *before};
+    if (d->watchPicture && before.attachments)
+        lastPicture = PastedPicture{app, d->name(), *before.attachments};
+    d->boxBefore = before;
     paste(d, false);
+}
+
+void Handoff::awaitArrival(const Step& d, int triesLeft)
+{
+    later(d, arrivalPoll, [this, d, triesLeft] {
+        const std::weak_ptr<bool> engine = alive;
+        services.finder.runOffMain([this, d, engine, triesLeft, &accessibility = services.accessibility,
+                                    watch = attachments, pid = d->app->processIdentifier]() mutable {
+            BoxContents after = readBoxContents(accessibility, watch, pid);
+            performOnMainRunLoop([this, d, engine, triesLeft, after = std::move(after)] {
+                if (!engine.lock() || !goOn(d))
+                    return;
+                if (pasteArrived(*d->boxBefore, after).value_or(true))
+                    return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+                if (triesLeft > 1)
+                    return awaitArrival(d, triesLeft - 1);
+                // Nothing went in: there is nothing to undo or take back, and the user is told.
+                lastPaste.reset();
+                lastPicture.reset();
+                finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken"));
+            });
+        });
+    });
 }
 
 void Handoff::paste(const Step& d, bool sendNow)
@@ -261,6 +296,8 @@ void Handoff::paste(const Step& d, bool sendNow)
             if (!goOn(d))
                 return;
             services.timing.markPressedCmdV();
+            if (!sendNow && d->boxBefore)
+                return awaitArrival(d, arrivalTries);
             if (!sendNow)
                 return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
             if (d->holdReturn) {

@@ -3,6 +3,7 @@
 #include "delivery/attachment_watch.h"
 #include "delivery/box_focusing.h"
 #include "delivery/key_strokes.h"
+#include "delivery/paste_arrival.h"
 #include "delivery/pasteboard_items.h"
 #include "model/agents/agent_target.h"
 #include "model/payloads/delivery_outcome.h"
@@ -140,7 +141,9 @@ private:
     void paste(const Step& d, bool sendNow);
     void pressReturnIfFocused(const Step& d, const std::optional<AXElement>& field);
     void snapshotBeforePaste(const Step& d);
-    void pasteAfterSnapshot(const Step& d, const std::optional<AttachmentWatch::Snapshot>& before);
+    void pasteAfterSnapshot(const Step& d, const BoxContents& before);
+    // Ends a picture's paste once it shows in the box, or as not taken when it never does.
+    void awaitArrival(const Step& d, int triesLeft);
 
     HandoffServices services;
     KeyStrokes keys;

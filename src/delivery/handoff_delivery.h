@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delivery/handoff.h"
+#include "delivery/paste_arrival.h"
 
 namespace quorvel {
 
@@ -12,6 +13,9 @@ struct Handoff::Delivery {
     bool holdReturn = false;
     // A picture neither sent nor held: its box's attachments are recorded before the paste.
     bool watchPicture = false;
+    // A picture pasted without Return is checked for having arrived, where that can be seen.
+    bool picture = false;
+    std::optional<BoxContents> boxBefore;
     std::function<void(QRectF)> boxFound;
     Completion completion;
     PasteTrace trace;

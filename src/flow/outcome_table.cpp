@@ -112,10 +112,17 @@ std::optional<OutcomeSpec> unpastedOutcome(const UnpastedFacts& facts, const Pay
         plan.sound = tink;
         plan.historyWord = QStringLiteral("Copied");
         plan.historyNamesApp = true;
-        plan.title =
-            localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
-        plan.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
-                                       {pasteKeysName(facts.intoTerminal), note});
+        if (facts.stage == QLatin1String("not_taken")) {
+            // The keys were pressed, but the box shows nothing new.
+            plan.title = localizedFormat(QStringLiteral("%@ didn't take it"), {facts.name.value_or(QString())});
+            plan.message = localizedFormat(QStringLiteral("Nothing showed up after %@ was pressed. %@"),
+                                           {pasteKeysName(facts.intoTerminal), note});
+        } else {
+            plan.title =
+                localizedFormat(QStringLiteral("Couldn't find %@'s message box"), {facts.name.value_or(QString())});
+            plan.message = localizedFormat(QStringLiteral("Nothing was pressed. Click in the box and press %@. %@"),
+                                           {pasteKeysName(facts.intoTerminal), note});
+        }
         plan.lifetime = 7;
         plan.app = facts.name;
     } else {

@@ -2,14 +2,32 @@
 
 namespace quorvel {
 
-std::optional<QString> Pasteboard::string() const
+std::optional<QString> PasteboardContents::string() const
 {
-    auto text = data(textType);
+    auto text = data(Pasteboard::textType);
     if (!text)
         text = data(QStringLiteral("text/plain"));
     if (!text)
         return std::nullopt;
     return QString::fromUtf8(*text);
+}
+
+std::unique_ptr<PasteboardContents> Pasteboard::readerForOtherThread(std::chrono::milliseconds) const
+{
+    return std::make_unique<PasteboardSnapshot>(*this);
+}
+
+PasteboardSnapshot::PasteboardSnapshot(const PasteboardContents& from)
+    : typeNames(from.types())
+{
+    for (const QString& type : typeNames)
+        items.append(from.data(type));
+}
+
+std::optional<QByteArray> PasteboardSnapshot::data(const QString& type) const
+{
+    const qsizetype at = typeNames.indexOf(type);
+    return at < 0 ? std::nullopt : items.at(at);
 }
 
 } // namespace quorvel

@@ -300,7 +300,9 @@ protected:
                 drawListSymbol(painter, icon.symbol, QRectF(x, middle - 8, 16, 16), 13, ink);
                 x += 16 + 4;
             }
-            text(model.destinationText());
+            // A long window or chat title gives way to the key, which always shows whole.
+            const qreal room = width() - padding() - keyRoom() - x;
+            text(metrics.elidedText(model.destinationText(), Qt::ElideRight, qMax(0.0, room)));
         }
         if (clickable()) {
             const KeycapFace cap = destinationKeycap();
@@ -321,6 +323,7 @@ private:
 
     static QFont font12() { return systemFont(12, QFont::Medium); }
     bool clickable() const { return model.canChooseTarget(); }
+    qreal keyRoom() const { return clickable() ? 6 + destinationKeycap().naturalSize().width() : 0; }
     qreal padding() const { return clickable() ? 6 : 0; }
 
     QSizeF labelSize() const

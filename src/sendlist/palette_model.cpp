@@ -159,12 +159,13 @@ void PaletteModel::loadContext()
             });
         });
     }
-    if (readers.clipboardSummary) {
-        // The desktop's clipboard answers on the main thread only: read on a later turn,
-        // once the list is on screen.
-        performOnMainRunLoop([weak, read = readers.clipboardSummary] {
-            if (const auto model = weak.lock())
-                model->applyClipboard(read());
+    if (readers.inBackground && readers.clipboardSummary) {
+        readers.inBackground([weak, read = readers.clipboardSummary()] {
+            const std::optional<QString> summary = read();
+            performOnMainRunLoop([weak, summary] {
+                if (const auto model = weak.lock())
+                    model->applyClipboard(summary);
+            });
         });
     }
 }

@@ -63,12 +63,14 @@ struct StopEntry {
 class PaletteModel : public QObject, public std::enable_shared_from_this<PaletteModel> {
     Q_OBJECT
 public:
-    // Reads that may block; `inBackground` runs them off the main thread, all but the
-    // clipboard's, which is read on a later turn of the main thread.
+    // Reads that may block; `inBackground` runs them off the main thread.
     struct Readers {
+        using ClipboardRead = std::function<std::optional<QString>()>;
         std::function<void(std::function<void()>)> inBackground;
         std::function<std::optional<QString>(const std::optional<RunningApplication>& source)> selectedText;
-        std::function<std::optional<QString>()> clipboardSummary; // main thread
+        // Opens, on the main thread, the read of the clipboard's summary that runs in the
+        // background: the clipboard's owner may be slow or never answer.
+        std::function<ClipboardRead()> clipboardSummary;
         // The application's standard windows and its focused one, through accessibility.
         std::function<QList<AppWindow>(const RunningApplication&)> listWindows;
         std::function<std::optional<AppWindow>(const RunningApplication&)> focusedWindow;

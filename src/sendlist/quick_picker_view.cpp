@@ -23,6 +23,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quorvel {
 
 namespace {
@@ -62,6 +64,41 @@ private:
     std::shared_ptr<PickerModel> model;
     int index;
     ColorScheme scheme;
+};
+
+// A destination's name on one line, ending in "…" when the row has less room than it asks
+// for: a chat tab's title may be long, and the row's key must still show whole.
+class NameText final : public QWidget {
+public:
+    NameText(QString text, const QFont& font, QColor colour)
+        : text(std::move(text))
+        , colour(colour)
+    {
+        setFont(font);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1, fontMetrics().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")), fontMetrics().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(colour);
+        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString text;
+    QColor colour;
 };
 
 class FolderGlyph final : public QWidget {
@@ -217,8 +254,7 @@ QWidget* QuickPickerView::makeRow(const PickerRow& row)
         const QImage icon = services.icon ? services.icon(*row.target) : QImage();
         if (!icon.isNull())
             line->addWidget(new AgentIcon(icon, 22));
-        line->addWidget(plainLabel(row.target->name, systemFont(13, QFont::Medium), Paint::ink.in(scheme),
-                                   LabelClicks::passThrough));
+        line->addWidget(new NameText(row.target->name, systemFont(13, QFont::Medium), Paint::ink.in(scheme)));
         for (const QString& badge : row.badges)
             line->addWidget(plainLabel(Translations::lookup(badge), systemFont(11), Paint::mutedInk.in(scheme),
                                        LabelClicks::passThrough));

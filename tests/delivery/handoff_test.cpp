@@ -466,6 +466,48 @@ TEST_F(HandoffTest, APictureNeitherSentNorHeldRecordsTheBoxsAttachmentsFirst)
     EXPECT_FALSE(handoff.lastPicture);
 }
 
+TEST_F(HandoffTest, APictureThatNeverShowsInTheBoxIsNotReportedAsPasted)
+{
+    // The box sits in a composer that shows attachments above it; its text can be read. A
+    // paste shows as a change of the text or as a new attachment.
+    const AXElement composer = tree().addChild(window, QStringLiteral("AXGroup"), QRectF(90, 560, 820, 190));
+    const AXElement composerBox = addInput(composer, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    focusField(composerBox);
+    const Payload picture = Payload::Image{QByteArray("png"), QSize(4, 4), {}};
+    struct Case {
+        const char* what;
+        std::function<void()> afterThePaste; // what the application shows, half a second on
+        DeliveryOutcome outcome;
+        QString stage;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken")},
+        {"the text changes",
+         [&] { tree().script(composerBox, QStringLiteral("AXValue"), QStringLiteral("draft\uFFFC")); },
+         DeliveryOutcome::pasted(false, true), QStringLiteral("pasted")},
+        {"a chip with a remove button appears",
+         [&] {
+             const AXElement remove = tree().addChild(composer, QStringLiteral("AXButton"), QRectF(100, 580, 20, 20));
+             tree().script(remove, QStringLiteral("AXDescription"), QStringLiteral("Remove picture"));
+         },
+         DeliveryOutcome::pasted(false, true), QStringLiteral("pasted")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree().script(composerBox, QStringLiteral("AXValue"), QStringLiteral("draft"));
+        outcomes.clear();
+        deliver(picture, chatTarget(), false);
+        advance(500ms);
+        c.afterThePaste();
+        advance(10s);
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(), c.outcome);
+        EXPECT_EQ(handoff.trace().stage, c.stage);
+        EXPECT_EQ(bool(handoff.lastPaste), c.outcome == DeliveryOutcome::pasted(false, true))
+            << "only what went in can be undone";
+    }
+}
+
 TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow)
 {
     const AXElement second =

@@ -270,6 +270,32 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesTheClipboardIntoIt)
     EXPECT_EQ(clipboard->string(), std::optional<QString>(QStringLiteral("word pasted by the engine")));
 }
 
+// A text editor takes no picture: the paste changes nothing there and is not reported as
+// pasted, and nothing is left to undo.
+TEST_F(RealHandoffTest, APictureThatATextEditorDoesNotTakeIsNotReportedAsPasted)
+{
+    const auto editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    type("word");
+    ASSERT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedText(editor->processIdentifier) == QStringLiteral("word"); }, 3s));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 60));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+
+    const auto outcome = deliver(Payload::Image{png, QSizeF(40, 30), std::nullopt},
+                                 AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, false)) << qPrintable(handoff->trace().stage);
+    EXPECT_EQ(handoff->trace().stage, QStringLiteral("not_taken"));
+    EXPECT_EQ(focusedText(editor->processIdentifier), QStringLiteral("word"));
+    EXPECT_FALSE(handoff->lastPaste);
+}
+
 TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItWas)
 {
     const auto editor = startEditor();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace quorvel::test {
 namespace {
@@ -133,6 +134,38 @@ TEST_F(FloatingPanelTest, aBurstOfChangesCostsOneRefitThatMeasuresTheLastSize)
     EXPECT_FALSE(panel->fitPending());
     EXPECT_EQ(content->measured - measuredBefore, 1);
     EXPECT_EQ(panel->frame(), QRectF(500, 520, 300, 200)); // the top edge stayed at 720
+}
+
+TEST_F(FloatingPanelTest, rowsAddedToAShownPanelCountAtOnce)
+{
+    // As the quick picker does when more destinations arrive: rows go into a nested layout
+    // of the shown panel, which is placed again at once, before the loop turns.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget;
+    header->setFixedSize(300, 40);
+    column->addWidget(header);
+    auto* rowArea = new QWidget;
+    auto* rows = new QVBoxLayout(rowArea);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->addWidget(rowArea);
+    FloatingPanel* panel = makePanel(content);
+    panel->centerOnScreen(false);
+    ASSERT_EQ(panel->size(), QSize(300, 40));
+
+    for (int row = 0; row < 3; ++row) {
+        auto* line = new QWidget;
+        line->setFixedSize(300, 30);
+        rows->addWidget(line);
+    }
+    panel->centerOnScreen(false);
+    EXPECT_EQ(panel->size(), QSize(300, 130));
+    settle();
+    EXPECT_EQ(panel->size(), QSize(300, 130));
+    EXPECT_EQ(rowArea->geometry(), QRect(0, 40, 300, 90));
 }
 
 TEST_F(FloatingPanelTest, aRefitNearTheBottomLiftsThePanelOnItsScreen)

@@ -1,6 +1,7 @@
 #include "sendlist/action_palette_view.h"
 #include "palette_fixture.h"
 #include "panels/bundled_fonts.h"
+#include "panels/controls/keycap.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
 
@@ -193,6 +194,43 @@ TEST_F(ActionPaletteViewTest, savesPicturesOfTheListInBothLooks)
         const QString name =
             scheme == ColorScheme::light ? QStringLiteral("send_list_light.png") : QStringLiteral("send_list_dark.png");
         EXPECT_TRUE(picture.save(folder.filePath(name)));
+    }
+}
+
+// Pictures with a long destination: the usual agent's focused chat has a long title.
+TEST_F(ActionPaletteViewTest, savesPicturesOfAListToALongChatTitleInBothLooks)
+{
+    registerBundledFonts();
+    const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const AppWindow chat{QStringLiteral("Planning the quarterly report for the whole sales team"),
+                         QRectF(0, 0, 800, 600)};
+    windows.insert(chatGPT, {chat, {QStringLiteral("Recipes"), QRectF(40, 40, 800, 600)}});
+    focused = chat;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const auto model = make();
+        model->loadContext();
+        landResults();
+        ASSERT_TRUE(model->destinationText().startsWith(QStringLiteral("ChatGPT · Planning")));
+        const auto panel = show(model, scheme);
+        // The key that walks the stops shows whole at the button's right end.
+        QAbstractButton* destination = nullptr;
+        for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>())
+            if (candidate->accessibleName().startsWith(QLatin1String("Send to")))
+                destination = candidate;
+        ASSERT_NE(destination, nullptr);
+        EXPECT_LE(destination->geometry().right(), destination->parentWidget()->width());
+        const QImage button = destination->grab().toImage();
+        const QColor face = keycapColors(false, scheme).face;
+        const int capWidth = int(destinationKeycap().naturalSize().width());
+        int facePixels = 0;
+        for (int x = button.width() - 6 - capWidth; x < button.width(); ++x)
+            for (int y = 0; y < button.height(); ++y)
+                facePixels += button.pixelColor(x, y) == face;
+        EXPECT_GT(facePixels, capWidth * 4) << "the Tab key is cut off";
+        const QString name = scheme == ColorScheme::light ? QStringLiteral("send_list_long_destination_light.png")
+                                                          : QStringLiteral("send_list_long_destination_dark.png");
+        EXPECT_TRUE(panel->grab().toImage().save(folder.filePath(name)));
     }
 }
 

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     PaletteModel::Readers readers;
     readers.inBackground = [](std::function<void()> work) { work(); };
     readers.selectedText = [](const std::optional<RunningApplication>&) { return std::nullopt; };
-    readers.clipboardSummary = [] { return std::nullopt; };
+    readers.clipboardSummary = [] { return PaletteModel::Readers::ClipboardRead([] { return std::nullopt; }); };
     readers.listWindows = [](const RunningApplication&) { return QList<AppWindow>(); };
     readers.focusedWindow = [](const RunningApplication&) { return std::nullopt; };
     const auto model = PaletteModel::make(

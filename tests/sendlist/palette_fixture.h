@@ -43,7 +43,9 @@ protected:
             work();
         };
         readers.selectedText = [this](const std::optional<RunningApplication>&) { return selection; };
-        readers.clipboardSummary = [this] { return clipboard; };
+        readers.clipboardSummary = [this] {
+            return PaletteModel::Readers::ClipboardRead([this] { return clipboard; });
+        };
         readers.listWindows = [this](const RunningApplication& app) { return windows.value(app.bundleIdentifier); };
         readers.focusedWindow = [this](const RunningApplication&) { return focused; };
         return {preferences, desktop.defaults(), registry, targets, concealed, saveFolder, readers};

@@ -99,6 +99,33 @@ TEST_F(PaletteModelTest, overABrowserTheSelectionArrivingChangesTheSuggestion)
     EXPECT_EQ(model->detailText(AppAction::screenshot), std::nullopt);
 }
 
+TEST_F(PaletteModelTest, theClipboardIsReadOffTheMainThreadAndItsRowFillsInWhenTheAnswerComes)
+{
+    // A clipboard owner that takes its time must not hold the list back: the read waits in
+    // the background while the main loop turns.
+    QList<std::function<void()>> waiting;
+    PaletteModel::Services held = services();
+    held.readers.inBackground = [&waiting](std::function<void()> work) { waiting.append(std::move(work)); };
+    int reads = 0;
+    held.readers.clipboardSummary = [&reads] {
+        return PaletteModel::Readers::ClipboardRead([&reads] {
+            ++reads;
+            return std::optional<QString>(QStringLiteral("A copied line"));
+        });
+    };
+    const auto model = PaletteModel::make(held, std::nullopt, 0);
+    model->loadContext();
+    landResults();
+    EXPECT_EQ(reads, 0) << "the main loop never reads the clipboard";
+    EXPECT_EQ(model->detailText(AppAction::clipboard), std::nullopt);
+
+    for (const auto& work : waiting)
+        work();
+    landResults();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(model->detailText(AppAction::clipboard), QStringLiteral("A copied line"));
+}
+
 TEST_F(PaletteModelTest, aBlankSelectionChangesNothingAndAPrivateOneIsHidden)
 {
     const auto model = make(app(QStringLiteral("org.gnome.TextEditor")));

@@ -1,6 +1,9 @@
 #include "capture/concealed_texts.h"
 #include "model/agents/agent_registry.h"
 #include "model/settings/preferences.h"
+#include "panels/bundled_fonts.h"
+#include "panels/controls/keycap.h"
+#include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
 #include "sendlist/picker_model.h"
 #include "sendlist/picker_rows.h"
@@ -9,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 namespace quorvel::test {
@@ -202,7 +206,8 @@ protected:
     TipCenter tips{desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; }};
     QStringList reported;
 
-    std::unique_ptr<QuickPickerView> make(std::shared_ptr<PickerModel> model, bool canSave)
+    std::unique_ptr<QuickPickerView> make(std::shared_ptr<PickerModel> model, bool canSave,
+                                          ColorScheme scheme = ColorScheme::light)
     {
         QuickPickerView::Fields fields{
             .model = std::move(model),
@@ -215,7 +220,7 @@ protected:
             .onCancel = [this] { reported << QStringLiteral("cancel"); },
         };
         return std::make_unique<QuickPickerView>(
-            std::move(fields), QuickPickerView::Services{tips, ColorScheme::light, QString(), {}, {}});
+            std::move(fields), QuickPickerView::Services{tips, scheme, QStringLiteral("1280 × 720 px"), {}, {}});
     }
 };
 
@@ -240,6 +245,57 @@ TEST_F(QuickPickerViewTest, saysSoWhenThereIsNothingToSendTo)
     for (const QLabel* label : view->findChildren<QLabel*>())
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("No agent apps found.")));
+}
+
+TEST_F(QuickPickerViewTest, theShownPickerTakesTheRowsOfLateChatTabsAtOnce)
+{
+    // As the flow wires it: the chat tabs arrive while the picker is shown, and it is placed
+    // again on that very turn.
+    auto model = std::make_shared<PickerModel>(apps(1), std::nullopt, std::nullopt);
+    FloatingPanel panel(desktop.screens(), ColorScheme::light, make(model, false).release());
+    model->onChange = [&panel] { panel.centerOnScreen(false); };
+    panel.centerOnScreen(false);
+    const int oneRow = panel.height();
+
+    DeferredTabs tabs;
+    model->addChatTabs(
+        [] {
+            return QList<AgentTarget>{tab(QStringLiteral("Chat one")), tab(QStringLiteral("Chat two"))};
+        },
+        tabs.background());
+    tabs.answer();
+    const QSize placed = panel.size();
+    settle();
+    EXPECT_GT(placed.height(), oneRow);
+    EXPECT_EQ(placed, panel.content()->sizeHint()) << "sized from the finished layout";
+    EXPECT_EQ(panel.size(), placed);
+}
+
+// Pictures for a person to look at: two agents, the last one used with its badge, a chat
+// tab with a long title and the folder row, in both looks. No key badge may be cut.
+TEST_F(QuickPickerViewTest, savesPicturesWithAChatTabRowInBothLooks)
+{
+    registerBundledFonts();
+    const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    QList<AgentTarget> agents = apps(2);
+    agents << tab(QStringLiteral("ChatGPT — Planning the quarterly report for the whole sales team"));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        auto model = std::make_shared<PickerModel>(agents, agents.first().bundleID, std::nullopt);
+        model->hasFolder = true;
+        FloatingPanel panel(desktop.screens(), scheme, make(model, true, scheme).release());
+        panel.centerOnScreen(false);
+        settle();
+        const QList<Keycap*> keys = panel.findChildren<Keycap*>();
+        EXPECT_EQ(keys.size(), 4) << "three numbers and the folder's letter";
+        for (const Keycap* key : keys) {
+            EXPECT_TRUE(key->parentWidget()->rect().contains(key->geometry())) << "a key badge runs out of its row";
+            EXPECT_GE(key->width(), key->sizeHint().width()) << "a key badge is squeezed";
+        }
+        const QString name = scheme == ColorScheme::light ? QStringLiteral("quick_picker_chat_tab_light.png")
+                                                          : QStringLiteral("quick_picker_chat_tab_dark.png");
+        EXPECT_TRUE(panel.grab().toImage().save(folder.filePath(name)));
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QWindow>
 
 namespace quorvel {
@@ -68,9 +69,30 @@ void FloatingPanel::refit()
         setFrame(*fitted);
 }
 
-QSize FloatingPanel::fittingSize() const
+QSize FloatingPanel::fittingSize()
 {
+    finishContentLayout();
     return hosted->sizeHint().expandedTo(hosted->minimumSize()).boundedTo(hosted->maximumSize());
+}
+
+void FloatingPanel::finishContentLayout()
+{
+    hosted->ensurePolished();
+    const QList<QWidget*> descendants = hosted->findChildren<QWidget*>();
+    // Qt shows what is added to a shown panel on a later turn; until then it takes no room.
+    // Parents come before their children here, so each is shown inside a shown parent.
+    for (QWidget* widget : descendants) {
+        const bool waitsForItsShow = widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (waitsForItsShow && !widget->isWindow() && widget->parentWidget()->isVisible())
+            widget->show();
+    }
+    // A changed layout keeps the old sizes of what it holds until its posted request runs;
+    // laid out from the inside out, each one hands its new size to the layout around it.
+    for (auto widget = descendants.crbegin(); widget != descendants.crend(); ++widget)
+        if (QLayout* layout = (*widget)->layout())
+            layout->activate();
+    if (QLayout* layout = hosted->layout())
+        layout->activate();
 }
 
 QRectF FloatingPanel::frame() const

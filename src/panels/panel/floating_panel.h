@@ -52,8 +52,9 @@ public:
     bool fitPending() const { return pendingFit; }
     // Resizes to the content's size hint now, around the old top edge and centre.
     void refit();
-    // The content's size hint within its minimum and maximum sizes.
-    QSize fittingSize() const;
+    // The content's size hint within its minimum and maximum sizes, from its finished
+    // layout: what changed moments ago counts.
+    QSize fittingSize();
 
     // The frame in points, origin at the bottom left of the main screen.
     QRectF frame() const;
@@ -82,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void finishContentLayout();
     void place(const std::optional<ScreenInfo>& screen,
                const std::function<QPointF(QSizeF size, const QRectF& visible)>& origin, bool makeKey);
 

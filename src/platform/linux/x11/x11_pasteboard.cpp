@@ -1,5 +1,6 @@
 #include "platform/linux/x11/x11_pasteboard.h"
 
+#include "platform/linux/x11/x11_clipboard_reader.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_selection_transfer.h"
 
@@ -23,13 +24,6 @@ using namespace std::chrono_literals;
 // An owner that takes longer than this to hand over its contents counts as holding none.
 constexpr auto answerTimeout = 1000ms;
 
-// Names of the protocol itself, not of contents.
-const QStringList protocolTargets = {
-    QStringLiteral("TARGETS"),      QStringLiteral("TIMESTAMP"), QStringLiteral("MULTIPLE"),
-    QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"),    QStringLiteral("INCR"),
-    QStringLiteral("STRING"),       QStringLiteral("TEXT"),      QStringLiteral("COMPOUND_TEXT"),
-};
-
 // The X names under which the clipboard's text is asked for, besides its MIME type.
 const QStringList textTargets = {QStringLiteral("UTF8_STRING"), QStringLiteral("TEXT"), QStringLiteral("text/plain")};
 
@@ -45,12 +39,14 @@ std::unique_ptr<X11Pasteboard> X11Pasteboard::open(const QByteArray& displayName
     if (!fixes || !fixes->present)
         return nullptr;
     std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
-    return std::unique_ptr<X11Pasteboard>(
-        new X11Pasteboard(std::move(connection), std::uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)));
+    return std::unique_ptr<X11Pasteboard>(new X11Pasteboard(
+        displayName, std::move(connection), std::uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)));
 }
 
-X11Pasteboard::X11Pasteboard(std::unique_ptr<X11Connection> connection, std::uint8_t ownerChangeEvent)
-    : x(std::move(connection))
+X11Pasteboard::X11Pasteboard(QByteArray displayName, std::unique_ptr<X11Connection> connection,
+                             std::uint8_t ownerChangeEvent)
+    : displayName(std::move(displayName))
+    , x(std::move(connection))
     , ownerChangeEvent(ownerChangeEvent)
 {
     transfer = std::make_unique<X11SelectionTransfer>(x->xcb(), x->root(),
@@ -207,15 +203,8 @@ QStringList X11Pasteboard::types() const
         return names;
     }
     auto* self = const_cast<X11Pasteboard*>(this);
-    if (!self->offered) {
-        QStringList names;
-        for (const QString& name : self->transfer->targets(clipboard, answerTimeout)) {
-            const QString type = name == QLatin1String("UTF8_STRING") ? textType : name;
-            if (!protocolTargets.contains(type) && !names.contains(type))
-                names.append(type);
-        }
-        self->offered = names;
-    }
+    if (!self->offered)
+        self->offered = offeredClipboardTypes(*self->transfer, clipboard, answerTimeout);
     return *self->offered;
 }
 
@@ -236,13 +225,14 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type) const
     auto* self = const_cast<X11Pasteboard*>(this);
     if (const auto found = self->fetched.constFind(type); found != self->fetched.cend())
         return *found;
-    std::optional<QByteArray> bytes;
-    if (type == textType)
-        bytes = self->transfer->read(clipboard, self->transfer->atom(QStringLiteral("UTF8_STRING")), answerTimeout);
-    if (!bytes)
-        bytes = self->transfer->read(clipboard, self->transfer->atom(type), answerTimeout);
+    const std::optional<QByteArray> bytes = offeredClipboardData(*self->transfer, clipboard, type, answerTimeout);
     self->fetched.insert(type, bytes);
     return bytes;
+}
+
+std::unique_ptr<PasteboardContents> X11Pasteboard::readerForOtherThread(std::chrono::milliseconds bound) const
+{
+    return std::make_unique<X11ClipboardReader>(displayName, bound);
 }
 
 bool X11Pasteboard::write(const Contents& contents)

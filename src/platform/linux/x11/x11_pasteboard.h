@@ -34,9 +34,10 @@ public:
     std::optional<QByteArray> data(const QString& type) const override;
     bool write(const Contents& contents) override;
     void clearContents() override;
+    std::unique_ptr<PasteboardContents> readerForOtherThread(std::chrono::milliseconds bound) const override;
 
 private:
-    X11Pasteboard(std::unique_ptr<X11Connection> connection, std::uint8_t ownerChangeEvent);
+    X11Pasteboard(QByteArray displayName, std::unique_ptr<X11Connection> connection, std::uint8_t ownerChangeEvent);
 
     void handle(const xcb_generic_event_t& event);
     void serve(const xcb_selection_request_event_t& request);
@@ -47,6 +48,7 @@ private:
     QList<xcb_atom_t> heldTargets();
     void forgetOffered();
 
+    const QByteArray displayName;
     std::unique_ptr<X11Connection> x;
     std::unique_ptr<X11SelectionTransfer> transfer;
     std::unique_ptr<QSocketNotifier> notifier;
