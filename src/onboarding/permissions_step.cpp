@@ -4,7 +4,7 @@
 #include "model/settings/preferences.h"
 #include "onboarding/fading_scroll.h"
 #include "onboarding/onboarding_model.h"
-#include "onboarding/permission_row.h"
+#include "onboarding/permission_card_row.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding/setup_reveal.h"
@@ -196,13 +196,13 @@ PermissionsStep::PermissionsStep(const SetupContext& context, QWidget* parent)
 
 QAbstractButton* PermissionsStep::allowButton(PermissionCard card) const
 {
-    const PermissionRow* shownRow = row(card);
+    const PermissionCardRow* shownRow = row(card);
     return shownRow ? shownRow->allowButton() : nullptr;
 }
 
-PermissionRow* PermissionsStep::row(PermissionCard card) const
+PermissionCardRow* PermissionsStep::row(PermissionCard card) const
 {
-    for (PermissionRow* shownRow : rows)
+    for (PermissionCardRow* shownRow : rows)
         if (shownRow->card() == card)
             return shownRow;
     return nullptr;
@@ -229,7 +229,7 @@ void PermissionsStep::makeRows()
     rows.clear();
     for (const PermissionsShown::Row& shownRow : state.rows) {
         auto* cardRow =
-            new PermissionRow(shownRow.card, shownRow.granted, shownRow.current, [this, card = shownRow.card] {
+            new PermissionCardRow(shownRow.card, shownRow.granted, shownRow.current, [this, card = shownRow.card] {
                 // The answer shows at the next reading; nothing here waits for it.
                 if (context.permissionRequests)
                     requestPermission(card, *context.permissionRequests);
@@ -245,7 +245,7 @@ void PermissionsStep::showState(bool animated)
     split->setNextEnabled(state.nextEnabled);
 
     QList<PermissionCard> shownCards;
-    for (const PermissionRow* shownRow : rows)
+    for (const PermissionCardRow* shownRow : rows)
         shownCards.append(shownRow->card());
     QList<PermissionCard> neededCards;
     for (const PermissionsShown::Row& shownRow : state.rows)
@@ -278,7 +278,7 @@ void PermissionsStep::showState(bool animated)
 void PermissionsStep::showAt(qreal progress)
 {
     note->showAt(progress);
-    for (PermissionRow* shownRow : rows)
+    for (PermissionCardRow* shownRow : rows)
         shownRow->showAt(progress);
     hint->showAt(progress);
 }

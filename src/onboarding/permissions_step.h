@@ -18,7 +18,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class ArtSwap;
-class PermissionRow;
+class PermissionCardRow;
 class Reveal;
 class Split;
 
@@ -62,7 +62,7 @@ public:
     const PermissionsShown& shown() const { return state; }
     // The Allow button of a card, there while it is missing.
     QAbstractButton* allowButton(PermissionCard card) const;
-    PermissionRow* row(PermissionCard card) const;
+    PermissionCardRow* row(PermissionCard card) const;
     // The welcome-back note and the restart hint, which fade and fold as they come and go.
     const Reveal& welcomeBackNote() const { return *note; }
     const Reveal& restartHint() const { return *hint; }
@@ -85,7 +85,7 @@ private:
     QVBoxLayout* column;
     Reveal* note;
     QLabel* noteLine;
-    QList<PermissionRow*> rows;
+    QList<PermissionCardRow*> rows;
     Reveal* hint;
     ArtSwap* artSwap;
     std::optional<PermissionCard> artCard; // the card pictured; none for the thanks

@@ -1,5 +1,5 @@
 #include "onboarding/permissions_step.h"
-#include "onboarding/permission_row.h"
+#include "onboarding/permission_card_row.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding/setup_reveal.h"
 #include "onboarding/system_settings_picture.h"
@@ -171,8 +171,8 @@ protected:
 TEST_F(PermissionsMotionTest, aGrantSpringsIntoPlace)
 {
     PermissionsStep step(context(*model));
-    PermissionRow* screen = step.row(PermissionCard::screen);
-    PermissionRow* accessibility = step.row(PermissionCard::accessibility);
+    PermissionCardRow* screen = step.row(PermissionCard::screen);
+    PermissionCardRow* accessibility = step.row(PermissionCard::accessibility);
     ASSERT_TRUE(screen && accessibility);
     EXPECT_FALSE(step.isAnimating()) << "the step starts still";
     EXPECT_EQ(screen->shownCurrent(), 1);

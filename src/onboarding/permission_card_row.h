@@ -16,11 +16,11 @@ class Reveal;
 // "Allowed" once it is granted. The first card missing stands out with a darker, wider
 // edge and the primary Allow. A new reading is shown part of the way as the step's
 // transition runs: the check fills, the edge changes, and Allow and "Allowed" cross-fade.
-class PermissionRow final : public QWidget {
+class PermissionCardRow final : public QWidget {
     Q_OBJECT
 public:
-    PermissionRow(PermissionCard card, bool granted, bool current, std::function<void()> allow,
-                  QWidget* parent = nullptr);
+    PermissionCardRow(PermissionCard card, bool granted, bool current, std::function<void()> allow,
+                      QWidget* parent = nullptr);
 
     PermissionCard card() const { return shownCard; }
     // Takes a new reading at the transition's present progress.

@@ -1,4 +1,4 @@
-#include "onboarding/permission_row.h"
+#include "onboarding/permission_card_row.h"
 
 #include "model/localized_text.h"
 #include "onboarding/permissions_step.h"
@@ -35,7 +35,7 @@ QLabel* rowText(const QString& shown, const QFont& font, const QColor& color, bo
 
 class RowCheck final : public QWidget {
 public:
-    explicit RowCheck(const PermissionRow& row)
+    explicit RowCheck(const PermissionCardRow& row)
         : row(row)
     {
         setFixedSize(20, 20);
@@ -49,13 +49,13 @@ protected:
     }
 
 private:
-    const PermissionRow& row;
+    const PermissionCardRow& row;
 };
 
 } // namespace
 
-PermissionRow::PermissionRow(PermissionCard card, bool granted, bool current, std::function<void()> allow,
-                             QWidget* parent)
+PermissionCardRow::PermissionCardRow(PermissionCard card, bool granted, bool current, std::function<void()> allow,
+                                     QWidget* parent)
     : QWidget(parent)
     , shownCard(card)
     , granted(granted)
@@ -98,7 +98,7 @@ PermissionRow::PermissionRow(PermissionCard card, bool granted, bool current, st
     line->addWidget(control, 0, Qt::AlignVCenter);
 }
 
-QWidget* PermissionRow::makeAllow()
+QWidget* PermissionCardRow::makeAllow()
 {
     const ButtonStyle style = current ? ButtonStyle(ActionButton{false, controlWidth, 32})
                                       : ButtonStyle(QuietButton{false, controlWidth, 32});
@@ -111,7 +111,7 @@ QWidget* PermissionRow::makeAllow()
     return holder;
 }
 
-void PermissionRow::aim(bool nowGranted, bool nowCurrent, qreal at)
+void PermissionCardRow::aim(bool nowGranted, bool nowCurrent, qreal at)
 {
     grantedness.aim(nowGranted ? 1 : 0, at);
     emphasis.aim(nowCurrent ? 1 : 0, at);
@@ -127,7 +127,7 @@ void PermissionRow::aim(bool nowGranted, bool nowCurrent, qreal at)
     showAt(at);
 }
 
-void PermissionRow::showAt(qreal at)
+void PermissionCardRow::showAt(qreal at)
 {
     progress = at;
     remedy->showAt(at);
@@ -137,32 +137,32 @@ void PermissionRow::showAt(qreal at)
     update();
 }
 
-QAbstractButton* PermissionRow::allowButton() const
+QAbstractButton* PermissionCardRow::allowButton() const
 {
     return granted ? nullptr : allowSlot->content()->findChild<QAbstractButton*>();
 }
 
-qreal PermissionRow::shownGranted() const
+qreal PermissionCardRow::shownGranted() const
 {
     return grantedness.at(progress);
 }
 
-qreal PermissionRow::shownCurrent() const
+qreal PermissionCardRow::shownCurrent() const
 {
     return emphasis.at(progress);
 }
 
-qreal PermissionRow::allowOpacity() const
+qreal PermissionCardRow::allowOpacity() const
 {
     return allowSlot->isHidden() ? 0 : allowSlot->shown();
 }
 
-qreal PermissionRow::allowedOpacity() const
+qreal PermissionCardRow::allowedOpacity() const
 {
     return allowed->isHidden() ? 0 : allowed->shown();
 }
 
-void PermissionRow::paintEvent(QPaintEvent*)
+void PermissionCardRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
