@@ -211,6 +211,10 @@ void ApplicationShell::makeSetupWindow()
         hooks.practiceLinks.setHandler = [&flow = ownSendFlow->flow()](std::function<void(const Payload&)> handler) {
             flow.practiceHandler = std::move(handler);
         };
+        // The setup is always light, and so is its copy of the picker.
+        hooks.pickerPreview = [&flow = ownSendFlow->flow()](const Payload& payload) {
+            return flow.quickPickerPreview(payload, ColorScheme::light);
+        };
     }
     if (sendParts) {
         hooks.practiceLinks.sendListOpen = [parts = sendParts.get()] { return parts->sendListOpen(); };

@@ -15,6 +15,7 @@
 #include "platform/scheduler.h"
 #include "review/flight/flight_target.h"
 #include "review/result_view.h"
+#include "sendlist/quick_picker_view.h"
 
 #include <QObject>
 #include <QRectF>
@@ -234,6 +235,9 @@ public:
     void showQuickPicker(const Payload& payload, const std::optional<RunningApplication>& app,
                          std::shared_ptr<PickerModel> model);
     void closeQuickPicker();
+    // A live copy of the quick picker for `payload` whose choices do nothing: it lists what
+    // the real picker would, for the setup to show.
+    QWidget* quickPickerPreview(const Payload& payload, ColorScheme scheme);
     // The capture that the open quick picker holds.
     std::optional<Payload> quickPickerPayload() const;
     // "Copy instead" of the picker and the preview: the payload goes on the clipboard alone
@@ -352,6 +356,7 @@ private:
     void pickerCopy();
     void dropCapture();
     bool pickerKeyDown(quint16 keyCode, const std::optional<QString>& characters);
+    QuickPickerView::Services pickerViewServices(const Payload& payload, ColorScheme scheme);
 
     FlowServices services;
     Starters starters;

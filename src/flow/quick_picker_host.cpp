@@ -149,21 +149,8 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
                     self->dropCapture();
             },
     };
-    QuickPickerView::Services viewServices{
-        .tips = services.tips,
-        .scheme = scheme,
-        .detail = pickerDetail(payload, pickerSources.concealed, payload.summary(services.platform.videoProbe())),
-        .isRunning = [self](const AgentTarget& target) { return self && self->services.targets.runningApp(target); },
-        .icon =
-            [self](const AgentTarget& target) {
-                if (!self)
-                    return QImage();
-                const auto icon = self->services.targets.icon(target);
-                return icon ? icon->pixmap(44).toImage() : QImage();
-            },
-    };
     auto* panel = new FloatingPanel(services.platform.screens(), scheme,
-                                    new QuickPickerView(std::move(fields), std::move(viewServices)));
+                                    new QuickPickerView(std::move(fields), pickerViewServices(payload, scheme)));
     panel->setOnEscape([self] {
         if (self)
             self->dropCapture();
@@ -197,6 +184,39 @@ void Flow::showQuickPicker(const Payload& payload, const std::optional<RunningAp
             },
             Qt::QueuedConnection);
     });
+}
+
+QuickPickerView::Services Flow::pickerViewServices(const Payload& payload, ColorScheme scheme)
+{
+    QPointer<Flow> self(this);
+    return {
+        .tips = services.tips,
+        .scheme = scheme,
+        .detail = pickerDetail(payload, pickerSources.concealed, payload.summary(services.platform.videoProbe())),
+        .isRunning = [self](const AgentTarget& target) { return self && self->services.targets.runningApp(target); },
+        .icon =
+            [self](const AgentTarget& target) {
+                if (!self)
+                    return QImage();
+                const auto icon = self->services.targets.icon(target);
+                return icon ? icon->pixmap(44).toImage() : QImage();
+            },
+    };
+}
+
+QWidget* Flow::quickPickerPreview(const Payload& payload, ColorScheme scheme)
+{
+    QuickPickerView::Fields fields{
+        .model = PickerModel::forCapture(services.registry, services.platform.defaults(), pickerSources.chatTabs),
+        .payload = payload,
+        .thumbnail = std::nullopt,
+        .onPick = [](const AgentTarget&) {},
+        .onCopy = [] {},
+        .onSave = {}, // no folder row: nothing is saved from a preview
+        .folder = pickerSources.folder,
+        .onCancel = [] {},
+    };
+    return new QuickPickerView(std::move(fields), pickerViewServices(payload, scheme));
 }
 
 void Flow::closeQuickPicker()

@@ -2,6 +2,7 @@
 
 #include "model/agents/agent_registry.h"
 #include "model/localized_text.h"
+#include "model/payloads/payload.h"
 #include "model/settings/preferences.h"
 #include "onboarding/fading_scroll.h"
 #include "onboarding/setup_controls.h"
@@ -22,6 +23,12 @@ constexpr int gridColumns = 3;
 constexpr int gridColumnWidth = 84;
 constexpr int gridIconSize = 58;
 constexpr int rowIconSize = 24;
+
+// What the preview shows being sent: a text as a user might pick from a report.
+QString sampleText()
+{
+    return QStringLiteral("Payment step lost 6 971 people.");
+}
 
 LeadPainter iconLead(const std::optional<QIcon>& icon)
 {
@@ -186,7 +193,8 @@ void AgentStep::showArt()
     }
     shownGrid.clear();
     if (preferences.askWhereToSend() && pickerPreview) {
-        QWidget* preview = pickerPreview();
+        // Made afresh each time, so that it lists what the real picker would now.
+        QWidget* preview = pickerPreview(Payload(Payload::Text{sampleText()}));
         // A preview: none of its choices can be made here.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
         preview->setFocusPolicy(Qt::NoFocus);

@@ -47,7 +47,7 @@ private:
     AgentRegistry& registry;
     AgentTargets& targets;
     bool reduceMotion;
-    std::function<QWidget*()> pickerPreview;
+    std::function<QWidget*(const Payload&)> pickerPreview;
     Split* split;
     QVBoxLayout* list;
     QList<QPair<QString, OptionRow*>> rows;

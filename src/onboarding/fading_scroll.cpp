@@ -45,8 +45,9 @@ FadingScroll::FadingScroll(QWidget* content, qreal fade, QColor background, int 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     setWidget(content);
+    // Set after setWidget, which fills the content's background: the column shows the paper.
+    content->setAutoFillBackground(false);
     content->installEventFilter(this);
     fadeCover = new FadeCover(background, viewport());
     fadeCover->setFixedHeight(int(fade));

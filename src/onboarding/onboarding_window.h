@@ -49,7 +49,7 @@ public:
         // The usage label of the usual target's name; none when there is no usual target.
         std::function<std::optional<QString>()> usualAgentLabel;
         std::function<bool()> reduceMotion; // the desktop's setting, read when a step is made
-        std::function<QWidget*()> pickerPreview; // see SetupContext
+        std::function<QWidget*(const Payload&)> pickerPreview; // see SetupContext
         SetupContext::Practice practiceLinks; // see SetupContext
     };
 

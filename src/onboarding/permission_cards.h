@@ -18,4 +18,9 @@ QList<PermissionCard> neededPermissionCards(const FeatureSet& features);
 // Read live from the desktop each time.
 bool isGranted(PermissionCard card, const Permissions& permissions);
 
+// Asks the desktop for the card's permission and opens its settings pane; the answer shows
+// only at a later reading. The microphone is asked only while it was never answered, and
+// then no pane opens.
+void requestPermission(PermissionCard card, Permissions& permissions);
+
 } // namespace quorvel

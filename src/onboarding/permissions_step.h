@@ -3,6 +3,7 @@
 #include "model/settings/privacy_permissions.h"
 #include "onboarding/permission_cards.h"
 #include "onboarding/setup_context.h"
+#include "onboarding/setup_transition.h"
 #include "platform/scheduler.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,9 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+class ArtSwap;
+class PermissionCardRow;
+class Reveal;
 class Split;
 
 // The card's texts on this desktop.
@@ -45,7 +49,8 @@ PermissionsShown permissionsShown(const FeatureSet& features, const Permissions&
 
 // The second step: one card per permission the chosen features need, a picture of where it
 // is switched on, and Continue once nothing needed is missing. It reads the permissions
-// again every second, so that one switched on in the desktop's settings shows by itself.
+// again every second, so that one switched on in the desktop's settings shows by itself;
+// a new reading springs into place, unless motion is reduced.
 class PermissionsStep final : public QWidget {
     Q_OBJECT
 public:
@@ -57,18 +62,34 @@ public:
     const PermissionsShown& shown() const { return state; }
     // The Allow button of a card, there while it is missing.
     QAbstractButton* allowButton(PermissionCard card) const;
+    PermissionCardRow* row(PermissionCard card) const;
+    // The welcome-back note and the restart hint, which fade and fold as they come and go.
+    const Reveal& welcomeBackNote() const { return *note; }
+    const Reveal& restartHint() const { return *hint; }
+    // The picture in the art pane: a SystemSettingsPicture while a card is missing.
+    QWidget* art() const;
+    bool isAnimating() const { return transition.isRunning(); }
 
 private:
     void tick();
-    void showState();
+    // Takes the latest reading; `animated` false for the one the step starts with.
+    void showState(bool animated);
+    void makeRows();
+    QWidget* makeArt() const;
+    void showAt(qreal progress);
 
     const SetupContext context;
     PermissionStates granted;
     PermissionsShown state;
     Split* split;
     QVBoxLayout* column;
-    QVBoxLayout* art;
-    QList<QPair<PermissionCard, QAbstractButton*>> allows;
+    Reveal* note;
+    QLabel* noteLine;
+    QList<PermissionCardRow*> rows;
+    Reveal* hint;
+    ArtSwap* artSwap;
+    std::optional<PermissionCard> artCard; // the card pictured; none for the thanks
+    SetupTransition transition;
     ScopedTimer timer;
 };
 

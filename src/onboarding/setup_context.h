@@ -33,9 +33,9 @@ struct SetupContext {
     std::function<void()> finish; // ends the setup
     AgentRegistry* agents = nullptr; // the agent step needs both
     AgentTargets* agentTargets = nullptr;
-    // A live copy of the quick picker for a sample text that takes no clicks, shown by the
-    // agent step while every send asks where it goes; the picker lives above the setup.
-    std::function<QWidget*()> pickerPreview;
+    // A live copy of the quick picker for a payload, whose choices do nothing; shown by the
+    // agent step while every send asks where it goes. The picker lives above the setup.
+    std::function<QWidget*(const Payload& payload)> pickerPreview;
     DropdownList* dropdowns = nullptr; // the look step's sound list opens in it
     Screens* screens = nullptr;
     Permissions* permissionRequests = nullptr; // Allow asks through it

@@ -193,5 +193,33 @@ TEST_F(QuickPickerHostTest, copyInsteadIsNeverToldAsCopiedWhenTheClipboardRefuse
     EXPECT_EQ(history.entries().first().outcome, QStringLiteral("Copied"));
 }
 
+// The setup's copy of the picker lists what the real one would, and none of its buttons
+// sends, copies, saves or closes anything.
+TEST_F(QuickPickerHostTest, thePreviewListsTheDestinationsAndItsChoicesDoNothing)
+{
+    desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    desktop.apps().launch(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    registry.refresh();
+    std::unique_ptr<QWidget> preview(
+        flow.quickPickerPreview(Payload::Text{QStringLiteral("Payment step lost 6 971 people.")}, ColorScheme::light));
+    auto* picker = qobject_cast<QuickPickerView*>(preview.get());
+    ASSERT_TRUE(picker);
+    QStringList names;
+    for (const PickerRow& row : picker->rows()) {
+        ASSERT_FALSE(row.isFolder()) << "nothing is saved from a preview";
+        names.append(row.target->name);
+    }
+    EXPECT_EQ(names, QStringList({QStringLiteral("ChatGPT"), QStringLiteral("Editor")}));
+
+    const auto clipboardBefore = desktop.clipboard().changeCount();
+    for (QAbstractButton* button : picker->findChildren<QAbstractButton*>())
+        button->click();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(desktop.clipboard().changeCount(), clipboardBefore);
+    EXPECT_FALSE(flow.panels().preview.isShown());
+    EXPECT_EQ(resultView(), nullptr);
+    EXPECT_TRUE(history.entries().isEmpty());
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -1,10 +1,21 @@
 #include "onboarding/agent_step.h"
 #include "model/agents/agent_registry.h"
+#include "model/payloads/payload.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
+#include "panels/bundled_fonts.h"
+#include "panels/panel/tip_center.h"
+#include "sendlist/picker_model.h"
+#include "sendlist/picker_rows.h"
+#include "sendlist/quick_picker_view.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -82,19 +93,68 @@ TEST_F(AgentStepTest, askingWhereEachSendGoesShowsThePickerPreviewThatTakesNoCli
 {
     desktop.apps().install(agentChat, QStringLiteral("ChatGPT"));
     int previews = 0;
+    QString sample;
+    QPointer<QWidget> shown;
     SetupContext withPicker = context(*model);
-    withPicker.pickerPreview = [&] {
+    withPicker.pickerPreview = [&](const Payload& payload) {
         ++previews;
-        return new QWidget;
+        if (const auto* text = std::get_if<Payload::Text>(&payload.value()))
+            sample = text->text;
+        auto* preview = new QPushButton;
+        shown = preview;
+        return preview;
     };
     preferences.setAskWhereToSend(true);
     AgentStep step(withPicker);
     EXPECT_EQ(previews, 1);
+    EXPECT_EQ(sample.size(), 31) << "a sample text: " << sample.toStdString();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_TransparentForMouseEvents)) << "none of its choices can be made here";
+    EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(step.gridNames().isEmpty());
     preferences.setAskWhereToSend(false);
     EXPECT_EQ(step.gridNames(), QStringList{QStringLiteral("ChatGPT")});
     preferences.setAskWhereToSend(true);
     EXPECT_EQ(previews, 2) << "made afresh each time, so it lists what the real picker would";
+}
+
+// Pictures of the step while every send asks where it goes, for a person to look at: the
+// quick picker as the send flow makes it, light under either theme like the whole setup.
+TEST_F(AgentStepTest, picturesOfThePickerPreview)
+{
+    registerBundledFonts();
+    const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    desktop.apps().install(agentChat, QStringLiteral("ChatGPT"));
+    desktop.apps().install(agentClaude, QStringLiteral("Claude"));
+    desktop.apps().launch(QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"));
+    agents.start();
+    preferences.setAskWhereToSend(true);
+    TipCenter tips(desktop.scheduler(), desktop.screens(), [] { return ColorScheme::light; });
+    SetupContext withPicker = context(*model);
+    withPicker.pickerPreview = [&](const Payload& payload) {
+        return new QuickPickerView(
+            {PickerModel::forCapture(agents, desktop.defaults(), {}),
+             payload,
+             std::nullopt,
+             [](const AgentTarget&) {},
+             [] {},
+             {},
+             nullptr,
+             [] {}},
+            {tips, ColorScheme::light, pickerDetail(payload, nullptr, payload.summary(desktop.videoProbe())),
+             [](const AgentTarget&) { return true; }, [](const AgentTarget&) { return QImage(); }});
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        desktop.appearance().setApplicationScheme(scheme);
+        AgentStep step(withPicker);
+        step.resize(1040, 680);
+        step.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(step.grab().save(folder.filePath(
+            QStringLiteral("agent-picker-%1.png")
+                .arg(scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")))));
+    }
 }
 
 } // namespace

@@ -1,8 +1,17 @@
 #include "onboarding/permissions_step.h"
+#include "onboarding/permission_card_row.h"
 #include "onboarding/setup_frame.h"
+#include "onboarding/setup_reveal.h"
+#include "onboarding/system_settings_picture.h"
 #include "onboarding_fixture.h"
+#include "panels/bundled_fonts.h"
+#include "platform/sim/sim_permissions.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
 
 namespace {
 
@@ -132,6 +141,221 @@ TEST_F(PermissionsStepTest, leavingTheStepStopsTheReadings)
     }
     grant(Pane::accessibility);
     advance(std::chrono::seconds(3)); // a timer left behind would read into a deleted step
+}
+
+Pane paneOfCase(PermissionCard card)
+{
+    return card == PermissionCard::screen       ? Pane::screen
+        : card == PermissionCard::accessibility ? Pane::accessibility
+                                                : Pane::microphone;
+}
+
+SystemSettingsPicture* pictureIn(const PermissionsStep& step)
+{
+    return qobject_cast<SystemSettingsPicture*>(step.art());
+}
+
+class PermissionsMotionTest : public OnboardingTest {
+protected:
+    PermissionsMotionTest()
+    {
+        preferences.setFeatures({Feature::screenshots});
+        model->setStep(OnboardingStep::permissions);
+    }
+
+    std::unique_ptr<OnboardingModel> model = makeModel();
+};
+
+// A grant read at a tick springs into place: the check fills, Allow gives way to
+// "Allowed", the hint folds away, the emphasis and the picture move to the next card.
+TEST_F(PermissionsMotionTest, aGrantSpringsIntoPlace)
+{
+    PermissionsStep step(context(*model));
+    PermissionCardRow* screen = step.row(PermissionCard::screen);
+    PermissionCardRow* accessibility = step.row(PermissionCard::accessibility);
+    ASSERT_TRUE(screen && accessibility);
+    EXPECT_FALSE(step.isAnimating()) << "the step starts still";
+    EXPECT_EQ(screen->shownCurrent(), 1);
+    EXPECT_EQ(step.restartHint().shown(), 1);
+    ASSERT_TRUE(pictureIn(step));
+    QPointer<QWidget> screenPicture = step.art();
+    EXPECT_EQ(pictureIn(step)->card(), PermissionCard::screen);
+
+    grant(Pane::screen);
+    advance(PermissionsStep::recheck);
+    EXPECT_TRUE(step.isAnimating());
+    EXPECT_EQ(step.allowButton(PermissionCard::screen), nullptr) << "a card on its way to Allowed takes no click";
+    ASSERT_TRUE(pictureIn(step));
+    EXPECT_EQ(pictureIn(step)->card(), PermissionCard::accessibility) << "a new card gives a new picture";
+    EXPECT_TRUE(screenPicture) << "the old picture fades out first";
+
+    advance(std::chrono::milliseconds(80));
+    EXPECT_GT(screen->shownGranted(), 0);
+    EXPECT_LT(screen->shownGranted(), 1);
+    EXPECT_GT(screen->allowOpacity(), 0) << "Allow fades out";
+    EXPECT_LT(screen->allowedOpacity(), 1) << "Allowed fades in";
+    EXPECT_GT(accessibility->shownCurrent(), 0);
+    EXPECT_LT(step.restartHint().shown(), 1);
+
+    advance(setupSpring().duration);
+    EXPECT_FALSE(step.isAnimating());
+    EXPECT_EQ(screen->shownGranted(), 1);
+    EXPECT_EQ(screen->allowOpacity(), 0);
+    EXPECT_EQ(screen->allowedOpacity(), 1);
+    EXPECT_EQ(screen->shownCurrent(), 0);
+    EXPECT_EQ(accessibility->shownCurrent(), 1);
+    EXPECT_TRUE(step.restartHint().isHidden()) << "the hint is gone once screen capture is allowed";
+    EXPECT_FALSE(screenPicture) << "and so is the old picture";
+    ASSERT_NE(step.allowButton(PermissionCard::accessibility), nullptr);
+}
+
+TEST_F(PermissionsMotionTest, withReducedMotionEveryReadingShowsAtOnceAndTheSwitchStaysOn)
+{
+    PermissionsStep step(context(*model, true));
+    ASSERT_TRUE(pictureIn(step));
+    EXPECT_TRUE(pictureIn(step)->isOn());
+    grant(Pane::screen);
+    advance(PermissionsStep::recheck);
+    EXPECT_FALSE(step.isAnimating());
+    EXPECT_EQ(step.row(PermissionCard::screen)->shownGranted(), 1);
+    EXPECT_EQ(step.row(PermissionCard::screen)->allowOpacity(), 0);
+    EXPECT_TRUE(step.restartHint().isHidden());
+    ASSERT_TRUE(pictureIn(step));
+    EXPECT_EQ(pictureIn(step)->card(), PermissionCard::accessibility);
+    for (int second = 0; second < 5; ++second) {
+        advance(std::chrono::seconds(1));
+        EXPECT_TRUE(pictureIn(step)->isOn());
+        EXPECT_EQ(pictureIn(step)->shownOn(), 1);
+    }
+}
+
+TEST_F(PermissionsMotionTest, theWelcomeBackNoteComesWithTheFirstGrantAndTheThanksWithTheLast)
+{
+    desktop.defaults().set(QStringLiteral("onboardingStep"), QStringLiteral("permissions"));
+    const auto reopened = makeModel();
+    ASSERT_TRUE(reopened->reopened());
+    PermissionsStep step(context(*reopened));
+    EXPECT_TRUE(step.welcomeBackNote().isHidden()) << "nothing granted yet";
+
+    grant(Pane::screen);
+    advance(PermissionsStep::recheck + setupSpring().duration);
+    EXPECT_FALSE(step.welcomeBackNote().isHidden());
+    EXPECT_EQ(step.welcomeBackNote().shown(), 1);
+
+    grant(Pane::accessibility);
+    advance(PermissionsStep::recheck);
+    EXPECT_EQ(pictureIn(step), nullptr) << "the thanks, not a picture of the settings";
+    EXPECT_TRUE(step.frame().nextButton()->isEnabled());
+}
+
+// The picture's switch: off for 1.2 s, then on for 2 s, again and again; the microphone's
+// question works the same with its Allow.
+TEST_F(OnboardingTest, thePicturesSwitchKeepsTurningOnAndOff)
+{
+    for (const PermissionCard card : {PermissionCard::accessibility, PermissionCard::microphone}) {
+        SystemSettingsPicture picture(card, false, desktop.scheduler(), false);
+        EXPECT_TRUE(picture.testAttribute(Qt::WA_TransparentForMouseEvents));
+        struct Moment {
+            std::chrono::milliseconds at;
+            bool on;
+        };
+        std::chrono::milliseconds now{0};
+        for (const Moment moment :
+             {Moment{std::chrono::milliseconds(1199), false}, Moment{std::chrono::milliseconds(1200), true},
+              Moment{std::chrono::milliseconds(3199), true}, Moment{std::chrono::milliseconds(3200), false},
+              Moment{std::chrono::milliseconds(4400), true}}) {
+            advance(moment.at - now);
+            now = moment.at;
+            EXPECT_EQ(picture.isOn(), moment.on) << "at " << moment.at.count() << " ms";
+        }
+        advance(setupSpring().duration);
+        EXPECT_EQ(picture.shownOn(), 1) << "the switch settles on";
+        SystemSettingsPicture still(card, true, desktop.scheduler(), false);
+        EXPECT_TRUE(still.isOn());
+    }
+    SystemSettingsPicture microphone(PermissionCard::microphone, false, desktop.scheduler(), false);
+    EXPECT_EQ(microphone.caption(), QStringLiteral("What your desktop will ask"));
+    EXPECT_EQ(microphone.instruction(), QStringLiteral("Choose Allow. Your desktop asks only once."));
+}
+
+// Pictures of the step with each card current, for a person to look at: the setup stays
+// light under either theme.
+TEST_F(OnboardingTest, picturesOfThePermissionsStep)
+{
+    registerBundledFonts();
+    const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    preferences.setFeatures({Feature::screenshots});
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        desktop.appearance().setApplicationScheme(scheme);
+        const QString look = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const auto shoot = [&](QWidget& widget, const QString& name) {
+            QApplication::processEvents();
+            EXPECT_TRUE(widget.grab().save(folder.filePath(QStringLiteral("permissions-%1-%2.png").arg(name, look))));
+        };
+        desktop.privacy().setStatus(Pane::screen, Permissions::Status::denied);
+        desktop.privacy().setStatus(Pane::accessibility, Permissions::Status::denied);
+        desktop.defaults().set(QStringLiteral("onboardingStep"), QStringLiteral("permissions"));
+        const auto model = makeModel();
+        PermissionsStep step(context(*model));
+        step.resize(1040, 680);
+        step.show();
+        advance(std::chrono::milliseconds(1900)); // the switch turned on
+        shoot(step, QStringLiteral("screen"));
+        grant(Pane::screen);
+        advance(std::chrono::milliseconds(100)); // to the next reading
+        advance(std::chrono::milliseconds(96));
+        shoot(step, QStringLiteral("moving"));
+        advance(setupSpring().duration);
+        shoot(step, QStringLiteral("accessibility"));
+        grant(Pane::accessibility);
+        advance(PermissionsStep::recheck + setupSpring().duration);
+        shoot(step, QStringLiteral("granted"));
+
+        QWidget pane;
+        pane.setAutoFillBackground(true);
+        QPalette field = pane.palette();
+        field.setColor(QPalette::Window, QColor(221, 211, 188));
+        pane.setPalette(field);
+        pane.resize(512, 652);
+        SystemSettingsPicture microphone(PermissionCard::microphone, true, desktop.scheduler(), false, &pane);
+        microphone.setGeometry(pane.rect());
+        pane.show();
+        shoot(pane, QStringLiteral("microphone"));
+    }
+}
+
+// What Allow does for each card: the desktop's request and its settings pane, except that
+// the microphone is asked only while unanswered, and then no pane opens.
+TEST_F(OnboardingTest, allowAsksAndOpensThePaneAsEachCardNeeds)
+{
+    using Status = Permissions::Status;
+    struct Case {
+        const char* name;
+        PermissionCard card;
+        Status status;
+        QList<Pane> requests;
+        QList<Pane> panes;
+    };
+    const QList<Case> cases = {
+        {"screen, refused before", PermissionCard::screen, Status::denied, {Pane::screen}, {Pane::screen}},
+        {"accessibility, never asked",
+         PermissionCard::accessibility,
+         Status::notDetermined,
+         {Pane::accessibility},
+         {Pane::accessibility}},
+        {"microphone, never asked", PermissionCard::microphone, Status::notDetermined, {Pane::microphone}, {}},
+        {"microphone, refused", PermissionCard::microphone, Status::denied, {}, {Pane::microphone}},
+        {"microphone, allowed", PermissionCard::microphone, Status::granted, {}, {Pane::microphone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimPermissions privacy;
+        privacy.setStatus(paneOfCase(c.card), c.status);
+        requestPermission(c.card, privacy);
+        EXPECT_EQ(privacy.requests(), c.requests);
+        EXPECT_EQ(privacy.openedPanes(), c.panes);
+    }
 }
 
 } // namespace
