@@ -159,7 +159,7 @@ TEST_F(TesseractRecognitionTest, findsNoTextInABlankPicture)
     EXPECT_EQ(readText(blank), QString());
 }
 
-TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAReadingsPreparationUntilItEnds)
+TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
 {
     TextPicture picture(QSize(1200, 200), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
     int baseline = 40;
@@ -167,9 +167,9 @@ TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAReadingsPreparationUntilIt
         picture.write(line, {24, baseline});
         baseline += picture.lineHeight();
     }
-    // The warm-up at launch reads once and lets its engine go: the idle tray holds none.
-    warmUpTextRecognition(recognizer).waitForFinished();
     EXPECT_EQ(recognizer.idleEngineCount(), 0);
+    warmUpTextRecognition(recognizer).waitForFinished();
+    EXPECT_EQ(recognizer.idleEngineCount(), 1);
     expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
     EXPECT_EQ(recognizer.idleEngineCount(), 0) << "an idle application holds no engine";
 

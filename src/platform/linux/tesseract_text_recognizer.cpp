@@ -160,13 +160,9 @@ void TesseractTextRecognizer::finishRecognition()
 
 void TesseractTextRecognizer::warmUp()
 {
-    // One read of a blank picture brings the engine's code and model files in from the
-    // disk, so that later loads are quick; the engine goes with the read, as every idle one
-    // does, so that the idle application holds no models. A text action loads its readers
-    // while the user drags.
-    QImage blank(64, 32, QImage::Format_Grayscale8);
-    blank.fill(Qt::white);
-    (void)recognize(blank, {});
+    // The engine text from an area reads with; covering private details loads its own
+    // the first time, so that the idle application does not hold two sets of models.
+    warmUpReaders(1);
 }
 
 void TesseractTextRecognizer::warmUpReaders(int readers)
