@@ -96,8 +96,9 @@ TextRecognitionResult OnDemandTextRecognizer::recognize(const QImage& image, con
 
 void OnDemandTextRecognizer::warmUp()
 {
-    if (TextRecognizer* recognizer = backend.get(pixelsPerPoint))
-        recognizer->warmUp();
+    // Nothing at launch: the engine's libraries and models would keep some forty megabytes
+    // in the idle tray. A text action loads its readers while the user drags
+    // (`warmUpReaders`), and anything else that reads loads them on its first read.
 }
 
 void OnDemandTextRecognizer::warmUpReaders(int readers)

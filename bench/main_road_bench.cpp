@@ -1,0 +1,447 @@
+// The main road timed from outside, as a user meets it: the real application on the tests'
+// real desktop (2560x1440 Xvfb, openbox, session and accessibility buses, a tray), driven
+// through the X server's test extension, with what the user sees read back from the X
+// server or the accessibility bus.
+// - shortcut to overlay: from the shortcut's key press until the selector's shade shows
+//   over the window under it;
+// - release to picture: from the mouse release that ends the drag until a chat page in
+//   Firefox ESR, the pinned target, has taken the pasted picture;
+// - release to text: from the release until the words of a one-line area are in mousepad.
+
+#include "app/quorvel_session.h"
+#include "support/focused_text.h"
+#include "support/real_accessibility.h"
+
+#include "repeated_runs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <memory>
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
+// Text from an area has no default shortcut: the session gives it Ctrl+Shift+4, stored as
+// the key "4" (21) with Ctrl and Shift.
+constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
+const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
+const QString sheetWords = QStringLiteral("Purple giraffes read quietly");
+
+// A chat page: a message box that takes pasted pictures and counts them in its title.
+const QByteArray chatPage = "<!doctype html><html><head><title>Chat</title></head><body>"
+                            "<textarea id='box' placeholder='Message' rows='4' style='width:90%' autofocus></textarea>"
+                            "<script>let pictures = 0;"
+                            "document.getElementById('box').addEventListener('paste', e => {"
+                            " for (const item of e.clipboardData.items)"
+                            "  if (item.type.startsWith('image/')) { e.preventDefault();"
+                            "   document.title = 'Pictures ' + (++pictures); return; } });"
+                            "</script></body></html>";
+
+// Turns the event loop until `condition` holds, looking every half millisecond: the
+// figures are a few hundred milliseconds, so the look itself must not count.
+bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+void pause(std::chrono::milliseconds length)
+{
+    until([] { return false; }, length);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
+        file.commit();
+    }
+}
+
+std::optional<QRect> readPlace(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    if (parts.size() != 4)
+        return std::nullopt;
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+}
+
+// The titles of the window manager's client windows.
+QStringList clientTitles(X11TestClient& x11)
+{
+    const xcb_atom_t clients = x11.atom("_NET_CLIENT_LIST");
+    const xcb_atom_t name = x11.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = x11.atom("UTF8_STRING");
+    QStringList titles;
+    auto* list = xcb_get_property_reply(
+        x11.connection, xcb_get_property(x11.connection, 0, x11.root, clients, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    if (!list)
+        return titles;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+    const int count = xcb_get_property_value_length(list) / int(sizeof(xcb_window_t));
+    for (int i = 0; i < count; ++i) {
+        auto* title = xcb_get_property_reply(
+            x11.connection, xcb_get_property(x11.connection, 0, windows[i], name, utf8, 0, 256), nullptr);
+        if (title)
+            titles.append(QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(title)),
+                                            xcb_get_property_value_length(title)));
+        free(title);
+    }
+    free(list);
+    return titles;
+}
+
+// The pixels of a small patch of the screen as the X server holds them.
+QByteArray patchAt(X11TestClient& x11, QPoint at)
+{
+    auto* image = xcb_get_image_reply(
+        x11.connection,
+        xcb_get_image(x11.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x11.root, int16_t(at.x()), int16_t(at.y()), 4, 4, ~0u),
+        nullptr);
+    if (!image)
+        return {};
+    const QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(image)), xcb_get_image_data_length(image));
+    free(image);
+    return pixels;
+}
+
+// Pages served on the loopback interface, as a web site serves them.
+class LocalSite {
+public:
+    explicit LocalSite(QByteArray page)
+        : page(std::move(page))
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/chat").arg(server.serverPort()); }
+
+private:
+    void answer(QTcpSocket& socket)
+    {
+        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
+        if (!socket.property("request").toByteArray().contains("\r\n\r\n"))
+            return;
+        socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                     "Content-Length: " +
+                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        socket.disconnectFromHost();
+    }
+
+    QByteArray page;
+    QTcpServer server;
+};
+
+// One session of the application with the sheet of words it takes areas of, and what the
+// benchmark adds (the target).
+class Road {
+public:
+    explicit Road(RealDesktop& desktop)
+        : desktop(desktop)
+        , quorvel(desktop)
+    {
+    }
+    ~Road()
+    {
+        for (QProcess* application : started)
+            desktop.end(application);
+    }
+
+    // The settings the application starts with: set up already, pinned to `target`.
+    void writeSettings(const QString& target, const QJsonObject& more = {})
+    {
+        QJsonObject settings{{QStringLiteral("pinnedTargetID"), QJsonObject{{QStringLiteral("text"), target}}},
+                             {QStringLiteral("hasFinishedOnboarding"), QJsonObject{{QStringLiteral("bool"), true}}}};
+        for (auto entry = more.begin(); entry != more.end(); ++entry)
+            settings.insert(entry.key(), entry.value());
+        writeFile(QDir(quorvel.configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json")),
+                  QJsonDocument(settings).toJson());
+    }
+
+    QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})
+    {
+        QProcess* application = desktop.launch(program, arguments, extra);
+        if (application)
+            started.append(application);
+        return application;
+    }
+
+    // Shows the sheet of words; false when it did not show.
+    bool showSheet()
+    {
+        const QString placeFile = folder.filePath(QStringLiteral("sheet-place"));
+        if (!launch(QStringLiteral(QUORVEL_TEXT_SHEET), {sheetWords, placeFile}))
+            return false;
+        return until([&] { return (sheet = readPlace(placeFile)).has_value(); }, 20s);
+    }
+
+    // Starts the application; true once its icon is in the tray and `chord` is its own.
+    bool startQuorvel(const GrabbedChord& chord)
+    {
+        return quorvel.start(QStringLiteral(QUORVEL_BINARY)) &&
+            until([&] { return quorvel.trayIcon().has_value() && quorvel.isGrabbed(chord); }, 20s);
+    }
+
+    void tap(const GrabbedChord& chord)
+    {
+        X11TestClient& x11 = quorvel.x11();
+        x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)}, x11.keycodeOf(chord.keysym));
+        x11.sync();
+    }
+
+    // Brings the sheet forward, opens the selector at `chord` and drags over the sheet's
+    // words, holding the button; false when the selector did not open.
+    bool dragOverSheet(const GrabbedChord& chord)
+    {
+        X11TestClient& x11 = quorvel.x11();
+        x11.click(sheet->topLeft() + QPoint(10, 10));
+        x11.sync();
+        pause(150ms);
+        tap(chord);
+        if (!until([&] { return quorvel.coversScreen(); }, 5s))
+            return false;
+        const QRect area = sheet->adjusted(8, 8, -8, -8);
+        x11.movePointer(area.topLeft());
+        x11.pressButton(1);
+        for (int step = 1; step <= 12; ++step)
+            x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
+        x11.sync();
+        return true;
+    }
+
+    // Lets go of the button: the moment the timed road begins.
+    void release()
+    {
+        quorvel.x11().releaseButton(1);
+        quorvel.x11().sync();
+    }
+
+    RealDesktop& desktop;
+    TrayApplicationRun quorvel;
+    QTemporaryDir folder;
+    std::optional<QRect> sheet;
+    QList<QProcess*> started;
+};
+
+RealDesktop* desktopOrSkip(benchmark::State& state)
+{
+    RealDesktop* desktop = RealDesktop::shared();
+    if (!desktop)
+        state.SkipWithError(qPrintable(QStringLiteral("no real desktop: ") + RealDesktop::unavailableReason()));
+    else if (!TrayApplicationRun::startTrayHost(*desktop))
+        state.SkipWithError("no tray host (trayer)");
+    return state.error_occurred() ? nullptr : desktop;
+}
+
+void shortcutToOverlayPainted(benchmark::State& state)
+{
+    RealDesktop* desktop = desktopOrSkip(state);
+    if (!desktop)
+        return;
+    Road road(*desktop);
+    road.writeSettings(QStringLiteral("org.xfce.mousepad"));
+    if (!road.showSheet() || !road.startQuorvel(areaScreenshot)) {
+        state.SkipWithError("the sheet or the application did not start");
+        return;
+    }
+    X11TestClient& x11 = road.quorvel.x11();
+    // Inside the sheet's white margin, away from the pointer and the selector's hint.
+    const QPoint probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
+    x11.click(road.sheet->topLeft() + QPoint(10, 10));
+    pause(1s);
+    const QByteArray unshaded = patchAt(x11, probe);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        road.tap(areaScreenshot);
+        const bool shaded = until([&] { return patchAt(x11, probe) != unshaded; }, 5s);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!shaded) {
+            state.SkipWithError("the overlay never showed");
+            break;
+        }
+        x11.tapChord({}, x11.keycodeOf(XKB_KEY_Escape));
+        x11.sync();
+        if (!until([&] { return patchAt(x11, probe) == unshaded && !road.quorvel.coversScreen(); }, 5s)) {
+            state.SkipWithError("the overlay did not close");
+            break;
+        }
+        pause(300ms);
+    }
+}
+
+void releaseToPictureInFirefox(benchmark::State& state)
+{
+    RealDesktop* desktop = desktopOrSkip(state);
+    if (!desktop)
+        return;
+    Road road(*desktop);
+    road.writeSettings(QStringLiteral("org.mozilla.firefox"));
+    LocalSite site(chatPage);
+    QFile prefs(road.folder.filePath(QStringLiteral("profile/user.js")));
+    QDir().mkpath(QFileInfo(prefs).path());
+    if (prefs.open(QIODevice::WriteOnly))
+        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                    "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                    "user_pref(\"app.update.enabled\", false);\n");
+    prefs.close();
+    if (!road.showSheet()) {
+        state.SkipWithError("the sheet did not show");
+        return;
+    }
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+    if (!road.launch(QStringLiteral("firefox-esr"),
+                     {QStringLiteral("-no-remote"), QStringLiteral("-profile"), QFileInfo(prefs).path(), site.url()},
+                     extra)) {
+        state.SkipWithError("Firefox ESR is not installed");
+        return;
+    }
+    X11TestClient& x11 = road.quorvel.x11();
+    const auto chatTitled = [&x11](const QString& start) {
+        const QStringList titles = clientTitles(x11);
+        return std::any_of(titles.begin(), titles.end(), [&](const QString& title) { return title.startsWith(start); });
+    };
+    if (!until([&] { return chatTitled(QStringLiteral("Chat")); }, 60s) || !road.startQuorvel(areaScreenshot)) {
+        state.SkipWithError("Firefox or the application did not start");
+        return;
+    }
+    pause(2s);
+    int pictures = 0;
+    for (auto _ : state) {
+        if (!road.dragOverSheet(areaScreenshot)) {
+            state.SkipWithError("the selector did not open");
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        road.release();
+        const QString arrived = QStringLiteral("Pictures %1").arg(++pictures);
+        const bool pasted = until([&] { return chatTitled(arrived); });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!pasted) {
+            state.SkipWithError("the picture never arrived");
+            break;
+        }
+        // Past the result's toast, as a user looks before the next capture.
+        pause(1500ms);
+    }
+}
+
+void releaseToTextInEditor(benchmark::State& state)
+{
+    RealDesktop* desktop = desktopOrSkip(state);
+    if (!desktop)
+        return;
+    Road road(*desktop);
+    const QJsonObject shortcut{
+        {QStringLiteral("data"),
+         QString::fromLatin1(QJsonDocument(textFromAreaShortcut).toJson(QJsonDocument::Compact).toBase64())}};
+    road.writeSettings(QStringLiteral("org.xfce.mousepad"), {{QStringLiteral("shortcut.textFromArea"), shortcut}});
+    QProcessEnvironment own;
+    for (const QString& kind : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
+        own.insert(QStringLiteral("XDG_%1_HOME").arg(kind.toUpper()),
+                   road.folder.filePath(QStringLiteral("editor-") + kind));
+    QProcess* editor = road.launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    if (!editor) {
+        state.SkipWithError("mousepad is not installed");
+        return;
+    }
+    RealAccessibility real(desktop->display());
+    const auto editorID = qint32(editor->processId());
+    const auto editorText = [&] { return focusedText(real.accessibility, editorID); };
+    if (!until([&] { return editorText().has_value(); }, 20s) || !road.showSheet() ||
+        !road.startQuorvel(textFromArea)) {
+        state.SkipWithError("mousepad, the sheet or the application did not start");
+        return;
+    }
+    pause(2s);
+    X11TestClient& x11 = road.quorvel.x11();
+    const QString words = sheetWords.toLower();
+    for (auto _ : state) {
+        if (!road.dragOverSheet(textFromArea)) {
+            state.SkipWithError("the selector did not open");
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        road.release();
+        const bool arrived = until([&] { return editorText().value_or(QString()).simplified().toLower() == words; });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!arrived) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the words never arrived: ") + editorText().value_or(QString())));
+            break;
+        }
+        // The editor is in front: empty it for the next run.
+        pause(1500ms);
+        x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L)}, x11.keycodeOf(XKB_KEY_a));
+        x11.tapChord({}, x11.keycodeOf(XKB_KEY_Delete));
+        x11.sync();
+        if (!until([&] { return editorText().value_or(QStringLiteral("?")).isEmpty(); }, 5s)) {
+            state.SkipWithError("the editor did not empty");
+            break;
+        }
+    }
+}
+
+void timedRuns(benchmark::internal::Benchmark* benchmark)
+{
+    repeatedRuns<10>(benchmark);
+    benchmark->UseManualTime();
+}
+
+} // namespace
+
+BENCHMARK(shortcutToOverlayPainted)->Apply(timedRuns);
+BENCHMARK(releaseToPictureInFirefox)->Apply(timedRuns);
+BENCHMARK(releaseToTextInEditor)->Apply(timedRuns);
+
+} // namespace quorvel::test
+
+int main(int argc, char** argv)
+{
+    // The benchmark's own process draws nothing; the applications it starts use the desktop.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
