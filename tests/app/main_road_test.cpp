@@ -242,15 +242,14 @@ TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
 
 // The side mouse button chosen in the settings (its third choice, X's button 8): one
 // drag with it opens the selector and takes the area it covers.
-// Off until it passes: on the test desktop the selector does not follow the side
-// button's drag yet.
-TEST_F(MainRoad, DISABLED_theSideButtonsDragTakesTheAreaInOneGesture)
+TEST_F(MainRoad, theSideButtonsDragTakesTheAreaInOneGesture)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
     const QString place = exchange.filePath(QStringLiteral("place"));
     const std::optional<QRect> picture = showReceiver(pasted, place);
     ASSERT_TRUE(picture) << "the receiver shows its picture";
-    writeSettings(agentID, {{QStringLiteral("mouseButton"), QJsonObject{{QStringLiteral("int"), 3}}}});
+    writeSettings(agentID,
+                  {{QStringLiteral("mouseButton"), QJsonObject{{QStringLiteral("int"), QStringLiteral("3")}}}});
     startQuorvel(areaScreenshot);
     if (HasFatalFailure())
         return;
