@@ -171,7 +171,8 @@ TEST_F(ListeningRoad, wordsSpokenWhileTheKeyIsHeldArePastedIntoTheEditor)
     const std::uint8_t rightCtrl = x11.keycodeOf(XKB_KEY_Control_R);
     x11.pressKey(rightCtrl);
     x11.sync();
-    const bool listening = RealDesktop::waitUntil(microphoneOpen, 20s);
+    // The speech model loads first, for long seconds on a loaded machine.
+    const bool listening = RealDesktop::waitUntil(microphoneOpen, 60s);
     if (listening) {
         EXPECT_TRUE(say(sound));
     }
@@ -207,7 +208,7 @@ TEST_F(ListeningRoad, theSpokenCommandTakeAScreenshotOpensTheSelector)
     X11TestClient& x11 = quorvel->x11();
     x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Shift_L)}, x11.keycodeOf(XKB_KEY_8));
     x11.sync();
-    ASSERT_TRUE(RealDesktop::waitUntil(microphoneOpen, 20s)) << "the command listening opens the microphone";
+    ASSERT_TRUE(RealDesktop::waitUntil(microphoneOpen, 60s)) << "the command listening opens the microphone";
     EXPECT_TRUE(say(sound));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 10s)) << "the area selector opens";
     EXPECT_TRUE(RealDesktop::waitUntil([] { return !microphoneOpen(); }, 5s)) << "listening has ended";

@@ -152,7 +152,8 @@ protected:
     void startQuorvel(const GrabbedChord& chord)
     {
         ASSERT_TRUE(quorvel->start(QStringLiteral(QUORVEL_BINARY)));
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }))
+        // A loaded machine takes a while to start a sanitizer build.
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }, 30s))
             << "the icon is in the tray";
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(chord); })) << "the shortcut is registered";
     }
