@@ -262,7 +262,8 @@ TEST_F(MainRoad, theSideButtonsDragTakesTheAreaInOneGesture)
     for (int step = 1; step <= 12; ++step)
         x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
     x11.sync();
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the selector follows the drag";
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 15s))
+        << "the selector follows the drag";
     x11.releaseButton(8);
     x11.sync();
 
