@@ -134,12 +134,17 @@ void ListeningStarter::startListening(const std::shared_ptr<Active>& active,
     }
     if (!isCurrent(active))
         return;
-    // The limit counts from the listener's start and belongs to this listening alone: the
-    // end of the listening cancels it, so it never stops a later one.
+    // The limit counts from when the microphone hears, so that a slow model load takes no
+    // time from the speaker, and it belongs to this listening alone: the end of the
+    // listening cancels it, so it never stops a later one.
     if (request.timeLimit)
-        timeLimit.start(services.platform.scheduler(), *request.timeLimit, [self, active] {
-            if (self && self->isCurrent(active) && self->speech)
-                self->speech->stop();
+        speech->whenHearing([self, active, limit = *request.timeLimit] {
+            if (!self || !self->isCurrent(active))
+                return;
+            self->timeLimit.start(self->services.platform.scheduler(), limit, [self, active] {
+                if (self && self->isCurrent(active) && self->speech)
+                    self->speech->stop();
+            });
         });
     if (stopPending) {
         stopPending = false;

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace quorvel {
 
 ModernSpeechSession::ModernSpeechSession(SpeechServices services, QStringList phrases)
@@ -71,8 +73,23 @@ void ModernSpeechSession::openMicrophone()
 {
     QString error;
     if (!microphone.open([recognition = analyzer.get()](std::span<const float> samples) { recognition->feed(samples); },
-                         error))
+                         error)) {
         finish(SpeechProblem::failed(error));
+        return;
+    }
+    hearing = true;
+    if (const auto handler = std::exchange(onHearing, nullptr))
+        handler();
+}
+
+void ModernSpeechSession::whenHearing(std::function<void()> handler)
+{
+    if (ended)
+        return;
+    if (hearing)
+        handler();
+    else
+        onHearing = std::move(handler);
 }
 
 void ModernSpeechSession::receive(const QString& text, bool isFinal)
@@ -102,6 +119,7 @@ void ModernSpeechSession::stop()
 void ModernSpeechSession::cancel()
 {
     ended = true;
+    onHearing = nullptr;
     microphone.close();
     // Cancel may come from inside one of the analyzer's own callbacks (a voice command is
     // recognised in an update).
@@ -114,6 +132,7 @@ void ModernSpeechSession::finish(const SpeechResult& result)
     if (ended)
         return;
     ended = true;
+    onHearing = nullptr;
     microphone.close();
     finishInput();
     callbacks.end(result);

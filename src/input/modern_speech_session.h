@@ -25,6 +25,7 @@ public:
     std::optional<SpeechProblem> start(const QString& locale, UpdateHandler onUpdate, EndHandler onEnd) override;
     void stop() override;
     void cancel() override;
+    void whenHearing(std::function<void()> handler) override;
 
     static constexpr std::chrono::milliseconds stopFallback{5000};
 
@@ -45,6 +46,8 @@ private:
     bool ended = false;
     bool stopAsked = false;
     bool inputFinished = false;
+    bool hearing = false;
+    std::function<void()> onHearing;
     QString finalized;
     QString pending;
     SessionCallbacks callbacks;

@@ -38,6 +38,10 @@ public:
     virtual void stop() = 0;
     // Stops at once and drops both callbacks.
     virtual void cancel() = 0;
+    // Runs `handler` once the microphone hears, which a listener that loads its model first
+    // does a while after `start`; at once by a listener that hears from its start. Never
+    // after the listening ended.
+    virtual void whenHearing(std::function<void()> handler) { handler(); }
 };
 
 } // namespace quorvel

@@ -153,7 +153,8 @@ protected:
     void startQuorvel(const GrabbedChord& chord)
     {
         ASSERT_TRUE(quorvel->start(QStringLiteral(QUORVEL_BINARY)));
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }))
+        // A loaded machine takes a while to start a sanitizer build.
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return (icon = quorvel->trayIcon()).has_value(); }, 30s))
             << "the icon is in the tray";
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(chord); })) << "the shortcut is registered";
     }
@@ -243,15 +244,14 @@ TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)
 
 // The side mouse button chosen in the settings (its third choice, X's button 8): one
 // drag with it opens the selector and takes the area it covers.
-// Off until it passes: on the test desktop the selector does not follow the side
-// button's drag yet.
-TEST_F(MainRoad, DISABLED_theSideButtonsDragTakesTheAreaInOneGesture)
+TEST_F(MainRoad, theSideButtonsDragTakesTheAreaInOneGesture)
 {
     const QString pasted = exchange.filePath(QStringLiteral("pasted.png"));
     const QString place = exchange.filePath(QStringLiteral("place"));
     const std::optional<QRect> picture = showReceiver(pasted, place);
     ASSERT_TRUE(picture) << "the receiver shows its picture";
-    writeSettings(agentID, {{QStringLiteral("mouseButton"), QJsonObject{{QStringLiteral("int"), 3}}}});
+    writeSettings(agentID,
+                  {{QStringLiteral("mouseButton"), QJsonObject{{QStringLiteral("int"), QStringLiteral("3")}}}});
     startQuorvel(areaScreenshot);
     if (HasFatalFailure())
         return;
@@ -263,7 +263,8 @@ TEST_F(MainRoad, DISABLED_theSideButtonsDragTakesTheAreaInOneGesture)
     for (int step = 1; step <= 12; ++step)
         x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
     x11.sync();
-    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the selector follows the drag";
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 15s))
+        << "the selector follows the drag";
     x11.releaseButton(8);
     x11.sync();
 

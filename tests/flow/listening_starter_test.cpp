@@ -612,5 +612,21 @@ TEST_F(ListeningFlowTest, theCommandTimeLimitNeverStopsALaterListening)
     EXPECT_FALSE(desktop.speech().inputFinished());
 }
 
+// On a slow machine the model takes seconds to load: the speaker still gets six seconds
+// of a microphone that hears.
+TEST_F(ListeningFlowTest, theCommandTimeLimitCountsFromWhenTheMicrophoneHears)
+{
+    run(AppAction::voiceCommand);
+    settle();
+    advance(8s);
+    ASSERT_TRUE(desktop.speech().isPreparing());
+    EXPECT_TRUE(listening.isListening());
+    modelLoads();
+    advance(ListeningStarter::commandTimeLimit - 1ms);
+    EXPECT_FALSE(desktop.speech().inputFinished());
+    advance(1ms);
+    EXPECT_TRUE(desktop.speech().inputFinished());
+}
+
 } // namespace
 } // namespace quorvel::test

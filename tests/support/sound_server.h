@@ -9,7 +9,9 @@
 
 namespace quorvel::test {
 
-// A private sound server with one silent output, for as long as the test runs.
+// A private sound server with one silent output, for as long as the test runs. What plays
+// into the output is heard by a microphone remapped from the output's monitor: audio
+// libraries (Qt's among them) offer no monitor as an input device.
 class SoundServer {
 public:
     SoundServer()
@@ -28,7 +30,10 @@ public:
                      {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
                       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                      QStringLiteral("--load=module-null-sink sink_name=silent")});
+                      QStringLiteral("--load=module-null-sink sink_name=silent"),
+                      QStringLiteral("--load=module-remap-source source_name=%1 master=%2.monitor "
+                                     "source_properties=device.description=%1")
+                          .arg(microphoneName(), sinkName())});
         if (!server.waitForStarted(5000) ||
             !RealDesktop::waitUntil([&] { return QFile::exists(socket); }, std::chrono::seconds(5))) {
             reason = QStringLiteral("pulseaudio did not start");
@@ -48,6 +53,8 @@ public:
     QString unavailableReason() const { return reason; }
     // The output's name, whose monitor records what plays into it.
     static QString sinkName() { return QStringLiteral("silent"); }
+    // The input that hears the output.
+    static QString microphoneName() { return QStringLiteral("microphone"); }
 
 private:
     QTemporaryDir folder;
