@@ -311,12 +311,18 @@ void WholePageStarter::endWholePage(const RunRef& run, std::chrono::milliseconds
         stop.reset();
     }
     if (QPointer<FloatingPanel> panel = run->panel) {
-        services.platform.scheduler().after(delay, panel, [panel] {
+        const auto close = [panel] {
             if (!panel)
                 return;
             panel->hide();
             panel->deleteLater();
-        });
+        };
+        // Without a delay the panel goes at once: the starter may be ending with the
+        // application, when nothing is left to schedule with.
+        if (delay == std::chrono::milliseconds(0))
+            close();
+        else
+            services.platform.scheduler().after(delay, panel, close);
     }
 }
 
