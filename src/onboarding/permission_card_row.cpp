@@ -22,17 +22,6 @@ namespace {
 
 constexpr int controlWidth = 84;
 
-QLabel* rowText(const QString& shown, const QFont& font, const QColor& color, bool wraps = false)
-{
-    auto* label = new QLabel(shown);
-    label->setFont(font);
-    label->setWordWrap(wraps);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-    return label;
-}
-
 class RowCheck final : public QWidget {
 public:
     explicit RowCheck(const PermissionCardRow& row)
@@ -76,10 +65,10 @@ PermissionCardRow::PermissionCardRow(PermissionCard card, bool granted, bool cur
     line->addWidget(check, 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(rowText(cardTitle(card), systemFont(15, QFont::DemiBold), setupColor::ink()));
-    words->addWidget(rowText(cardDetail(card), systemFont(12), setupColor::ink(0.65), true));
+    words->addWidget(setupLabel(cardTitle(card), systemFont(15, QFont::DemiBold), setupColor::ink()));
+    words->addWidget(setupLabel(cardDetail(card), systemFont(12), setupColor::ink(0.65), true));
     // What to switch on or install, while it is missing.
-    remedy = new Reveal(rowText(cardRemedy(card), systemFont(12), setupColor::ink(0.65), true), true, !granted);
+    remedy = new Reveal(setupLabel(cardRemedy(card), systemFont(12), setupColor::ink(0.65), true), true, !granted);
     words->addWidget(remedy);
     line->addLayout(words, 1);
     line->addSpacing(8);
@@ -89,7 +78,7 @@ PermissionCardRow::PermissionCardRow(PermissionCard card, bool granted, bool cur
     auto* stack = new QStackedLayout(control);
     stack->setStackingMode(QStackedLayout::StackAll);
     auto* allowedText =
-        rowText(localizedText(QStringLiteral("Allowed")), systemFont(13, QFont::DemiBold), setupColor::ink(0.6));
+        setupLabel(localizedText(QStringLiteral("Allowed")), systemFont(13, QFont::DemiBold), setupColor::ink(0.6));
     allowedText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     allowed = new Reveal(allowedText, false, granted);
     allowSlot = new Reveal(makeAllow(), false, !granted);

@@ -26,17 +26,6 @@ namespace {
 constexpr qreal thanksFrom = 0.9;
 constexpr qreal pictureFrom = 0.97;
 
-QLabel* text(const QString& shown, const QFont& font, const QColor& color, bool wraps = false)
-{
-    auto* label = new QLabel(shown);
-    label->setFont(font);
-    label->setWordWrap(wraps);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-    return label;
-}
-
 class ThanksMark final : public QWidget {
 public:
     ThanksMark() { setFixedSize(68, 68); }
@@ -174,15 +163,16 @@ PermissionsStep::PermissionsStep(const SetupContext& context, QWidget* parent)
     noteRow->addWidget(bar);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(text(localizedText(QStringLiteral("Welcome back. Quorvel reopened, and setup picked up here.")),
-                          systemFont(13, QFont::DemiBold), setupColor::ink(), true));
-    noteLine = text(QString(), systemFont(12), setupColor::ink(0.7), true);
+    lines->addWidget(
+        setupLabel(localizedText(QStringLiteral("Welcome back. Quorvel reopened, and setup picked up here.")),
+                   systemFont(13, QFont::DemiBold), setupColor::ink(), true));
+    noteLine = setupLabel(QString(), systemFont(12), setupColor::ink(0.7), true);
     lines->addWidget(noteLine);
     noteRow->addLayout(lines, 1);
     note = new Reveal(noteCard, true, false);
     column->addWidget(note);
 
-    auto* hintText = text(
+    auto* hintText = setupLabel(
         localizedText(QStringLiteral("If your desktop asks to restart Quorvel, say yes. Setup continues from here.")),
         systemFont(12), setupColor::ink(0.6), true);
     hintText->setContentsMargins(2, 0, 2, 0);
@@ -293,8 +283,8 @@ QWidget* PermissionsStep::makeArt() const
     stack->addStretch(1);
     stack->addWidget(new ThanksMark, 0, Qt::AlignHCenter);
     stack->addSpacing(16);
-    auto* thanks = text(localizedText(QStringLiteral("Thanks. Quorvel only acts when you ask.")), serifFont(24),
-                        setupColor::ink(), true);
+    auto* thanks = setupLabel(localizedText(QStringLiteral("Thanks. Quorvel only acts when you ask.")), serifFont(24),
+                              setupColor::ink(), true);
     thanks->setAlignment(Qt::AlignCenter);
     thanks->setFixedWidth(360);
     thanks->setMinimumHeight(thanks->heightForWidth(360));

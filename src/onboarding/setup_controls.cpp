@@ -6,6 +6,7 @@
 #include "panels/typeface.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -237,6 +238,17 @@ void OptionRow::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(left, top, width, detailHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                          *fields.detail);
     }
+}
+
+QLabel* setupLabel(const QString& shown, const QFont& font, const QColor& color, bool wraps)
+{
+    auto* label = new QLabel(shown);
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
+    return label;
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPainter;
 
 namespace quorvel {
@@ -97,5 +98,8 @@ private:
     bool reduceMotion;
     EasedProgress onProgress;
 };
+
+// A line of the setup's text in one font and colour, wrapping when asked.
+QLabel* setupLabel(const QString& shown, const QFont& font, const QColor& color, bool wraps = false);
 
 } // namespace quorvel

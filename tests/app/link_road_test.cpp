@@ -33,14 +33,6 @@ using namespace std::chrono_literals;
 // data folder, and the programs the tests start beside it.
 class LinkRoad : public TrayApplicationTest {
 protected:
-    void TearDown() override
-    {
-        quorvel.reset();
-        if (desktop)
-            for (QProcess* program : started)
-                desktop->end(program);
-    }
-
     // The settings the application starts with: set up already, and `more`.
     void writeSettings(const QJsonObject& more)
     {
@@ -115,25 +107,6 @@ protected:
         EXPECT_EQ(opened.exitCode, 0) << "xdg-open hands the link over: " << qPrintable(opened.output);
     }
 
-    // Starts a program of this desktop; it ends with the test.
-    QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})
-    {
-        QProcess* application = desktop->launch(program, arguments, extra);
-        if (application)
-            started.append(application);
-        return application;
-    }
-
-    // Starts mousepad with a home of its own; null when it is not installed.
-    QProcess* startEditor()
-    {
-        QProcessEnvironment own;
-        for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
-            own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
-                       exchange.filePath(QStringLiteral("editor-") + folder));
-        return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
-    }
-
     // Puts `text` on the clipboard from a program of its own, as copying in another
     // application does, and waits until the clipboard is that program's.
     bool copyElsewhere(const QString& text)
@@ -187,9 +160,6 @@ protected:
         QDir().mkpath(folder);
         EXPECT_TRUE(grabScreen(quorvel->x11()).save(QDir(folder).filePath(name))) << qPrintable(name);
     }
-
-    QTemporaryDir exchange;
-    QList<QProcess*> started;
 };
 
 TEST_F(LinkRoad, aLinkFromXdgOpenPastesTheClipboardOnlyOnceThePreviewIsConfirmedAndNeverPressesReturn)

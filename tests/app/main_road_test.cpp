@@ -98,14 +98,6 @@ QString looseWords(const QString& text)
 // written before it starts, and helper windows of the tests report where they show.
 class MainRoad : public TrayApplicationTest {
 protected:
-    void TearDown() override
-    {
-        quorvel.reset();
-        if (desktop)
-            for (QProcess* application : started)
-                desktop->end(application);
-    }
-
     // The settings the application starts with: set up already, sending to `target`, and
     // what `more` adds.
     void writeSettings(const QString& target, const QJsonObject& more = {})
@@ -116,26 +108,6 @@ protected:
             settings.insert(entry.key(), entry.value());
         writeFile(QDir(quorvel->configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json")),
                   QJsonDocument(settings).toJson());
-    }
-
-    // Starts a program of this desktop; it ends with the test.
-    QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})
-    {
-        QProcess* application = desktop->launch(program, arguments, extra);
-        if (application)
-            started.append(application);
-        return application;
-    }
-
-    // Starts mousepad with a home of its own (its settings and unsaved text); none when it
-    // is not installed.
-    QProcess* startEditor()
-    {
-        QProcessEnvironment own;
-        for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
-            own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
-                       exchange.filePath(QStringLiteral("editor-") + folder));
-        return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     }
 
     // Starts a helper window of the tests that writes its place to `placeFile`, and waits
@@ -185,9 +157,7 @@ protected:
         return showHelper(QStringLiteral(QUORVEL_RECEIVER), {pasted, place}, place);
     }
 
-    QTemporaryDir exchange;
     std::optional<QRect> icon;
-    QList<QProcess*> started;
 };
 
 TEST_F(MainRoad, anAreaTakenAtItsShortcutIsPastedIntoTheAgentsMessageBox)

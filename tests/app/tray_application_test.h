@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <optional>
 
 namespace quorvel::test {
@@ -19,8 +23,38 @@ protected:
         quorvel.emplace(*desktop);
     }
 
+    void TearDown() override
+    {
+        quorvel.reset();
+        if (desktop)
+            for (QProcess* program : started)
+                desktop->end(program);
+    }
+
+    // Starts a program of this desktop; it ends with the test.
+    QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})
+    {
+        QProcess* application = desktop->launch(program, arguments, extra);
+        if (application)
+            started.append(application);
+        return application;
+    }
+
+    // Starts mousepad with a home of its own (its settings and unsaved text); none when it
+    // is not installed.
+    QProcess* startEditor()
+    {
+        QProcessEnvironment own;
+        for (const QString& folder : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
+            own.insert(QStringLiteral("XDG_%1_HOME").arg(folder.toUpper()),
+                       exchange.filePath(QStringLiteral("editor-") + folder));
+        return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+    }
+
     RealDesktop* desktop = nullptr;
     std::optional<TrayApplicationRun> quorvel;
+    QTemporaryDir exchange; // files the test and the programs it starts hand each other
+    QList<QProcess*> started;
 };
 
 } // namespace quorvel::test
