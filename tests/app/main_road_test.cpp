@@ -508,7 +508,22 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
         },
         10s))
         << "the preview shows what goes";
-    RealDesktop::waitUntil([] { return false; }, 600ms);
+    // The panel slides in; on a loaded machine a click at where its button first showed
+    // lands beside it. Click once the button stays put.
+    std::optional<QRect> settled;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            RealDesktop::waitUntil([] { return false; }, 300ms);
+            settled = paste;
+            for (const AXElement& found : findAllNamed(real.accessibility, application, QStringLiteral("Paste"))) {
+                const auto frame = frameOf(real.accessibility, found);
+                if (frame && !frame->isEmpty() && frame->top() > button->bottom())
+                    paste = frame;
+            }
+            return paste == settled;
+        },
+        10s))
+        << "the preview comes to rest";
     saveShot(x11, QStringLiteral("preview_before_sending_again.png"));
     x11.click(paste->center());
     x11.sync();
