@@ -23,6 +23,9 @@ class RecordingFlowTest : public CaptureStarterTest {
 protected:
     RecordingFlowTest()
     {
+        // The handoffs folder belongs to the test process: what earlier tests left there
+        // must not count as this test's movies.
+        QDir(HandoffsFolder::url().toLocalFile()).removeRecursively();
         recordings.connectTo(connected);
         flow.setStarters(connected);
         RouteSteps& steps = flow.routeSteps();
