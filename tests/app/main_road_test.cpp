@@ -389,13 +389,15 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     if (HasFatalFailure())
         return;
 
+    // The text engine loads while the area is dragged, and an area dragged by XTest takes
+    // no time: a sanitized build on a busy machine reads well after the release.
     QString arrived;
     EXPECT_TRUE(RealDesktop::waitUntil(
         [&] {
             arrived = focusedText(accessibility, editorID).value_or(QString());
             return looseWords(arrived).contains(looseWords(words));
         },
-        15s))
+        45s))
         << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
