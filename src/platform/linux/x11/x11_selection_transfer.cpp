@@ -176,8 +176,9 @@ std::optional<qint32> processOfWindow(xcb_connection_t* connection, xcb_window_t
     std::optional<qint32> found;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
-        const auto& [answered, length] = *ids.data; // which id this is, and its length in words
-        if ((answered.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length == 1)
+        const auto& [answered, length] = *ids.data; // which id this is, and its length
+        if ((answered.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+            xcb_res_client_id_value_value_length(ids.data) == 1)
             found = qint32(*xcb_res_client_id_value_value(ids.data));
     }
     return found;
