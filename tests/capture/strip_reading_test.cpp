@@ -205,7 +205,7 @@ TEST(StripReadingTest, leavesBlankStripsUnreadAndFailsWholeWhenOneStripFails)
     const QImage picture = inkLines({600, 900}, {{20, 14, 30}, {860, 14, 32}});
     InkReader reader;
     ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInStrips(reader, picture, {}, {200, 60})));
-    EXPECT_LT(reader.reads, int(textBands(picture, stripReaders().maxThreadCount() + 1, 200, 60).size()));
+    EXPECT_LT(reader.reads, int(textBands(picture, readersAtOnce({200, 60}), 200, 60).size()));
 
     reader.failingGrey = 32;
     const TextRecognitionResult failed = readInStrips(reader, picture, {}, {200, 60});

@@ -175,7 +175,7 @@ TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
 
     // Before a reading, one engine for every strip read at once.
     prepareTextReading(recognizer).waitForFinished();
-    EXPECT_EQ(recognizer.idleEngineCount(), stripReaders().maxThreadCount() + 1);
+    EXPECT_EQ(recognizer.idleEngineCount(), areaReaders());
     expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
     EXPECT_EQ(recognizer.idleEngineCount(), 0);
 }

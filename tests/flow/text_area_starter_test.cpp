@@ -1,5 +1,5 @@
 #include "flow/text_area_starter.h"
-#include "capture/text/strip_reading.h"
+#include "capture/text/text_recognition.h"
 #include "capture_starter_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
@@ -61,7 +61,7 @@ TEST_F(TextAreaStarterTest, opensTheSelectorForAnAreaAndLeavesABusyOneAlone)
     EXPECT_FALSE(selector.soundPicker);
     EXPECT_TRUE(selector.onWindow) << "the user may still switch to a window";
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(desktop.textReader().warmedReaders(), stripReaders().maxThreadCount() + 1)
+    EXPECT_EQ(desktop.textReader().warmedReaders(), areaReaders())
         << "the recogniser loads for the reading while the user drags";
 
     selector.toggleWindowMode();

@@ -55,7 +55,7 @@ struct Redaction {
 class Redactor {
 public:
     // How pictures are cut for reading: a screen without gaps between its lines is still
-    // read as a few strips side by side.
+    // read as a few strips side by side, on every core.
     static constexpr StripLimits strips{.longestBand = 512, .overlap = 128};
 
     // `hidePrivateDetails` is read on the thread that calls `redact`.

@@ -5,35 +5,24 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/qtconcurrentmap.h>
 
 #include <algorithm>
 
 namespace quorvel {
 
-namespace {
-
-// Strips read beside the calling thread's.
-constexpr int maxExtraReaders = 3;
-
-} // namespace
-
-QThreadPool& stripReaders()
+int readersAtOnce(const StripLimits& limits)
 {
-    static QThreadPool* pool = [] {
-        auto* readers = new QThreadPool;
-        readers->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, maxExtraReaders));
-        return readers;
-    }();
-    return *pool;
+    const int cores = std::max(QThread::idealThreadCount(), 1);
+    return std::min(limits.mostReaders.value_or(cores), cores);
 }
 
 TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& picture,
                                    const TextRecognitionOptions& options, StripLimits limits,
                                    const std::function<void(int, int)>& progress)
 {
-    const QList<PictureBand> bands =
-        textBands(picture, stripReaders().maxThreadCount() + 1, limits.longestBand, limits.overlap);
+    const QList<PictureBand> bands = textBands(picture, readersAtOnce(limits), limits.longestBand, limits.overlap);
     const int total = int(bands.size());
     QMutex progressMutex;
     int done = 0;
@@ -50,8 +39,11 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
         }
         return read;
     };
-    // The calling thread reads strips too, so this never waits on a pool it is part of.
-    const QList<TextRecognitionResult> reads = QtConcurrent::blockingMapped(&stripReaders(), bands, readBand);
+    // The calling thread reads strips too. A pool of its own for each reading, so that the
+    // engines loaded at once are as few as its limits ask, whatever else is being read.
+    QThreadPool readers;
+    readers.setMaxThreadCount(readersAtOnce(limits) - 1);
+    const QList<TextRecognitionResult> reads = QtConcurrent::blockingMapped(&readers, bands, readBand);
     QList<RecognizedLine> lines;
     for (qsizetype at = 0; at < reads.size(); ++at) {
         if (const auto* error = std::get_if<TextRecognitionError>(&reads.at(at)))

@@ -3,22 +3,24 @@
 #include "platform/text_recognizer.h"
 
 #include <QImage>
-#include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
-// The threads that read strips of pictures, shared by every reading so that the engines
-// loaded at once stay few: each reader holds one of its own, tens of megabytes each.
-QThreadPool& stripReaders();
-
 // How a picture is cut for reading: strips cut in the gaps between lines, and where a
 // stretch has no gap, strips of at most `longestBand` rows that share `overlap` rows.
+// `mostReaders` strips are read side by side, none for as many as the machine has cores.
 struct StripLimits {
     int longestBand;
     int overlap;
+    std::optional<int> mostReaders = std::nullopt;
 };
+
+// How many strips of a reading with these limits are read side by side: each reader holds
+// an engine of its own, tens of megabytes.
+int readersAtOnce(const StripLimits& limits);
 
 // The lines of `picture`, read in horizontal strips side by side on the strip readers and
 // the calling thread, in the whole picture's coordinates; of several strips, those of one

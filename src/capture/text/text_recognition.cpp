@@ -13,8 +13,9 @@ namespace quorvel {
 namespace {
 
 // Where a picture has no gaps between its lines, it is cut only where the engine could not
-// take it at once.
-constexpr StripLimits readingStrips{.longestBand = 4096, .overlap = 256};
+// take it at once. A reader takes about a tenth of a second for a line; each holds both
+// languages' models, so an area of many lines is read by a few readers, not every core.
+constexpr StripLimits readingStrips{.longestBand = 4096, .overlap = 256, .mostReaders = 8};
 
 } // namespace
 
@@ -53,10 +54,14 @@ QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer)
     return runInBackground(QualityOfService::utility, [&recognizer] { recognizer.warmUp(); });
 }
 
+int areaReaders()
+{
+    return readersAtOnce(readingStrips);
+}
+
 QFuture<void> prepareTextReading(TextRecognizer& recognizer)
 {
-    return runInBackground(QualityOfService::userInitiated,
-                           [&recognizer] { recognizer.warmUpReaders(stripReaders().maxThreadCount() + 1); });
+    return runInBackground(QualityOfService::userInitiated, [&recognizer] { recognizer.warmUpReaders(areaReaders()); });
 }
 
 } // namespace quorvel

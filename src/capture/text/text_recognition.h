@@ -37,6 +37,9 @@ TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
 // first text capture does not wait for them.
 QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer);
 
+// How many strips of an area's picture are read at once, each by an engine of its own.
+int areaReaders();
+
 // Loads the recogniser for a text reading about to come, once for every strip that a
 // reading reads at once, in the background: the user's drag leaves the time, and a
 // recogniser that lets its models go between readings has them again by the release.

@@ -6,7 +6,6 @@
 #include <QMutexLocker>
 
 #include <malloc.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <thread>
@@ -15,8 +14,13 @@ namespace quorvel {
 
 namespace {
 
-// Both models are loaded, so that a picture in either language reads well.
-constexpr const char* languages = "eng+pol";
+// Text a user reads may be in either language, so both models are loaded for it. Reading
+// exactly as it stands looks for addresses, numbers and keys, which are written in Latin
+// letters and digits: the English model alone reads them better, in half the time.
+const char* languagesFor(bool languageCorrection)
+{
+    return languageCorrection ? "eng+pol" : "eng";
+}
 // The resolution of a screen at one pixel per point; the engine sizes its expectations of
 // glyphs by it.
 constexpr double pointsPerInch = 96;
@@ -43,7 +47,8 @@ public:
             names = {"load_system_dawg", "load_freq_dawg"};
             values = {"0", "0"};
         }
-        loaded = api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
+        loaded = api.Init(nullptr, languagesFor(languageCorrection), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
+                          &values, false) == 0;
         if (loaded) {
             api.SetPageSegMode(tesseract::PSM_AUTO);
             // Tesseract prints its guesses about the picture to the terminal otherwise.
@@ -56,13 +61,16 @@ public:
 
     TextRecognitionResult read(const QImage& grey, int dotsPerInch)
     {
-        // Tesseract's line recogniser asks OpenMP for four threads that spin while they
-        // wait; on a busy machine they crowd each other out and a read takes twenty times
-        // as long. Dynamic teams take only the cores that are idle (per calling thread).
-        omp_set_dynamic(1);
         api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
         api.SetSourceResolution(dotsPerInch);
-        if (api.Recognize(nullptr) != 0) {
+        int failed = 0;
+        // Tesseract's line recogniser opens an OpenMP team of four threads for every step
+        // along a line: the teams cost more than they save, and several readers side by
+        // side crowd each other out. A read takes one core; pictures are read in strips
+        // side by side instead. A team of one thread limits every team opened inside it.
+#pragma omp teams num_teams(1) thread_limit(1)
+        failed = api.Recognize(nullptr);
+        if (failed != 0) {
             api.Clear();
             return TextRecognitionError{QStringLiteral("The text in the picture could not be read.")};
         }
