@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QThread>
 
 #include <numeric>
 
@@ -178,6 +179,16 @@ TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
     EXPECT_EQ(recognizer.idleEngineCount(), areaReaders());
     expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
     EXPECT_EQ(recognizer.idleEngineCount(), 0);
+
+    // A release that comes before the engines have loaded waits for them: loading more
+    // beside them would only slow every load down.
+    const int loadsBefore = recognizer.loadCount();
+    QFuture<void> preparing = prepareTextReading(recognizer);
+    while (recognizer.loadCount() - loadsBefore < areaReaders())
+        QThread::yieldCurrentThread();
+    expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+    preparing.waitForFinished();
+    EXPECT_EQ(recognizer.loadCount() - loadsBefore, areaReaders());
 }
 
 TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)

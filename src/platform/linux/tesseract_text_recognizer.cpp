@@ -178,15 +178,40 @@ void TesseractTextRecognizer::warmUpReaders(int readers)
     qsizetype missing = readers;
     {
         const QMutexLocker locker(&poolMutex);
+        missing -= readersLoading;
         missing -= std::count_if(idleEngines.cbegin(), idleEngines.cend(),
                                  [](const auto& engine) { return engine->languageCorrection(); });
+        missing = std::max<qsizetype>(missing, 0);
+        readersLoading += int(missing);
     }
     // Each load takes a core for a few hundred milliseconds.
-    std::vector<std::thread> loads;
-    for (qsizetype load = 0; load < missing; ++load)
-        loads.emplace_back([this] { giveBack(std::make_unique<Engine>(true)); });
-    for (std::thread& load : loads)
-        load.join();
+    std::vector<std::thread> loading;
+    for (qsizetype reader = 0; reader < missing; ++reader)
+        loading.emplace_back([this] { readerLoaded(loadEngine(true)); });
+    for (std::thread& thread : loading)
+        thread.join();
+}
+
+void TesseractTextRecognizer::readerLoaded(std::unique_ptr<Engine> engine)
+{
+    {
+        const QMutexLocker locker(&poolMutex);
+        --readersLoading;
+    }
+    giveBack(std::move(engine));
+    // Also when the load failed: a reading waiting for it loads its own and reports why.
+    engineArrived.wakeAll();
+}
+
+std::unique_ptr<TesseractTextRecognizer::Engine> TesseractTextRecognizer::loadEngine(bool languageCorrection)
+{
+    enginesLoaded.fetch_add(1);
+    return std::make_unique<Engine>(languageCorrection);
+}
+
+int TesseractTextRecognizer::loadCount() const
+{
+    return enginesLoaded.load();
 }
 
 int TesseractTextRecognizer::idleEngineCount() const
@@ -198,17 +223,25 @@ int TesseractTextRecognizer::idleEngineCount() const
 std::unique_ptr<TesseractTextRecognizer::Engine> TesseractTextRecognizer::borrow(bool languageCorrection)
 {
     {
-        const QMutexLocker locker(&poolMutex);
-        for (auto idle = idleEngines.begin(); idle != idleEngines.end(); ++idle) {
-            if ((*idle)->languageCorrection() == languageCorrection) {
+        QMutexLocker locker(&poolMutex);
+        for (;;) {
+            const auto idle = std::find_if(idleEngines.begin(), idleEngines.end(), [&](const auto& engine) {
+                return engine->languageCorrection() == languageCorrection;
+            });
+            if (idle != idleEngines.end()) {
                 std::unique_ptr<Engine> engine = std::move(*idle);
                 idleEngines.erase(idle);
                 return engine;
             }
+            // An engine that a warm-up is loading comes sooner than one loaded anew beside it:
+            // loads side by side slow each other down.
+            if (!languageCorrection || readersLoading == 0)
+                break;
+            engineArrived.wait(&poolMutex);
         }
     }
     // Loading takes a while; other threads keep recognising meanwhile.
-    return std::make_unique<Engine>(languageCorrection);
+    return loadEngine(languageCorrection);
 }
 
 void TesseractTextRecognizer::giveBack(std::unique_ptr<Engine> engine)
@@ -216,8 +249,11 @@ void TesseractTextRecognizer::giveBack(std::unique_ptr<Engine> engine)
     // An engine whose models did not load is dropped, so that a later recognition tries again.
     if (!engine->isLoaded())
         return;
-    const QMutexLocker locker(&poolMutex);
-    idleEngines.push_back(std::move(engine));
+    {
+        const QMutexLocker locker(&poolMutex);
+        idleEngines.push_back(std::move(engine));
+    }
+    engineArrived.wakeAll();
 }
 
 } // namespace quorvel

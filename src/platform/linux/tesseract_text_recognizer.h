@@ -3,7 +3,9 @@
 #include "platform/text_recognizer.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -28,20 +30,28 @@ public:
 
     // The engines loaded and waiting for a recognition.
     int idleEngineCount() const;
+    // How many engines were loaded so far.
+    int loadCount() const;
 
 private:
     class Engine;
 
     std::unique_ptr<Engine> borrow(bool languageCorrection);
     void giveBack(std::unique_ptr<Engine> engine);
+    std::unique_ptr<Engine> loadEngine(bool languageCorrection);
+    // Ends a warm-up's load, whether the engine loaded or not.
+    void readerLoaded(std::unique_ptr<Engine> engine);
     // Ends a recognition; the last one to end lets the idle engines go.
     void finishRecognition();
 
     const int enlargementFactor;
     const double pixelsPerPoint;
     mutable QMutex poolMutex;
+    QWaitCondition engineArrived; // an engine was given back or a warm-up's load ended
     std::vector<std::unique_ptr<Engine>> idleEngines;
     int running = 0; // recognitions under way
+    int readersLoading = 0; // engines with language correction that warm-ups are loading
+    std::atomic<int> enginesLoaded = 0;
 };
 
 } // namespace quorvel
