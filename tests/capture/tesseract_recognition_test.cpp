@@ -197,9 +197,10 @@ TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
         QString label;
         QString detail; // empty: nothing private
     };
+    // Details are read with the English model alone, also among Polish words.
     const QList<Line> lines = {
         {QStringLiteral("Write to me at"), QStringLiteral("jan.kowalski@example.com")},
-        {QStringLiteral("Card number"), QStringLiteral("4111 1111 1111 1111")},
+        {QStringLiteral("Numer karty płatniczej Łucji"), QStringLiteral("4111 1111 1111 1111")},
         {QStringLiteral("Account"), QStringLiteral("PL61 1090 1014 0000 0712 1981 2874")},
         {QStringLiteral("export"), QStringLiteral("OPENAI_API_KEY=sk-proj-7fG3kLm9QxR2vT8wZ1bN4cY6")},
         {QStringLiteral("Nothing private in this line, only words."), {}},
