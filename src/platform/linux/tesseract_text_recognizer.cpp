@@ -184,9 +184,14 @@ void TesseractTextRecognizer::warmUpReaders(int readers)
         missing = std::max<qsizetype>(missing, 0);
         readersLoading += int(missing);
     }
-    // Each load takes a core for a few hundred milliseconds.
+    if (missing == 0)
+        return;
+    // Each load takes a core for a few hundred milliseconds, and loads side by side slow
+    // each other down. The first loads alone, so that the reading of a line or two, the
+    // most common, can begin soonest; the others load side by side after it.
+    readerLoaded(loadEngine(true));
     std::vector<std::thread> loading;
-    for (qsizetype reader = 0; reader < missing; ++reader)
+    for (qsizetype reader = 1; reader < missing; ++reader)
         loading.emplace_back([this] { readerLoaded(loadEngine(true)); });
     for (std::thread& thread : loading)
         thread.join();
