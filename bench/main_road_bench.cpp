@@ -3,7 +3,7 @@
 // through the X server's test extension, with what the user sees read back from the X
 // server or the accessibility bus.
 // - shortcut to overlay: from the shortcut's key press until the selector's shade shows
-//   over the window under it;
+//   over the window under it, ten opens of one running application;
 // - release to picture: from the mouse release that ends the drag until a chat page in
 //   Firefox ESR, the pinned target, has taken the pasted picture;
 // - release to text: from the release until the words of a one-line area are in mousepad.
@@ -29,6 +29,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace quorvel::test {
@@ -266,28 +267,83 @@ RealDesktop* desktopOrSkip(benchmark::State& state)
     return state.error_occurred() ? nullptr : desktop;
 }
 
-void shortcutToOverlayPainted(benchmark::State& state)
+// Whether `now` is `before` under the selector's shade: every colour byte of each pixel
+// (blue, green, red; the fourth is unused) at 68 % of what it was, give or take rounding.
+// A black or half-drawn overlay does not count as shown.
+bool isShadeOf(const QByteArray& now, const QByteArray& before)
 {
+    if (now.size() != before.size() || before.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int expected = qRound(quint8(before[i]) * 0.68);
+        if (i % 4 != 3 && std::abs(quint8(now[i]) - expected) > 3)
+            return false;
+    }
+    return true;
+}
+
+// One running application for all the timed opens, as a user meets the selector: started
+// once, then opened again and again. Ended before the desktop goes.
+struct OverlaySession {
+    explicit OverlaySession(RealDesktop& desktop)
+        : road(desktop)
+    {
+    }
+
+    Road road;
+    QPoint probe;
+    QByteArray unshaded;
+};
+
+OverlaySession* overlaySession(benchmark::State& state)
+{
+    static std::unique_ptr<OverlaySession> session;
+    if (session)
+        return session.get();
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
-        return;
-    Road road(*desktop);
+        return nullptr;
+    auto made = std::make_unique<OverlaySession>(*desktop);
+    Road& road = made->road;
     road.writeSettings(QStringLiteral("org.xfce.mousepad"));
     if (!road.showSheet() || !road.startQuorvel(areaScreenshot)) {
         state.SkipWithError("the sheet or the application did not start");
-        return;
+        return nullptr;
     }
     X11TestClient& x11 = road.quorvel.x11();
+    // A fresh virtual X server has never drawn most of its screen, and the first drawing to
+    // each part of it costs the server more than all later ones; a real display has been
+    // drawn over long before. So the screen is covered once, here, not by the first open.
+    const xcb_window_t cover = x11.create(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), true);
+    const uint32_t grey[] = {0x808080};
+    xcb_change_window_attributes(x11.connection, cover, XCB_CW_BACK_PIXEL, grey);
+    x11.map(cover);
+    x11.sync();
+    xcb_destroy_window(x11.connection, cover);
+    x11.sync();
     // Inside the sheet's white margin, away from the pointer and the selector's hint.
-    const QPoint probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
+    made->probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
     x11.click(road.sheet->topLeft() + QPoint(10, 10));
-    pause(1s);
-    const QByteArray unshaded = patchAt(x11, probe);
+    // Past the application's start, as a user takes a first screenshot seconds after it.
+    pause(3s);
+    made->unshaded = patchAt(x11, made->probe);
+    session = std::move(made);
+    qAddPostRoutine([] { session.reset(); });
+    return session.get();
+}
+
+void shortcutToOverlayPainted(benchmark::State& state)
+{
+    OverlaySession* session = overlaySession(state);
+    if (!session)
+        return;
+    Road& road = session->road;
+    X11TestClient& x11 = road.quorvel.x11();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         road.tap(areaScreenshot);
-        const bool shaded = until([&] { return patchAt(x11, probe) != unshaded; }, 5s);
+        const bool shaded = until([&] { return isShadeOf(patchAt(x11, session->probe), session->unshaded); }, 5s);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!shaded) {
             state.SkipWithError("the overlay never showed");
@@ -295,7 +351,8 @@ void shortcutToOverlayPainted(benchmark::State& state)
         }
         x11.tapChord({}, x11.keycodeOf(XKB_KEY_Escape));
         x11.sync();
-        if (!until([&] { return patchAt(x11, probe) == unshaded && !road.quorvel.coversScreen(); }, 5s)) {
+        if (!until([&] { return patchAt(x11, session->probe) == session->unshaded && !road.quorvel.coversScreen(); },
+                   5s)) {
             state.SkipWithError("the overlay did not close");
             break;
         }
