@@ -42,6 +42,7 @@ constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
 const QString sheetWords = QStringLiteral("Purple giraffes read quietly");
+constexpr auto dragStep = 21ms;
 
 // A chat page: a message box that takes pasted pictures and counts them in its title.
 const QByteArray chatPage = "<!doctype html><html><head><title>Chat</title></head><body>"
@@ -236,9 +237,13 @@ public:
         const QRect area = sheet->adjusted(8, 8, -8, -8);
         x11.movePointer(area.topLeft());
         x11.pressButton(1);
-        for (int step = 1; step <= 12; ++step)
+        // A hand takes a quarter of a second over the area; what the selector does while
+        // the button is down happens during it, as it does for a user.
+        for (int step = 1; step <= 12; ++step) {
             x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
-        x11.sync();
+            x11.sync();
+            pause(dragStep);
+        }
         return true;
     }
 

@@ -564,18 +564,10 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
         return std::nullopt;
     Accessibility::setMessagingTimeout(*window, timeout);
     // The toolkits' bridges answer in one message what a walk would ask of every element.
-    QDBusArgument rule;
-    rule.beginStructure();
-    rule << QList<int>{1 << state::focused, 0} << matchAll << QMap<QString, QString>() << matchAll
-         << QList<int>{0, 0, 0, 0} << matchAll << QStringList() << matchAll << false;
-    rule.endStructure();
-    const auto matches = call(*window).first(collectionInterface, QStringLiteral("GetMatches"),
-                                             {QVariant::fromValue(rule), canonicalOrder, 1, true});
-    if (matches) {
-        const auto elements = elementsFrom(*matches, *window);
-        if (elements.isEmpty())
+    if (const auto matches = matchingState(*window, state::focused, 1)) {
+        if (matches->isEmpty())
             return std::nullopt;
-        return elements.first();
+        return matches->first();
     }
     // Otherwise a bounded walk through what is showing.
     QElapsedTimer elapsed;
@@ -595,6 +587,30 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
             stack.append(elementsFrom(*children, element));
     }
     return std::nullopt;
+}
+
+std::optional<QList<AXElement>> AtspiAccessibility::matchingState(const AXElement& root, uint state, int most)
+{
+    QDBusArgument rule;
+    rule.beginStructure();
+    QList<int> states{0, 0};
+    states[int(state / 32)] = int(1u << (state % 32));
+    rule << states << matchAll << QMap<QString, QString>() << matchAll << QList<int>{0, 0, 0, 0} << matchAll
+         << QStringList() << matchAll << false;
+    rule.endStructure();
+    const auto matches = call(root).first(collectionInterface, QStringLiteral("GetMatches"),
+                                          {QVariant::fromValue(rule), canonicalOrder, most, true});
+    if (!matches)
+        return std::nullopt;
+    return elementsFrom(*matches, root);
+}
+
+std::optional<QList<AXElement>> AtspiAccessibility::editableElements(const AXElement& root)
+{
+    auto* handle = dynamic_cast<Handle*>(root.handle());
+    if (!handle || handle->kind == Handle::Kind::systemWide || !isProcessTrusted())
+        return std::nullopt;
+    return matchingState(root, state::editable, 0);
 }
 
 std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, const QString& name)
