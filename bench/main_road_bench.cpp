@@ -54,9 +54,10 @@ const QByteArray chatPage = "<!doctype html><html><head><title>Chat</title></hea
                             "   document.title = 'Pictures ' + (++pictures); return; } });"
                             "</script></body></html>";
 
-// Turns the event loop until `condition` holds, looking every half millisecond: the
-// figures are a few hundred milliseconds, so the look itself must not count.
-bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s)
+// Turns the event loop until `condition` holds, looking every half millisecond (or every
+// `between`): the figures are a few hundred milliseconds, so the look itself must not count.
+bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s,
+           std::chrono::microseconds between = 500us)
 {
     QElapsedTimer clock;
     clock.start();
@@ -64,7 +65,7 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
         if (clock.elapsed() > timeout.count())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QThread::usleep(500);
+        QThread::usleep(between.count());
     }
     return true;
 }
@@ -72,6 +73,15 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
 void pause(std::chrono::milliseconds length)
 {
     until([] { return false; }, length);
+}
+
+std::optional<AXElement> focusedElement(Accessibility& accessibility, qint32 processIdentifier)
+{
+    const AXElement application = accessibility.applicationElement(processIdentifier);
+    Accessibility::setMessagingTimeout(application, 300ms);
+    const auto focused = accessibility.attribute(application, QStringLiteral("AXFocusedUIElement"));
+    const auto* element = focused ? std::get_if<AXElement>(&*focused) : nullptr;
+    return element ? std::optional<AXElement>(*element) : std::nullopt;
 }
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -391,11 +401,20 @@ void releaseToTextInEditor(benchmark::State& state)
     RealAccessibility real(desktop->display());
     const auto editorID = qint32(editor->processId());
     const auto editorText = [&] { return focusedText(real.accessibility, editorID); };
-    if (!until([&] { return editorText().has_value(); }, 20s) || !road.showSheet() ||
-        !road.startQuorvel(textFromArea)) {
+    // The words are looked for in the editor's text itself, a few times in a frame: a
+    // reader that asked the editor for its focus again and again would keep it from working.
+    const auto view = until([&] { return editorText().has_value(); }, 20s)
+        ? focusedElement(real.accessibility, editorID)
+        : std::nullopt;
+    if (!view || !road.showSheet() || !road.startQuorvel(textFromArea)) {
         state.SkipWithError("mousepad, the sheet or the application did not start");
         return;
     }
+    const auto viewText = [&] {
+        const auto value = real.accessibility.attribute(*view, QStringLiteral("AXValue"));
+        const auto* text = value ? std::get_if<QString>(&*value) : nullptr;
+        return text ? text->simplified().toLower() : QString();
+    };
     pause(2s);
     X11TestClient& x11 = road.quorvel.x11();
     const QString words = sheetWords.toLower();
@@ -407,7 +426,7 @@ void releaseToTextInEditor(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         road.release();
-        const bool arrived = until([&] { return editorText().value_or(QString()).simplified().toLower() == words; });
+        const bool arrived = until([&] { return viewText() == words; }, 15s, 4ms);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!arrived) {
             state.SkipWithError(

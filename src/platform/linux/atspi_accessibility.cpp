@@ -649,10 +649,12 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         const auto found = attributes.constFind(QStringLiteral("placeholder-text"));
         return found == attributes.cend() ? std::nullopt : std::optional<AXValue>(*found);
     }
-    if (name == QLatin1String("AXPosition") || name == QLatin1String("AXSize")) {
+    if (name == QLatin1String("AXPosition") || name == QLatin1String("AXSize") || name == QLatin1String("AXFrame")) {
         const auto frame = target.extents(pixelsPerPoint);
         if (!frame)
             return std::nullopt;
+        if (name == QLatin1String("AXFrame"))
+            return AXValue(*frame);
         return name == QLatin1String("AXPosition") ? AXValue(frame->topLeft()) : AXValue(frame->size());
     }
     if (name == QLatin1String("AXChildren")) {
