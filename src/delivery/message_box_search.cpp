@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 constexpr int mostVisitedElements = 6000;
 constexpr Scheduler::Duration longestWalk = 1200ms;
 // Past this many editable elements, tracing each one's way up costs what the plain walk does.
-constexpr qsizetype mostEditablesTraced = 100;
+constexpr int mostEditablesTraced = 100;
 // A broken tree whose parents loop ends here; real nesting is far shallower.
 constexpr int deepestNesting = 40;
 
@@ -38,7 +38,7 @@ struct WaysToEditables {
 // or the way up from one of them does not reach the window: the walk then looks everywhere.
 std::optional<WaysToEditables> waysToEditables(Accessibility& accessibility, const AXElement& window)
 {
-    const auto editable = accessibility.editableElements(window);
+    const auto editable = accessibility.editableElements(window, mostEditablesTraced + 1);
     if (!editable || editable->size() > mostEditablesTraced)
         return std::nullopt;
     WaysToEditables ways{*editable, {}};

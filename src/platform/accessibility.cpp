@@ -26,7 +26,7 @@ bool Accessibility::isAttributeSettable(const AXElement&, const QString&)
     return false;
 }
 
-std::optional<QList<AXElement>> Accessibility::editableElements(const AXElement&)
+std::optional<QList<AXElement>> Accessibility::editableElements(const AXElement&, int)
 {
     return std::nullopt;
 }

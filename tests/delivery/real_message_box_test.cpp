@@ -167,7 +167,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     Accessibility::setMessagingTimeout(editorElement, 300ms);
     const auto shown = axElementAttribute(real->accessibility, editorElement, QStringLiteral("AXFocusedWindow"));
     ASSERT_TRUE(shown);
-    const auto editable = real->accessibility.editableElements(*shown);
+    const auto editable = real->accessibility.editableElements(*shown, 100);
     ASSERT_TRUE(editable);
     const auto box = remembered.box(editor.processIdentifier);
     ASSERT_TRUE(box);

@@ -605,12 +605,13 @@ std::optional<QList<AXElement>> AtspiAccessibility::matchingState(const AXElemen
     return elementsFrom(*matches, root);
 }
 
-std::optional<QList<AXElement>> AtspiAccessibility::editableElements(const AXElement& root)
+std::optional<QList<AXElement>> AtspiAccessibility::editableElements(const AXElement& root, int most)
 {
     auto* handle = dynamic_cast<Handle*>(root.handle());
     if (!handle || handle->kind == Handle::Kind::systemWide || !isProcessTrusted())
         return std::nullopt;
-    return matchingState(root, state::editable, 0);
+    // The bridges read a count of 0 as no limit.
+    return most > 0 ? matchingState(root, state::editable, most) : QList<AXElement>();
 }
 
 std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, const QString& name)

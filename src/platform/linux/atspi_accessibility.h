@@ -41,7 +41,7 @@ public:
     std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) override;
     std::optional<qint32> processIdentifier(const AXElement& element) override;
     // The toolkits' bridges search their own trees for a state in one message.
-    std::optional<QList<AXElement>> editableElements(const AXElement& root) override;
+    std::optional<QList<AXElement>> editableElements(const AXElement& root, int most) override;
 
     class Handle;
 
@@ -53,8 +53,8 @@ private:
 
     AtspiCall call(const AXElement& element);
     std::optional<AXElement> focusedElement(const AXElement& application);
-    // The elements below `root` in the given state, in the order of the tree; nothing when
-    // the application cannot search its tree (or `most` is 0: all of them).
+    // The elements below `root` in the given state, in the order of the tree, at most `most`
+    // of them; nothing when the application cannot search its tree.
     std::optional<QList<AXElement>> matchingState(const AXElement& root, uint state, int most);
     // A child of an application as the window it is, if it is one.
     std::optional<AXElement> asWindow(const AXElement& topLevel);

@@ -143,7 +143,7 @@ std::optional<qint32> SimAccessibility::processIdentifier(const AXElement& eleme
     return nodes[node].processIdentifier;
 }
 
-std::optional<QList<AXElement>> SimAccessibility::editableElements(const AXElement& root)
+std::optional<QList<AXElement>> SimAccessibility::editableElements(const AXElement& root, int most)
 {
     if (!isProcessTrusted())
         return std::nullopt;
@@ -158,7 +158,7 @@ std::optional<QList<AXElement>> SimAccessibility::editableElements(const AXEleme
     QList<AXElement> editable;
     QSet<int> seen{rootNode};
     QList<int> pending = childrenOf(rootNode);
-    while (!pending.isEmpty()) {
+    while (!pending.isEmpty() && editable.size() < most) {
         const int node = pending.takeLast();
         if (seen.contains(node))
             continue;

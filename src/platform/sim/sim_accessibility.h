@@ -32,7 +32,7 @@ public:
     std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) override;
     std::optional<qint32> processIdentifier(const AXElement& element) override;
     // Answered only for applications switched on by `answerEditableQueries`.
-    std::optional<QList<AXElement>> editableElements(const AXElement& root) override;
+    std::optional<QList<AXElement>> editableElements(const AXElement& root, int most) override;
 
     // Scripting.
     void setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime);
