@@ -43,6 +43,7 @@ constexpr GrabbedChord areaScreenshot{XKB_KEY_2, XCB_MOD_MASK_CONTROL | XCB_MOD_
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
 const QString sheetWords = QStringLiteral("Purple giraffes read quietly");
+constexpr auto dragStep = 21ms;
 
 // A chat page: a message box that takes pasted pictures and counts them in its title.
 const QByteArray chatPage = "<!doctype html><html><head><title>Chat</title></head><body>"
@@ -54,9 +55,10 @@ const QByteArray chatPage = "<!doctype html><html><head><title>Chat</title></hea
                             "   document.title = 'Pictures ' + (++pictures); return; } });"
                             "</script></body></html>";
 
-// Turns the event loop until `condition` holds, looking every half millisecond: the
-// figures are a few hundred milliseconds, so the look itself must not count.
-bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s)
+// Turns the event loop until `condition` holds, looking every half millisecond (or every
+// `between`): the figures are a few hundred milliseconds, so the look itself must not count.
+bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s,
+           std::chrono::microseconds between = 500us)
 {
     QElapsedTimer clock;
     clock.start();
@@ -64,7 +66,7 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
         if (clock.elapsed() > timeout.count())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QThread::usleep(500);
+        QThread::usleep(between.count());
     }
     return true;
 }
@@ -72,6 +74,15 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
 void pause(std::chrono::milliseconds length)
 {
     until([] { return false; }, length);
+}
+
+std::optional<AXElement> focusedElement(Accessibility& accessibility, qint32 processIdentifier)
+{
+    const AXElement application = accessibility.applicationElement(processIdentifier);
+    Accessibility::setMessagingTimeout(application, 300ms);
+    const auto focused = accessibility.attribute(application, QStringLiteral("AXFocusedUIElement"));
+    const auto* element = focused ? std::get_if<AXElement>(&*focused) : nullptr;
+    return element ? std::optional<AXElement>(*element) : std::nullopt;
 }
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -237,9 +248,13 @@ public:
         const QRect area = sheet->adjusted(8, 8, -8, -8);
         x11.movePointer(area.topLeft());
         x11.pressButton(1);
-        for (int step = 1; step <= 12; ++step)
+        // A hand takes a quarter of a second over the area; what the selector does while
+        // the button is down happens during it, as it does for a user.
+        for (int step = 1; step <= 12; ++step) {
             x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
-        x11.sync();
+            x11.sync();
+            pause(dragStep);
+        }
         return true;
     }
 
@@ -443,11 +458,20 @@ void releaseToTextInEditor(benchmark::State& state)
     RealAccessibility real(desktop->display());
     const auto editorID = qint32(editor->processId());
     const auto editorText = [&] { return focusedText(real.accessibility, editorID); };
-    if (!until([&] { return editorText().has_value(); }, 20s) || !road.showSheet() ||
-        !road.startQuorvel(textFromArea)) {
+    // The words are looked for in the editor's text itself, a few times in a frame: a
+    // reader that asked the editor for its focus again and again would keep it from working.
+    const auto view = until([&] { return editorText().has_value(); }, 20s)
+        ? focusedElement(real.accessibility, editorID)
+        : std::nullopt;
+    if (!view || !road.showSheet() || !road.startQuorvel(textFromArea)) {
         state.SkipWithError("mousepad, the sheet or the application did not start");
         return;
     }
+    const auto viewText = [&] {
+        const auto value = real.accessibility.attribute(*view, QStringLiteral("AXValue"));
+        const auto* text = value ? std::get_if<QString>(&*value) : nullptr;
+        return text ? text->simplified().toLower() : QString();
+    };
     pause(2s);
     X11TestClient& x11 = road.quorvel.x11();
     const QString words = sheetWords.toLower();
@@ -459,7 +483,7 @@ void releaseToTextInEditor(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         road.release();
-        const bool arrived = until([&] { return editorText().value_or(QString()).simplified().toLower() == words; });
+        const bool arrived = until([&] { return viewText() == words; }, 15s, 4ms);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!arrived) {
             state.SkipWithError(

@@ -38,8 +38,9 @@ inline std::optional<QString> axStringAttribute(Accessibility& accessibility, co
     return axTypedAttribute<QString>(accessibility, element, name);
 }
 
-// The element's frame from its position and size, in accessibility coordinates (origin
-// at the top left of the main display, y down); nothing unless both read as such.
+// The element's frame ("AXFrame", else its position and size), in accessibility
+// coordinates (origin at the top left of the main display, y down); nothing unless it
+// reads as such.
 std::optional<QRectF> axFrame(Accessibility& accessibility, const AXElement& element);
 
 } // namespace quorvel

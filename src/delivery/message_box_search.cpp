@@ -13,6 +13,10 @@ using namespace std::chrono_literals;
 
 constexpr int mostVisitedElements = 6000;
 constexpr Scheduler::Duration longestWalk = 1200ms;
+// Past this many editable elements, tracing each one's way up costs what the plain walk does.
+constexpr int mostEditablesTraced = 100;
+// A broken tree whose parents loop ends here; real nesting is far shallower.
+constexpr int deepestNesting = 40;
 
 const QString textRoles[] = {QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"), QStringLiteral("AXComboBox")};
 const QString skippedRoles[] = {QStringLiteral("AXSearchField"), QStringLiteral("AXSecureTextField")};
@@ -20,6 +24,38 @@ const QString skippedRoles[] = {QStringLiteral("AXSearchField"), QStringLiteral(
 template <std::size_t N> bool isOneOf(const std::optional<QString>& role, const QString (&roles)[N])
 {
     return role && std::find(std::begin(roles), std::end(roles), *role) != std::end(roles);
+}
+
+// What a walk from a window has to visit to meet every text input below it: the editable
+// elements the application names at once (each text input is one) and every element on
+// their way up to the window. Only these need a look; every other branch holds no input.
+struct WaysToEditables {
+    QList<AXElement> editable;
+    QList<AXElement> onTheWay;
+};
+
+// Nothing when the application cannot name its editable elements at once, names very many,
+// or the way up from one of them does not reach the window: the walk then looks everywhere.
+std::optional<WaysToEditables> waysToEditables(Accessibility& accessibility, const AXElement& window)
+{
+    const auto editable = accessibility.editableElements(window, mostEditablesTraced + 1);
+    if (!editable || editable->size() > mostEditablesTraced)
+        return std::nullopt;
+    WaysToEditables ways{*editable, {}};
+    for (const AXElement& element : *editable) {
+        AXElement current = element;
+        for (int level = 0;; ++level) {
+            const auto parent = axElementAttribute(accessibility, current, QStringLiteral("AXParent"));
+            if (!parent || level >= deepestNesting)
+                return std::nullopt;
+            // An editable element is traced on its own turn; a known way leads up already.
+            if (*parent == window || ways.editable.contains(*parent) || ways.onTheWay.contains(*parent))
+                break;
+            ways.onTheWay.append(*parent);
+            current = *parent;
+        }
+    }
+    return ways;
 }
 
 std::optional<FoundBox> rememberedCandidate(Accessibility& accessibility, const RememberedBoxes& remembered,
@@ -87,6 +123,7 @@ QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& acc
     QList<std::pair<AXElement, InputCandidate>> found;
     QList<std::pair<AXElement, int>> stack{{window, 0}};
     const auto deadline = now() + longestWalk;
+    const auto ways = waysToEditables(accessibility, window);
     int visited = 0;
     while (!stack.isEmpty()) {
         const auto [element, depth] = stack.takeLast();
@@ -94,7 +131,8 @@ QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& acc
             break;
         ++visited;
         const auto role = axStringAttribute(accessibility, element, QStringLiteral("AXRole"));
-        if (isTextInput(accessibility, element)) {
+        const bool mayTakeText = !ways || element == window || ways->editable.contains(element);
+        if (mayTakeText && isTextInput(accessibility, element)) {
             if (const auto frame = axFrame(accessibility, element)) {
                 found.append({element, {role.value_or(QString()), *frame, label(accessibility, element), depth}});
                 continue;
@@ -103,7 +141,8 @@ QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& acc
         const int childDepth = depth + (role == QLatin1String("AXWebArea") ? 1 : 0);
         if (const auto children = axElementsAttribute(accessibility, element, QStringLiteral("AXChildren")))
             for (const AXElement& child : *children)
-                stack.append({child, childDepth});
+                if (!ways || ways->editable.contains(child) || ways->onTheWay.contains(child))
+                    stack.append({child, childDepth});
     }
     return found;
 }

@@ -40,7 +40,8 @@ bool isTextInput(Accessibility& accessibility, const AXElement& element);
 QString label(Accessibility& accessibility, const AXElement& element);
 
 // The text inputs of a window in the order met (depth first, last child first), without
-// looking below an input; at most 6000 elements or 1.2 s of `now`.
+// looking below an input; at most 6000 elements or 1.2 s of `now`. When the application
+// names its editable elements at once, only the branches that lead to them are visited.
 QList<std::pair<AXElement, InputCandidate>> collectCandidates(Accessibility& accessibility, const AXElement& window,
                                                               const Clock& now);
 

@@ -26,4 +26,9 @@ bool Accessibility::isAttributeSettable(const AXElement&, const QString&)
     return false;
 }
 
+std::optional<QList<AXElement>> Accessibility::editableElements(const AXElement&, int)
+{
+    return std::nullopt;
+}
+
 } // namespace quorvel

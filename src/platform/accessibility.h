@@ -89,6 +89,10 @@ public:
     virtual bool isAttributeSettable(const AXElement& element, const QString& name);
     // The process that owns the element; nothing for the system-wide element or a gone one.
     virtual std::optional<qint32> processIdentifier(const AXElement& element) = 0;
+    // The elements below `root` whose text can be edited (each text input is one of them),
+    // asked in a single message, at most `most` of them; nothing when the application cannot
+    // answer that at once.
+    virtual std::optional<QList<AXElement>> editableElements(const AXElement& root, int most);
 
     // Applies to this element (and its copies) only, not to elements reached from it.
     static void setMessagingTimeout(const AXElement& element, std::chrono::milliseconds timeout);

@@ -130,6 +130,52 @@ TEST_F(MessageBoxSearchTest, aWalkStopsAfter6000ElementsOrAfterOnePointTwoSecond
     EXPECT_EQ(reads, 1 + 1200);
 }
 
+// Applications that name their editable elements at once are walked only along the ways
+// to them; what the walk meets must be what a walk through everything meets.
+TEST_F(MessageBoxSearchTest, walkingOnlyTheWaysToEditableElementsMeetsWhatAFullWalkMeets)
+{
+    addInput(box, QStringLiteral("AXTextField"), QRectF(120, 650, 300, 30));
+    const AXElement frameless = tree().addChild(transcript, QStringLiteral("AXTextArea"));
+    addInput(frameless, QStringLiteral("AXTextField"), QRectF(0, 300, 200, 30));
+    const AXElement menu = tree().addChild(window, QStringLiteral("AXMenu"), QRectF(0, 0, 200, 400));
+    for (int i = 0; i < 20; ++i)
+        tree().addChild(menu, QStringLiteral("AXMenuItem"), QRectF(0, 20 * i, 200, 20));
+    const AXElement web = tree().addChild(transcript, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 500));
+    const AXElement section = tree().addChild(web, QStringLiteral("AXGroup"), QRectF(0, 40, 1000, 500));
+    const AXElement editableRoot = tree().addChild(section, QStringLiteral("AXGroup"), QRectF(0, 420, 900, 60));
+    tree().script(editableRoot, QStringLiteral("AXEditableAncestor"), editableRoot);
+    const AXElement paragraph = tree().addChild(editableRoot, QStringLiteral("AXGroup"), QRectF(0, 420, 900, 20));
+    tree().script(paragraph, QStringLiteral("AXEditableAncestor"), editableRoot);
+    const AXElement innerWeb = tree().addChild(section, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 300));
+    addInput(innerWeb, QStringLiteral("AXTextArea"), QRectF(0, 200, 900, 40), QStringLiteral("Message"));
+    const AXElement password = addInput(transcript, QStringLiteral("AXSecureTextField"), QRectF(0, 100, 200, 30));
+
+    const auto everywhere = InputFinder::collectCandidates(desktop.accessibility(), window, clock());
+    tree().answerEditableQueries(chat.processIdentifier);
+    EXPECT_EQ(InputFinder::collectCandidates(desktop.accessibility(), window, clock()), everywhere);
+
+    // An editable element whose way up is broken leaves no branch out: everything is walked.
+    tree().script(password, QStringLiteral("AXParent"), std::nullopt);
+    EXPECT_EQ(InputFinder::collectCandidates(desktop.accessibility(), window, clock()), everywhere);
+    const AXElement stray = addInput(menu, QStringLiteral("AXTextField"), QRectF(0, 500, 300, 30));
+    tree().script(stray, QStringLiteral("AXParent"), std::nullopt);
+    EXPECT_TRUE(walked(window, clock()).contains(stray));
+}
+
+TEST_F(MessageBoxSearchTest, aBoxBehindAHugeMenuIsFoundWhereTheApplicationNamesItsEditableElements)
+{
+    // Met first (last child first), the menu's 7000 items use up the walk's 6000 visits.
+    const AXElement menu = tree().addChild(window, QStringLiteral("AXMenu"), QRectF(0, 0, 200, 400));
+    for (int i = 0; i < 7000; ++i)
+        tree().addChild(menu, QStringLiteral("AXMenuItem"), QRectF(0, 0, 200, 20));
+    EXPECT_FALSE(findOnce());
+
+    tree().answerEditableQueries(chat.processIdentifier);
+    const auto found = findOnce();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->element, box);
+}
+
 TEST_F(MessageBoxSearchTest, remembersTheBoxAndTrustsItOnlyInTheSameWindow)
 {
     auto found = findOnce();

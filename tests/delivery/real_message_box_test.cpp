@@ -1,3 +1,4 @@
+#include "delivery/ax_readers.h"
 #include "delivery/box_focusing.h"
 #include "delivery/window_listing.h"
 #include "platform/background_queue.h"
@@ -159,6 +160,21 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
     EXPECT_EQ(findBox(editor, &boxFrame).result, Result::messageBox);
     EXPECT_TRUE(window->frame.contains(boxFrame)) << "the text lies inside its window";
     EXPECT_EQ(findBox(editor).how, QStringLiteral("remembered"));
+
+    // The editor names its editable elements in one message, the box among them and none
+    // of its menus' items, so the search walks only the way to them.
+    const AXElement editorElement = real->accessibility.applicationElement(editor.processIdentifier);
+    Accessibility::setMessagingTimeout(editorElement, 300ms);
+    const auto shown = axElementAttribute(real->accessibility, editorElement, QStringLiteral("AXFocusedWindow"));
+    ASSERT_TRUE(shown);
+    const auto editable = real->accessibility.editableElements(*shown, 100);
+    ASSERT_TRUE(editable);
+    const auto box = remembered.box(editor.processIdentifier);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(editable->contains(*box));
+    for (const AXElement& element : *editable)
+        EXPECT_NE(axStringAttribute(real->accessibility, element, QStringLiteral("AXRole")),
+                  QStringLiteral("AXMenuItem"));
 
     type("hello");
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return focusedText(editor).contains(QStringLiteral("hello")); }, 3s))

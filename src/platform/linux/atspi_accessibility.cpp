@@ -564,18 +564,10 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
         return std::nullopt;
     Accessibility::setMessagingTimeout(*window, timeout);
     // The toolkits' bridges answer in one message what a walk would ask of every element.
-    QDBusArgument rule;
-    rule.beginStructure();
-    rule << QList<int>{1 << state::focused, 0} << matchAll << QMap<QString, QString>() << matchAll
-         << QList<int>{0, 0, 0, 0} << matchAll << QStringList() << matchAll << false;
-    rule.endStructure();
-    const auto matches = call(*window).first(collectionInterface, QStringLiteral("GetMatches"),
-                                             {QVariant::fromValue(rule), canonicalOrder, 1, true});
-    if (matches) {
-        const auto elements = elementsFrom(*matches, *window);
-        if (elements.isEmpty())
+    if (const auto matches = matchingState(*window, state::focused, 1)) {
+        if (matches->isEmpty())
             return std::nullopt;
-        return elements.first();
+        return matches->first();
     }
     // Otherwise a bounded walk through what is showing.
     QElapsedTimer elapsed;
@@ -595,6 +587,31 @@ std::optional<AXElement> AtspiAccessibility::focusedElement(const AXElement& app
             stack.append(elementsFrom(*children, element));
     }
     return std::nullopt;
+}
+
+std::optional<QList<AXElement>> AtspiAccessibility::matchingState(const AXElement& root, uint state, int most)
+{
+    QDBusArgument rule;
+    rule.beginStructure();
+    QList<int> states{0, 0};
+    states[int(state / 32)] = int(1u << (state % 32));
+    rule << states << matchAll << QMap<QString, QString>() << matchAll << QList<int>{0, 0, 0, 0} << matchAll
+         << QStringList() << matchAll << false;
+    rule.endStructure();
+    const auto matches = call(root).first(collectionInterface, QStringLiteral("GetMatches"),
+                                          {QVariant::fromValue(rule), canonicalOrder, most, true});
+    if (!matches)
+        return std::nullopt;
+    return elementsFrom(*matches, root);
+}
+
+std::optional<QList<AXElement>> AtspiAccessibility::editableElements(const AXElement& root, int most)
+{
+    auto* handle = dynamic_cast<Handle*>(root.handle());
+    if (!handle || handle->kind == Handle::Kind::systemWide || !isProcessTrusted())
+        return std::nullopt;
+    // The bridges read a count of 0 as no limit.
+    return most > 0 ? matchingState(root, state::editable, most) : QList<AXElement>();
 }
 
 std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, const QString& name)
@@ -633,10 +650,12 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         const auto found = attributes.constFind(QStringLiteral("placeholder-text"));
         return found == attributes.cend() ? std::nullopt : std::optional<AXValue>(*found);
     }
-    if (name == QLatin1String("AXPosition") || name == QLatin1String("AXSize")) {
+    if (name == QLatin1String("AXPosition") || name == QLatin1String("AXSize") || name == QLatin1String("AXFrame")) {
         const auto frame = target.extents(pixelsPerPoint);
         if (!frame)
             return std::nullopt;
+        if (name == QLatin1String("AXFrame"))
+            return AXValue(*frame);
         return name == QLatin1String("AXPosition") ? AXValue(frame->topLeft()) : AXValue(frame->size());
     }
     if (name == QLatin1String("AXChildren")) {

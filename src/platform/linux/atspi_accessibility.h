@@ -40,6 +40,8 @@ public:
     AXElement systemWideElement() override;
     std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) override;
     std::optional<qint32> processIdentifier(const AXElement& element) override;
+    // The toolkits' bridges search their own trees for a state in one message.
+    std::optional<QList<AXElement>> editableElements(const AXElement& root, int most) override;
 
     class Handle;
 
@@ -51,6 +53,9 @@ private:
 
     AtspiCall call(const AXElement& element);
     std::optional<AXElement> focusedElement(const AXElement& application);
+    // The elements below `root` in the given state, in the order of the tree, at most `most`
+    // of them; nothing when the application cannot search its tree.
+    std::optional<QList<AXElement>> matchingState(const AXElement& root, uint state, int most);
     // A child of an application as the window it is, if it is one.
     std::optional<AXElement> asWindow(const AXElement& topLevel);
     QList<AXElement> windowsOf(const AXElement& application);

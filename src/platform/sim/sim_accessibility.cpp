@@ -143,6 +143,42 @@ std::optional<qint32> SimAccessibility::processIdentifier(const AXElement& eleme
     return nodes[node].processIdentifier;
 }
 
+std::optional<QList<AXElement>> SimAccessibility::editableElements(const AXElement& root, int most)
+{
+    if (!isProcessTrusted())
+        return std::nullopt;
+    QMutexLocker locker(&mutex);
+    const int rootNode = nodeOf(root);
+    if (rootNode < 0 || !answersInTime(root, rootNode) ||
+        !answeringEditableQueries.contains(nodes[rootNode].processIdentifier))
+        return std::nullopt;
+    static const QStringList editableRoles = {QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"),
+                                              QStringLiteral("AXComboBox"), QStringLiteral("AXSearchField"),
+                                              QStringLiteral("AXSecureTextField")};
+    QList<AXElement> editable;
+    QSet<int> seen{rootNode};
+    QList<int> pending = childrenOf(rootNode);
+    while (!pending.isEmpty() && editable.size() < most) {
+        const int node = pending.takeLast();
+        if (seen.contains(node))
+            continue;
+        seen.insert(node);
+        const auto& attributes = nodes[node].attributes;
+        const StoredValue roleValue = attributes.value(QStringLiteral("AXRole"));
+        const auto* role = std::get_if<QString>(&roleValue);
+        if ((role && editableRoles.contains(*role)) || attributes.contains(QStringLiteral("AXEditableAncestor")))
+            editable.append(elementFor(node));
+        pending.append(childrenOf(node));
+    }
+    return editable;
+}
+
+void SimAccessibility::answerEditableQueries(qint32 processIdentifier)
+{
+    QMutexLocker locker(&mutex);
+    answeringEditableQueries.insert(processIdentifier);
+}
+
 AXElement SimAccessibility::addChild(const AXElement& parent, const QString& role, const QRectF& frame)
 {
     QMutexLocker locker(&mutex);

@@ -31,9 +31,14 @@ public:
     AXElement systemWideElement() override;
     std::optional<AXElement> elementAtPosition(const AXElement& root, QPointF point) override;
     std::optional<qint32> processIdentifier(const AXElement& element) override;
+    // Answered only for applications switched on by `answerEditableQueries`.
+    std::optional<QList<AXElement>> editableElements(const AXElement& root, int most) override;
 
     // Scripting.
     void setResponseTime(qint32 processIdentifier, std::chrono::milliseconds responseTime);
+    // The application names its editable elements in one message, as most toolkits' bridges
+    // do: the text roles and whatever has an "AXEditableAncestor".
+    void answerEditableQueries(qint32 processIdentifier);
     // Appends a window to the application's "AXWindows": a standard, not minimised
     // window with this title, position and size.
     AXElement addWindow(qint32 processIdentifier, const QString& title, const QRectF& frame);
@@ -88,6 +93,7 @@ private:
     QList<Node> nodes;
     QHash<qint32, int> applicationNodes;
     QHash<qint32, std::chrono::milliseconds> responseTimes;
+    QSet<qint32> answeringEditableQueries;
     QList<int> windowOrder; // front first
     QSet<int> ignoringFocus;
     QHash<int, QList<std::pair<AXTextRange, QRectF>>> rangeBounds;
