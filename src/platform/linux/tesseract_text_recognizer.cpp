@@ -1,5 +1,7 @@
 #include "platform/linux/tesseract_text_recognizer.h"
 
+#include "platform/background_queue.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -161,9 +163,13 @@ void TesseractTextRecognizer::finishRecognition()
     }
     if (released.empty())
         return;
-    released.clear();
-    // The models were many small allocations; hand the freed pages back to the system.
-    malloc_trim(0);
+    // Letting the models go takes a tenth of a second: not while the caller waits for its
+    // text. They were many small allocations; the freed pages go back to the system.
+    auto engines = std::make_shared<std::vector<std::unique_ptr<Engine>>>(std::move(released));
+    runInBackground(QualityOfService::utility, [engines] {
+        engines->clear();
+        malloc_trim(0);
+    });
 }
 
 void TesseractTextRecognizer::warmUp()
