@@ -310,9 +310,22 @@ struct OverlaySession {
     QByteArray unshaded;
 };
 
-OverlaySession* overlaySession(benchmark::State& state)
+std::unique_ptr<OverlaySession>& runningOverlaySession()
 {
     static std::unique_ptr<OverlaySession> session;
+    return session;
+}
+
+// Ends the overlay's application, which would otherwise keep the shortcuts that the next
+// road's application grabs.
+void endOverlaySession()
+{
+    runningOverlaySession().reset();
+}
+
+OverlaySession* overlaySession(benchmark::State& state)
+{
+    std::unique_ptr<OverlaySession>& session = runningOverlaySession();
     if (session)
         return session.get();
     RealDesktop* desktop = desktopOrSkip(state);
@@ -343,7 +356,7 @@ OverlaySession* overlaySession(benchmark::State& state)
     pause(3s);
     made->unshaded = patchAt(x11, made->probe);
     session = std::move(made);
-    qAddPostRoutine([] { session.reset(); });
+    qAddPostRoutine(endOverlaySession);
     return session.get();
 }
 
@@ -377,6 +390,7 @@ void shortcutToOverlayPainted(benchmark::State& state)
 
 void releaseToPictureInFirefox(benchmark::State& state)
 {
+    endOverlaySession();
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
         return;
@@ -438,6 +452,7 @@ void releaseToPictureInFirefox(benchmark::State& state)
 
 void releaseToTextInEditor(benchmark::State& state)
 {
+    endOverlaySession();
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
         return;
