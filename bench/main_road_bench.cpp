@@ -76,15 +76,6 @@ void pause(std::chrono::milliseconds length)
     until([] { return false; }, length);
 }
 
-std::optional<AXElement> focusedElement(Accessibility& accessibility, qint32 processIdentifier)
-{
-    const AXElement application = accessibility.applicationElement(processIdentifier);
-    Accessibility::setMessagingTimeout(application, 300ms);
-    const auto focused = accessibility.attribute(application, QStringLiteral("AXFocusedUIElement"));
-    const auto* element = focused ? std::get_if<AXElement>(&*focused) : nullptr;
-    return element ? std::optional<AXElement>(*element) : std::nullopt;
-}
-
 void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -482,11 +473,7 @@ void releaseToTextInEditor(benchmark::State& state)
         state.SkipWithError("mousepad, the sheet or the application did not start");
         return;
     }
-    const auto viewText = [&] {
-        const auto value = real.accessibility.attribute(*view, QStringLiteral("AXValue"));
-        const auto* text = value ? std::get_if<QString>(&*value) : nullptr;
-        return text ? text->simplified().toLower() : QString();
-    };
+    const auto viewText = [&] { return textOf(real.accessibility, *view).value_or(QString()).simplified().toLower(); };
     pause(2s);
     X11TestClient& x11 = road.quorvel.x11();
     const QString words = sheetWords.toLower();

@@ -376,6 +376,9 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     AtspiAccessibility accessibility(windows, [](quint32) { return false; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(accessibility, editorID).has_value(); }, 20s))
         << "the editor shows its empty document";
+    // The words are looked for in the document's own text, wherever the editor's focus is then.
+    const std::optional<AXElement> document = focusedElement(accessibility, editorID);
+    ASSERT_TRUE(document);
 
     const QString place = exchange.filePath(QStringLiteral("sheet-place"));
     const std::optional<QRect> sheet = showHelper(QStringLiteral(QUORVEL_TEXT_SHEET), {words, place}, place);
@@ -394,11 +397,12 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
     QString arrived;
     EXPECT_TRUE(RealDesktop::waitUntil(
         [&] {
-            arrived = focusedText(accessibility, editorID).value_or(QString());
+            arrived = textOf(accessibility, *document).value_or(QString());
             return looseWords(arrived).contains(looseWords(words));
         },
         45s))
-        << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
+        << "the words arrive in the editor: \"" << qPrintable(arrived) << "\"; the focused element holds \""
+        << qPrintable(focusedText(accessibility, editorID).value_or(QStringLiteral("(no text)"))) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(quorvel->x11(), QStringLiteral("text_in_editor.png"));
 }

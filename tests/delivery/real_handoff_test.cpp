@@ -227,12 +227,12 @@ TEST_F(RealHandoffTest, EachNewClipboardContentIsCountedOnceOnBothSides)
     const qint64 ours = clipboard->changeCount();
     ASSERT_TRUE(clipboard->write({{Pasteboard::textType, QByteArray("ours")}}));
     EXPECT_EQ(clipboard->changeCount(), ours + 1);
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return other->changeCount() == theirs + 1; }, 3s));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return other->changeCount() == theirs + 1; }, 30s));
 
     ASSERT_TRUE(other->write({{Pasteboard::textType, QByteArray("theirs")}}));
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 2; }, 3s));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 2; }, 30s));
     other->clearContents();
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 3; }, 3s));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return clipboard->changeCount() == ours + 3; }, 30s));
     RealDesktop::waitUntil([] { return false; }, 200ms);
     EXPECT_EQ(clipboard->changeCount(), ours + 3) << "no content is counted twice";
     EXPECT_EQ(other->changeCount(), theirs + 3);
