@@ -45,6 +45,7 @@ protected:
         desktop = RealDesktop::shared();
         ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
         quorvel.emplace(*desktop);
+        quorvel->x11().releaseHeldKeys();
         real = std::make_unique<RealAccessibility>(desktop->display());
     }
 

@@ -21,6 +21,7 @@ protected:
         desktop = RealDesktop::shared();
         ASSERT_TRUE(TrayApplicationRun::startTrayHost(*desktop)) << "the tray host (trayer) is needed";
         quorvel.emplace(*desktop);
+        quorvel->x11().releaseHeldKeys();
     }
 
     void TearDown() override

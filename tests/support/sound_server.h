@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace quorvel::test {
 
 // A private sound server with one silent output, for as long as the test runs. What plays
@@ -39,13 +41,16 @@ public:
             reason = QStringLiteral("pulseaudio did not start");
             return;
         }
-        previous = qgetenv("PULSE_SERVER");
+        previous = qEnvironmentVariableIsSet("PULSE_SERVER") ? std::optional(qgetenv("PULSE_SERVER")) : std::nullopt;
         qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
     }
     ~SoundServer()
     {
-        if (reason.isEmpty())
-            qputenv("PULSE_SERVER", previous);
+        // An empty name is an invalid server, not the usual one: what was unset is unset again.
+        if (reason.isEmpty() && previous)
+            qputenv("PULSE_SERVER", *previous);
+        else if (reason.isEmpty())
+            qunsetenv("PULSE_SERVER");
         server.terminate();
         server.waitForFinished(5000);
     }
@@ -60,7 +65,7 @@ private:
     QTemporaryDir folder;
     QProcess server;
     QString reason;
-    QByteArray previous;
+    std::optional<QByteArray> previous;
 };
 
 } // namespace quorvel::test

@@ -83,6 +83,19 @@ void X11TestClient::releaseKey(std::uint8_t keycode)
     fake(XCB_KEY_RELEASE, keycode);
 }
 
+void X11TestClient::releaseHeldKeys()
+{
+    xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (!keymap)
+        return;
+    for (int keycode = 8; keycode < 256; ++keycode) {
+        if (keymap->keys[keycode / 8] & (1 << (keycode % 8)))
+            releaseKey(std::uint8_t(keycode));
+    }
+    std::free(keymap);
+    sync();
+}
+
 void X11TestClient::tapChord(const QList<std::uint8_t>& modifiers, std::uint8_t keycode)
 {
     for (const auto modifier : modifiers)

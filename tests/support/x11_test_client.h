@@ -34,6 +34,9 @@ public:
     // Input through XTest; keys are X key codes (evdev code + 8).
     void pressKey(std::uint8_t keycode);
     void releaseKey(std::uint8_t keycode);
+    // Lets go of every key the server holds down: an application ended in the middle of a
+    // chord leaves its keys pressed for whoever comes next.
+    void releaseHeldKeys();
     // Presses the modifiers in order, taps the key, releases the modifiers in reverse.
     void tapChord(const QList<std::uint8_t>& modifiers, std::uint8_t keycode);
     void movePointer(QPoint to);
