@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 // Where a picture has no gaps between its lines, it is cut only where the engine could not
-// take it at once. A reader takes about a tenth of a second for a line; each holds both
+// take it at once. A reader takes some 40 to 100 ms of a core for a line; each holds both
 // languages' models, so an area of many lines is read by a few readers, not every core.
 constexpr StripLimits readingStrips{.longestBand = 4096, .overlap = 256, .mostReaders = 8};
 
