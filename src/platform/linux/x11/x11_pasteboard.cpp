@@ -52,11 +52,14 @@ X11Pasteboard::X11Pasteboard(QByteArray displayName, std::unique_ptr<X11Connecti
     transfer = std::make_unique<X11SelectionTransfer>(x->xcb(), x->root(),
                                                       [this](const xcb_generic_event_t& event) { handle(event); });
     clipboard = transfer->atom(QStringLiteral("CLIPBOARD"));
-    xcb_xfixes_select_selection_input(x->xcb(), transfer->window(), clipboard,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    xcb_flush(x->xcb());
+    // Waited for: a change another client makes right after this returns must be counted,
+    // and the server takes requests of different clients in no promised order.
+    std::free(xcb_request_check(
+        x->xcb(),
+        xcb_xfixes_select_selection_input_checked(x->xcb(), transfer->window(), clipboard,
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE)));
     notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x->xcb()), QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this] { transfer->dispatchPending(); });
 }
