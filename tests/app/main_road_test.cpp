@@ -588,6 +588,10 @@ TEST_F(MainRoad, aShortcutRecordedOnTheShortcutsPageWorksAtOnceOverAnotherApplic
         return found;
     };
     ASSERT_TRUE(clickNamed(QStringLiteral("Shortcuts"))) << "the main window shows its sidebar";
+    // A recording cap lets go when any of the application's windows loses the focus: it is
+    // pressed once the window manager has given the main window the keyboard.
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->hasKeyboardFocus(); }, 10s))
+        << "the main window has the keyboard";
 
     // The area screenshot's key cap records; while it does, the old chord is released.
     ASSERT_TRUE(clickNamed(QStringLiteral("Screenshot an area: Ctrl+Shift+2"))) << "the page shows the area's cap";

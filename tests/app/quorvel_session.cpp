@@ -70,9 +70,8 @@ bool TrayApplicationRun::startTrayHost(RealDesktop& desktop)
     X11TestClient client(desktop.display());
     const xcb_atom_t selection = client.atom("_NET_SYSTEM_TRAY_S0");
     return RealDesktop::waitUntil([&] {
-        const auto reply =
-            xcb_get_selection_owner_reply(client.connection, xcb_get_selection_owner(client.connection, selection),
-                                          nullptr);
+        const auto reply = xcb_get_selection_owner_reply(
+            client.connection, xcb_get_selection_owner(client.connection, selection), nullptr);
         const bool owned = reply && reply->owner != XCB_NONE;
         free(reply);
         return owned;
@@ -144,6 +143,17 @@ std::optional<QRect> TrayApplicationRun::trayIcon()
             }
     });
     return found;
+}
+
+bool TrayApplicationRun::hasKeyboardFocus()
+{
+    if (!application)
+        return false;
+    auto* focus = xcb_get_input_focus_reply(client.connection, xcb_get_input_focus(client.connection), nullptr);
+    const xcb_window_t window = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT &&
+        processOf(window) == qint32(application->processId());
 }
 
 bool TrayApplicationRun::coversScreen()
@@ -218,11 +228,10 @@ std::optional<qint64> TrayApplicationRun::residentKilobytes() const
 
 QImage grabScreen(X11TestClient& client)
 {
-    const auto reply = xcb_get_image_reply(
-        client.connection,
-        xcb_get_image(client.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, client.root, 0, 0, RealDesktop::screenWidth,
-                      RealDesktop::screenHeight, ~0u),
-        nullptr);
+    const auto reply = xcb_get_image_reply(client.connection,
+                                           xcb_get_image(client.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, client.root, 0,
+                                                         0, RealDesktop::screenWidth, RealDesktop::screenHeight, ~0u),
+                                           nullptr);
     if (!reply)
         return {};
     const QImage image(xcb_get_image_data(reply), RealDesktop::screenWidth, RealDesktop::screenHeight,
