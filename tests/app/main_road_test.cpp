@@ -226,6 +226,9 @@ TEST_F(MainRoad, theSideButtonsDragTakesTheAreaInOneGesture)
     if (HasFatalFailure())
         return;
 
+    // The button is taken just after the shortcuts; a press before that goes elsewhere.
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isButtonGrabbed(8); })) << "the side button is taken";
+
     X11TestClient& x11 = quorvel->x11();
     const QRect area(picture->topLeft() + QPoint(40, 50), QSize(240, 160));
     x11.movePointer(area.topLeft());
@@ -716,12 +719,15 @@ TEST_F(MainRoad, aWorkflowMadeInTheEditorRunsAtItsShortcutAndPastesTheScreen)
     // The shortcut: Ctrl+Alt+8, grabbed on the X server as soon as it is recorded.
     ASSERT_TRUE(clickNamed([](const QString& name) { return name.endsWith(QStringLiteral(": None")); }))
         << "the editor shows the shortcut field";
-    RealDesktop::waitUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->isGrabbed(areaScreenshot); }, 5s))
+        << "the field records, with the application's own chords let go meanwhile";
     constexpr GrabbedChord ctrlAlt8{XKB_KEY_8, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1};
     x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L), x11.keycodeOf(XKB_KEY_Alt_L)}, x11.keycodeOf(ctrlAlt8.keysym));
     x11.sync();
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->isGrabbed(ctrlAlt8); }, 5s))
-        << "the workflow's shortcut is a key grab at once";
+    if (!RealDesktop::waitUntil([&] { return quorvel->isGrabbed(ctrlAlt8); }, 5s)) {
+        saveShot(x11, QStringLiteral("workflow_shortcut_missing.png"));
+        FAIL() << "the workflow's shortcut is a key grab at once";
+    }
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(x11, QStringLiteral("workflow_editor.png"));
 

@@ -213,6 +213,20 @@ bool TrayApplicationRun::isGrabbed(const GrabbedChord& chord)
     return takenByAnother;
 }
 
+bool TrayApplicationRun::isButtonGrabbed(std::uint8_t button)
+{
+    const auto cookie =
+        xcb_grab_button_checked(client.connection, 0, client.root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, XCB_MOD_MASK_ANY);
+    xcb_generic_error_t* error = xcb_request_check(client.connection, cookie);
+    const bool takenByAnother = error && error->error_code == XCB_ACCESS;
+    free(error);
+    if (!takenByAnother)
+        xcb_ungrab_button(client.connection, button, client.root, XCB_MOD_MASK_ANY);
+    client.sync();
+    return takenByAnother;
+}
+
 std::optional<qint64> TrayApplicationRun::residentKilobytes() const
 {
     if (!application)

@@ -51,6 +51,8 @@ public:
     std::optional<QRect> trayIcon();
     // Whether another client holds a grab of this chord on the root window.
     bool isGrabbed(const GrabbedChord& chord);
+    // Whether another client holds a grab of this X mouse button, with any modifiers.
+    bool isButtonGrabbed(std::uint8_t button);
     // Whether the X server's keyboard focus is in a window of the application.
     bool hasKeyboardFocus();
     // A window of the application that covers the whole screen (an overlay), if any.

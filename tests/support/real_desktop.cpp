@@ -216,12 +216,13 @@ QProcess* RealDesktop::launch(const QString& program, const QStringList& argumen
     auto* application = new QProcess;
     application->setProcessEnvironment(environment);
     application->setStandardOutputFile(QProcess::nullDevice());
-    // QUORVEL_TEST_APP_LOGS names a folder that keeps each launched program's error output,
-    // for finding out why a real-desktop test failed.
+    // QUORVEL_TEST_APP_LOGS names a folder that keeps the error output of every launch, one
+    // file a program, for finding out why a real-desktop test failed.
     const QString logs = qEnvironmentVariable("QUORVEL_TEST_APP_LOGS");
-    application->setStandardErrorFile(
-        logs.isEmpty() ? QProcess::nullDevice()
-                       : QDir(logs).filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
+    application->setStandardErrorFile(logs.isEmpty()
+                                          ? QProcess::nullDevice()
+                                          : QDir(logs).filePath(QFileInfo(program).fileName() + QStringLiteral(".log")),
+                                      QIODevice::Append);
     application->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     application->start(program, arguments);
     if (!application->waitForStarted(5000)) {
