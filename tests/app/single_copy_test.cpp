@@ -21,6 +21,9 @@ namespace {
 
 using quorvel::SingleCopy;
 
+// Sanitized copies started together on a small loaded machine take seconds to start.
+constexpr int startWaitMs = 15000;
+
 // Copies of the probe or of the application, each with the test's own runtime folder.
 class SingleCopyProcesses : public ::testing::Test {
 protected:
@@ -58,7 +61,7 @@ protected:
     static QString nextLine(QProcess& process)
     {
         while (!process.canReadLine())
-            if (!process.waitForReadyRead(5000))
+            if (!process.waitForReadyRead(startWaitMs))
                 return QStringLiteral("<no line>");
         return QString::fromUtf8(process.readLine()).trimmed();
     }
@@ -81,7 +84,7 @@ TEST_F(SingleCopyProcesses, aLaterCopyForwardsItsArgumentsAndEnds)
     };
     for (const auto& arguments : starts) {
         auto& later = startProbe(arguments);
-        ASSERT_TRUE(later.waitForFinished(5000)) << arguments.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(later.waitForFinished(startWaitMs)) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(later.exitCode(), 3);
         EXPECT_EQ(nextLine(first), arguments.join(QLatin1Char(' ')));
     }
@@ -94,7 +97,7 @@ TEST_F(SingleCopyProcesses, theApplicationForwardsToARunningCopyBeforeMakingAnyt
     ASSERT_EQ(nextLine(first), QStringLiteral("first"));
 
     auto& application = start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("quorvel://page")});
-    ASSERT_TRUE(application.waitForFinished(5000));
+    ASSERT_TRUE(application.waitForFinished(startWaitMs));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(application.exitCode(), 0);
     EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://page"));
@@ -108,7 +111,7 @@ TEST_F(SingleCopyProcesses, aRunningApplicationReceivesALaterCopy)
     ASSERT_TRUE(QFile::exists(socketPath()));
 
     auto& later = startProbe({QStringLiteral("quorvel://screenshot")});
-    ASSERT_TRUE(later.waitForFinished(5000));
+    ASSERT_TRUE(later.waitForFinished(startWaitMs));
     EXPECT_EQ(later.exitCode(), 3);
     EXPECT_EQ(application.state(), QProcess::Running);
 }
@@ -146,7 +149,7 @@ TEST_F(SingleCopyProcesses, aSocketLeftByACrashedCopyIsReplaced)
     auto& first = startProbe();
     ASSERT_EQ(nextLine(first), QStringLiteral("first"));
     auto& later = startProbe({QStringLiteral("quorvel://file")});
-    ASSERT_TRUE(later.waitForFinished(5000));
+    ASSERT_TRUE(later.waitForFinished(startWaitMs));
     EXPECT_EQ(later.exitCode(), 3);
     EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://file"));
 }

@@ -4,8 +4,12 @@
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +18,7 @@ namespace {
 
 using EventKind = EventTaps::EventKind;
 using Verdict = EventTaps::Verdict;
+using namespace std::chrono_literals;
 
 class X11EventTapsTest : public testing::Test {
 protected:
@@ -105,6 +110,30 @@ TEST_F(X11EventTapsTest, aSwallowedPressIsHiddenFromLaterTapsAndAButtonHeldElsew
     EXPECT_TRUE(otherGotIt);
     xcb_ungrab_button(person->connection, 9, person->root, XCB_MOD_MASK_ANY);
     person->sync();
+}
+
+// A reply read on the connection takes the events before it off the socket; a grabbed press
+// among them must still be answered, or the pointer stays frozen and nothing wakes the reader.
+TEST_F(X11EventTapsTest, aPressTakenOffTheSocketByAReplyIsHandledBeforeTheLoopSleeps)
+{
+    QStringList seen;
+    tap({{EventKind::otherMouseDown, EventKind::otherMouseUp}, EventTaps::Placement::head, false, {3}},
+        Verdict::swallow, seen, "grab");
+    person->pressButton(8);
+    person->sync();
+    // Watching keys starts by asking the server which keys are down.
+    QStringList keys;
+    tap({{EventKind::keyDown}, EventTaps::Placement::tail, true, {}}, Verdict::pass, keys, "keys");
+
+    QEventLoop loop;
+    QTimer::singleShot(300ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("grab 3")});
+
+    person->releaseButton(8);
+    person->sync();
+    taps->deliverPendingEvents();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("grab 3"), QStringLiteral("grab 3")}));
 }
 
 } // namespace

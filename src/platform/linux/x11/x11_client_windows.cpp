@@ -1,8 +1,7 @@
 #include "platform/linux/x11/x11_client_windows.h"
 
 #include "platform/linux/x11/x11_display.h"
-
-#include <QSocketNotifier>
+#include "platform/linux/x11/x11_event_reader.h"
 
 #include <cstdlib>
 
@@ -55,8 +54,9 @@ X11ClientWindows::X11ClientWindows(const QByteArray& displayName, QObject* paren
     xcb_create_window(xcb, XCB_COPY_FROM_PARENT, probe, connection->root(), -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &probeEvents);
     xcb_flush(xcb);
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb), QSocketNotifier::Read);
-    connect(notifier.get(), &QSocketNotifier::activated, this, &X11ClientWindows::readEvents);
+    events = std::make_unique<X11EventReader>(
+        xcb, [this](const xcb_generic_event_t& event) { changePending = changePending || isChange(&event); },
+        [this] { tellPendingChange(); });
 }
 
 X11ClientWindows::~X11ClientWindows() = default;
@@ -236,9 +236,7 @@ bool X11ClientWindows::activate(xcb_window_t window)
         changePending = true;
     }
     xcb_flush(xcb);
-    // The round trips above may have taken events off the connection that its socket no
-    // longer signals.
-    QMetaObject::invokeMethod(this, &X11ClientWindows::readEvents, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &X11ClientWindows::tellPendingChange, Qt::QueuedConnection);
     return !connection->isBroken();
 }
 
@@ -260,20 +258,10 @@ bool X11ClientWindows::isChange(const xcb_generic_event_t* event) const
     }
 }
 
-void X11ClientWindows::readEvents()
+void X11ClientWindows::tellPendingChange()
 {
-    // Answering a change asks the server again, and events may arrive meanwhile: read on
-    // until a pass finds nothing new.
-    for (;;) {
-        bool changedNow = std::exchange(changePending, false);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection->xcb())) {
-            changedNow = changedNow || isChange(event);
-            std::free(event);
-        }
-        if (!changedNow)
-            return;
+    if (std::exchange(changePending, false))
         Q_EMIT changed();
-    }
 }
 
 } // namespace quorvel

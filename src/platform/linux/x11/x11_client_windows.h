@@ -10,11 +10,10 @@
 #include <memory>
 #include <optional>
 
-class QSocketNotifier;
-
 namespace quorvel {
 
 class X11Connection;
+class X11EventReader;
 
 // The application windows of an X11 desktop as its window manager lists them, and which
 // one is active, through a connection of its own. Changes of the root window's client
@@ -74,12 +73,12 @@ private:
     xcb_timestamp_t serverTime();
     // True when the event concerns the clients or the active window.
     bool isChange(const xcb_generic_event_t* event) const;
-    void readEvents();
+    void tellPendingChange();
 
     std::unique_ptr<X11Connection> connection;
     QList<xcb_atom_t> atoms;
     xcb_window_t probe = XCB_NONE; // a window of ours, for the server's time
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11EventReader> events;
     bool changePending = false;
     mutable bool listedByWindowManager = true;
 };

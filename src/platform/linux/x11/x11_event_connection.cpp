@@ -2,8 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/linux/x11/x11_display.h"
-
-#include <QSocketNotifier>
+#include "platform/linux/x11/x11_event_reader.h"
 
 // The C header names a member `explicit`, which C++ reserves.
 #define explicit explicit_
@@ -33,7 +32,7 @@ X11EventConnection::X11EventConnection(QByteArray displayName, EventHandler hand
 
 X11EventConnection::~X11EventConnection()
 {
-    notifier.reset();
+    reader.reset();
     if (open)
         xcb_disconnect(open);
 }
@@ -63,8 +62,7 @@ xcb_connection_t* X11EventConnection::connection()
             xcb_xkb_per_client_flags(open, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                      XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
             nullptr));
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(open), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+    reader = std::make_unique<X11EventReader>(open, std::move(handler));
     return open;
 }
 
@@ -138,18 +136,7 @@ void X11EventConnection::deliverPendingEvents()
         return;
     // A reply comes after every event the server sent before it.
     std::free(xcb_get_input_focus_reply(open, xcb_get_input_focus(open), nullptr));
-    readEvents();
-}
-
-void X11EventConnection::readEvents()
-{
-    while (xcb_generic_event_t* event = xcb_poll_for_event(open)) {
-        handler(*event);
-        std::free(event);
-    }
-    // A server that went away leaves the socket readable for good.
-    if (xcb_connection_has_error(open) && notifier)
-        notifier->setEnabled(false);
+    reader->readEvents();
 }
 
 } // namespace quorvel

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-class QSocketNotifier;
-
 namespace quorvel {
+
+class X11EventReader;
 
 // A connection of this process's own to the X server whose events are read on the main
 // thread, for the services that grab input. Made on first use; without an X server (or
@@ -46,7 +46,6 @@ public:
 
 private:
     void readModifierMapping();
-    void readEvents();
 
     QByteArray displayName;
     EventHandler handler;
@@ -56,7 +55,7 @@ private:
     std::uint16_t alt = XCB_MOD_MASK_1;
     std::uint16_t super = XCB_MOD_MASK_4;
     std::uint16_t numLock = XCB_MOD_MASK_2;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11EventReader> reader;
 };
 
 } // namespace quorvel

@@ -2,13 +2,12 @@
 
 #include "platform/key_codes.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_event_reader.h"
 #include "platform/screens.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QSocketNotifier>
 
-#include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <cstdlib>
@@ -44,7 +43,7 @@ X11InputMonitor::X11InputMonitor(const Screens& screens, QByteArray displayName)
 
 X11InputMonitor::~X11InputMonitor()
 {
-    notifier.reset();
+    events.reset();
 }
 
 bool X11InputMonitor::connectOnce()
@@ -78,8 +77,7 @@ bool X11InputMonitor::connectOnce()
     xcb_input_xi_select_events(connection, root, 1, &mask.head);
     xcb_flush(connection);
 
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+    events = std::make_unique<X11EventReader>(connection, [this](const xcb_generic_event_t& event) { take(event); });
     return true;
 }
 
@@ -101,23 +99,20 @@ void X11InputMonitor::deliverPendingEvents()
         return;
     // A reply comes after every event the server sent before it.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    readEvents();
+    events->readEvents();
 }
 
-void X11InputMonitor::readEvents()
+void X11InputMonitor::take(const xcb_generic_event_t& event)
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == inputOpcode) {
-            // Both raw press events carry the button or keycode in the same place.
-            const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
-            if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
-                buttonPressed(press->detail);
-            else if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS)
-                keyPressed(press->detail);
-        }
-        std::free(event);
-    }
+    const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+    if ((event.response_type & 0x7f) != XCB_GE_GENERIC || generic.extension != inputOpcode)
+        return;
+    // Both raw press events carry the button or keycode in the same place.
+    const auto& press = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event);
+    if (generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+        buttonPressed(press.detail);
+    else if (generic.event_type == XCB_INPUT_RAW_KEY_PRESS)
+        keyPressed(press.detail);
 }
 
 void X11InputMonitor::buttonPressed(std::uint32_t xButton)

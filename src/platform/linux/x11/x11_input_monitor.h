@@ -6,13 +6,13 @@
 
 #include <memory>
 
-class QSocketNotifier;
-struct xcb_connection_t;
+#include <xcb/xcb.h>
 
 namespace quorvel {
 
 class Screens;
 class X11Connection;
+class X11EventReader;
 
 // Watches other applications' clicks and keys through the X server's raw input events,
 // which every client may observe and none can swallow. It has its own connection to the
@@ -37,7 +37,7 @@ public:
 
 private:
     bool connectOnce();
-    void readEvents();
+    void take(const xcb_generic_event_t& event);
     void buttonPressed(std::uint32_t xButton);
     void keyPressed(std::uint32_t xKeycode);
     std::optional<QPointF> pointerLocation() const;
@@ -49,7 +49,7 @@ private:
     xcb_connection_t* connection = nullptr; // x11's
     std::uint32_t root = 0;
     std::uint8_t inputOpcode = 0;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11EventReader> events;
     InputMonitorHandlers handlers;
 };
 

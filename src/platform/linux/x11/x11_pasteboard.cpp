@@ -2,13 +2,13 @@
 
 #include "platform/linux/x11/x11_clipboard_reader.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_event_reader.h"
 #include "platform/linux/x11/x11_selection_transfer.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSocketNotifier>
 
 #include <xcb/xfixes.h>
 
@@ -60,13 +60,12 @@ X11Pasteboard::X11Pasteboard(QByteArray displayName, std::unique_ptr<X11Connecti
                                                   XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE)));
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x->xcb()), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this] { transfer->dispatchPending(); });
+    events = std::make_unique<X11EventReader>(x->xcb(), [this](const xcb_generic_event_t& event) { handle(event); });
 }
 
 X11Pasteboard::~X11Pasteboard()
 {
-    notifier.reset();
+    events.reset();
     transfer.reset();
 }
 
@@ -186,13 +185,13 @@ const QMimeData* X11Pasteboard::heldByOurWindows() const
 
 qint64 X11Pasteboard::changeCount() const
 {
-    transfer->dispatchPending();
+    events->readEvents();
     return count;
 }
 
 QStringList X11Pasteboard::types() const
 {
-    transfer->dispatchPending();
+    events->readEvents();
     if (owning) {
         QStringList names;
         for (const auto& item : held)
@@ -213,7 +212,7 @@ QStringList X11Pasteboard::types() const
 
 std::optional<QByteArray> X11Pasteboard::data(const QString& type) const
 {
-    transfer->dispatchPending();
+    events->readEvents();
     if (owning) {
         for (const auto& [heldType, bytes] : held)
             if (heldType == type)
@@ -240,7 +239,7 @@ std::unique_ptr<PasteboardContents> X11Pasteboard::readerForOtherThread(std::chr
 
 bool X11Pasteboard::write(const Contents& contents)
 {
-    transfer->dispatchPending();
+    events->readEvents();
     held = contents;
     ++count;
     forgetOffered();
@@ -258,7 +257,7 @@ bool X11Pasteboard::write(const Contents& contents)
 
 void X11Pasteboard::clearContents()
 {
-    transfer->dispatchPending();
+    events->readEvents();
     ++count;
     held.clear();
     forgetOffered();

@@ -11,11 +11,11 @@
 #include <optional>
 
 class QMimeData;
-class QSocketNotifier;
 
 namespace quorvel {
 
 class X11Connection;
+class X11EventReader;
 class X11SelectionTransfer;
 
 // The X server's clipboard (the CLIPBOARD selection), owned and served by a connection of
@@ -51,7 +51,7 @@ private:
     const QByteArray displayName;
     std::unique_ptr<X11Connection> x;
     std::unique_ptr<X11SelectionTransfer> transfer;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11EventReader> events;
     const std::uint8_t ownerChangeEvent;
     xcb_atom_t clipboard = XCB_NONE;
 

@@ -63,15 +63,6 @@ QString X11SelectionTransfer::atomName(xcb_atom_t value)
     return name;
 }
 
-void X11SelectionTransfer::dispatchPending()
-{
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        if (otherEvent)
-            otherEvent(*event);
-        std::free(event);
-    }
-}
-
 xcb_generic_event_t* X11SelectionTransfer::waitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted,
                                                    std::chrono::steady_clock::time_point deadline)
 {

@@ -37,8 +37,6 @@ public:
     QStringList targets(xcb_atom_t selection, std::chrono::milliseconds timeout);
     // A time stamp of the server's, as selection ownership needs one.
     xcb_timestamp_t serverTime();
-    // Hands every event that has arrived to `otherEvent`, without waiting.
-    void dispatchPending();
 
 private:
     // The next event of `wanted` kind before the deadline, handing all others on.

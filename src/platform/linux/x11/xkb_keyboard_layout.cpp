@@ -2,8 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/linux/x11/x11_display.h"
-
-#include <QSocketNotifier>
+#include "platform/linux/x11/x11_event_reader.h"
 
 #define explicit explicit_ // the xkb protocol header names a field "explicit"
 #include <xcb/xkb.h>
@@ -11,7 +10,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cstdlib>
+#include <utility>
 
 namespace quorvel {
 
@@ -39,7 +38,7 @@ XkbKeyboardLayout::XkbKeyboardLayout(const QByteArray& displayName)
 
 XkbKeyboardLayout::~XkbKeyboardLayout()
 {
-    notifier.reset();
+    reader.reset();
     xkb_state_unref(state);
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
@@ -78,8 +77,13 @@ bool XkbKeyboardLayout::followServer(const QByteArray& displayName)
     xcb_xkb_select_events_aux(xcb, xcb_xkb_device_spec_t(device), events, 0, 0, mapParts, mapParts, &details);
     xcb_flush(xcb);
 
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+    // One keymap change comes as several events; it is read once.
+    reader = std::make_unique<X11EventReader>(
+        xcb, [this](const xcb_generic_event_t& event) { take(event); },
+        [this] {
+            if (std::exchange(keymapChanged, false))
+                loadServerKeymap();
+        });
     return true;
 }
 
@@ -105,26 +109,19 @@ void XkbKeyboardLayout::replace(xkb_keymap* newKeymap, xkb_state* newState)
     state = newState;
 }
 
-void XkbKeyboardLayout::readEvents()
+void XkbKeyboardLayout::take(const xcb_generic_event_t& event)
 {
-    bool keymapChanged = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection->xcb())) {
-        if (event->response_type == firstXkbEvent) {
-            // Every keyboard-extension event starts with the same header.
-            const auto* any = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event);
-            if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || any->xkbType == XCB_XKB_MAP_NOTIFY) {
-                keymapChanged = true;
-            } else if (any->xkbType == XCB_XKB_STATE_NOTIFY && state) {
-                const auto* changed = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
-                keepOnlyGroup(state, xkb_layout_index_t(changed->baseGroup), xkb_layout_index_t(changed->latchedGroup),
-                              xkb_layout_index_t(changed->lockedGroup));
-            }
-        }
-        std::free(event);
+    if (event.response_type != firstXkbEvent)
+        return;
+    // Every keyboard-extension event starts with the same header.
+    const auto& any = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(event);
+    if (any.xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || any.xkbType == XCB_XKB_MAP_NOTIFY) {
+        keymapChanged = true;
+    } else if (any.xkbType == XCB_XKB_STATE_NOTIFY && state) {
+        const auto& changed = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
+        keepOnlyGroup(state, xkb_layout_index_t(changed.baseGroup), xkb_layout_index_t(changed.latchedGroup),
+                      xkb_layout_index_t(changed.lockedGroup));
     }
-    // One keymap change comes as several events; it is read once.
-    if (keymapChanged)
-        loadServerKeymap();
 }
 
 std::optional<QString> XkbKeyboardLayout::displayText(quint32 keyCode) const

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QSocketNotifier;
+#include <xcb/xcb.h>
+
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -14,6 +15,7 @@ struct xkb_state;
 namespace quorvel {
 
 class X11Connection;
+class X11EventReader;
 
 // The layout the X server uses (through xkbcommon), followed as the user changes it: a
 // new keymap ("setxkbmap fr") or another group of the same keymap is taken over when the
@@ -33,7 +35,7 @@ public:
 private:
     bool followServer(const QByteArray& displayName);
     void loadServerKeymap();
-    void readEvents();
+    void take(const xcb_generic_event_t& event);
     void replace(xkb_keymap* newKeymap, xkb_state* newState);
 
     xkb_context* context = nullptr;
@@ -42,7 +44,8 @@ private:
     std::unique_ptr<X11Connection> connection;
     std::int32_t device = -1;
     std::uint8_t firstXkbEvent = 0;
-    std::unique_ptr<QSocketNotifier> notifier;
+    bool keymapChanged = false;
+    std::unique_ptr<X11EventReader> reader;
 };
 
 } // namespace quorvel
