@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_event_reader.h"
 
 #include <QAbstractEventDispatcher>
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 
 #include <cstdlib>
@@ -26,26 +27,34 @@ X11EventReader::~X11EventReader()
 
 void X11EventReader::readEvents()
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    handleFrom(xcb_poll_for_event(connection));
+}
+
+// Called each time the loop is about to sleep, so it asks nothing of the socket. Not within
+// a loop that a handler runs: as with the socket, its events wait until the handler returns.
+void X11EventReader::readQueuedEvents()
+{
+    if (!reading)
+        handleFrom(xcb_poll_for_queued_event(connection));
+}
+
+void X11EventReader::handleFrom(xcb_generic_event_t* event)
+{
+    const QScopedValueRollback busy(reading, true);
+    while (event) {
         handle(*event);
         std::free(event);
+        event = xcb_poll_for_event(connection);
+        if (!event && afterEvents) {
+            afterEvents();
+            // Answering the batch may have asked the server again, taking more events off
+            // the socket.
+            event = xcb_poll_for_queued_event(connection);
+        }
     }
     // A server that went away leaves the socket readable for good.
     if (xcb_connection_has_error(connection))
         notifier->setEnabled(false);
-    if (afterEvents)
-        afterEvents();
-}
-
-// Called each time the loop is about to sleep, so it asks nothing of the socket.
-void X11EventReader::readQueuedEvents()
-{
-    xcb_generic_event_t* event = xcb_poll_for_queued_event(connection);
-    if (!event)
-        return;
-    handle(*event);
-    std::free(event);
-    readEvents();
 }
 
 } // namespace quorvel

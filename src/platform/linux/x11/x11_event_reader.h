@@ -12,7 +12,7 @@ class QSocketNotifier;
 namespace quorvel {
 
 // Reads the events of one xcb connection on the thread that makes it, handing each to
-// `handle` and then telling `afterEvents` that a batch has ended.
+// `handle` and then telling `afterEvents` that a batch of one or more has ended.
 //
 // The socket alone does not say when events wait: any reply read on the connection takes the
 // events that came before it off the socket into xcb's own queue, where the socket never
@@ -34,12 +34,15 @@ public:
 
 private:
     void readQueuedEvents();
+    // Handles `event` and every one after it; the batch ends when none is left.
+    void handleFrom(xcb_generic_event_t* event);
 
     xcb_connection_t* connection;
     EventHandler handle;
     std::function<void()> afterEvents;
     std::unique_ptr<QSocketNotifier> notifier;
     QMetaObject::Connection beforeSleep;
+    bool reading = false;
 };
 
 } // namespace quorvel
