@@ -27,6 +27,10 @@ const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
+// How often a process that has not reached the bus tries again; where the desktop has no
+// such bus, a try costs one quick error answer.
+constexpr std::chrono::seconds rejoinInterval{5};
+
 // The AT-SPI roles and states read here (atspi-constants.h).
 namespace role {
 constexpr uint comboBox = 11;
@@ -363,9 +367,19 @@ AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser r
     , pixelsPerPoint(pixelsPerPoint)
     , connectionName(QStringLiteral("quorvel-atspi-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    QMutexLocker locker(&busMutex);
+    joinBus();
+}
+
+// The bus may come later than this process: at the start of a busy session, or when the user
+// turns assistive technologies on.
+bool AtspiAccessibility::joinBus() const
+{
+    nextJoin.setRemainingTime(rejoinInterval);
+    QDBusConnection::disconnectFromBus(connectionName);
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
-        return;
+        return false;
     // Applications expose their trees only while someone says they are listening.
     QDBusMessage enable = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), propertiesInterface, QStringLiteral("Set"));
@@ -383,8 +397,8 @@ AtspiAccessibility::AtspiAccessibility(const WindowList& windows, WindowRaiser r
             address = reply.arguments().first().toString().toUtf8();
     }
     if (address.isEmpty())
-        return;
-    connected = QDBusConnection::connectToBus(QString::fromUtf8(address), connectionName).isConnected();
+        return false;
+    return QDBusConnection::connectToBus(QString::fromUtf8(address), connectionName).isConnected();
 }
 
 AtspiAccessibility::~AtspiAccessibility()
@@ -394,12 +408,12 @@ AtspiAccessibility::~AtspiAccessibility()
 
 std::optional<QDBusConnection> AtspiAccessibility::bus() const
 {
-    if (!connected)
+    QMutexLocker locker(&busMutex);
+    if (QDBusConnection connection(connectionName); connection.isConnected())
+        return connection;
+    if (!nextJoin.hasExpired() || !joinBus())
         return std::nullopt;
-    QDBusConnection connection(connectionName);
-    if (!connection.isConnected())
-        return std::nullopt;
-    return connection;
+    return QDBusConnection(connectionName);
 }
 
 bool AtspiAccessibility::isProcessTrusted() const

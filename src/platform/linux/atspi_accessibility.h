@@ -4,6 +4,7 @@
 #include "platform/window_list.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <functional>
@@ -46,7 +47,9 @@ public:
     class Handle;
 
 private:
+    // The accessibility bus, joined again now and then while it cannot be reached.
     std::optional<QDBusConnection> bus() const;
+    bool joinBus() const;
     // The bus name of the application with this process, asked of the registry when unknown.
     QString serviceOf(qint32 processIdentifier, std::chrono::milliseconds timeout);
     std::optional<qint32> processOf(const QString& service, std::chrono::milliseconds timeout);
@@ -72,7 +75,8 @@ private:
     const qreal pixelsPerPoint;
     mutable QMutex mutex;
     QString connectionName;
-    bool connected = false;
+    mutable QMutex busMutex;
+    mutable QDeadlineTimer nextJoin;
     QHash<qint32, QString> services;
     QHash<QString, qint32> processes;
 };

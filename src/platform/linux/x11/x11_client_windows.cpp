@@ -236,7 +236,15 @@ bool X11ClientWindows::activate(xcb_window_t window)
         changePending = true;
     }
     xcb_flush(xcb);
-    QMetaObject::invokeMethod(this, &X11ClientWindows::tellPendingChange, Qt::QueuedConnection);
+    // Once the caller is done: what the round trips above took off the socket, and our own
+    // change where nobody announces it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            events->readEvents();
+            tellPendingChange();
+        },
+        Qt::QueuedConnection);
     return !connection->isBroken();
 }
 
