@@ -431,6 +431,9 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
         << "the editor shows its empty document";
+    // The words are looked for in the document's own text, wherever the editor's focus is then.
+    const std::optional<AXElement> document = focusedElement(real.accessibility, editorID);
+    ASSERT_TRUE(document);
     const std::optional<QRect> picture =
         showHelper(QStringLiteral(QUORVEL_RECEIVER),
                    {exchange.filePath(QStringLiteral("unused.png")), exchange.filePath(QStringLiteral("place"))},
@@ -540,11 +543,12 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     QString arrived;
     EXPECT_TRUE(RealDesktop::waitUntil(
         [&] {
-            arrived = focusedText(real.accessibility, editorID).value_or(QString());
+            arrived = textOf(real.accessibility, *document).value_or(QString());
             return arrived.contains(words);
         },
         15s))
-        << "the words arrive in the editor: \"" << qPrintable(arrived) << '"';
+        << "the words arrive in the editor: \"" << qPrintable(arrived) << "\"; the focused element holds \""
+        << qPrintable(focusedText(real.accessibility, editorID).value_or(QStringLiteral("(no text)"))) << '"';
     RealDesktop::waitUntil([] { return false; }, 600ms);
     saveShot(x11, QStringLiteral("sent_again_into_editor.png"));
 }
