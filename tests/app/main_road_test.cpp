@@ -479,10 +479,17 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     std::optional<QRect> field = frameOf(real.accessibility, *search);
     ASSERT_TRUE(field);
     x11.click(field->center());
+    x11.sync();
+    // Typed once the window manager has given the main window the keyboard.
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->hasKeyboardFocus(); }, 10s))
+        << "the main window has the keyboard";
     for (const char letter : QByteArrayLiteral("pelicans"))
         if (letter)
             x11.tapChord({}, x11.keycodeOf(std::uint32_t(letter)));
     x11.sync();
+    ASSERT_TRUE(
+        RealDesktop::waitUntil([&] { return textOf(real.accessibility, *search) == QStringLiteral("pelicans"); }, 5s))
+        << "the search field takes the words";
     RealDesktop::waitUntil([] { return false; }, 300ms);
     // The only row left lies under the search field: its day's title, then the row.
     for (int notch = 0; notch < 10; ++notch)
