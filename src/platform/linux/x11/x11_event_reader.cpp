@@ -16,14 +16,12 @@ X11EventReader::X11EventReader(xcb_connection_t* connection, EventHandler handle
 {
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { readEvents(); });
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        beforeSleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier.get(),
-                                       [this] { readQueuedEvents(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier.get(),
+                         [this] { readQueuedEvents(); });
 }
 
-X11EventReader::~X11EventReader()
-{
-    QObject::disconnect(beforeSleep);
-}
+// The notifier takes both connections with it.
+X11EventReader::~X11EventReader() = default;
 
 void X11EventReader::readEvents()
 {

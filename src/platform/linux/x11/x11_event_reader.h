@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QMetaObject>
-
 #include <xcb/xcb.h>
 
 #include <functional>
@@ -41,7 +39,6 @@ private:
     EventHandler handle;
     std::function<void()> afterEvents;
     std::unique_ptr<QSocketNotifier> notifier;
-    QMetaObject::Connection beforeSleep;
     bool reading = false;
 };
 
