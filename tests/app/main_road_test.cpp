@@ -480,16 +480,30 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
     ASSERT_TRUE(field);
     x11.click(field->center());
     x11.sync();
-    // Typed once the window manager has given the main window the keyboard.
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->hasKeyboardFocus(); }, 10s))
-        << "the main window has the keyboard";
+    // The window manager lets a click through once it has decided on the focus, and holds no
+    // keys back meanwhile: they are typed once the field has the keyboard.
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto focused = focusedElement(real.accessibility, quorvelID);
+            const auto name =
+                focused ? real.accessibility.attribute(*focused, QStringLiteral("AXTitle")) : std::nullopt;
+            const auto* text = name ? std::get_if<QString>(&*name) : nullptr;
+            return text && *text == QStringLiteral("Search history");
+        },
+        10s))
+        << "the search field has the keyboard";
     for (const char letter : QByteArrayLiteral("pelicans"))
         if (letter)
             x11.tapChord({}, x11.keycodeOf(std::uint32_t(letter)));
     x11.sync();
-    ASSERT_TRUE(
-        RealDesktop::waitUntil([&] { return textOf(real.accessibility, *search) == QStringLiteral("pelicans"); }, 5s))
-        << "the search field takes the words";
+    if (!RealDesktop::waitUntil([&] { return textOf(real.accessibility, *search) == QStringLiteral("pelicans"); },
+                                5s)) {
+        saveShot(x11, QStringLiteral("history_search_missing.png"));
+        FAIL() << "the search field takes the words: \""
+               << qPrintable(textOf(real.accessibility, *search).value_or(QStringLiteral("(no text)")))
+               << "\"; the application's focused element holds \""
+               << qPrintable(focusedText(real.accessibility, quorvelID).value_or(QStringLiteral("(no text)"))) << '"';
+    }
     RealDesktop::waitUntil([] { return false; }, 300ms);
     // The only row left lies under the search field: its day's title, then the row.
     for (int notch = 0; notch < 10; ++notch)
