@@ -236,13 +236,13 @@ bool X11ClientWindows::activate(xcb_window_t window)
         changePending = true;
     }
     xcb_flush(xcb);
-    // Once the caller is done: what the round trips above took off the socket, and our own
-    // change where nobody announces it.
+    // Once the caller is done: our own change where nobody announces it, then what the round
+    // trips above and those of the change's listeners took off the socket.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            events->readEvents();
             tellPendingChange();
+            events->readEvents();
         },
         Qt::QueuedConnection);
     return !connection->isBroken();
