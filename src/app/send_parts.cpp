@@ -23,9 +23,6 @@ namespace quorvel {
 
 namespace {
 
-// A clipboard whose owner has not answered by then is left out of the Send list.
-constexpr std::chrono::milliseconds clipboardAnswerBound{1000};
-
 PaletteModel::Readers paletteReaders(Platform& platform)
 {
     PaletteModel::Readers readers;
@@ -38,7 +35,8 @@ PaletteModel::Readers paletteReaders(Platform& platform)
     };
     readers.clipboardSummary = [&platform]() -> PaletteModel::Readers::ClipboardRead {
         std::shared_ptr<const PasteboardContents> clipboard =
-            platform.pasteboard().readerForOtherThread(clipboardAnswerBound);
+            // A clipboard whose owner has not answered by then is left out of the Send list.
+            platform.pasteboard().readerForOtherThread(Pasteboard::ownerAnswerBound);
         return [clipboard, &probe = platform.videoProbe()] {
             return clipboardSummary(*clipboard, probe, &Flow::handOverFiles);
         };

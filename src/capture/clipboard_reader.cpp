@@ -85,7 +85,7 @@ std::optional<QString> trimmedString(const PasteboardContents& pasteboard)
 
 } // namespace
 
-std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const FileHandOver& handOverFile)
+std::optional<Payload> payloadFromPasteboard(const PasteboardContents& pasteboard, const FileHandOver& handOverFile)
 {
     if (const auto urls = fileUrls(pasteboard))
         return filesPayload(*urls, handOverFile);

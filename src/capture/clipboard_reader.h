@@ -14,8 +14,9 @@ namespace quorvel {
 using FileHandOver = std::function<Payload(const QUrl& file)>;
 
 // What the clipboard holds as a payload, first match wins: files, a picture, a text or a
-// web address; nothing when it holds none of these. Main thread.
-std::optional<Payload> payloadFromPasteboard(const Pasteboard& pasteboard, const FileHandOver& handOverFile);
+// web address; nothing when it holds none of these. Reads only through `pasteboard`, so it
+// may run on the thread that reader belongs to.
+std::optional<Payload> payloadFromPasteboard(const PasteboardContents& pasteboard, const FileHandOver& handOverFile);
 
 // One line about the clipboard for the Send list; a private clipboard or text is hidden.
 // Reads only through `pasteboard`, so it may run on the thread that reader belongs to.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "model/payloads/payload.h"
+
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -21,9 +25,19 @@ public:
     // Makes it the flow's starter of the clipboard action.
     void connectTo(Starters& starters);
 
+    // Reads the clipboard off the main thread, then sends what it holds or says why not.
     void takeClipboard();
 
 private:
+    struct Taken {
+        std::optional<Payload> payload;
+        bool concealed = false;
+        // The application holding the clipboard did not answer in time.
+        bool ownerSilent = false;
+    };
+    void send(const Taken& taken);
+
+    bool reading = false;
     QPointer<Flow> flow;
     Platform& platform;
     ConcealedTexts& concealed;

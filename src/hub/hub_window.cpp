@@ -226,7 +226,10 @@ void HubWindow::showPage(SettingsTab tab)
         return;
     if (auto row = rows[tab])
         row->setChecked(true);
-    // Each choice starts the page afresh.
+    // Each choice starts the page afresh. The old page first leaves the screen while it is
+    // still whole, so what it ends on hiding (a key cap's recording) reaches it in one piece.
+    if (page)
+        page->hide();
     delete page;
     page = makePage ? makePage(tab) : nullptr;
     if (page)

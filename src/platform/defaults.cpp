@@ -180,13 +180,27 @@ template <typename T> std::optional<T> typed(const QVariant& value, Defaults::Ty
 
 Defaults::FileRead Defaults::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QFileInfo::exists(path) ? FileRead::Status::failed : FileRead::Status::absent, {}};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    StoredFileRead file = readStoredFile(path);
+    switch (file.status) {
+    case StoredFileRead::Status::read:
+        return {FileRead::Status::read, std::move(file.bytes)};
+    case StoredFileRead::Status::absent:
+        return {FileRead::Status::absent, {}};
+    case StoredFileRead::Status::failed:
         return {FileRead::Status::failed, {}};
-    return {FileRead::Status::read, bytes};
+    case StoredFileRead::Status::notAFile:
+        break;
+    }
+    // What has the name was never the settings: it goes out of the way and the settings start afresh.
+    const QString aside = setDamagedFileAside(path);
+    if (aside.isEmpty()) {
+        qCWarning(logStorage, "settings file %s is not a regular file and could not be set aside",
+                  qUtf8Printable(path));
+        return {FileRead::Status::failed, {}};
+    }
+    qCWarning(logStorage, "settings file %s is not a regular file; it was set aside as %s and the settings start empty",
+              qUtf8Printable(path), qUtf8Printable(aside));
+    return {FileRead::Status::absent, {}};
 }
 
 Defaults::Defaults(QString filePath, FileReader reader)
@@ -194,6 +208,7 @@ Defaults::Defaults(QString filePath, FileReader reader)
     , reader(std::move(reader))
 {
     QMutexLocker lock(&mutex);
+    removeAbandonedTemporaries(path);
     // A passing error may be gone a moment later; if not, each write tries again.
     constexpr int attempts = 3;
     for (int attempt = 0; attempt < attempts && !tryLoad(); ++attempt) { }

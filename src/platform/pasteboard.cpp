@@ -22,6 +22,14 @@ PasteboardSnapshot::PasteboardSnapshot(const PasteboardContents& from)
 {
     for (const QString& type : typeNames)
         items.append(from.data(type));
+    silentOwner = from.ownerDidNotAnswer();
+}
+
+PasteboardSnapshot PasteboardSnapshot::unanswered()
+{
+    PasteboardSnapshot nothing;
+    nothing.silentOwner = true;
+    return nothing;
 }
 
 std::optional<QByteArray> PasteboardSnapshot::data(const QString& type) const

@@ -24,6 +24,10 @@ public:
 
     // The text, decoded from UTF-8; nothing when there is none.
     std::optional<QString> string() const;
+
+    // Whether a read gave up waiting for the application that holds the clipboard: what
+    // read as nothing may not be empty.
+    virtual bool ownerDidNotAnswer() const { return false; }
 };
 
 // The desktop's clipboard: typed items and a count that changes with every new content,
@@ -37,6 +41,10 @@ public:
     static inline const QString pngType = QStringLiteral("image/png");
     static inline const QString tiffType = QStringLiteral("image/tiff");
     static inline const QString fileListType = QStringLiteral("text/uri-list");
+
+    // How long a read off the main thread waits, all its reads together, for the
+    // application that holds the clipboard.
+    static constexpr std::chrono::milliseconds ownerAnswerBound{1000};
 
     virtual qint64 changeCount() const = 0;
 
@@ -56,13 +64,17 @@ class PasteboardSnapshot final : public PasteboardContents {
 public:
     PasteboardSnapshot() = default;
     explicit PasteboardSnapshot(const PasteboardContents& from);
+    // What a read of a clipboard whose owner never answered gives: nothing, and that.
+    static PasteboardSnapshot unanswered();
 
     QStringList types() const override { return typeNames; }
     std::optional<QByteArray> data(const QString& type) const override;
+    bool ownerDidNotAnswer() const override { return silentOwner; }
 
 private:
     QStringList typeNames;
     QList<std::optional<QByteArray>> items;
+    bool silentOwner = false;
 };
 
 } // namespace quorvel

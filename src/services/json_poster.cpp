@@ -7,6 +7,9 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorvel {
 
 namespace {
@@ -26,10 +29,44 @@ private:
     QSemaphore finished;
 };
 
-QNetworkRequest jsonRequest(const QUrl& url, std::chrono::milliseconds timeout)
+// The body, readable once. The transport resends a request whose connection closed before
+// any answer; a body it cannot read again makes that a failure instead, so that a server
+// which took the post and closed never gets it twice.
+class OnceReadBody final : public QIODevice {
+public:
+    explicit OnceReadBody(QByteArray bytes)
+        : bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return bytes.size() - position + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 length = std::min(maxSize, qint64(bytes.size()) - position);
+        std::memcpy(data, bytes.constData() + position, size_t(length));
+        position += length;
+        return length;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray bytes;
+    qint64 position = 0;
+};
+
+QNetworkRequest jsonRequest(const QUrl& url, qsizetype length, std::chrono::milliseconds timeout)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, length);
+    // Streamed from the body as it is, so the transport keeps no copy to send again; over
+    // HTTP/1.1, whose handling of such a body is the one proven here.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(int(timeout.count()));
     // A redirect is an answer other than the one wanted, never a second post elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -52,7 +89,9 @@ public:
     {
         if (!network)
             network = new QNetworkAccessManager(this);
-        auto* reply = network->post(jsonRequest(url, timeout), json);
+        auto* body = new OnceReadBody(json);
+        auto* reply = network->post(jsonRequest(url, json.size(), timeout), body);
+        body->setParent(reply);
         connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done), ticket = std::move(ticket)] {
             Outcome outcome;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -13,6 +13,7 @@
 #include "model/agents/running_apps.h"
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
+#include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
 #include "platform/accessible_browser_tabs.h"
 #include "platform/background_queue.h"
@@ -37,6 +38,7 @@
 #include "support/x11_test_client.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -274,6 +276,42 @@ TEST_F(RealTakingStartersTest, WhatXclipPutOnTheClipboardArrives)
         << "xclip owns the clipboard";
 
     sendTo(AppAction::clipboard, *receiver, words);
+}
+
+// An owner of the clipboard that never answers: the main thread goes on while the clipboard
+// is read, and the user is told that the application holding it did not answer.
+TEST_F(RealTakingStartersTest, AClipboardOwnerThatNeverAnswersLeavesTheInterfaceFreeAndIsToldAsSuch)
+{
+    X11TestClient hung(desktop->display());
+    const xcb_window_t window = hung.create({0, 0, 10, 10});
+    xcb_set_selection_owner(hung.connection, window, hung.atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    hung.sync();
+
+    RunRequest request;
+    request.action = AppAction::clipboard;
+    request.source = QStringLiteral("shortcut");
+    QElapsedTimer turns;
+    turns.start();
+    qint64 longestTurn = 0;
+    qint64 last = 0;
+    flow->run(request);
+    const auto shown = [&]() -> QString {
+        FloatingPanel* panel = flow->panels().result.panel();
+        return panel ? static_cast<ResultView*>(panel->content())->fields().title : QString();
+    };
+    const bool told = RealDesktop::waitUntil(
+        [&] {
+            const qint64 now = turns.elapsed();
+            longestTurn = std::max(longestTurn, now - last);
+            last = now;
+            return !shown().isEmpty();
+        },
+        10s);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(shown(), QStringLiteral("No answer from the clipboard"));
+    EXPECT_LT(longestTurn, 500) << "the main thread waited for the owner";
+    xcb_set_selection_owner(hung.connection, XCB_NONE, hung.atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    hung.sync();
 }
 
 TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)

@@ -328,6 +328,19 @@ TEST_F(TakingStartersTest, aPictureOnTheClipboardIsNamedAndAnEmptyClipboardIsTol
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// An application that holds the clipboard and never answers is not an empty clipboard.
+TEST_F(TakingStartersTest, aClipboardWhoseOwnerNeverAnswersIsToldAsSuch)
+{
+    desktop.clipboard().write({{Pasteboard::textType, QByteArray("held, never handed over")}});
+    desktop.clipboard().setOwnerAnswers(false);
+    runAction(AppAction::clipboard);
+    ASSERT_TRUE(waitForCall());
+    EXPECT_EQ(shownResult(),
+              QStringLiteral("No answer from the clipboard / The app that holds the clipboard didn't "
+                             "answer. Copy again, then try once more."));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST(FileStarter, handsOverOneFileByItsTypeAndSeveralAsOneFilesPayload)
 {
     const QUrl movie = QUrl::fromLocalFile(QStringLiteral("/home/me/clip.mov"));

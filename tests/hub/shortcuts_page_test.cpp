@@ -265,6 +265,34 @@ TEST_F(ShortcutsPageTest, aShortcutTheDesktopRefusedShowsInItsRowUntilAnotherIsR
     EXPECT_EQ(area.field()->capText(), QStringLiteral("F7"));
 }
 
+// The page goes while a cap records: the recording ends, the shortcuts are registered again,
+// and the centre's news of that reaches no half-destroyed page. Once when the page is deleted
+// by itself, once when the main window makes it again for a change of look.
+TEST_F(ShortcutsPageTest, aPageThatGoesWhileACapRecordsEndsTheRecordingSafely)
+{
+    desktop.hotKeyRegistry().holdElsewhere(18, pageCtrlShift);
+    open();
+    clickCap(row(AppAction::screenshot));
+    ASSERT_TRUE(recorder->activeID().has_value());
+    tab.reset();
+    EXPECT_FALSE(recorder->activeID().has_value());
+    EXPECT_EQ(registered(), 2) << "the shortcuts the desktop allows are registered again";
+
+    HubWindow hub;
+    hub.setPageMaker([this](SettingsTab) -> QWidget* { return makeTab(); });
+    hub.show(SettingsTab::shortcuts);
+    QCoreApplication::processEvents();
+    clickCap(row(AppAction::window, static_cast<ShortcutsTab*>(hub.currentPage())));
+    ASSERT_TRUE(recorder->activeID().has_value());
+    hub.setScheme(ColorScheme::dark);
+    EXPECT_FALSE(recorder->activeID().has_value());
+    auto* rebuilt = static_cast<ShortcutsTab*>(hub.currentPage());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(row(AppAction::palette, rebuilt).messageText(),
+              QStringLiteral("Another app has this shortcut. Choose a different one."))
+        << "the new page shows the refusal";
+}
+
 TEST_F(ShortcutsPageTest, theMouseButtonChooserStoresItsChoiceAtOnce)
 {
     open();

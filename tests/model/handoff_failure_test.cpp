@@ -37,6 +37,8 @@ TEST(HandoffFailure, eachFailureHasItsTitleAndMessage)
         {HandoffFailure::focusMoved(claude), QStringLiteral("window_not_shown"),
          QStringLiteral("Not pasted into Claude"),
          QStringLiteral("Another window of Claude came to the front, so no keys were pressed. ") + onClipboard},
+        {HandoffFailure::focusMoved(claude), QStringLiteral("keys_held"), QStringLiteral("Not pasted into Claude"),
+         QStringLiteral("A key was still held down, so no keys were pressed. ") + onClipboard},
         {HandoffFailure::focusMoved(claude), QStringLiteral("front_lost_box_search"),
          QStringLiteral("Not pasted into Claude"),
          QStringLiteral("Another app came to the front, so no keys were pressed. ") + onClipboard},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,13 @@
 
 #include <functional>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -144,7 +150,60 @@ TEST_F(HandoffsFolderTest, aWriteThatFailsIsLoggedAndGivesNothing)
 
     EXPECT_EQ(saved, std::nullopt);
     ASSERT_FALSE(logged.isEmpty());
-    EXPECT_TRUE(logged.constLast().text.contains(QStringLiteral("shot.png"))) << logged.constLast().text.toStdString();
+    EXPECT_FALSE(logged.constLast().text.contains(QStringLiteral("shot"))) << "a name can come from what was captured";
+}
+
+// A process killed inside a write (here by the file-size limit's signal, at a set byte)
+// leaves no cut-short file under the name; what it left goes at the next prune, while a
+// file being written by this process stays.
+TEST_F(HandoffsFolderTest, aWriterKilledInsideAWriteLeavesNothingUnderTheNameAndThePruneClearsItsLeftover)
+{
+    const QByteArray picture(64 * 1024, 'p');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit cut{rlim_t(picture.size() / 2), rlim_t(picture.size() / 2)};
+        ::signal(SIGXFSZ, SIG_DFL);
+        ::setrlimit(RLIMIT_FSIZE, &cut);
+        HandoffsFolder::save(picture, QStringLiteral("shot"), QStringLiteral("png"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was killed in the write";
+    EXPECT_FALSE(QFileInfo::exists(inFolder(QStringLiteral("shot.png"))));
+
+    const QString ownWrite = inFolder(QStringLiteral(".partial-%1-writing").arg(QCoreApplication::applicationPid()));
+    writeFile(ownWrite, "half");
+    HandoffsFolder::prune(QDateTime::currentDateTimeUtc(), std::nullopt, 7 * 24 * 3600.0);
+    EXPECT_EQ(everythingInFolder(), QStringList{QFileInfo(ownWrite).fileName()});
+
+    EXPECT_EQ(savedName(picture, QStringLiteral("shot")), QStringLiteral("shot.png"));
+    EXPECT_EQ(contents(inFolder(QStringLiteral("shot.png"))), picture);
+}
+
+// A name longer than a file name may be (a page's title) is shortened by whole characters;
+// its number and extension stay.
+TEST_F(HandoffsFolderTest, aNameTooLongForAFileIsShortenedKeepingItsNumberAndExtension)
+{
+    QString title;
+    for (int i = 0; i < 60; ++i)
+        title += QStringLiteral("Zażółć 😀 ");
+    ASSERT_GT(title.toUtf8().size(), 255);
+    const auto first = HandoffsFolder::save("one", title, QStringLiteral("png"));
+    const auto second = HandoffsFolder::save("two", title, QStringLiteral("png"));
+    ASSERT_TRUE(first && second) << "both are saved";
+    for (const auto& [saved, ending] :
+         {std::pair{*first, QStringLiteral(".png")}, {*second, QStringLiteral(" 2.png")}}) {
+        const QString name = QFileInfo(saved.toLocalFile()).fileName();
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(name.endsWith(ending)) << name.toStdString();
+        EXPECT_TRUE(title.startsWith(name.chopped(ending.size()))) << "cut at the end, by whole characters";
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
+    EXPECT_EQ(contents(second->toLocalFile()), "two");
 }
 
 TEST_F(HandoffsFolderTest, namesFromOutsideStayInsideTheFolderAndVisible)

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/test_run.h"
 #include "support/file_mode.h"
+#include "support/pipe_in_place.h"
 #include "support/sim_desktop_test.h"
 
 #include <QBuffer>
@@ -191,6 +192,37 @@ TEST_F(HistoryTest, aWriteThatStopsHalfWayNeverReplacesTheFile)
     history->save();
     EXPECT_EQ(open()->entries(), history->entries());
     EXPECT_EQ(reported.size(), 1);
+}
+
+// A pipe where the history belongs is never waited on: it is set aside, said in the log,
+// and the history starts empty and is written in its place.
+TEST_F(HistoryTest, aPipeAtThePathIsSetAsideAndTheHistoryStartsEmpty)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(filePath).path()));
+    PipeInPlace pipe(filePath);
+    ASSERT_TRUE(pipe.wasMade());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const auto history = open();
+    EXPECT_FALSE(pipe.releasedAReader()) << "the pipe was waited on";
+    EXPECT_TRUE(history->entries().isEmpty());
+    EXPECT_FALSE(LogStore::process().entries(before, QStringLiteral("app.quorvel.storage")).isEmpty());
+
+    history->add(Payload(Payload::Text{QStringLiteral("hello")}), std::nullopt, QStringLiteral("Copied"));
+    EXPECT_EQ(open()->entries().size(), 1);
+    const QStringList names = filesBesideHistory();
+    EXPECT_TRUE(names.contains(QStringLiteral("history.json")));
+    EXPECT_EQ(QFileInfo(filePath).dir().entryList({QStringLiteral("history.json.damaged-*")}, QDir::System).size(), 1)
+        << names.join(u' ').toStdString();
+}
+
+// The complete temporary of a write that a kill cut short goes at the next start.
+TEST_F(HistoryTest, theTemporaryOfAWriteCutShortGoesAtTheNextStart)
+{
+    store({entry(QStringLiteral("Pasted"))});
+    const QString leftover = QFileInfo(filePath).dir().filePath(QStringLiteral("history.json.Xy12Zq"));
+    writeFile(leftover, contents(filePath));
+    EXPECT_EQ(open()->entries().size(), 1);
+    EXPECT_EQ(filesBesideHistory(), QStringList{QStringLiteral("history.json")});
 }
 
 TEST_F(HistoryTest, aPictureThatCannotBeKeptIsReported)

@@ -2,6 +2,7 @@
 #include "platform/log.h"
 #include "platform/test_run.h"
 #include "support/file_mode.h"
+#include "support/pipe_in_place.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <QJsonObject>
 #include <QPointF>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace quorvel {
 namespace {
@@ -287,6 +290,54 @@ TEST_F(DefaultsTest, aFailedWriteIsLoggedAndReported)
     EXPECT_FALSE(defaults.set(QStringLiteral("after"), 2));
     EXPECT_EQ(reported, 1);
     EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
+}
+
+// Something other than a file where the settings belong is never waited on: it is set
+// aside, the settings start empty and are written in its place.
+TEST_F(DefaultsTest, aPipeOrFolderAtThePathIsSetAsideAndTheSettingsStartEmpty)
+{
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+        const QString settings =
+            folder.filePath(pipe ? QStringLiteral("pipe/app.json") : QStringLiteral("folder/app.json"));
+        ASSERT_TRUE(QDir().mkpath(pipe ? QFileInfo(settings).absolutePath() : settings));
+        std::optional<test::PipeInPlace> inPlace;
+        if (pipe) {
+            ASSERT_TRUE(inPlace.emplace(settings).wasMade());
+        }
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+
+        Defaults defaults(settings);
+        if (inPlace) {
+            EXPECT_FALSE(inPlace->releasedAReader()) << "the pipe was waited on";
+        }
+        EXPECT_TRUE(defaults.keys().isEmpty());
+        EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
+        EXPECT_TRUE(defaults.set(QStringLiteral("fresh"), 1));
+        EXPECT_EQ(Defaults(settings).integer(QStringLiteral("fresh")), 1);
+        const QStringList aside =
+            QDir(QFileInfo(settings).absolutePath())
+                .entryList({QStringLiteral("app.json.damaged-*")}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1) << "what had the name is kept aside";
+    }
+}
+
+// A process that dies inside a write leaves the complete temporary beside the file; the
+// next start removes it and nothing else.
+TEST_F(DefaultsTest, temporariesOfAWriteCutShortGoAtTheNextStart)
+{
+    Defaults(path()).set(QStringLiteral("kept"), 1);
+    const QDir settingsFolder = QFileInfo(path()).absoluteDir();
+    const QStringList names{QStringLiteral("app.json.aB3dE9"), QStringLiteral("app.json.backup1"),
+                            QStringLiteral("app.json.damaged-20260101-000000-000"),
+                            QStringLiteral("other.json.aB3dE9")};
+    for (const QString& name : names)
+        writeRaw(settingsFolder.filePath(name), "{}");
+
+    EXPECT_EQ(Defaults(path()).integer(QStringLiteral("kept")), 1);
+    EXPECT_FALSE(settingsFolder.exists(names[0]));
+    for (const QString& name : names.mid(1))
+        EXPECT_TRUE(settingsFolder.exists(name)) << qPrintable(name);
 }
 
 TEST(ApplicationDefaultsTest, aTestRunGetsItsOwnEmptiedSuite)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <atomic>
 #include <thread>
 
@@ -20,6 +23,7 @@ struct ClipboardReading {
     std::optional<QByteArray> png;
     std::optional<QByteArray> tiff;
     std::optional<QString> text;
+    bool ownerSilent = false;
     std::chrono::milliseconds took{};
 };
 
@@ -47,6 +51,7 @@ protected:
             reading.png = reader->data(Pasteboard::pngType);
             reading.tiff = reader->data(Pasteboard::tiffType);
             reading.text = reader->string();
+            reading.ownerSilent = reader->ownerDidNotAnswer();
             reading.took =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             done = true;
@@ -73,6 +78,7 @@ TEST_F(X11ClipboardReaderTest, anOwnerThatNeverAnswersCostsOneBoundForAllTheRead
     const ClipboardReading reading = readElsewhere(bound);
     EXPECT_TRUE(reading.types.isEmpty());
     EXPECT_FALSE(reading.png || reading.files || reading.tiff || reading.text);
+    EXPECT_TRUE(reading.ownerSilent) << "nothing read is told apart from an empty clipboard";
     EXPECT_GE(reading.took, bound - 50ms);
     EXPECT_LT(reading.took, 3 * bound) << "five reads waited about a bound each";
 }
@@ -92,7 +98,49 @@ TEST_F(X11ClipboardReaderTest, readsWhatAnotherClientOrThisProcessHolds)
         EXPECT_EQ(reading.png, png);
         EXPECT_EQ(reading.text, QStringLiteral("Zażółć"));
         EXPECT_EQ(reading.files, std::nullopt);
+        EXPECT_FALSE(reading.ownerSilent);
     }
+
+    clipboard->clearContents();
+    const ClipboardReading empty = readElsewhere(2s);
+    EXPECT_TRUE(empty.types.isEmpty());
+    EXPECT_FALSE(empty.ownerSilent) << "a clipboard without an owner is empty, not silent";
+}
+
+// A content larger than the server lets one request carry (16 MB on Xvfb) goes in pieces,
+// whole, to this process's reader and to another program's.
+TEST_F(X11ClipboardReaderTest, aContentLargerThanOneRequestArrivesWholeInPieces)
+{
+    QByteArray text(20 * 1024 * 1024, 'a');
+    for (qsizetype at = 0; at < text.size(); at += 997)
+        text[at] = char('0' + at % 10);
+    ASSERT_TRUE(clipboard->write({{Pasteboard::textType, text}}));
+
+    const ClipboardReading reading = readElsewhere(20s);
+    EXPECT_EQ(reading.text.value_or(QString()).size(), text.size());
+    EXPECT_TRUE(reading.text == QString::fromUtf8(text)) << "this process's reader got it whole";
+
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(server.display()));
+    xclip.setProcessEnvironment(environment);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 QStringLiteral("UTF8_STRING")});
+    QByteArray received;
+    // This thread serves the clipboard while xclip reads it.
+    const bool ended = test::RealDesktop::waitUntil(
+        [&] {
+            received += xclip.readAllStandardOutput();
+            return xclip.state() == QProcess::NotRunning;
+        },
+        30s);
+    received += xclip.readAllStandardOutput();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text) << "xclip got it whole";
 }
 
 } // namespace

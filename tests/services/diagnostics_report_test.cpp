@@ -192,14 +192,21 @@ TEST_F(DiagnosticsTest, aCanaryInCapturesTheClipboardAndFileNamesNeverLeaves)
                 QStringLiteral("Claude"), QStringLiteral("Pasted"));
     history.add(Payload(Payload::Link{canary, QStringLiteral("https://example.org/") + canary}), std::nullopt,
                 QStringLiteral("Copied"));
+    // A page's title longer than a file's name may be, kept with its picture.
+    history.add(Payload(Payload::Image{QByteArray("png"), QSizeF(10, 10), canary + QString(300, u'w')}),
+                QStringLiteral("Claude"), QStringLiteral("Pasted"));
     desktop.clipboard().write({{Pasteboard::textType, canary.toUtf8()}});
-    ASSERT_EQ(history.entries().size(), 4);
+    ASSERT_EQ(history.entries().size(), 5);
+    EXPECT_TRUE(history.entries().first().path && QFileInfo::exists(*history.entries().first().path))
+        << "the long-named picture is kept";
 
     AgentTargets targets(desktop.workspace());
     AgentRegistry registry(desktop.workspace(), desktop.defaults(), preferences, targets);
-    const QString text = diagnosticsReport(
-        madeAt,
-        DiagnosticsSources::gather(preferences, registry, desktop.permissions(), desktop.defaults(), history, &log));
+    // The log section reads what this process logged.
+    const QString text =
+        diagnosticsReport(madeAt,
+                          DiagnosticsSources::gather(preferences, registry, desktop.permissions(), desktop.defaults(),
+                                                     history, &LogStore::process()));
     EXPECT_FALSE(text.contains(canary)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Text \u2192 Claude: Pasted")));
 

@@ -260,6 +260,31 @@ TEST_F(FeedUpdaterTest, refusesWhatDoesNotHold)
              return QList<UpdateItem>{publish(150, tarArchive(entries))};
          },
          QStringLiteral("The update was refused: a link points outside its folder.")},
+        {QStringLiteral("a link chained through another link out of the tree"),
+         [&] {
+             auto entries = versionEntries(150);
+             entries.append({QStringLiteral("lib"), {}, ArchiveEntry::Kind::folder, 0755});
+             entries.append({QStringLiteral("lib/top"), "..", ArchiveEntry::Kind::symlink});
+             entries.append({QStringLiteral("lib/out"), "top/..", ArchiveEntry::Kind::symlink});
+             return QList<UpdateItem>{publish(150, tarArchive(entries))};
+         },
+         QStringLiteral("The update was refused: a link points outside its folder.")},
+        {QStringLiteral("a link that a later link leads out of the tree"),
+         [&] {
+             auto entries = versionEntries(150);
+             entries.append({QStringLiteral("lib"), {}, ArchiveEntry::Kind::folder, 0755});
+             entries.append({QStringLiteral("lib/out"), "top/..", ArchiveEntry::Kind::symlink});
+             entries.append({QStringLiteral("lib/top"), "..", ArchiveEntry::Kind::symlink});
+             return QList<UpdateItem>{publish(150, tarArchive(entries))};
+         },
+         QStringLiteral("The update was refused: a link points outside its folder.")},
+        {QStringLiteral("a program that is a folder"),
+         [&] {
+             auto entries = versionEntries(150);
+             entries[0] = {userFolderInstall::executableName, {}, ArchiveEntry::Kind::folder, 0755};
+             return QList<UpdateItem>{publish(150, tarArchive(entries))};
+         },
+         QStringLiteral("The update couldn't be installed: it holds no program.")},
         {QStringLiteral("a hard link"),
          [&] {
              auto entries = versionEntries(150);

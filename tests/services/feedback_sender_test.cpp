@@ -69,6 +69,7 @@ TEST_P(FeedbackAnswerTest, onlyAnOkAnswerCountsAsSent)
     const auto result = sendAndWait(sender);
     ASSERT_TRUE(result) << "no result came back";
     EXPECT_EQ(*result, example.failure);
+    EXPECT_EQ(server.requests().size(), example.refusedPort ? 0 : 1) << "the report goes once, whatever the answer";
 
     QList<QVariantMap> expectedNotes;
     if (!example.failure)

@@ -212,6 +212,15 @@ TEST_F(UsageSenderTest, failedBatchesAreNeverSentAgain)
     };
     EXPECT_EQ(eventNames(server.requests()[0].body), QStringList{QStringLiteral("first")});
     EXPECT_EQ(eventNames(server.requests()[1].body), QStringList{QStringLiteral("second")});
+
+    // A server that reads the batch and closes without a word has it once.
+    server.closeConnections();
+    notes.track(QStringLiteral("third"));
+    sender->flush(false);
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_FALSE(server.waitForRequests(4, 1s));
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(eventNames(server.requests()[2].body), QStringList{QStringLiteral("third")});
 }
 
 TEST_F(UsageSenderTest, theAnonymousNumberIsMadeOnceEvenWhenTwoThreadsAskFirst)

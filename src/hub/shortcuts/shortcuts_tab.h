@@ -43,6 +43,7 @@ public:
     static QList<AppAction> directActions();
 
     explicit ShortcutsTab(Services services, QWidget* parent = nullptr);
+    ~ShortcutsTab() override;
 
     SettingsPage* page() const { return settingsPage; }
     const QList<ShortcutRow*>& rememberedRows() const { return remembered; }

@@ -5,6 +5,7 @@
 #include "platform/private_files.h"
 #include "platform/test_run.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,11 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <cerrno>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -52,7 +57,29 @@ bool holdsExactly(const QString& path, const QByteArray& data)
 
 enum class Creation { created, nameTaken, failed };
 
-Creation createExclusively(const QString& path, const QByteArray& data)
+// A file gets its name only once it is whole: it is written under a hidden name of this
+// process first, then linked to its name, which never replaces anything. A process that
+// dies in the write leaves only the hidden file, which the next prune removes.
+const QString partialPrefix = QStringLiteral(".partial-");
+
+std::optional<QString> writePartial(const QString& folder, const QByteArray& data)
+{
+    const QString path = QDir(folder).filePath(partialPrefix +
+                                               QStringLiteral("%1-%2")
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return std::nullopt;
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.remove();
+        return std::nullopt;
+    }
+    return path;
+}
+
+// Where the file system has no links, the file is written in place as the last resort.
+Creation createInPlace(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
@@ -62,6 +89,32 @@ Creation createExclusively(const QString& path, const QByteArray& data)
         return Creation::failed;
     }
     return Creation::created;
+}
+
+Creation linkIn(const QString& partial, const QString& path, const QByteArray& data)
+{
+    if (::link(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0)
+        return Creation::created;
+    if (errno == EEXIST)
+        return Creation::nameTaken;
+    if (errno == EPERM || errno == ENOTSUP || errno == EXDEV || errno == EMLINK)
+        return createInPlace(path, data);
+    return Creation::failed;
+}
+
+// A hidden file a writer left behind: its process is gone.
+bool isAbandonedPartial(const QFileInfo& item)
+{
+    const QString name = item.fileName();
+    if (!name.startsWith(partialPrefix))
+        return false;
+    bool isNumber = false;
+    const qint64 writer = name.mid(partialPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+    if (!isNumber || writer <= 0)
+        return true;
+    if (writer == QCoreApplication::applicationPid())
+        return false;
+    return ::kill(pid_t(writer), 0) != 0 && errno == ESRCH;
 }
 
 void removeItem(const QString& path)
@@ -88,18 +141,30 @@ std::optional<QUrl> HandoffsFolder::save(const QByteArray& data, const QString& 
 {
     const QString folder = url().toLocalFile();
     const QString base = baseNameInside(baseName);
+    std::optional<QString> partial;
+    const auto dropPartial = [&partial] {
+        if (partial)
+            QFile::remove(*partial);
+    };
     for (int number = 1;; ++number) {
         const QString path = numberedPath(folder, base, number, extension);
-        if (holdsExactly(path, data))
+        if (holdsExactly(path, data)) {
+            dropPartial();
             return QUrl::fromLocalFile(path);
-        switch (createExclusively(path, data)) {
+        }
+        if (!partial)
+            partial = writePartial(folder, data);
+        const Creation creation = partial ? linkIn(*partial, path, data) : Creation::failed;
+        switch (creation) {
         case Creation::created:
+            dropPartial();
             setPrivateAttributes(QUrl::fromLocalFile(path), filePermissions);
             return QUrl::fromLocalFile(path);
         case Creation::nameTaken:
             continue;
         case Creation::failed:
-            qCWarning(logHandoff, "%s could not be written in the handoffs folder", qUtf8Printable(path));
+            dropPartial();
+            qCWarning(logHandoff, "a file could not be written in the handoffs folder");
             return std::nullopt;
         }
     }
@@ -118,7 +183,8 @@ QUrl HandoffsFolder::rename(const QUrl& file, const QString& newBaseName)
     while (itemExists(candidate)) // the file itself included: its own name gives " 2"
         candidate = numberedPath(folder, base, ++number, extension);
     if (!QFile::rename(path, candidate)) {
-        qCWarning(logHandoff, "%s could not be renamed to %s", qUtf8Printable(path), qUtf8Printable(candidate));
+        // The names can come from what was captured (a page's title): never logged.
+        qCWarning(logHandoff, "a file of the handoffs folder could not be renamed");
         return file;
     }
     return QUrl::fromLocalFile(candidate);
@@ -145,6 +211,11 @@ void HandoffsFolder::prune(const QDateTime& now, const std::optional<QUrl>& fold
     for (const auto& path : kept)
         keptPaths.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const QDir directory(folder ? folder->toLocalFile() : url().toLocalFile());
+    for (const QFileInfo& item :
+         directory.entryInfoList({partialPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isAbandonedPartial(item))
+            QFile::remove(item.absoluteFilePath());
+    }
     const auto visible = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
     for (const QFileInfo& item : directory.entryInfoList(visible)) {
         const QDateTime modified = item.lastModified();

@@ -61,7 +61,7 @@ void removeHandoffsFilesNamedByNone(const QList<HistoryEntry>& dropped, const QL
 // reuses the file as it is, and the folder is pruned by the files' own dates.
 void keepForNewEntry(const QString& path, const QDateTime& date)
 {
-    if (!HandoffsFolder::contains(path))
+    if (!HandoffsFolder::contains(path) || !QFileInfo(path).isFile())
         return;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -77,10 +77,11 @@ QString addressWithoutQuery(const QString& address)
 
 std::optional<Payload> pictureAt(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The path comes from the stored history: whatever now has the name must not keep us waiting.
+    const StoredFileRead file = readStoredFile(path);
+    if (file.status != StoredFileRead::Status::read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     const QImage picture = QImage::fromData(bytes);
     if (picture.isNull())
         return std::nullopt;

@@ -18,19 +18,37 @@ HistoryFile::HistoryFile(QString path)
 
 QList<HistoryEntry> HistoryFile::read()
 {
+    removeAbandonedTemporaries(filePath);
     damagedOnDisk = false;
     QList<HistoryEntry> entries;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const StoredFileRead file = readStoredFile(filePath);
+    switch (file.status) {
+    case StoredFileRead::Status::absent:
+        return entries;
+    case StoredFileRead::Status::failed:
         // A file that is there but cannot be read is kept, not written over.
-        damagedOnDisk = QFileInfo(filePath).isFile();
+        damagedOnDisk = true;
+        qCWarning(logStorage, "history %s could not be read; it is set aside before it is replaced",
+                  qUtf8Printable(filePath));
+        return entries;
+    case StoredFileRead::Status::notAFile: {
+        // What has the name was never a history: it goes out of the way and the history starts empty.
+        const QString aside = setDamagedFileAside(filePath);
+        damagedOnDisk = aside.isEmpty();
         if (damagedOnDisk)
-            qCWarning(logStorage, "history %s could not be read; it is set aside before it is replaced",
+            qCWarning(logStorage, "history %s is not a regular file and could not be set aside",
                       qUtf8Printable(filePath));
+        else
+            qCWarning(logStorage,
+                      "history %s is not a regular file; it was set aside as %s and the history starts "
+                      "empty",
+                      qUtf8Printable(filePath), qUtf8Printable(aside));
         return entries;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    file.close();
+    case StoredFileRead::Status::read:
+        break;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
     setPrivateAttributes(QUrl::fromLocalFile(filePath), 0600);
     damagedOnDisk = !document.isArray();
     for (const QJsonValue& element : document.array()) {

@@ -15,6 +15,11 @@ QString focusMovedMessage(const QString& stage, const QString& name, const QStri
     if (stage == QLatin1String("tab_changed"))
         return localizedFormat(QStringLiteral("The tab in %@ isn't the chat any more, so no keys were pressed. %@"),
                                {name, clipboardNote});
+    // Waiting for the user to let go of a key (Shift still down after the shortcut) is
+    // not another app in front.
+    if (stage == QLatin1String("keys_held"))
+        return localizedFormat(QStringLiteral("A key was still held down, so no keys were pressed. %@"),
+                               {clipboardNote});
     if (stage == QLatin1String("window_not_shown"))
         return localizedFormat(QStringLiteral("Another window of %@ came to the front, so no keys were pressed. %@"),
                                {name, clipboardNote});

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <archive.h>
@@ -60,19 +61,55 @@ std::optional<QStringList> relativeParts(const QString& path)
     return parts;
 }
 
-// Whether a link at `entry` pointing at `target` stays inside the tree.
-bool linkStaysInside(const QStringList& entry, const QString& target)
+// The archive's links by their paths ("lib/top"), with their targets as written.
+using Links = QHash<QString, QString>;
+
+// Where `target`, read from the folder `from`, leads inside the tree, every link on the way
+// followed; none when it leaves the tree, is absolute or goes round in a circle.
+std::optional<QStringList> resolveInside(QStringList from, const QString& target, const Links& links, int& hops)
 {
     if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
-        return false;
-    qsizetype depth = entry.size() - 1; // the link's own folder
+        return std::nullopt;
     for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
-        depth += part == QLatin1String("..") ? -1 : 1;
-        if (depth < 0)
-            return false;
+        if (part == QLatin1String("..")) {
+            if (from.isEmpty())
+                return std::nullopt;
+            from.removeLast();
+            continue;
+        }
+        from.append(part);
+        const auto link = links.constFind(from.join(QLatin1Char('/')));
+        if (link == links.cend())
+            continue;
+        if (--hops < 0)
+            return std::nullopt;
+        from.removeLast();
+        const auto resolved = resolveInside(from, *link, links, hops);
+        if (!resolved)
+            return std::nullopt;
+        from = *resolved;
     }
+    return from;
+}
+
+// Whether the link at `path`, followed through the others, stays inside the tree.
+bool linkStaysInside(const QString& path, const Links& links)
+{
+    QStringList folder = path.split(QLatin1Char('/'));
+    folder.removeLast();
+    int hops = 40; // as many as the system follows
+    return resolveInside(folder, links.value(path), links, hops).has_value();
+}
+
+// Whether every link stays inside, now that all are known: a later link can change where
+// an earlier one leads.
+bool linksStayInside(const Links& links)
+{
+    for (auto link = links.cbegin(); link != links.cend(); ++link)
+        if (!linkStaysInside(link.key(), links))
+            return false;
     return true;
 }
 
@@ -84,6 +121,7 @@ std::optional<UpdateError> checkEntries(const QString& archivePath)
     archive_entry* entry = nullptr;
     qint64 total = 0;
     int count = 0;
+    Links links;
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         if (++count > maximumEntries)
@@ -101,7 +139,12 @@ std::optional<UpdateError> checkEntries(const QString& archivePath)
             break;
         case AE_IFLNK: {
             const char* target = archive_entry_symlink(entry);
-            if (parts->isEmpty() || !target || !linkStaysInside(*parts, QString::fromUtf8(target)))
+            if (parts->isEmpty() || !target)
+                return refused(QStringLiteral("a link points outside its folder"));
+            // Followed through the links unpacked before it, and at the end through all.
+            const QString at = parts->join(QLatin1Char('/'));
+            links.insert(at, QString::fromUtf8(target));
+            if (!linkStaysInside(at, links))
                 return refused(QStringLiteral("a link points outside its folder"));
             break;
         }
@@ -117,6 +160,8 @@ std::optional<UpdateError> checkEntries(const QString& archivePath)
     }
     if (status != ARCHIVE_EOF)
         return refused(QStringLiteral("it isn't an archive"));
+    if (!linksStayInside(links))
+        return refused(QStringLiteral("a link points outside its folder"));
     return std::nullopt;
 }
 

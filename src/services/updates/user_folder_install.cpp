@@ -83,7 +83,9 @@ std::optional<UpdateError> checkStaged(const QString& staged, qint64 build)
 {
     if (stagedBuild(staged) != build)
         return failed(QStringLiteral("it isn't the build that was signed"));
-    if (!QFileInfo(QDir(staged).filePath(executableName)).isExecutable())
+    // The program itself: a regular file that may run, not a folder or a link.
+    const QFileInfo program(QDir(staged).filePath(executableName));
+    if (program.isSymLink() || !program.isFile() || !program.isExecutable())
         return failed(QStringLiteral("it holds no program"));
     return std::nullopt;
 }

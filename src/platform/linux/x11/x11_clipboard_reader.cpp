@@ -79,11 +79,18 @@ std::chrono::milliseconds X11ClipboardReader::remaining() const
     return std::max(left, std::chrono::milliseconds(0));
 }
 
+bool X11ClipboardReader::canAsk() const
+{
+    if (!connect())
+        return false;
+    outOfTime = outOfTime || remaining().count() == 0;
+    return !outOfTime;
+}
+
 QStringList X11ClipboardReader::types() const
 {
     if (!offered)
-        offered = connect() && remaining().count() > 0 ? offeredClipboardTypes(*transfer, clipboard, remaining())
-                                                       : QStringList();
+        offered = canAsk() ? offeredClipboardTypes(*transfer, clipboard, remaining()) : QStringList();
     return *offered;
 }
 
@@ -92,10 +99,15 @@ std::optional<QByteArray> X11ClipboardReader::data(const QString& type) const
     if (const auto found = fetched.constFind(type); found != fetched.cend())
         return *found;
     std::optional<QByteArray> bytes;
-    if (connect() && remaining().count() > 0)
+    if (canAsk())
         bytes = offeredClipboardData(*transfer, clipboard, type, remaining());
     fetched.insert(type, bytes);
     return bytes;
+}
+
+bool X11ClipboardReader::ownerDidNotAnswer() const
+{
+    return outOfTime || (transfer && transfer->ownerWasSilent());
 }
 
 } // namespace quorvel

@@ -35,11 +35,14 @@ public:
 
     QStringList types() const override;
     std::optional<QByteArray> data(const QString& type) const override;
+    bool ownerDidNotAnswer() const override;
 
 private:
     // Starts the bound's clock and opens the connection, on first use; false when the
     // server cannot be reached.
     bool connect() const;
+    // Connected, with time left to ask the owner.
+    bool canAsk() const;
     std::chrono::milliseconds remaining() const;
 
     const QByteArray displayName;
@@ -50,6 +53,8 @@ private:
     mutable std::optional<std::chrono::steady_clock::time_point> deadline;
     mutable std::optional<QStringList> offered;
     mutable QHash<QString, std::optional<QByteArray>> fetched;
+    // A read found the bound used up before it could ask.
+    mutable bool outOfTime = false;
 };
 
 } // namespace quorvel

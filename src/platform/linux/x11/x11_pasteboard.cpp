@@ -24,6 +24,12 @@ using namespace std::chrono_literals;
 // An owner that takes longer than this to hand over its contents counts as holding none.
 constexpr auto answerTimeout = 1000ms;
 
+// A content larger than one request goes in pieces of this size.
+constexpr qsizetype pieceSize = 1024 * 1024;
+
+// A requestor that takes no piece for this long has given up; its transfer ends.
+constexpr auto stalledPieceByPiece = 30s;
+
 // The X names under which the clipboard's text is asked for, besides its MIME type.
 const QStringList textTargets = {QStringLiteral("UTF8_STRING"), QStringLiteral("TEXT"), QStringLiteral("text/plain")};
 
@@ -72,7 +78,11 @@ X11Pasteboard::~X11Pasteboard()
 void X11Pasteboard::handle(const xcb_generic_event_t& event)
 {
     const std::uint8_t kind = eventKind(event);
-    if (kind == XCB_SELECTION_REQUEST) {
+    if (kind == XCB_PROPERTY_NOTIFY) {
+        sendNextPiece(reinterpret_cast<const xcb_property_notify_event_t&>(event));
+    } else if (kind == XCB_DESTROY_NOTIFY) {
+        endPieceByPiece(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window, XCB_NONE);
+    } else if (kind == XCB_SELECTION_REQUEST) {
         serve(reinterpret_cast<const xcb_selection_request_event_t&>(event));
     } else if (kind == XCB_SELECTION_CLEAR) {
         const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
@@ -149,13 +159,14 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request)
                                 &ownedSince);
             answered = true;
         } else if (const auto bytes = heldAs(target)) {
-            // One request carries at most this much; larger contents are refused rather than cut.
+            // One request carries at most this much; larger contents go in pieces.
             const qsizetype largest = qsizetype(xcb_get_maximum_request_length(c)) * 4 - 64;
-            if (bytes->size() <= largest) {
+            if (bytes->size() <= largest)
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
                                     std::uint32_t(bytes->size()), bytes->constData());
-                answered = true;
-            }
+            else
+                startPieceByPiece(request, property, *bytes);
+            answered = true;
         }
     }
     xcb_selection_notify_event_t notify{};
@@ -167,6 +178,67 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request)
     notify.property = answered ? property : XCB_NONE;
     xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     xcb_flush(c);
+}
+
+void X11Pasteboard::startPieceByPiece(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                                      QByteArray bytes)
+{
+    dropStalledPieceByPiece();
+    endPieceByPiece(request.requestor, property);
+    xcb_connection_t* c = x->xcb();
+    // This connection's own interest in the requestor's window: its deletions ask for pieces.
+    const std::uint32_t watched = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &watched);
+    // The announcement holds a lower bound of the size.
+    const auto size = std::uint32_t(std::min<qsizetype>(bytes.size(), 0xffffffff));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, transfer->atom(QStringLiteral("INCR")),
+                        32, 1, &size);
+    piecewise.append(
+        {request.requestor, property, request.target, std::move(bytes), 0, std::chrono::steady_clock::now()});
+}
+
+void X11Pasteboard::sendNextPiece(const xcb_property_notify_event_t& deleted)
+{
+    if (deleted.state != XCB_PROPERTY_DELETE)
+        return;
+    const auto found = std::find_if(piecewise.begin(), piecewise.end(), [&](const PieceByPiece& each) {
+        return each.requestor == deleted.window && each.property == deleted.atom;
+    });
+    if (found == piecewise.end())
+        return;
+    // The last piece is an empty one, which ends the transfer.
+    const qsizetype length = std::min(pieceSize, found->bytes.size() - found->sent);
+    xcb_change_property(x->xcb(), XCB_PROP_MODE_REPLACE, found->requestor, found->property, found->type, 8,
+                        std::uint32_t(length), found->bytes.constData() + found->sent);
+    found->sent += length;
+    found->lastStep = std::chrono::steady_clock::now();
+    if (length == 0)
+        endPieceByPiece(found->requestor, found->property);
+    xcb_flush(x->xcb());
+}
+
+void X11Pasteboard::endPieceByPiece(xcb_window_t requestor, xcb_atom_t property)
+{
+    const qsizetype ended = piecewise.removeIf([&](const PieceByPiece& each) {
+        return each.requestor == requestor && (property == XCB_NONE || each.property == property);
+    });
+    const bool stillWatched = std::any_of(piecewise.cbegin(), piecewise.cend(),
+                                          [&](const PieceByPiece& each) { return each.requestor == requestor; });
+    if (ended > 0 && !stillWatched) {
+        const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(x->xcb(), requestor, XCB_CW_EVENT_MASK, &none);
+    }
+}
+
+void X11Pasteboard::dropStalledPieceByPiece()
+{
+    const auto now = std::chrono::steady_clock::now();
+    QList<PieceByPiece> stalled;
+    for (const PieceByPiece& each : std::as_const(piecewise))
+        if (now - each.lastStep > stalledPieceByPiece)
+            stalled.append(each);
+    for (const PieceByPiece& each : std::as_const(stalled))
+        endPieceByPiece(each.requestor, each.property);
 }
 
 const QMimeData* X11Pasteboard::heldByOurWindows() const

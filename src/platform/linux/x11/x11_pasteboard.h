@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,23 @@ public:
 private:
     X11Pasteboard(QByteArray displayName, std::unique_ptr<X11Connection> connection, std::uint8_t ownerChangeEvent);
 
+    // A content too large for one request, handed to one requestor in pieces (the INCR
+    // protocol): each piece goes once the requestor has deleted the one before.
+    struct PieceByPiece {
+        xcb_window_t requestor = XCB_NONE;
+        xcb_atom_t property = XCB_NONE;
+        xcb_atom_t type = XCB_NONE;
+        QByteArray bytes;
+        qsizetype sent = 0;
+        std::chrono::steady_clock::time_point lastStep;
+    };
+
     void handle(const xcb_generic_event_t& event);
     void serve(const xcb_selection_request_event_t& request);
+    void startPieceByPiece(const xcb_selection_request_event_t& request, xcb_atom_t property, QByteArray bytes);
+    void sendNextPiece(const xcb_property_notify_event_t& deleted);
+    void endPieceByPiece(xcb_window_t requestor, xcb_atom_t property);
+    void dropStalledPieceByPiece();
     std::optional<QByteArray> heldAs(const QString& target) const;
     // What this process's own windows put on the clipboard through the toolkit, read there:
     // asked over the server, the answer would wait for this very thread.
@@ -60,6 +76,7 @@ private:
     Contents held;
     xcb_timestamp_t ownedSince = XCB_CURRENT_TIME;
     xcb_timestamp_t clearedAt = XCB_CURRENT_TIME;
+    QList<PieceByPiece> piecewise;
     // What another owner offers, asked once per content.
     std::optional<QStringList> offered;
     QHash<QString, std::optional<QByteArray>> fetched;

@@ -124,7 +124,11 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t selection, xcb_a
             return eventKind(each) == XCB_SELECTION_NOTIFY && notify.requestor == own && notify.selection == selection;
         },
         deadline));
-    if (!answer || reinterpret_cast<xcb_selection_notify_event_t*>(answer.get())->property == XCB_NONE)
+    if (!answer) {
+        silentOwner = silentOwner || !xcb_connection_has_error(connection);
+        return std::nullopt;
+    }
+    if (reinterpret_cast<xcb_selection_notify_event_t*>(answer.get())->property == XCB_NONE)
         return std::nullopt;
     xcb_atom_t type = XCB_NONE;
     auto contents = takeProperty(&type);
@@ -142,8 +146,10 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t selection, xcb_a
                     notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline));
-        if (!piece)
+        if (!piece) {
+            silentOwner = silentOwner || !xcb_connection_has_error(connection);
             return std::nullopt;
+        }
         const auto part = takeProperty();
         if (!part)
             return std::nullopt;

@@ -37,6 +37,9 @@ public:
     QStringList targets(xcb_atom_t selection, std::chrono::milliseconds timeout);
     // A time stamp of the server's, as selection ownership needs one.
     xcb_timestamp_t serverTime();
+    // Whether a read ran out of time waiting for the owner (an owner that is there but
+    // silent, unlike a missing one, which the server answers for at once).
+    bool ownerWasSilent() const { return silentOwner; }
 
 private:
     // The next event of `wanted` kind before the deadline, handing all others on.
@@ -49,6 +52,7 @@ private:
     xcb_atom_t property = XCB_NONE;
     xcb_atom_t incremental = XCB_NONE;
     EventHandler otherEvent;
+    bool silentOwner = false;
     QHash<QString, xcb_atom_t> atoms;
     QHash<xcb_atom_t, QString> names;
 };
