@@ -16,10 +16,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A pasted picture is looked for this often, this many times, before it counts as not taken:
-// an application may take a moment to show it.
+// A pasted picture is looked for this often until the window after the paste ends: an
+// application may take a moment to show it. The window is time, not a count of reads, so
+// that a slow machine gets the same verdict at the same moment.
 constexpr auto arrivalPoll = 200ms;
-constexpr int arrivalTries = 10;
+constexpr auto arrivalWindow = 2s;
 
 } // namespace
 
@@ -259,27 +260,46 @@ void Handoff::pasteAfterSnapshot(const Step& d, const BoxContents& before)
     paste(d, false);
 }
 
-void Handoff::awaitArrival(const Step& d, int triesLeft)
+void Handoff::watchArrival(const Step& d)
 {
-    later(d, arrivalPoll, [this, d, triesLeft] {
-        const std::weak_ptr<bool> engine = alive;
-        services.finder.runOffMain([this, d, engine, triesLeft, &accessibility = services.accessibility,
-                                    watch = attachments, pid = d->app->processIdentifier]() mutable {
-            BoxContents after = readBoxContents(accessibility, watch, pid);
-            performOnMainRunLoop([this, d, engine, triesLeft, after = std::move(after)] {
-                if (!engine.lock() || !goOn(d))
-                    return;
-                if (pasteArrived(*d->boxBefore, after).value_or(true))
-                    return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
-                if (triesLeft > 1)
-                    return awaitArrival(d, triesLeft - 1);
-                // Nothing went in: there is nothing to undo or take back, and the user is told.
-                lastPaste.reset();
-                lastPicture.reset();
-                finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken"));
-            });
+    d->arrivalDeadline = services.scheduler.now() + arrivalWindow;
+    later(d, arrivalWindow, [this, d] { endArrivalWatch(d); });
+    later(d, arrivalPoll, [this, d] { checkArrival(d); });
+}
+
+void Handoff::checkArrival(const Step& d)
+{
+    const std::weak_ptr<bool> engine = alive;
+    services.finder.runOffMain([this, d, engine, &accessibility = services.accessibility, watch = attachments,
+                                pid = d->app->processIdentifier]() mutable {
+        BoxContents after = readBoxContents(accessibility, watch, pid);
+        performOnMainRunLoop([this, d, engine, after = std::move(after)] {
+            if (!engine.lock() || !goOn(d))
+                return;
+            switch (pasteArrival(*d->boxBefore, after)) {
+            case Arrival::arrived:
+                return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
+            case Arrival::notTaken:
+                d->sawNotTaken = true;
+                break;
+            case Arrival::unclear:
+                break; // a read that failed says nothing; the next one may
+            }
+            // The next read starts after this one ended, so slow reads never pile up.
+            if (services.scheduler.now() + arrivalPoll < d->arrivalDeadline)
+                later(d, arrivalPoll, [this, d] { checkArrival(d); });
         });
     });
+}
+
+void Handoff::endArrivalWatch(const Step& d)
+{
+    if (!d->sawNotTaken)
+        return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("arrival_unclear"));
+    // Nothing went in: there is nothing to undo or take back, and the user is told.
+    lastPaste.reset();
+    lastPicture.reset();
+    finish(d, DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken"));
 }
 
 void Handoff::paste(const Step& d, bool sendNow)
@@ -297,7 +317,7 @@ void Handoff::paste(const Step& d, bool sendNow)
                 return;
             services.timing.markPressedCmdV();
             if (!sendNow && d->boxBefore)
-                return awaitArrival(d, arrivalTries);
+                return watchArrival(d);
             if (!sendNow)
                 return finish(d, DeliveryOutcome::pasted(false, true), QStringLiteral("pasted"));
             if (d->holdReturn) {

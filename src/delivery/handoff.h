@@ -143,7 +143,9 @@ private:
     void snapshotBeforePaste(const Step& d);
     void pasteAfterSnapshot(const Step& d, const BoxContents& before);
     // Ends a picture's paste once it shows in the box, or as not taken when it never does.
-    void awaitArrival(const Step& d, int triesLeft);
+    void watchArrival(const Step& d);
+    void checkArrival(const Step& d);
+    void endArrivalWatch(const Step& d);
 
     HandoffServices services;
     KeyStrokes keys;

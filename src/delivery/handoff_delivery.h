@@ -16,6 +16,9 @@ struct Handoff::Delivery {
     // A picture pasted without Return is checked for having arrived, where that can be seen.
     bool picture = false;
     std::optional<BoxContents> boxBefore;
+    // The arrival checks give their verdict when the window after the paste ends.
+    Scheduler::Duration arrivalDeadline{};
+    bool sawNotTaken = false;
     std::function<void(QRectF)> boxFound;
     Completion completion;
     PasteTrace trace;

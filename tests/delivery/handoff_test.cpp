@@ -451,7 +451,8 @@ TEST_F(HandoffTest, APictureNeitherSentNorHeldRecordsTheBoxsAttachmentsFirst)
     handoff.deliver(picture, chatTarget(), false, false, {},
                     [this](DeliveryOutcome outcome) { outcomes.append(outcome); });
     advance(10s);
-    EXPECT_EQ(handoff.trace().stage, QStringLiteral("pasted"));
+    // Its box gives no text: whether the picture went in cannot be told, and is said.
+    EXPECT_EQ(handoff.trace().stage, QStringLiteral("arrival_unclear"));
     ASSERT_TRUE(handoff.lastPicture);
     EXPECT_EQ(handoff.lastPicture->name, QStringLiteral("ChatGPT"));
     EXPECT_EQ(handoff.lastPicture->before.container, composer);
@@ -506,6 +507,81 @@ TEST_F(HandoffTest, APictureThatNeverShowsInTheBoxIsNotReportedAsPasted)
         EXPECT_EQ(bool(handoff.lastPaste), c.outcome == DeliveryOutcome::pasted(false, true))
             << "only what went in can be undone";
     }
+}
+
+// A chat page shows a pasted picture where it likes: as a chip far above the box, or in the
+// page with no remove button. Only a page read whole, twice, with nothing new in it says that
+// the picture was not taken; a page or box that cannot be read says nothing either way.
+TEST_F(HandoffTest, APictureAnywhereInThePageAroundTheBoxCountsAsArrived)
+{
+    const AXElement page = tree().addChild(window, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 760));
+    const AXElement thread = tree().addChild(page, QStringLiteral("AXGroup"), QRectF(0, 40, 1000, 200));
+    const AXElement composer = tree().addChild(page, QStringLiteral("AXGroup"), QRectF(90, 240, 820, 520));
+    const AXElement pageBox = addInput(composer, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    focusField(pageBox);
+    const Payload picture = Payload::Image{QByteArray("png"), QSize(4, 4), {}};
+    const auto answerIn = [&](std::chrono::milliseconds time) {
+        return [this, time] { tree().setResponseTime(chat.processIdentifier, time); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> atThePaste; // as the paste key goes down
+        std::function<void()> afterThePaste; // what the page shows, a moment on
+        DeliveryOutcome outcome;
+        QString stage;
+    };
+    const Case cases[] = {
+        {"nothing changes", {}, {}, DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken")},
+        {"the picture shows in the thread, with no remove button",
+         {},
+         [&] { tree().addChild(thread, QStringLiteral("AXImage"), QRectF(10, 60, 300, 200)); },
+         DeliveryOutcome::pasted(false, true),
+         QStringLiteral("pasted")},
+        {"a chip 400 points above the box",
+         {},
+         [&] {
+             const AXElement chip = tree().addChild(composer, QStringLiteral("AXGroup"), QRectF(100, 240, 900, 300));
+             const AXElement remove = tree().addChild(chip, QStringLiteral("AXButton"), QRectF(980, 240, 20, 20));
+             tree().script(remove, QStringLiteral("AXDescription"), QStringLiteral("Remove picture"));
+         },
+         DeliveryOutcome::pasted(false, true),
+         QStringLiteral("pasted")},
+        // A loaded machine: the application answers too late for a while.
+        {"the first read after the paste gets no answer", answerIn(500ms), answerIn(0ms),
+         DeliveryOutcome::pasted(false, false), QStringLiteral("not_taken")},
+        {"no read after the paste gets an answer",
+         answerIn(500ms),
+         {},
+         DeliveryOutcome::pasted(false, true),
+         QStringLiteral("arrival_unclear")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree().setResponseTime(chat.processIdentifier, 0ms);
+        tree().script(pageBox, QStringLiteral("AXValue"), QStringLiteral("draft"));
+        outcomes.clear();
+        desktop.syntheticInput().onKeyEvent = [&](const sim::SimEventPoster::Posted& key) {
+            if (key.kind == sim::SimEventPoster::Posted::Kind::keyDown && key.keyCode == strokeKey::v && c.atThePaste)
+                c.atThePaste();
+        };
+        // The paste keys go down once the box is found; the verdict comes 2 s after them.
+        const auto keys = keyTimeline(desktop, 300ms, [&] { deliver(picture, chatTarget(), false); });
+        const auto pasteKey = std::find_if(keys.cbegin(), keys.cend(),
+                                           [](const TimedKey& key) { return key.down && key.keyCode == strokeKey::v; });
+        ASSERT_NE(pasteKey, keys.cend());
+        // The first read, 200 ms after the paste chord, is over; the next is 200 ms away.
+        advance(std::chrono::milliseconds(pasteKey->ms + 350) - 300ms);
+        if (c.afterThePaste)
+            c.afterThePaste();
+        advance(10s);
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(), c.outcome);
+        EXPECT_EQ(handoff.trace().stage, c.stage);
+        if (c.stage != QLatin1String("pasted")) {
+            EXPECT_LE(handoff.trace().ms, pasteKey->ms + 2100) << "the verdict within two seconds of the paste";
+        }
+    }
+    desktop.syntheticInput().onKeyEvent = {};
 }
 
 TEST_F(HandoffTest, AWindowTargetWaitsForItsWindow)
