@@ -1,6 +1,7 @@
 #include "onboarding/paste_loop.h"
 
 #include "model/localized_text.h"
+#include "panels/color_mix.h"
 #include "panels/rounded.h"
 #include "panels/symbols.h"
 #include "panels/typeface.h"
@@ -29,13 +30,6 @@ QRectF between(const QRectF& from, const QRectF& to, qreal progress)
 {
     return {between(from.topLeft(), to.topLeft(), progress),
             QSizeF(between(from.width(), to.width(), progress), between(from.height(), to.height(), progress))};
-}
-
-QColor mixed(const QColor& from, const QColor& to, qreal progress)
-{
-    return QColor::fromRgbF(
-        float(between(from.redF(), to.redF(), progress)), float(between(from.greenF(), to.greenF(), progress)),
-        float(between(from.blueF(), to.blueF(), progress)), float(between(from.alphaF(), to.alphaF(), progress)));
 }
 
 const SetupAnimation& easeIn()

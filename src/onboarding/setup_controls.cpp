@@ -1,6 +1,7 @@
 #include "onboarding/setup_controls.h"
 
 #include "onboarding/setup_style.h"
+#include "panels/color_mix.h"
 #include "panels/rounded.h"
 #include "panels/symbols.h"
 #include "panels/typeface.h"
@@ -19,14 +20,6 @@ constexpr qreal rowSpacing = 12; // between the lead, the texts and the mark
 constexpr qreal leastGap = 8; // between the texts and the mark
 constexpr qreal lineGap = 2; // between the title and the detail
 constexpr qreal markEdge = 1.5;
-
-QColor mix(const QColor& from, const QColor& to, qreal progress)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * progress),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * progress),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * progress),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * progress));
-}
 
 // The height of `text` wrapped at `width`.
 qreal wrappedHeight(const QString& text, const QFont& font, qreal width)
@@ -78,7 +71,7 @@ void paintRadioDot(QPainter& painter, const QRectF& square, qreal on)
     painter.setBrush(setupColor::cream());
     painter.drawEllipse(square);
     const qreal half = markEdge / 2;
-    painter.setPen(QPen(mix(setupColor::ink(0.3), setupColor::ink(), on), markEdge));
+    painter.setPen(QPen(mixed(setupColor::ink(0.3), setupColor::ink(), on), markEdge));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(square.adjusted(half, half, -half, -half));
     paintInner(painter, square, on, [&](const QRectF& inner) {
@@ -96,8 +89,8 @@ void paintCheckBox(QPainter& painter, const QRectF& square, qreal on)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = square.width() * 0.26;
-    fillRounded(painter, square, radius, mix(setupColor::cream(), setupColor::ink(), on));
-    strokeInside(painter, square, radius, markEdge, mix(setupColor::ink(0.3), setupColor::ink(), on));
+    fillRounded(painter, square, radius, mixed(setupColor::cream(), setupColor::ink(), on));
+    strokeInside(painter, square, radius, markEdge, mixed(setupColor::ink(0.3), setupColor::ink(), on));
     paintInner(painter, square, on, [&](const QRectF& inner) {
         drawSymbol(painter, u"checkmark", inner, square.width() / 2, QFont::Bold, setupColor::cream());
     });
@@ -187,8 +180,8 @@ void OptionRow::paintEvent(QPaintEvent*)
     const qreal on = onProgress.value();
     const QRectF card = rect();
 
-    SetupCard{fields.detail.has_value(), mix(setupColor::cream(0.55), setupColor::cream(), on),
-              mix(setupColor::ink(0.16), setupColor::ink(), on), 1 + 0.5 * on}
+    SetupCard{fields.detail.has_value(), mixed(setupColor::cream(0.55), setupColor::cream(), on),
+              mixed(setupColor::ink(0.16), setupColor::ink(), on), 1 + 0.5 * on}
         .paint(painter, card);
     // The wash under the pointer and while pressed.
     if (isDown() || isHovered())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/color_mix.h"
 #include "panels/paint.h"
 
 #include <QColor>
@@ -13,9 +14,7 @@ namespace quorvel {
 namespace setupColor {
 inline QColor ink(qreal opacity = 1)
 {
-    QColor color = Paint::setupInk.value();
-    color.setAlphaF(float(opacity));
-    return color;
+    return withAlpha(Paint::setupInk.value(), opacity);
 }
 inline QColor paper()
 {
@@ -23,15 +22,11 @@ inline QColor paper()
 }
 inline QColor cream(qreal opacity = 1)
 {
-    QColor color = Paint::litInk.value();
-    color.setAlphaF(float(opacity));
-    return color;
+    return withAlpha(Paint::litInk.value(), opacity);
 }
 inline QColor ruby(qreal opacity = 1)
 {
-    QColor color = Paint::setupLit.value();
-    color.setAlphaF(float(opacity));
-    return color;
+    return withAlpha(Paint::setupLit.value(), opacity);
 }
 inline QColor sand()
 {

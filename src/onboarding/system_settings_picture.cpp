@@ -2,6 +2,7 @@
 
 #include "model/localized_text.h"
 #include "onboarding/permissions_step.h"
+#include "panels/color_mix.h"
 #include "panels/rounded.h"
 #include "panels/typeface.h"
 
@@ -49,15 +50,6 @@ QImage mutedImage(const QIcon& icon, qreal side, qreal pixelRatio)
 QColor systemBlue()
 {
     return muted(QColor(0, 122, 255));
-}
-
-QColor mix(const QColor& from, const QColor& to, qreal amount)
-{
-    const qreal t = std::clamp<qreal>(amount, 0, 1);
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 QColor ink(qreal opacity = 1)
@@ -116,7 +108,7 @@ void paintFrame(QPainter& painter, const QRectF& frame)
 void paintSwitch(QPainter& painter, const QRectF& capsule, qreal on)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(ink(0.16), systemBlue(), on));
+    painter.setBrush(mixed(ink(0.16), systemBlue(), on));
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     // The knob may swing a hair past its end on the spring, as a real switch does.
     const qreal travel = capsule.width() - 17 - 4;
@@ -196,8 +188,8 @@ void paintMicrophoneAlert(QPainter& painter, const QRectF& frame, qreal on, qrea
     fillRounded(painter, deny, 6, ink(0.08));
     painter.setPen(ink());
     painter.drawText(deny, Qt::AlignCenter, localizedText(QStringLiteral("Don't Allow")));
-    fillRounded(painter, allow, 6, mix(ink(0.08), systemBlue(), on));
-    painter.setPen(mix(ink(), Qt::white, on));
+    fillRounded(painter, allow, 6, mixed(ink(0.08), systemBlue(), on));
+    painter.setPen(mixed(ink(), Qt::white, on));
     painter.drawText(allow, Qt::AlignCenter, localizedText(QStringLiteral("Allow")));
 }
 

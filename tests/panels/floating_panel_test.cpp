@@ -1,10 +1,14 @@
 #include "panels/panel/floating_panel.h"
 #include "panels/paint.h"
+#include "panels/panel/painted_shape.h"
 #include "panels/panel/panel_geometry.h"
+#include "panels/panel/window_marks.h"
+#include "panels/rounded.h"
 #include "support/sim_desktop_test.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,6 +31,21 @@ public:
     mutable int measured = 0;
 };
 
+// Content that paints a rounded card over its whole size, as the panels' contents do.
+class RoundedCard final : public QWidget {
+public:
+    explicit RoundedCard(QSize size) { resize(size); }
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillRounded(painter, rect(), 10, Qt::white);
+    }
+};
+
 class FloatingPanelTest : public SimDesktopTest {
 protected:
     FloatingPanel* makePanel(QWidget* content, ColorScheme scheme = ColorScheme::light)
@@ -46,6 +65,43 @@ TEST_F(FloatingPanelTest, keepsTheColourSchemeItWasMadeWith)
     EXPECT_EQ(dark->content()->palette().color(QPalette::WindowText), QColor(239, 232, 214));
     EXPECT_EQ(Paint::surface.in(light->content()), QColor(251, 246, 233));
     EXPECT_EQ(dark->colorScheme(), ColorScheme::dark);
+}
+
+// Where no compositing manager blends a window's translucent pixels with the screen, its
+// clear corners would show black: the window is cut to its rounded card instead, and cut
+// again when its content changes size.
+TEST_F(FloatingPanelTest, aPaintedShapeFollowsTheCardOnlyWhereNothingBlendsIt)
+{
+    for (const bool blends : {true, false}) {
+        SCOPED_TRACE(blends ? "blended" : "not blended");
+        QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        window.setAttribute(Qt::WA_TranslucentBackground);
+        auto* card = new RoundedCard(QSize(200, 100));
+        card->setParent(&window);
+        window.resize(200, 100);
+        keepPaintedShape(&window, card, [blends] { return blends; });
+        window.show();
+        if (blends) {
+            EXPECT_TRUE(window.mask().isEmpty()) << "smooth corners where the desktop blends them";
+            continue;
+        }
+        for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99)})
+            EXPECT_FALSE(window.mask().contains(corner)) << corner.x() << "," << corner.y();
+        for (const QPoint inside : {QPoint(100, 50), QPoint(0, 50), QPoint(100, 0), QPoint(3, 3)})
+            EXPECT_TRUE(window.mask().contains(inside)) << inside.x() << "," << inside.y();
+
+        window.resize(300, 100); // then the content, as a panel lays it out
+        card->resize(300, 100);
+        EXPECT_TRUE(window.mask().contains(QPoint(250, 50)));
+        EXPECT_FALSE(window.mask().contains(QPoint(299, 0)));
+    }
+}
+
+// Every panel floats over other applications, so every one stays out of their pictures.
+TEST_F(FloatingPanelTest, isLeftOutOfCaptures)
+{
+    FloatingPanel* panel = makePanel(new SizedContent(QSize(100, 40)));
+    EXPECT_TRUE(notCapturedWindows().contains(panel));
 }
 
 TEST_F(FloatingPanelTest, escRunsOnlyTheEscapeActionAndLeavesThePanelShown)

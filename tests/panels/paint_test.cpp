@@ -1,4 +1,5 @@
 #include "panels/paint.h"
+#include "panels/color_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,29 @@ TEST(PaintTest, aWidgetDrawsInTheSchemeOfItsWindow)
     setAppearance(inner, ColorScheme::light); // the nearest scheme wins
     EXPECT_EQ(Paint::ink.in(label), QColor(43, 35, 27));
     EXPECT_EQ(appearanceOf(&window), ColorScheme::dark);
+}
+
+// Easing curves carry a transition a little past its ends; the colours drawn on the way
+// stay real colours at the nearest end instead of invalid ones (and a warning each frame).
+TEST(PaintTest, transitionsPastTheirEndsStayAtThem)
+{
+    const QColor clear(200, 72, 31, 0);
+    const QColor opaque(43, 35, 27);
+    const struct {
+        const char* what;
+        QColor drawn;
+        QColor expected;
+    } cases[] = {
+        {"mixed beyond the end", mixed(clear, opaque, 1.00134), opaque},
+        {"mixed before the start", mixed(clear, opaque, -0.02), clear},
+        {"mixed half way", mixed(QColor(0, 0, 0, 0), QColor(200, 100, 50, 255), 0.5), QColor(100, 50, 25, 128)},
+        {"more than opaque", withAlpha(opaque, 1.00134), opaque},
+        {"less than clear", withAlpha(opaque, -0.01), QColor(43, 35, 27, 0)},
+    };
+    for (const auto& example : cases) {
+        EXPECT_TRUE(example.drawn.isValid()) << example.what;
+        EXPECT_EQ(example.drawn.rgba(), example.expected.rgba()) << example.what;
+    }
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(WavSoundTest, readsSixteenBitPcmAndRefusesTheRest)
 // name is in.
 TEST(PulseSoundPlayerTest, everySoundASendPlaysIsBundled)
 {
-    for (const char* name : {"Tink", "Basso"}) {
+    for (const char* name : {"Tink", "Basso", "Pop"}) {
         QFile file(PulseSoundPlayer::resourcePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(readWav(file.readAll())) << name;

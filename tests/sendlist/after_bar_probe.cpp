@@ -3,10 +3,6 @@
 // list opens and closes and which destination is chosen:
 //   after_bar_probe <report file>
 
-#include "capture/concealed_texts.h"
-#include "delivery/save_folder.h"
-#include "model/agents/agent_registry.h"
-#include "model/settings/preferences.h"
 #include "panels/bundled_fonts.h"
 #include "panels/dropdown/dropdown_list.h"
 #include "panels/panel/floating_panel.h"
@@ -14,10 +10,9 @@
 #include "platform/linux/x11/x11_input_monitor.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
-#include "platform/sim/sim_desktop.h"
 #include "sendlist/bar/after_capture_view.h"
 #include "sendlist/bar/bar_dropdown.h"
-#include "sendlist/palette_model.h"
+#include "sendlist/bar_probe_model.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,26 +52,9 @@ int main(int argc, char** argv)
     TipCenter tips(scheduler, screens, [] { return ColorScheme::light; });
     DropdownList list(screens, scheduler, monitor, [] { return ColorScheme::light; });
 
-    // The agents and settings come from a simulated desktop: two agents are running there.
-    sim::SimDesktop settings;
-    settings.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
-    settings.apps().launch(QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"));
-    settings.defaults().set(QStringLiteral("lastAgentID"), QStringLiteral("com.openai.chat"));
-    Preferences preferences(settings.defaults(), settings.appearance());
-    AgentTargets targets(settings.workspace());
-    AgentRegistry registry(settings.workspace(), settings.defaults(), preferences, targets);
-    registry.start();
-    ConcealedTexts concealed;
-    SaveFolder folder(settings.defaults(),
-                      [](const FolderPickerRequest&, std::function<void(std::optional<QString>)>) {});
-    PaletteModel::Readers readers;
-    readers.inBackground = [](std::function<void()> work) { work(); };
-    readers.selectedText = [](const std::optional<RunningApplication>&) { return std::nullopt; };
-    readers.clipboardSummary = [] { return PaletteModel::Readers::ClipboardRead([] { return std::nullopt; }); };
-    readers.listWindows = [](const RunningApplication&) { return QList<AppWindow>(); };
-    readers.focusedWindow = [](const RunningApplication&) { return std::nullopt; };
-    const auto model = PaletteModel::make(
-        {preferences, settings.defaults(), registry, targets, concealed, folder, readers}, std::nullopt, 0);
+    BarProbeModel bar;
+    Preferences& preferences = bar.preferences;
+    const std::shared_ptr<PaletteModel>& model = bar.model;
 
     QImage capture(600, 300, QImage::Format_RGB32);
     capture.fill(QColor(70, 110, 160));

@@ -10,6 +10,8 @@ namespace quorvel {
 namespace {
 
 const QColor frameRed(255, 59, 48);
+// How far an outline's window reaches beyond the area on each side.
+constexpr qreal outlineMargin = 3;
 
 // Paints the frame: the outline along its edges, or the dimming around a hole ringed in red.
 class OutlineView final : public QWidget {
@@ -20,6 +22,14 @@ public:
     }
 
 protected:
+    // Only the ring and the dimming are the window's: where nothing composites it, a clear
+    // pixel would show black over the very area it marks.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        setMask(QRegion(rect()) - clearArea().toAlignedRect());
+        QWidget::resizeEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -33,8 +43,7 @@ protected:
             painter.drawRect(bounds.adjusted(1, 1, -1, -1));
             return;
         }
-        // The hole is kept bottom-left; the painter is top-left.
-        const QRectF cut(hole->x(), bounds.height() - hole->y() - hole->height(), hole->width(), hole->height());
+        const QRectF cut = clearArea();
         QPainterPath dimmed;
         dimmed.setFillRule(Qt::OddEvenFill);
         dimmed.addRect(bounds);
@@ -45,6 +54,16 @@ protected:
     }
 
 private:
+    // The area marked, in the window's own top-left coordinates.
+    QRectF clearArea() const
+    {
+        const QRectF bounds = rect();
+        if (!hole)
+            return bounds.adjusted(outlineMargin, outlineMargin, -outlineMargin, -outlineMargin);
+        // The hole is kept bottom-left; the window is top-left.
+        return QRectF(hole->x(), bounds.height() - hole->y() - hole->height(), hole->width(), hole->height());
+    }
+
     std::optional<QRectF> hole;
 };
 
@@ -53,7 +72,7 @@ private:
 RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, bool dimmed, const QRectF& area)
 {
     if (!dimmed)
-        return {area.adjusted(-3, -3, 3, 3), std::nullopt};
+        return {area.adjusted(-outlineMargin, -outlineMargin, outlineMargin, outlineMargin), std::nullopt};
     std::optional<QRectF> screen;
     for (const ScreenInfo& info : screens) {
         if (info.frame.intersects(area)) {

@@ -88,7 +88,6 @@ void DropdownList::open(QList<DropdownRow> rows, std::optional<int> selected, co
     auto* listPanel = new FloatingPanel(screens, colorScheme(), view);
     listModel->setParent(listPanel);
     setWindowLevel(listPanel, WindowLevel::dropdownList);
-    setWindowIdentifier(listPanel, notCapturedIdentifier());
     listPanel->setFrame(frame);
     listPanel->setOnEscape([this] { close(); });
 

@@ -1,6 +1,7 @@
 #include "panels/panel/floating_panel.h"
 
 #include "panels/paint.h"
+#include "panels/panel/painted_shape.h"
 #include "panels/panel/panel_geometry.h"
 #include "panels/panel/window_marks.h"
 #include "platform/main_queue.h"
@@ -22,8 +23,11 @@ FloatingPanel::FloatingPanel(Screens& screens, ColorScheme scheme, QWidget* cont
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowLevel(this, WindowLevel::floatingPanel);
+    // Whatever floats over other applications stays out of the pictures taken of them.
+    setWindowIdentifier(this, notCapturedIdentifier());
     setAppearance(this, scheme);
     hosted->setParent(this);
+    keepPaintedShape(this, hosted);
     resize(fittingSize());
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/localized_text.h"
 #include "panels/paint.h"
+#include "panels/panel/painted_shape.h"
 #include "panels/panel/panel_geometry.h"
 #include "panels/panel/window_marks.h"
 #include "panels/typeface.h"
@@ -41,6 +42,7 @@ public:
         setWindowLevel(this, WindowLevel::tooltip);
         setWindowIdentifier(this, notCapturedIdentifier());
         setAppearance(this, scheme);
+        keepPaintedShape(this);
         const QRectF textBounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, maximumTextWidth, 1e6),
                                                                    Qt::AlignLeft | Qt::TextWordWrap, text);
         resize(int(std::ceil(textBounds.width() + 2 * horizontalPadding)),
