@@ -2,6 +2,9 @@
 // screenshots with a picture file each, on the simulated desktop and Qt's offscreen
 // platform. One run makes the page, lays it out and paints it until the pictures of the
 // rows in view are drawn, with nothing decoded before; another types into the search.
+// Then a history file of 10,000 entries, as one may be found before it is cut to 500: the
+// page opening over it, each letter of "number 9999" typed one by one (what the keyboard
+// waits for), and the whole search until its one match shows.
 // Run it on one core: taskset -c 0 build/release/bench/quorvel_home_page_bench
 
 #include "hub/home/history_list_view.h"
@@ -28,7 +31,6 @@ public:
     Bench()
     {
         SetUp();
-        QList<HistoryEntry> entries;
         const QStringList targets{QStringLiteral("Claude"), QStringLiteral("ChatGPT"), QStringLiteral("Terminal")};
         for (int number = 0; number < History::maximumEntries; ++number) {
             // Newest first, about twenty minutes apart, back over a week.
@@ -42,9 +44,22 @@ public:
                 entry.text =
                     QStringLiteral("Note %1 about the parser and the release, with a few more words").arg(number);
             }
-            entries.append(entry);
+            fullWeek.append(entry);
         }
-        openHistory(entries);
+        // A minute apart over the week; every thirtieth a screenshot, of a few pictures.
+        for (int number = 0; number < largeFileEntries; ++number) {
+            HistoryEntry entry = sent(QStringLiteral("Text"), 0, QTime(15, 0));
+            entry.date = now.addSecs(-qint64(number) * 60);
+            entry.target = targets.at(number % targets.size());
+            if (number % 30 == 0) {
+                entry.kind = QStringLiteral("Screenshot");
+                entry.path = fullWeek.at(number / 30 % 10 * 3).path;
+            } else {
+                entry.text = QStringLiteral("Note number %1 about the parser and the release").arg(number);
+            }
+            largeFile.append(entry);
+        }
+        openHistory(fullWeek);
     }
     ~Bench() override { TearDown(); }
 
@@ -80,6 +95,10 @@ public:
         page->show();
         return page;
     }
+
+    static constexpr int largeFileEntries = 10000;
+    QList<HistoryEntry> fullWeek;
+    QList<HistoryEntry> largeFile;
 
     static void paint(QWidget& page)
     {
@@ -124,6 +143,73 @@ void searchRefilters(benchmark::State& state)
     cache.waitForDecoding();
 }
 BENCHMARK(searchRefilters)->Apply(repeatedRuns<30>);
+
+// Opens the large history for the scope of one benchmark.
+class LargeHistory {
+public:
+    LargeHistory() { bench->openHistory(bench->largeFile); }
+    ~LargeHistory() { bench->openHistory(bench->fullWeek); }
+    LargeHistory(const LargeHistory&) = delete;
+    LargeHistory& operator=(const LargeHistory&) = delete;
+};
+
+void largeHistoryHomeOpens(benchmark::State& state)
+{
+    LargeHistory large;
+    for (auto _ : state) {
+        ThumbnailCache cold;
+        auto page = bench->makePage(cold);
+        Bench::paint(*page);
+        state.PauseTiming();
+        cold.waitForDecoding();
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(largeHistoryHomeOpens)->Apply(repeatedRuns<10>);
+
+// One letter typed: what the main thread does before it reads the next key.
+void largeHistoryEachLetterTyped(benchmark::State& state)
+{
+    LargeHistory large;
+    ThumbnailCache cache;
+    auto page = bench->makePage(cache);
+    Bench::paint(*page);
+    const QString typed = QStringLiteral("number 9999");
+    qsizetype letters = 0;
+    for (auto _ : state) {
+        letters = letters % typed.size() + 1;
+        page->searchField()->setText(typed.left(letters));
+        QCoreApplication::processEvents();
+        Bench::paint(*page);
+    }
+    cache.waitForDecoding();
+}
+BENCHMARK(largeHistoryEachLetterTyped)->Apply(repeatedRuns<33>);
+
+// The whole search typed at once, until its one match is listed.
+void largeHistorySearchUntilTheMatchShows(benchmark::State& state)
+{
+    LargeHistory large;
+    ThumbnailCache cache;
+    auto page = bench->makePage(cache);
+    Bench::paint(*page);
+    for (auto _ : state) {
+        page->searchField()->setText(QStringLiteral("number 9999"));
+        while (page->historyList()->rowRect(bench->largeFile.at(9999).id).isEmpty() ||
+               !page->historyList()->rowRect(bench->largeFile.at(9998).id).isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        Bench::paint(*page);
+        state.PauseTiming();
+        page->searchField()->clear();
+        while (page->historyList()->rowRect(bench->largeFile.at(9998).id).isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.ResumeTiming();
+    }
+    cache.waitForDecoding();
+}
+BENCHMARK(largeHistorySearchUntilTheMatchShows)->Apply(repeatedRuns<10>);
 
 } // namespace
 

@@ -30,8 +30,10 @@ QWidget* makeHelpPage(ApplicationShell& shell)
         versionText(),
         QUrl(updateBuildSettings().feed).host(),
     };
-    auto* page = new HelpPage({std::move(source), platform.pasteboard(), versionText(),
-                               ServiceAddresses::ofThisBuild().supportAddress, QUrl(updateBuildSettings().feed).host(),
+    const ServiceAddresses addresses = ServiceAddresses::ofThisBuild();
+    auto* page = new HelpPage({std::move(source), platform.pasteboard(), versionText(), addresses.supportAddress,
+                               QUrl(updateBuildSettings().feed).host(), addresses.feedbackEndpoint.has_value(),
+                               addresses.usageEndpoint.has_value(),
                                [&shell] { shell.feedbackWindow().show(feedback::Kind::bug); },
                                [&shell] { shell.feedbackWindow().show(feedback::Kind::feedback); },
                                [&shell] { shell.hubWindow().show(SettingsTab::permissions); },

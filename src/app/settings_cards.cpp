@@ -24,7 +24,7 @@ void ApplicationShell::giveSettingsPagesTheirCards()
     const auto applications = [this] {
         const Workspace& workspace = ownPlatform->workspace();
         return ApplicationChoiceServices{*ownPreferences, *registry, *targets, workspace,
-                                         desktopApplicationChooser(workspace)};
+                                         desktopApplicationChooser(workspace, [this] { return hub->colorScheme(); })};
     };
     SettingsPages::Groups& cards = settingsPages->groups();
     cards.general.prompts = [this]() -> QWidget* {

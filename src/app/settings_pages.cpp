@@ -2,9 +2,9 @@
 
 #include "delivery/save_folder.h"
 #include "delivery/save_folder_picker.h"
+#include "hub/apps_groups/application_chooser.h"
 #include "hub/permissions/permissions_page.h"
 #include "hub/settings_tab.h"
-#include "model/localized_text.h"
 #include "panels/dropdown/dropdown_list.h"
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/linux_application_identity.h"
@@ -14,7 +14,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -85,9 +84,9 @@ QWidget* SettingsPages::general()
 
 QWidget* SettingsPages::apps()
 {
-    return new AppsPage(
-        {services.registry, services.targets, services.preferences, &chooseDesktopApplication, services.scheme()},
-        cards.apps);
+    return new AppsPage({services.registry, services.targets, services.preferences,
+                         desktopApplicationChooser(services.platform.workspace(), services.scheme), services.scheme()},
+                        cards.apps);
 }
 
 QWidget* SettingsPages::voice()
@@ -111,30 +110,6 @@ std::optional<QString> desktopEntryApplicationID(const QString& path)
         return std::nullopt;
     const QString known = knownApplicationIdentifier(entry->id);
     return known.isEmpty() ? entry->id : known;
-}
-
-void chooseDesktopApplication(std::function<void(std::optional<QString> bundleID)> done)
-{
-    auto* dialog = new QFileDialog(nullptr, localizedText(QStringLiteral("Add an AI app")),
-                                   QStringLiteral("/usr/share/applications"),
-                                   localizedText(QStringLiteral("Applications (*.desktop)")));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QString local = QDir::home().filePath(QStringLiteral(".local/share/applications"));
-    dialog->setSidebarUrls(
-        {QUrl::fromLocalFile(QStringLiteral("/usr/share/applications")), QUrl::fromLocalFile(local)});
-    // One answer per dialog, whichever way it closes.
-    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& path) {
-        if (auto once = std::exchange(*answer, {}))
-            once(desktopEntryApplicationID(path));
-    });
-    QObject::connect(dialog, &QFileDialog::rejected, dialog, [answer] {
-        if (auto once = std::exchange(*answer, {}))
-            once(std::nullopt);
-    });
-    dialog->open();
 }
 
 } // namespace quorvel

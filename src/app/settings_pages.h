@@ -59,10 +59,6 @@ private:
     std::unique_ptr<SaveFolder> ownSaveFolder;
 };
 
-// The application the user picks in the desktop's file dialog among the applications'
-// desktop entries, named as the agent tables name it.
-void chooseDesktopApplication(std::function<void(std::optional<QString> bundleID)> done);
-
 // The identifier of the application a desktop entry starts; none when the file is no
 // readable application entry.
 std::optional<QString> desktopEntryApplicationID(const QString& path);

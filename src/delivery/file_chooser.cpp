@@ -1,5 +1,6 @@
 #include "delivery/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace quorvel {
@@ -7,7 +8,8 @@ namespace quorvel {
 FileChooser fileDialogChooser()
 {
     return [](const FileChooserRequest& request, std::function<void(QList<QUrl>)> done) {
-        auto* dialog = new QFileDialog(nullptr, request.message);
+        // Always set: left alone, a file dialog opens wherever the process's last one was.
+        auto* dialog = new QFileDialog(nullptr, request.message, QDir::homePath());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         dialog->setLabelText(QFileDialog::Accept, request.acceptLabel);

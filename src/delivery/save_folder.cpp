@@ -5,6 +5,7 @@
 #include "platform/defaults.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace quorvel {
@@ -29,7 +30,12 @@ std::optional<SaveFolder::Opened> SaveFolder::open() const
 void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion)
 {
     QPointer<SaveFolder> self(this);
-    picker(pickerRequest(gone), [self, completion = std::move(completion)](std::optional<QString> chosen) {
+    // The folder chosen before while it is there, else home; never wherever the last
+    // dialog of the process happened to be.
+    const std::optional<QString> before = defaults.text(key());
+    const QString start =
+        before && QDir::isAbsolutePath(*before) && QFileInfo(*before).isDir() ? *before : QDir::homePath();
+    picker(pickerRequest(gone, start), [self, completion = std::move(completion)](std::optional<QString> chosen) {
         if (!self || !chosen || !QDir::isAbsolutePath(*chosen)) {
             completion(false);
             return;
@@ -44,11 +50,11 @@ void SaveFolder::chooseFolder(bool gone, std::function<void(bool)> completion)
     });
 }
 
-FolderPickerRequest SaveFolder::pickerRequest(bool gone)
+FolderPickerRequest SaveFolder::pickerRequest(bool gone, const QString& startFolder)
 {
     return {gone ? localizedText(QStringLiteral("That folder isn't there anymore. Choose a folder to save in."))
                  : localizedText(QStringLiteral("Choose the folder where Quorvel saves what you capture")),
-            localizedText(QStringLiteral("Choose"))};
+            localizedText(QStringLiteral("Choose")), startFolder};
 }
 
 void SaveFolder::setCurrent(const std::optional<QUrl>& folder)

@@ -10,11 +10,12 @@ namespace quorvel {
 
 class Defaults;
 
-// What the folder picker shows: the line that says what to choose, and the label of the
-// button that takes the folder.
+// What the folder picker shows: the line that says what to choose, the label of the
+// button that takes the folder, and the folder it opens in.
 struct FolderPickerRequest {
     QString message;
     QString acceptLabel;
+    QString startFolder;
     bool operator==(const FolderPickerRequest&) const = default;
 };
 
@@ -53,8 +54,8 @@ public:
     // was chosen and stored.
     void chooseFolder(bool gone, std::function<void(bool)> completion);
 
-    // The picker's texts, localised.
-    static FolderPickerRequest pickerRequest(bool gone);
+    // The picker's texts, localised, opening in `startFolder`.
+    static FolderPickerRequest pickerRequest(bool gone, const QString& startFolder = QString());
 
 Q_SIGNALS:
     void currentChanged();

@@ -1,5 +1,6 @@
 #include "delivery/save_folder_picker.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace quorvel {
@@ -7,7 +8,9 @@ namespace quorvel {
 FolderPicker folderDialogPicker()
 {
     return [](const FolderPickerRequest& request, std::function<void(std::optional<QString>)> done) {
-        auto* dialog = new QFileDialog(nullptr, request.message);
+        // Always set: left alone, a file dialog opens wherever the process's last one was.
+        auto* dialog = new QFileDialog(nullptr, request.message,
+                                       request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -5,6 +5,7 @@
 #include "panels/paint.h"
 #include "panels/rounded.h"
 #include "panels/typeface.h"
+#include "platform/qt/lost_window_watch.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -177,6 +178,7 @@ void HubWindow::makeWindow()
     }
     setAppearance(window, scheme);
     window->installEventFilter(this);
+    new LostWindowWatch(*window, [this] { forgetLostWindow(); });
 
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +211,21 @@ void HubWindow::makeWindow()
     cardMargins->setContentsMargins(0, 8, 8, 8);
     cardMargins->addWidget(card);
     columns->addLayout(cardMargins, 1);
+}
+
+void HubWindow::forgetLostWindow()
+{
+    // Another program destroyed the native window: this widget can never show again, so
+    // it goes as if closed, and the next show makes the window anew.
+    QWidget* lost = window;
+    window = nullptr;
+    page = nullptr;
+    pageArea = nullptr;
+    rows.clear();
+    parked = false;
+    lost->removeEventFilter(this);
+    lost->deleteLater();
+    updateTaskbarPresence(false);
 }
 
 QAbstractButton* HubWindow::addRow(QVBoxLayout& sidebar, SettingsTab tab)

@@ -20,7 +20,8 @@ namespace quorvel {
 
 // The owner of the main window: a sidebar of pages and the chosen page. The window is
 // made on the first `show` and kept for the life of the process; closing hides it, or
-// leaves it minimised in the task bar while the user keeps the application there.
+// leaves it minimised in the task bar while the user keeps the application there. When
+// another program destroys its native window, the next `show` makes it again.
 class HubWindow : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ protected:
 
 private:
     void makeWindow();
+    void forgetLostWindow();
     void showPage(SettingsTab tab);
     QAbstractButton* addRow(QVBoxLayout& sidebar, SettingsTab tab);
     TaskbarInputs taskbarInputs(std::optional<bool> opening) const;

@@ -70,10 +70,20 @@ SpeechAvailability SpeechSupport::availability(const SpeechRecognizer& recognize
     return availability(languages(recognizer), localeIdentifier, defaultLocale);
 }
 
+QString speechLocaleForSystemLanguage(const QString& language)
+{
+    // "C" and "POSIX" (LANG=C.UTF-8) name no language: they are the untranslated English
+    // that the installed American English model hears.
+    const QString code = SpeechLocale(language.section(QLatin1Char('.'), 0, 0)).language();
+    if (code.isEmpty() || code == QLatin1String("c") || code == QLatin1String("posix"))
+        return QStringLiteral("en-US");
+    return SpeechLocale(language).identifier();
+}
+
 QString defaultSpeechLocale()
 {
     const QStringList preferred = QLocale::system().uiLanguages();
-    return SpeechLocale(preferred.isEmpty() ? QLocale().name() : preferred.first()).identifier();
+    return speechLocaleForSystemLanguage(preferred.isEmpty() ? QLocale().name() : preferred.first());
 }
 
 QString languageDisplayName(const QString& localeIdentifier)

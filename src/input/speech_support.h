@@ -42,6 +42,8 @@ SpeechAvailability availability(const SpeechRecognizer& recognizer, const std::o
 
 } // namespace SpeechSupport
 
+// The speech locale that a system language stands for.
+QString speechLocaleForSystemLanguage(const QString& language);
 // The user's first preferred language, or the current locale when there is none.
 QString defaultSpeechLocale();
 // The plain name of the locale's language ("English" for en-GB), for pickers.

@@ -174,12 +174,20 @@ bool TrayApplicationRun::coversScreen()
 
 std::optional<QRect> TrayApplicationRun::windowTitled(const QString& title)
 {
+    const std::optional<xcb_window_t> window = windowIDTitled(title);
+    if (!window)
+        return std::nullopt;
+    return screenRect(client.connection, client.root, *window);
+}
+
+std::optional<xcb_window_t> TrayApplicationRun::windowIDTitled(const QString& title)
+{
     if (!application)
         return std::nullopt;
     const qint32 own = qint32(application->processId());
     const xcb_atom_t nameAtom = client.atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = client.atom("UTF8_STRING");
-    std::optional<QRect> found;
+    std::optional<xcb_window_t> found;
     QList<xcb_window_t> ancestors;
     walk(client.connection, client.root, ancestors, [&](xcb_window_t window, const QList<xcb_window_t>&) {
         if (found || processOf(window) != own || !isViewable(client.connection, window))
@@ -192,7 +200,7 @@ std::optional<QRect> TrayApplicationRun::windowTitled(const QString& title)
                                                xcb_get_property_value_length(reply));
         free(reply);
         if (name == title)
-            found = screenRect(client.connection, client.root, window);
+            found = window;
     });
     return found;
 }

@@ -59,6 +59,8 @@ public:
     bool coversScreen();
     // Where a shown window of the application with this title is on screen, if any.
     std::optional<QRect> windowTitled(const QString& title);
+    // The X window of that shown window, if any.
+    std::optional<xcb_window_t> windowIDTitled(const QString& title);
     // The resident memory of the process, in kilobytes.
     std::optional<qint64> residentKilobytes() const;
 

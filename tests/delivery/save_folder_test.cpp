@@ -1,4 +1,5 @@
 #include "delivery/save_folder.h"
+#include "delivery/file_chooser.h"
 #include "delivery/save_folder_checks.h"
 #include "delivery/save_folder_picker.h"
 #include "platform/defaults.h"
@@ -169,7 +170,9 @@ TEST_F(SaveFolderTest, aChosenFolderIsStoredShownAndOpenedAfterARestart)
     saveFolder.chooseFolder(false, [&](bool result) { chosen = result; });
     ASSERT_EQ(picker.requests.size(), 1);
     EXPECT_EQ(picker.requests.first(),
-              (FolderPickerRequest{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s}));
+              (FolderPickerRequest{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s,
+                                   QDir::homePath()}))
+        << "with no folder chosen yet, the picker opens at home";
     EXPECT_FALSE(chosen) << "the picker answers later";
 
     picker.answer(folder + u"/sub/.."_s);
@@ -181,6 +184,10 @@ TEST_F(SaveFolderTest, aChosenFolderIsStoredShownAndOpenedAfterARestart)
     EXPECT_EQ(reopened.text(SaveFolder::key()), folder);
     store = std::make_unique<Defaults>(store->filePath());
     EXPECT_EQ(openedPath(), folder);
+
+    SaveFolder again(*store, picker.picker());
+    again.chooseFolder(false, [](bool) {});
+    EXPECT_EQ(picker.requests.last().startFolder, folder) << "the next choice opens in the current folder";
 }
 
 TEST_F(SaveFolderTest, aGoneFolderIsNamedAndNothingChangesWhenNoFolderComesBack)
@@ -245,15 +252,36 @@ TEST_F(SaveFolderTest, theFolderDialogShowsOnlyFoldersAndGivesBackTheOneChosen)
     static_cast<QDialog*>(dialog)->accept();
     EXPECT_EQ(accepted, DialogAnswer(folder));
 
+    // The last dialog was elsewhere; this one still opens where it was asked to.
     DialogAnswer cancelled;
     dialog = openDialog(cancelled);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir::home().canonicalPath());
     dialog->reject();
     EXPECT_EQ(cancelled, DialogAnswer(std::optional<QString>()));
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<QFileDialog*>(window), nullptr) << "each dialog goes when it closes";
+}
+
+// A file dialog left alone opens wherever the process's last one was (the applications'
+// folder, say); the files to send start at home.
+TEST(FileChooserDialog, opensAtHomeWhereverTheLastDialogWas)
+{
+    QTemporaryDir elsewhere;
+    QFileDialog earlier(nullptr, QString(), elsewhere.path());
+    earlier.setDirectory(elsewhere.path());
+
+    fileDialogChooser()({u"Choose files"_s, u"Choose"_s}, [](QList<QUrl>) {});
+    QFileDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QFileDialog*>(window); found && found->isVisible())
+            dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir::home().canonicalPath());
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

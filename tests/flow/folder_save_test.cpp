@@ -158,7 +158,7 @@ TEST_F(FolderSaveTest, withoutAFolderTheChooserAsksAndCancellingSavesNothing)
         desktop.apps().launch(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));
     save({text}, editor);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.first(), SaveFolder::pickerRequest(false));
+    EXPECT_EQ(asked.first(), SaveFolder::pickerRequest(false, QDir::homePath()));
     std::exchange(pendingChooser, nullptr)(std::nullopt);
     EXPECT_EQ(title(), QStringLiteral("Nothing was saved"));
     EXPECT_EQ(message(), QStringLiteral("You didn't choose a folder. The capture is in History for a week."));
@@ -173,7 +173,7 @@ TEST_F(FolderSaveTest, aVanishedFolderAsksAgainAndAChosenFolderThatCannotTakeFil
     ASSERT_TRUE(QDir(captures()).removeRecursively());
     save({text});
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked.last(), SaveFolder::pickerRequest(true)) << "the folder is gone";
+    EXPECT_EQ(asked.last(), SaveFolder::pickerRequest(true, QDir::homePath())) << "the folder is gone";
 
     // The user picks a file by mistake: the save ends with a word, not silently.
     const QString notAFolder = folders.filePath(QStringLiteral("notes.txt"));
@@ -189,7 +189,7 @@ TEST_F(FolderSaveTest, aVanishedFolderAsksAgainAndAChosenFolderThatCannotTakeFil
     answer = captures();
     click(QStringLiteral("Choose another folder"));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(asked.last(), SaveFolder::pickerRequest(false));
+    EXPECT_EQ(asked.last(), SaveFolder::pickerRequest(false, QDir::homePath()));
     EXPECT_EQ(saved().size(), 1);
     EXPECT_EQ(title(), QStringLiteral("Saved in Captures"));
 }

@@ -1,6 +1,7 @@
 // The Apps page's groups over the Linux desktop's workspace: running applications are
 // the owners of windows on the desktop, installed ones its application entries.
 
+#include "hub/apps_groups/application_list_dialog.h"
 #include "hub/apps_groups/other_apps_editor.h"
 #include "hub/apps_groups/routes_editor.h"
 
@@ -10,7 +11,9 @@
 #include "support/real_desktop.h"
 #include "support/sim_desktop_test.h"
 
-#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 
 namespace quorvel::test {
@@ -49,12 +52,20 @@ TEST_F(AppsGroupsOnTheDesktop, rulesStartFromAppsWithAWindowAndTheInstalledEdito
     EXPECT_NE(mousepad->name, mousepadID) << "named as its entry names it";
     EXPECT_FALSE(ids(candidates).contains(workspace.currentApplication().bundleIdentifier));
 
-    const QString entry = QStringLiteral("/usr/share/applications/org.xfce.mousepad.desktop");
-    ASSERT_TRUE(QFileInfo::exists(entry));
     OtherAppsEditor others({preferences, registry, targets, workspace, {}});
     EXPECT_TRUE(ids(others.suggestions()).contains(mousepadID));
-    EXPECT_EQ(bundleIdentifierAt(workspace, entry), std::optional(mousepadID)) << "what the chooser hands back";
-    others.otherAppChosen(bundleIdentifierAt(workspace, entry));
+    // The chooser lists the editor by its entry's name and icon, never by its file; in the
+    // icon theme a desktop session names (the offscreen platform of the tests has none).
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    ApplicationListDialog chooser(workspace, ColorScheme::light);
+    chooser.filterField()->setText(QStringLiteral("mousep"));
+    ASSERT_EQ(chooser.list()->count(), 1);
+    const QListWidgetItem* listed = chooser.list()->item(0);
+    EXPECT_EQ(listed->text(), QStringLiteral("Mousepad"));
+    EXPECT_FALSE(listed->icon().isNull()) << "the entry's themed icon";
+    EXPECT_EQ(chooser.selectedID(), std::optional(mousepadID)) << "what the chooser hands back";
+    others.otherAppChosen(chooser.selectedID());
     EXPECT_EQ(preferences.extraAppIDs(), QStringList{mousepadID});
     EXPECT_FALSE(ids(others.suggestions()).contains(mousepadID));
 

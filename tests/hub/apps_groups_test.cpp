@@ -1,13 +1,18 @@
+#include "hub/apps_groups/application_list_dialog.h"
 #include "hub/apps_groups/other_apps_group.h"
 #include "hub/apps_groups/routes_group.h"
 #include "hub/apps_groups/usual_place_group.h"
 
-#include "panels/flow_row.h"
 #include "hub_groups_fixture.h"
 #include "model/localized_text.h"
 #include "panels/controls/settings_group.h"
+#include "panels/flow_row.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace quorvel::test {
 namespace {
@@ -179,6 +184,11 @@ TEST_F(AppsGroupsTest, suggestionsAreInstalledTableAppsThatAreNeitherAgentsNorAd
     EXPECT_EQ(preferences.extraAppIDs(), QStringList{mousepad});
     ASSERT_EQ(group.chips().size(), 1) << "Remove brings the chip back";
     EXPECT_EQ(group.chips().first()->bundleID(), slack);
+
+    // Added as an AI app while the page is open, it is no longer suggested as another app.
+    preferences.setCustomAgentIDs({thunderbird, slack});
+    nextTurn();
+    EXPECT_TRUE(group.chips().isEmpty());
 }
 
 TEST_F(AppsGroupsTest, theChooserAddsNewAppsOnlyAndRefusesQuorvelItself)
@@ -207,6 +217,57 @@ TEST_F(AppsGroupsTest, theChooserAddsNewAppsOnlyAndRefusesQuorvelItself)
         chooser.answer(signal);
     }
     EXPECT_EQ(preferences.extraAppIDs(), QStringList{signal}) << "added once";
+}
+
+TEST(ApplicationChoices, eachAppOnceByItsNameSortedAndNarrowedByTheFilter)
+{
+    const QList<InstalledApplication> installed{
+        {QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"), QStringLiteral("/home/u/mousepad.desktop")},
+        {QStringLiteral("org.gnome.Maps"), QStringLiteral("maps"), QStringLiteral("/usr/maps.desktop")},
+        {QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad (system)"), QStringLiteral("/usr/m.desktop")},
+        {QString(), QStringLiteral("No identifier"), QStringLiteral("/usr/none.desktop")},
+        {QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator"), QStringLiteral("/usr/calc.desktop")},
+    };
+    const auto names = [&](const QString& filter) {
+        QStringList found;
+        for (const InstalledApplication& application : applicationChoices(installed, filter))
+            found.append(application.name);
+        return found;
+    };
+    EXPECT_EQ(names({}),
+              (QStringList{QStringLiteral("Calculator"), QStringLiteral("maps"), QStringLiteral("Mousepad")}));
+    EXPECT_EQ(names(QStringLiteral(" MA")), QStringList{QStringLiteral("maps")});
+    EXPECT_EQ(names(QStringLiteral("system")), QStringList()) << "a later entry of a listed app stays out";
+}
+
+TEST_F(AppsGroupsTest, theDesktopChooserListsAppsByNameAndHandsBackTheOneChosen)
+{
+    desktop.apps().install(QStringLiteral("org.signal.Signal"), QStringLiteral("Signal"));
+    const auto openChooser = [&](std::optional<std::optional<QString>>& answer) -> ApplicationListDialog* {
+        desktopApplicationChooser(desktop.workspace(), {})([&](std::optional<QString> chosen) { answer = chosen; });
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ApplicationListDialog*>(window); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+
+    std::optional<std::optional<QString>> chosen;
+    ApplicationListDialog* dialog = openChooser(chosen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal()) << "the main window stays usable";
+    dialog->filterField()->setText(QStringLiteral("sig"));
+    ASSERT_EQ(dialog->list()->count(), 1);
+    EXPECT_EQ(dialog->list()->item(0)->text(), QStringLiteral("Signal"));
+    dialog->chooseButton()->click();
+    EXPECT_EQ(chosen, std::optional(std::optional(QStringLiteral("org.signal.Signal"))));
+
+    std::optional<std::optional<QString>> cancelled;
+    dialog = openChooser(cancelled);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->chooseButton()->isEnabled()) << "nothing chosen yet";
+    dialog->reject();
+    EXPECT_EQ(cancelled, std::optional(std::optional<QString>()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AppsGroupsTest, chipsWrapWithSixPointsBetweenThem)

@@ -22,6 +22,8 @@ protected:
                 QStringLiteral("1.4 (142)"),
                 QStringLiteral("help@quorvel.example"),
                 QStringLiteral("updates.quorvel.example"),
+                true,
+                true,
                 [this] { handed.append(QStringLiteral("bug")); },
                 [this] { handed.append(QStringLiteral("feedback")); },
                 [this] { handed.append(QStringLiteral("permissions")); },
@@ -60,6 +62,43 @@ TEST_F(HelpPageTest, eachButtonHandsOverToItsWindow)
         page.button(title)->click();
         EXPECT_EQ(handed, QStringList{window}) << title.toStdString();
     }
+}
+
+// The page says only what this build does: no speech language is ever downloaded, and
+// only a place the build has is named.
+TEST(HelpPageOnline, namesOnlyTheReasonsThisBuildHas)
+{
+    const QString host = QStringLiteral("updates.quorvel.example");
+    const struct {
+        QString host;
+        bool feedback, usage;
+        QString said;
+    } cases[] = {
+        {{}, false, false, QStringLiteral("Quorvel itself never goes online.")},
+        {host, false, false,
+         QStringLiteral("It goes online only to check updates.quorvel.example for a new version "
+                        "once a day.")},
+        {{}, true, false, QStringLiteral("It goes online only to send feedback when you press Send.")},
+        {host, true, true,
+         QStringLiteral("It goes online only to check updates.quorvel.example for a new version once a day, to send "
+                        "feedback when you press Send and to share anonymous usage unless you turn it off in "
+                        "General.")},
+    };
+    for (const auto& example : cases)
+        EXPECT_EQ(onlineDetail(example.host, example.feedback, example.usage), example.said);
+}
+
+TEST_F(HelpPageTest, claimsNoDownloadAndNoPrivacyMarkForEveryCopy)
+{
+    HelpPage page(services());
+    QString said;
+    for (const LineText* line : page.findChildren<LineText*>())
+        said += line->title() + QLatin1Char('\n') + line->detail() + QLatin1Char('\n');
+    EXPECT_FALSE(said.contains(QStringLiteral("download"))) << "this build downloads nothing";
+    EXPECT_FALSE(said.contains(QStringLiteral("What Quorvel copies is marked private")))
+        << "a picture carries no mark for clipboard managers";
+    EXPECT_TRUE(said.contains(QStringLiteral("What looks like a password is hidden on screen; copied, it is marked "
+                                             "private for clipboard managers")));
 }
 
 } // namespace

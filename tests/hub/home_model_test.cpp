@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QThreadPool>
 
 namespace quorvel::test {
 namespace {
@@ -194,6 +196,53 @@ TEST_F(HomeModelTest, historyBlockShowsTheNoteTheSearchOrTheNoMatchLine)
     EXPECT_FALSE(empty.searchField()->isVisible());
     EXPECT_FALSE(empty.noMatchNote()->isVisible());
     EXPECT_EQ(empty.model().weekCounts().value(1), QStringLiteral("1 text")) << "the chip still counts what is stored";
+}
+
+// A history file far larger than the history keeps is searched off the main thread: a
+// letter typed returns at once, the list shown stays until the new one is ready, and a
+// search overtaken by the next letter never shows.
+TEST_F(HomeModelTest, aLargeHistoryIsSearchedOffTheMainThreadAndOnlyTheLatestSearchShows)
+{
+    QList<HistoryEntry> entries;
+    for (int number = 0; number < 3000; ++number) {
+        HistoryEntry entry = sent(QStringLiteral("Text"), 0, QTime(15, 0));
+        entry.date = now.addSecs(-qint64(number) * 60);
+        entry.text = QStringLiteral("Note number %1").arg(number);
+        entries.append(entry);
+    }
+    openHistory(entries);
+    const auto settle = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    };
+    const auto listed = [](const HomeModel& model) {
+        QList<QUuid> ids;
+        for (const DaySection& section : model.sections())
+            for (const HistoryEntry& entry : section.entries)
+                ids.append(entry.id);
+        return ids;
+    };
+    HomeView page(makeModel().release(), thumbnails, ColorScheme::light);
+    page.show();
+    HomeModel& model = page.model();
+    EXPECT_FALSE(page.noMatchNote()->isVisible()) << "no \"nothing matches\" while the first search runs";
+    settle();
+    ASSERT_EQ(listed(model).size(), 3000);
+
+    QSignalSpy shown(&model, &HomeModel::historyChanged);
+    page.searchField()->setText(QStringLiteral("number 299"));
+    page.searchField()->setText(QStringLiteral("number 2999"));
+    EXPECT_TRUE(model.isSearching());
+    EXPECT_EQ(listed(model).size(), 3000) << "the list shown stays until the search is done";
+    EXPECT_TRUE(page.historyList()->isVisible());
+    EXPECT_FALSE(page.noMatchNote()->isVisible());
+    EXPECT_EQ(shown.size(), 0);
+
+    settle();
+    EXPECT_FALSE(model.isSearching());
+    EXPECT_EQ(listed(model), QList<QUuid>{entries.at(2999).id});
+    EXPECT_EQ(shown.size(), 1) << "the overtaken search never shows";
+    EXPECT_FALSE(page.historyList()->rowRect(entries.at(2999).id).isEmpty());
 }
 
 TEST_F(HomeModelTest, aPermissionChangeShowsWithinOnePollAndKeepsTheSearch)

@@ -1,5 +1,6 @@
 #include "hub/appearance/appearance_fields.h"
 #include "hub/appearance/look_preview.h"
+#include "hub/apps_groups/application_list_dialog.h"
 #include "hub/apps_groups/other_apps_group.h"
 #include "hub/apps_groups/routes_group.h"
 #include "hub/apps_groups/usual_place_group.h"
@@ -11,6 +12,7 @@
 #include "panels/paint.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace quorvel::test {
@@ -126,6 +128,8 @@ TEST_F(HubGroupsPictures, savesTheHelpPage)
                                        QStringLiteral("1.4 (142)"),
                                        QStringLiteral("help@quorvel.example"),
                                        QStringLiteral("updates.quorvel.example"),
+                                       false,
+                                       false,
                                        {},
                                        {},
                                        {},
@@ -134,6 +138,18 @@ TEST_F(HubGroupsPictures, savesTheHelpPage)
             return page;
         },
         760);
+}
+
+TEST_F(HubGroupsPictures, savesTheApplicationChooser)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ApplicationListDialog dialog(desktop.workspace(), scheme);
+        dialog.list()->setCurrentRow(2);
+        dialog.show();
+        nextTurn();
+        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        EXPECT_TRUE(dialog.grab().save(folder.filePath(QStringLiteral("hub_application_chooser_%1.png").arg(suffix))));
+    }
 }
 
 } // namespace

@@ -120,10 +120,22 @@ TEST_F(VoicePageTest, aLoadEndingAfterThePageIsGoneTouchesNothing)
     SUCCEED();
 }
 
-TEST_F(VoicePageTest, theCommandsAreNamedInTheirFixedOrder)
+TEST_F(VoicePageTest, theCommandsAreNamedInTheirFixedOrderAndOnlyInLanguagesThatCanBeHeard)
 {
     EXPECT_EQ(VoiceModel::commandNames(),
               QStringLiteral("“Screenshot”  “Record”  “Stop recording”  “Cancel”  “Send file”  “Dictate”"));
+
+    auto page = makePage();
+    loads.finish(0, voiceLoad(SpeechKind::ready, QStringLiteral("en-US")));
+    EXPECT_TRUE(page->commandsText()->title().startsWith(QStringLiteral("After the shortcut, say one of these in "
+                                                                        "English. ")))
+        << "Polish is listed but not installed";
+
+    page->model().choose(QStringLiteral("pl-PL"));
+    loads.finish(1,
+                 {{{QStringLiteral("en-US"), true}, {QStringLiteral("pl-PL"), true}},
+                  {SpeechKind::ready, QStringLiteral("pl-PL"), {}, {}}});
+    EXPECT_TRUE(page->commandsText()->title().contains(QStringLiteral("in English or Polish")));
 }
 
 } // namespace

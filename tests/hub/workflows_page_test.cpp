@@ -148,8 +148,15 @@ TEST_F(WorkflowsPageTest, theShortcutFieldKeepsRecordingThroughAProblemAndEscape
     EXPECT_TRUE(desktop.hotKeyRegistry().press(28, ctrlAltMask)) << "it works at once";
 
     field->click();
-    recorder.keyDown(KeyPress{51, 0}); // Delete
+    recorder.keyDown(KeyPress{117, 0}); // the PC's Delete key
     EXPECT_EQ(preferences.customActions().at(1).shortcut, std::nullopt);
+    EXPECT_EQ(field->text(), QStringLiteral("None"));
+
+    // A second click on the field stops its recording, as the Shortcuts page's cap does.
+    field->click();
+    ASSERT_TRUE(field->isRecording());
+    field->click();
+    EXPECT_FALSE(field->isRecording());
     EXPECT_EQ(field->text(), QStringLiteral("None"));
 }
 

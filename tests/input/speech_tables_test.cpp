@@ -131,6 +131,19 @@ TEST(SpeechLanguages, theEngineListsItsLanguagesByName)
     EXPECT_EQ(speechLocaleName(QStringLiteral("xx-YY")), QStringLiteral("xx-YY"));
 }
 
+TEST(SpeechSupportTest, theSystemsLanguageNamesASpeechLocaleAndCStandsForAmericanEnglish)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("C"), QStringLiteral("en-US")},     {QStringLiteral("C.UTF-8"), QStringLiteral("en-US")},
+        {QStringLiteral("POSIX"), QStringLiteral("en-US")}, {QString(), QStringLiteral("en-US")},
+        {QStringLiteral("de_DE"), QStringLiteral("de-DE")}, {QStringLiteral("en-GB"), QStringLiteral("en-GB")},
+        {QStringLiteral("pl"), QStringLiteral("pl")},
+    };
+    for (const auto& [system, speech] : cases)
+        EXPECT_EQ(speechLocaleForSystemLanguage(system), speech) << system.toStdString();
+    EXPECT_EQ(languageDisplayName(speechLocaleForSystemLanguage(QStringLiteral("C"))), QStringLiteral("English"));
+}
+
 class SpeechAccessTest : public SimDesktopTest { };
 
 TEST_F(SpeechAccessTest, asksForSpeechBeforeTheMicrophone)

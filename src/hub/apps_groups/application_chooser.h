@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/color_scheme.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,7 @@ class Preferences;
 class Workspace;
 
 // Asks the user to pick an installed application without blocking the window, and hands
-// its bundle identifier to `done`; none when the chooser was cancelled or the file picked
-// is no application the desktop can name.
+// its bundle identifier to `done`; none when the chooser was cancelled.
 using ApplicationChooser = std::function<void(std::function<void(std::optional<QString> bundleID)> done)>;
 
 // What the cards that name other applications work with: the settings they change, the
@@ -27,11 +28,8 @@ struct ApplicationChoiceServices {
     ApplicationChooser chooseApplication;
 };
 
-// A file chooser over the desktop's application entries, starting in the first folder
-// that holds them.
-ApplicationChooser desktopApplicationChooser(const Workspace& workspace);
-
-// The bundle identifier of the installed application at `path`, as the workspace names it.
-std::optional<QString> bundleIdentifierAt(const Workspace& workspace, const QString& path);
+// Our own chooser of the installed applications, listed by the names and icons their
+// desktop entries give, so the user never meets a raw entry file; in the main window's look.
+ApplicationChooser desktopApplicationChooser(const Workspace& workspace, std::function<ColorScheme()> scheme);
 
 } // namespace quorvel

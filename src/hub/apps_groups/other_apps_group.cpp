@@ -1,11 +1,11 @@
 #include "hub/apps_groups/other_apps_group.h"
 
-#include "panels/flow_row.h"
 #include "hub/tinted_label.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "panels/controls/settings_group.h"
 #include "panels/controls/styled_button.h"
+#include "panels/flow_row.h"
 #include "panels/paint.h"
 #include "panels/symbols.h"
 #include "panels/typeface.h"
@@ -96,6 +96,8 @@ OtherAppsGroup::OtherAppsGroup(OtherAppsEditor::Services services, QWidget* pare
     holder->setContentsMargins(0, 0, 0, 0);
     connect(&model, &OtherAppsEditor::changed, this, &OtherAppsGroup::rebuild);
     connect(&preferences, &Preferences::extraAppIDsChanged, this, &OtherAppsGroup::rebuild);
+    // An application made an AI app on the same page is no longer suggested here.
+    connect(&preferences, &Preferences::customAgentIDsChanged, this, &OtherAppsGroup::rebuild);
     connect(&preferences, &Preferences::usualPlaceChanged, this, &OtherAppsGroup::rebuild);
     rebuild();
 }

@@ -12,20 +12,23 @@
 
 namespace quorvel {
 
-namespace {
-
-QString onlineDetail(const QString& host)
+QString onlineDetail(const QString& updatesHost, bool sendsFeedback, bool sharesUsage)
 {
-    const QString rest = QStringLiteral(
-        "to download a speech language when you ask, to send feedback when you press Send, and to share anonymous "
-        "usage unless you turn it off in General.");
-    if (host.isEmpty())
-        return localizedText(QStringLiteral("It goes online only ") + rest);
-    return localizedText(QStringLiteral("It goes online to check")) + QLatin1Char(' ') + host + QLatin1Char(' ') +
-        localizedText(QStringLiteral("for a new version once a day, ") + rest);
+    QStringList reasons;
+    if (!updatesHost.isEmpty())
+        reasons.append(localizedFormat(QStringLiteral("to check %@ for a new version once a day"), {updatesHost}));
+    if (sendsFeedback)
+        reasons.append(localizedText(QStringLiteral("to send feedback when you press Send")));
+    if (sharesUsage)
+        reasons.append(localizedText(QStringLiteral("to share anonymous usage unless you turn it off in General")));
+    if (reasons.isEmpty())
+        return localizedText(QStringLiteral("Quorvel itself never goes online."));
+    QString listed = reasons.takeLast();
+    if (!reasons.isEmpty())
+        listed = reasons.join(QStringLiteral(", ")) + QLatin1Char(' ') + localizedText(QStringLiteral("and")) +
+            QLatin1Char(' ') + listed;
+    return localizedFormat(QStringLiteral("It goes online only %@."), {listed});
 }
-
-} // namespace
 
 bool copyVersion(Pasteboard& pasteboard, const QString& versionText)
 {
@@ -54,15 +57,15 @@ HelpPage::HelpPage(Services given, QWidget* parent)
     auto* where = new SettingsGroup(QStringLiteral("Where your things go"));
     where->addRow(
         new LineText(localizedText(QStringLiteral("Quorvel has no account, and no server of ours sees what you send.")),
-                     onlineDetail(services.updatesHost)));
+                     onlineDetail(services.updatesHost, services.sendsFeedback, services.sharesUsage)));
     where->addRow(new LineText(localizedText(QStringLiteral("What you send goes to the agent you pick.")),
                                localizedText(QStringLiteral("From there it's under that app's terms, and most agents "
                                                             "send it to their own cloud."))));
     where->addRow(new LineText(
         localizedText(QStringLiteral("Everything else stays on this computer.")),
-        localizedText(QStringLiteral("Captures and history stay in a private folder for up to 7 days. What Quorvel "
-                                     "copies is marked private for clipboard managers, and what looks like a password "
-                                     "gets hidden."))));
+        localizedText(QStringLiteral("Captures and history stay in a private folder for up to 7 days. What looks "
+                                     "like a password is hidden on screen; copied, it is marked private for clipboard "
+                                     "managers and taken off the clipboard after a minute."))));
     settingsPage->addContent(where);
 
     settingsPage->addContent(new UpdatesGroup(*updates));

@@ -19,6 +19,10 @@ class SettingsPage;
 // Replaces whatever the clipboard holds by the one line "Quorvel <version>".
 bool copyVersion(Pasteboard& pasteboard, const QString& versionText);
 
+// Why this build goes online, as the Help page says it: only for what the build has a
+// place for.
+QString onlineDetail(const QString& updatesHost, bool sendsFeedback, bool sharesUsage);
+
 // The Help page: what happens when a paste fails and where things go, the update
 // settings, writing to the makers, the version with a button to copy it, what to do after
 // the application was moved, and running the setup again. It keeps nothing; its buttons
@@ -32,6 +36,8 @@ public:
         QString versionText;
         QString supportAddress; // empty: the build names none
         QString updatesHost; // where new versions are looked for; empty: nowhere
+        bool sendsFeedback = false; // the build has a place for feedback
+        bool sharesUsage = false; // the build has a place for usage notes
         std::function<void()> reportProblem;
         std::function<void()> writeToUs;
         std::function<void()> openPermissions;

@@ -29,8 +29,10 @@ HomeModel::HomeModel(Services services, Actions actions, SettingsSelection& sele
     // The week's counts stand at the top of the page.
     connect(&this->services.history, &History::entriesChanged, this, [this] {
         Q_EMIT contentChanged();
-        Q_EMIT historyChanged();
+        filter();
     });
+    connect(&filtered, &HistorySearch::finished, this, &HomeModel::historyChanged);
+    filter();
 }
 
 HomeModel::~HomeModel() = default;
@@ -160,17 +162,12 @@ void HomeModel::setSearch(const QString& text)
     if (text == searchText)
         return;
     searchText = text;
-    Q_EMIT historyChanged();
+    filter();
 }
 
-QList<HistoryEntry> HomeModel::matching() const
+void HomeModel::filter()
 {
-    return matchingEntries(services.history.entries(), searchText);
-}
-
-QList<DaySection> HomeModel::sections() const
-{
-    return daySections(matching(), services.scheduler.currentDateTime().toLocalTime().date());
+    filtered.run(services.history.entries(), searchText, services.scheduler.currentDateTime().toLocalTime().date());
 }
 
 void HomeModel::allow()

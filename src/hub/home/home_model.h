@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/home/history_sections.h"
+#include "hub/home/history_search.h"
 #include "model/app_action.h"
 #include "model/history/history_entry.h"
 #include "model/payloads/payload.h"
@@ -78,9 +78,12 @@ public:
 
     HistoryState historyState() const;
     const QString& search() const { return searchText; }
+    // Filters the history again; `historyChanged` tells when the sections show the search.
     void setSearch(const QString& text);
-    QList<HistoryEntry> matching() const;
-    QList<DaySection> sections() const;
+    // The history's entries that match the search, by day, as last filtered.
+    const QList<DaySection>& sections() const { return filtered.sections(); }
+    // Whether the search is still running over a large history.
+    bool isSearching() const { return filtered.isSearching(); }
 
     // Buttons of the page.
     void allow();
@@ -102,16 +105,18 @@ Q_SIGNALS:
     // What the top of the page shows changed (a setting, a shortcut, a permission): the
     // page builds it again. `tick` has grown when a permission changed.
     void contentChanged();
-    // The history or the search changed: the list is filtered again.
+    // The history, its setting or the sections of the search changed: the list is shown again.
     void historyChanged();
 
 private:
     std::optional<QString> paletteShortcut() const;
+    void filter();
 
     Services services;
     Actions actions;
     SettingsSelection& selection;
     QString searchText;
+    HistorySearch filtered;
     PermissionStates granted;
     int ticks = 0;
     ScopedTimer pollTimer;

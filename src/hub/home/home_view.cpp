@@ -366,7 +366,8 @@ void HomeView::refreshHistory()
     note->setContentsMargins(0, state == HomeModel::HistoryState::empty ? 12 : 0, 0, 0);
     searchRow->setVisible(listed);
     const QList<DaySection> sections = listed ? homeModel->sections() : QList<DaySection>();
-    noMatch->setVisible(listed && sections.isEmpty());
+    // A large history's first search is still running: neither a list nor "no match" yet.
+    noMatch->setVisible(listed && sections.isEmpty() && !homeModel->isSearching());
     list->setVisible(!sections.isEmpty());
     list->setSections(sections);
 }

@@ -66,8 +66,7 @@ ShortcutField::ShortcutField(ShortcutRecorder& recorder, const KeyboardLayout& l
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    cap->setToolTip(
-        localizedText(QStringLiteral("Click, then press the new shortcut. Esc cancels, Delete turns it off.")));
+    cap->setToolTip(shortcutFieldText::hint());
     cap->setAccessibleDescription(localizedText(QStringLiteral("Press, then press the new shortcut.")));
     connect(cap, &QAbstractButton::clicked, this, &ShortcutField::toggle);
     row->addWidget(cap, 0, Qt::AlignVCenter);
@@ -106,10 +105,7 @@ QString ShortcutField::capText() const
 
 void ShortcutField::toggle()
 {
-    if (isRecording())
-        recorder.cancel();
-    else
-        recorder.start(fieldID, onChange, onCancel);
+    recorder.toggle(fieldID, onChange, onCancel);
 }
 
 void ShortcutField::enterEvent(QEnterEvent* event)

@@ -12,8 +12,16 @@ namespace quorvel {
 
 namespace {
 
-constexpr quint32 deleteKeyCode = 51; // backspace
 constexpr quint32 escapeKeyCode = 53;
+
+// Backspace, and the key a PC keyboard labels Delete: either one turns the shortcut off.
+bool clearsShortcut(const Shortcut& candidate)
+{
+    constexpr quint32 backspaceKeyCode = 51;
+    constexpr quint32 forwardDeleteKeyCode = 117;
+    return candidate.modifiers == 0 &&
+        (candidate.keyCode == backspaceKeyCode || candidate.keyCode == forwardDeleteKeyCode);
+}
 
 // The keyFlag bit of a modifier key pressed or released on its own; 0 for other keys.
 quint64 modifierKeyFlag(int qtKey)
@@ -64,6 +72,14 @@ void ShortcutRecorder::start(const QUuid& id, ResultCallback result, CancelCallb
     onCancel = std::move(cancelled);
     Q_EMIT activeIDChanged();
     install();
+}
+
+void ShortcutRecorder::toggle(const QUuid& id, ResultCallback result, CancelCallback cancelled)
+{
+    if (active == id)
+        cancel();
+    else
+        start(id, std::move(result), std::move(cancelled));
 }
 
 void ShortcutRecorder::cancel()
@@ -118,7 +134,7 @@ void ShortcutRecorder::keyDown(const KeyPress& press)
     if (!active)
         return;
     const Shortcut candidate = Shortcut::fromKeyPress(press);
-    if (candidate.modifiers == 0 && candidate.keyCode == deleteKeyCode) {
+    if (clearsShortcut(candidate)) {
         const ResultCallback result = std::move(onResult);
         finish();
         if (result)

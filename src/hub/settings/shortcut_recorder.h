@@ -42,6 +42,9 @@ public:
 
     // Records for the field `id`; a field that records already is cancelled first.
     void start(const QUuid& id, ResultCallback onResult, CancelCallback onCancel);
+    // What a click on a field does: records for it, or ends its own recording without a
+    // result, so that every kind of field answers a second click alike.
+    void toggle(const QUuid& id, ResultCallback onResult, CancelCallback onCancel);
     // Ends a recording without a result and runs its cancel callback; nothing while idle.
     void cancel();
 

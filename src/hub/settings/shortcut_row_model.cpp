@@ -31,6 +31,12 @@ QString toggleTitle(bool recording)
     return localizedText(recording ? QStringLiteral("Cancel") : QStringLiteral("Change"));
 }
 
+QString hint()
+{
+    return localizedText(
+        QStringLiteral("Click, then press the new shortcut. Esc cancels, Delete or Backspace turns it off."));
+}
+
 } // namespace shortcutFieldText
 
 ShortcutRowModel::ShortcutRowModel(AppAction action, HotkeyCenter& center, QObject* parent)

@@ -24,6 +24,8 @@ QString value(const std::optional<Shortcut>& value, const KeyboardLayout& layout
 QString accessibleName(const QString& label, const std::optional<Shortcut>& value, const KeyboardLayout& layout);
 // The title of the button beside the cap.
 QString toggleTitle(bool recording);
+// The tooltip of every shortcut field: how to record, cancel and turn off.
+QString hint();
 } // namespace shortcutFieldText
 
 // The settings row of one action's global shortcut: the current shortcut, whether

@@ -1,5 +1,6 @@
 #include "hub/voice/voice_model.h"
 
+#include "input/speech_locale.h"
 #include "input/speech_problem.h"
 #include "input/voice_commands.h"
 #include "model/localized_text.h"
@@ -9,6 +10,8 @@
 #include "platform/speech_recognizer.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -110,6 +113,17 @@ VoiceModel::Note VoiceModel::note() const
                 howToInstall()};
     }
     return {};
+}
+
+QString VoiceModel::commandsIntro() const
+{
+    const bool polish = std::any_of(languages.begin(), languages.end(), [](const SpeechLanguage& language) {
+        return language.installed && SpeechLocale(language.locale).language() == QLatin1String("pl");
+    });
+    return polish ? localizedText(QStringLiteral("After the shortcut, say one of these in English or Polish. Anything "
+                                                 "else does nothing, and commands don't open other apps."))
+                  : localizedText(QStringLiteral("After the shortcut, say one of these in English. Anything else does "
+                                                 "nothing, and commands don't open other apps."));
 }
 
 QString VoiceModel::commandNames()

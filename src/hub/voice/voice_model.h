@@ -62,6 +62,8 @@ public:
 
     // The spoken commands, named in order and set apart by two blanks.
     static QString commandNames();
+    // How to say them: in English, or in Polish too once a Polish speech model is here.
+    QString commandsIntro() const;
 
 Q_SIGNALS:
     void changed();

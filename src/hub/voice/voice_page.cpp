@@ -46,10 +46,8 @@ VoicePage::VoicePage(Services given, Groups groups, QWidget* parent)
     settingsPage->addContent(dictation);
 
     auto* commands = new SettingsGroup(QStringLiteral("Voice commands"));
-    commands->addRow(new LineText(localizedText(QStringLiteral("After the shortcut, say one of these in English or "
-                                                               "Polish. Anything else does nothing, and commands "
-                                                               "don't open other apps.")),
-                                  VoiceModel::commandNames()));
+    commandsLine = new LineText(voice.commandsIntro(), VoiceModel::commandNames());
+    commands->addRow(commandsLine);
     settingsPage->addContent(commands);
 
     auto* layout = new QVBoxLayout(this);
@@ -95,6 +93,7 @@ void VoicePage::showLoaded()
     note->setDetail(shown.detail);
     refusal->setVisible(refused);
     refusal->setText(refused ? shown.title + QLatin1Char(' ') + shown.detail : QString());
+    commandsLine->setTitle(voice.commandsIntro());
 }
 
 } // namespace quorvel

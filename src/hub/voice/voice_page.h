@@ -41,6 +41,7 @@ public:
     // What is shown under the language row: a title and a detail, or the refusal.
     LineText* noteText() const { return note; }
     QLabel* refusalText() const { return refusal; }
+    LineText* commandsText() const { return commandsLine; }
 
 private:
     QWidget* languageRow();
@@ -52,6 +53,7 @@ private:
     QWidget* languageHolder = nullptr;
     Dropdown<std::optional<QString>>* selector = nullptr;
     LineText* note = nullptr;
+    LineText* commandsLine = nullptr;
     QLabel* refusal = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "hub/workflows/workflow_shortcut_field.h"
 
 #include "hub/settings/shortcut_row_model.h"
-#include "model/localized_text.h"
 
 namespace quorvel {
 
@@ -12,12 +11,9 @@ WorkflowShortcutField::WorkflowShortcutField(ShortcutRecorder& recorder, const K
     , layout(layout)
     , hooks(std::move(hooks))
 {
-    setToolTip(localizedText(QStringLiteral("Click, then press the new shortcut. Esc cancels, Delete turns it off.")));
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (isRecording())
-            return;
-        this->recorder.start(fieldID, this->hooks.onChange, this->hooks.onCancel);
-    });
+    setToolTip(shortcutFieldText::hint());
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { this->recorder.toggle(fieldID, this->hooks.onChange, this->hooks.onCancel); });
     connect(&recorder, &ShortcutRecorder::activeIDChanged, this, &WorkflowShortcutField::refresh);
     connect(&recorder, &ShortcutRecorder::heldChanged, this, &WorkflowShortcutField::refresh);
     refresh();

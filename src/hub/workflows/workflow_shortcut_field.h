@@ -9,9 +9,9 @@ namespace quorvel {
 
 class KeyboardLayout;
 
-// The shortcut of one workflow as a field: a click records through the shared recorder;
-// what it records goes to `onChange`, whose problem keeps it recording; Delete turns the
-// shortcut off; Esc or a click elsewhere cancels.
+// The shortcut of one workflow as a field: a click records through the shared recorder
+// and a second click stops it; what it records goes to `onChange`, whose problem keeps it
+// recording; Delete or Backspace turns the shortcut off; Esc or a click elsewhere cancels.
 class WorkflowShortcutField final : public StyledButton {
     Q_OBJECT
 public:
