@@ -4,7 +4,9 @@
 #include "model/settings/preferences.h"
 #include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
+#include "shown_region_frame.h"
 #include "support/bare_x_server.h"
+#include "support/compositing_manager.h"
 #include "support/file_mode.h"
 #include "support/real_desktop.h"
 #include "support/sim_desktop_test.h"
@@ -14,8 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -44,6 +49,26 @@ bool hasStream(const QString& path, AVMediaType type)
         avformat_find_stream_info(movie, nullptr) >= 0 && av_find_best_stream(movie, type, -1, -1, nullptr, 0) >= 0;
     avformat_close_input(&movie);
     return found;
+}
+
+// When the first packet of the movie's stream of `type` starts, in seconds; none without one.
+std::optional<double> firstPacketTime(const QString& path, AVMediaType type)
+{
+    AVFormatContext* movie = nullptr;
+    if (avformat_open_input(&movie, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return std::nullopt;
+    const int index =
+        avformat_find_stream_info(movie, nullptr) >= 0 ? av_find_best_stream(movie, type, -1, -1, nullptr, 0) : -1;
+    std::optional<double> start;
+    AVPacket* packet = av_packet_alloc();
+    while (index >= 0 && packet && !start && av_read_frame(movie, packet) >= 0) {
+        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE)
+            start = double(packet->pts) * av_q2d(movie->streams[index]->time_base);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&movie);
+    return start;
 }
 
 // An area recorder on a real X server: the screen as the application sees it, our settings
@@ -119,6 +144,22 @@ protected:
         client->sync();
     }
 
+    // The colour the screen shows at `point` (X pixels), as whoever reads the screen gets it.
+    QColor shownAt(QPoint point)
+    {
+        auto* image = xcb_get_image_reply(client->connection,
+                                          xcb_get_image(client->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, client->root,
+                                                        qint16(point.x()), qint16(point.y()), 1, 1, ~0u),
+                                          nullptr);
+        QColor colour;
+        if (image && xcb_get_image_data_length(image) >= 4) {
+            const uint8_t* bytes = xcb_get_image_data(image);
+            colour = QColor(bytes[2], bytes[1], bytes[0]);
+        }
+        std::free(image);
+        return colour;
+    }
+
     static QString finishedFile(const std::optional<Ending>& ending)
     {
         const auto* finished = ending ? std::get_if<AreaRecorder::Finished>(&*ending) : nullptr;
@@ -165,6 +206,75 @@ TEST_F(AreaRecorderDesktopTest, RecordsTheAreaScaledToTheQualityWithTheColoursIt
     }
     EXPECT_FALSE(hasStream(movie, AVMEDIA_TYPE_AUDIO));
     QFile::remove(movie);
+}
+
+bool closeInColour(const QColor& seen, const QColor& expected)
+{
+    return std::abs(seen.red() - expected.red()) <= 24 && std::abs(seen.green() - expected.green()) <= 24 &&
+        std::abs(seen.blue() - expected.blue()) <= 24;
+}
+
+// The area ringed by the recording frame, as the recording flow shows it, is what the movie
+// holds, and the computer's sound starts with the first picture: with and without a
+// compositing manager.
+TEST_F(AreaRecorderDesktopTest, AFramedAreaIsRecordedAsItShowsWithItsSoundFromTheFirstPicture)
+{
+    test::SoundServer sound;
+    if (!sound.unavailableReason().isEmpty())
+        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+    const QRect area(600, 300, 720, 500);
+    // The known picture: a quarter of the area in each of four colours, on white.
+    paintedWindow(area.adjusted(-80, -80, 80, 80), 0xffffff);
+    const QList<std::pair<QRect, QColor>> quarters{{QRect(600, 300, 360, 250), Qt::red},
+                                                   {QRect(960, 300, 360, 250), Qt::green},
+                                                   {QRect(600, 550, 360, 250), Qt::blue},
+                                                   {QRect(960, 550, 360, 250), Qt::yellow}};
+    for (const auto& [rect, colour] : quarters)
+        paintedWindow(rect, colour.rgb() & 0xffffff);
+    const QColor frameRed(255, 59, 48);
+
+    for (const bool withCompositor : {false, true}) {
+        SCOPED_TRACE(withCompositor ? "with a compositing manager" : "without one");
+        const test::CompositingManager compositing(*RealDesktop::shared(), *client, withCompositor);
+        if (!compositing.unavailableReason().isEmpty())
+            GTEST_SKIP() << compositing.unavailableReason().toStdString();
+        ASSERT_EQ(compositing.runs(), withCompositor);
+
+        const test::ShownRegionFrame frame(*RealDesktop::shared(), area);
+        ASSERT_TRUE(frame.waitUntilPainted()) << "the frame never painted";
+        const QPoint besideTheArea(area.left() - 2, area.center().y());
+        EXPECT_TRUE(RealDesktop::waitUntil([&] { return closeInColour(shownAt(besideTheArea), frameRed); }))
+            << "the ring shows " << shownAt(besideTheArea).name().toStdString() << " beside the area";
+        for (const auto& [rect, colour] : quarters)
+            EXPECT_TRUE(closeInColour(shownAt(rect.topLeft()), colour))
+                << "the screen shows " << shownAt(rect.topLeft()).name().toStdString() << " at the area's corner";
+
+        test::Tone tone(8);
+        ASSERT_TRUE(tone.isPlaying()) << "pacat plays the tone";
+        Recording withSound(RealDesktop::shared()->display(), xvfbScreen);
+        ASSERT_EQ(withSound.start(areaOf(area), RecordingSound::computer), std::nullopt);
+        keepRunning(3s);
+        withSound.stop(false);
+        const QString movie = finishedFile(withSound.ending());
+        ASSERT_FALSE(movie.isEmpty()) << "the recording did not finish";
+        const auto removeMovie = qScopeGuard([movie] { QFile::remove(movie); });
+
+        const FfmpegVideoProbe probe;
+        for (const double second : {0.2, 1.5, 2.7}) {
+            const QImage picture = probe.frameAt(movie, second, {4000, 4000});
+            ASSERT_EQ(picture.size(), area.size()) << "at " << second << " s";
+            for (const auto& [rect, colour] : quarters) {
+                const QPoint inside = rect.translated(-area.topLeft()).center();
+                EXPECT_TRUE(closeInColour(picture.pixelColor(inside), colour))
+                    << "at " << second << " s the movie shows " << picture.pixelColor(inside).name().toStdString()
+                    << " where the screen shows " << colour.name().toStdString();
+            }
+        }
+        const std::optional<double> firstPicture = firstPacketTime(movie, AVMEDIA_TYPE_VIDEO);
+        const std::optional<double> firstSound = firstPacketTime(movie, AVMEDIA_TYPE_AUDIO);
+        ASSERT_TRUE(firstPicture && firstSound) << "the movie has pictures and sound";
+        EXPECT_NEAR(*firstSound, *firstPicture, 0.1) << "the sound starts with the first picture";
+    }
 }
 
 TEST_F(AreaRecorderDesktopTest, StopRightAfterTheStartFinishesOnceWithAPicture)

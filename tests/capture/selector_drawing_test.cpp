@@ -246,8 +246,8 @@ TEST_F(OverlayDrawingTest, theDimmedRegionFrameLeavesItsHoleClearAndRingsItInRed
 {
     RegionFrame frame(desktop.screens());
     frame.open(true, QRectF(100, 50, 150, 100)); // y up: rows 150 to 250 of the window
-    QWidget* window = frame.window();
-    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(frame.windows().size(), 1);
+    QWidget* window = frame.windows().front();
     EXPECT_EQ(windowIdentifier(window), notCapturedIdentifier());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_EQ(window->size(), QSize(400, 300));
@@ -258,7 +258,7 @@ TEST_F(OverlayDrawingTest, theDimmedRegionFrameLeavesItsHoleClearAndRingsItInRed
     EXPECT_EQ(image.pixelColor(175, 200).alpha(), 0);
     EXPECT_EQ(image.pixelColor(98, 200).red(), 255); // the ring, 2 points outside the hole
     frame.close();
-    EXPECT_EQ(frame.window(), nullptr);
+    EXPECT_TRUE(frame.windows().isEmpty());
 }
 
 TEST(SelectorCursorTest, bothPointersAreCentredPixelArtWithAnOrangeMiddle)

@@ -201,38 +201,6 @@ protected:
     std::optional<Payload> delivered;
 };
 
-// A tone played into the sound server's output for as long as it runs.
-class Tone {
-public:
-    explicit Tone(double seconds)
-    {
-        player.start(QStringLiteral("pacat"),
-                     {QStringLiteral("--playback"), QStringLiteral("--device=") + SoundServer::sinkName(),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
-                      QStringLiteral("--raw")});
-        if (!player.waitForStarted(5000))
-            return;
-        QByteArray samples;
-        const int count = int(seconds * 44100);
-        samples.reserve(count * 2);
-        for (int index = 0; index < count; ++index) {
-            const auto value = qint16(std::lround(12000 * std::sin(2 * M_PI * 440 * index / 44100.0)));
-            samples.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
-        }
-        player.write(samples);
-        player.closeWriteChannel();
-    }
-    ~Tone()
-    {
-        player.kill();
-        player.waitForFinished(5000);
-    }
-    bool isPlaying() const { return player.state() == QProcess::Running; }
-
-private:
-    QProcess player;
-};
-
 TEST_F(RealCaptureFlowTest, theRecordShortcutRecordsAnAreaWithTheComputersSoundIntoAMovie)
 {
     SoundServer sound;

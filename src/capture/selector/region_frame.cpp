@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+
+#include <utility>
 
 namespace quorvel {
 
@@ -13,10 +16,10 @@ const QColor frameRed(255, 59, 48);
 // How far an outline's window reaches beyond the area on each side.
 constexpr qreal outlineMargin = 3;
 
-// Paints the frame: the outline along its edges, or the dimming around a hole ringed in red.
-class OutlineView final : public QWidget {
+// Paints the dimmed screen around a hole ringed in red.
+class DimmedView final : public QWidget {
 public:
-    explicit OutlineView(std::optional<QRectF> hole)
+    explicit DimmedView(const QRectF& hole)
         : hole(hole)
     {
     }
@@ -38,11 +41,6 @@ protected:
         painter.fillRect(rect(), Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const QRectF bounds = rect();
-        if (!hole) {
-            painter.setPen(QPen(frameRed, 2));
-            painter.drawRect(bounds.adjusted(1, 1, -1, -1));
-            return;
-        }
         const QRectF cut = clearArea();
         QPainterPath dimmed;
         dimmed.setFillRule(Qt::OddEvenFill);
@@ -57,15 +55,23 @@ private:
     // The area marked, in the window's own top-left coordinates.
     QRectF clearArea() const
     {
-        const QRectF bounds = rect();
-        if (!hole)
-            return bounds.adjusted(outlineMargin, outlineMargin, -outlineMargin, -outlineMargin);
         // The hole is kept bottom-left; the window is top-left.
-        return QRectF(hole->x(), bounds.height() - hole->y() - hole->height(), hole->width(), hole->height());
+        return QRectF(hole.x(), rect().height() - hole.y() - hole.height(), hole.width(), hole.height());
     }
 
-    std::optional<QRectF> hole;
+    QRectF hole;
 };
+
+// One side of the outline: solid red, the same with or without a compositing manager.
+QWidget* outlineSide()
+{
+    auto* side = new QWidget;
+    QPalette palette = side->palette();
+    palette.setColor(QPalette::Window, frameRed);
+    side->setPalette(palette);
+    side->setAutoFillBackground(true);
+    return side;
+}
 
 } // namespace
 
@@ -86,6 +92,17 @@ RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, bool d
     return {frame, QRectF(area.x() - frame.x(), area.y() - frame.y(), area.width(), area.height())};
 }
 
+QList<QRectF> outlineEdges(const QRectF& area)
+{
+    constexpr qreal gap = 1;
+    constexpr qreal width = 2;
+    const qreal reach = gap + width;
+    return {QRectF(area.left() - reach, area.top() - reach, area.width() + 2 * reach, width),
+            QRectF(area.left() - reach, area.bottom() + gap, area.width() + 2 * reach, width),
+            QRectF(area.left() - reach, area.top() - gap, width, area.height() + 2 * gap),
+            QRectF(area.right() + gap, area.top() - gap, width, area.height() + 2 * gap)};
+}
+
 RegionFrame::RegionFrame(const Screens& screens)
     : screens(screens)
 {
@@ -98,28 +115,56 @@ RegionFrame::~RegionFrame()
 
 void RegionFrame::open(bool dimmed, const QRectF& area)
 {
-    const RegionFrameGeometry geometry = regionFrameGeometry(screens.screens(), dimmed, area);
-    auto* window = new OutlineView(geometry.hole);
+    // Earlier windows are let go without being hidden first, as an owner opens each frame once.
+    for (const QPointer<QWidget>& window : std::exchange(shown, {}))
+        if (window)
+            window->deleteLater();
+    if (dimmed)
+        openDimmed(regionFrameGeometry(screens.screens(), true, area));
+    else
+        openOutline(area);
+}
+
+void RegionFrame::openDimmed(const RegionFrameGeometry& geometry)
+{
+    QWidget* window = makeWindow(new DimmedView(geometry.hole.value_or(QRectF())), geometry.windowFrame);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->show();
+}
+
+void RegionFrame::openOutline(const QRectF& area)
+{
+    for (const QRectF& edge : outlineEdges(area))
+        makeWindow(outlineSide(), edge)->show();
+}
+
+QWidget* RegionFrame::makeWindow(QWidget* window, const QRectF& frame)
+{
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                            Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint);
-    window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowIdentifier(window, notCapturedIdentifier());
-    window->setGeometry(toQtGlobal(geometry.windowFrame, screens).toAlignedRect());
-    window->show();
-    // An earlier window is let go without being hidden first, as an owner opens each frame once.
-    if (shown)
-        shown->deleteLater();
-    shown = window;
+    window->setGeometry(toQtGlobal(frame, screens).toAlignedRect());
+    shown.append(window);
+    return window;
+}
+
+QList<QWidget*> RegionFrame::windows() const
+{
+    QList<QWidget*> open;
+    for (const QPointer<QWidget>& window : shown)
+        if (window)
+            open.append(window);
+    return open;
 }
 
 void RegionFrame::close()
 {
-    if (shown)
-        shown->close();
-    shown = nullptr;
+    for (const QPointer<QWidget>& window : std::exchange(shown, {}))
+        if (window)
+            window->close();
 }
 
 } // namespace quorvel

@@ -241,7 +241,7 @@ private:
         std::thread recordingSound;
         if (sound)
             recordingSound = std::thread([this, &soundEnd] {
-                soundEnd = sound->run(stopping, startMicros);
+                soundEnd = sound->run(stopping);
                 if (*soundEnd)
                     stopping = true; // a movie whose sound broke off ends there
             });

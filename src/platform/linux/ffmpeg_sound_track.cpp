@@ -2,7 +2,6 @@
 
 extern "C" {
 #include <libavdevice/avdevice.h>
-#include <libavutil/time.h>
 }
 
 namespace quorvel::ffmpeg {
@@ -95,7 +94,7 @@ std::unique_ptr<SoundTrack> SoundTrack::open(const QString& name, MovieWriter& w
     return track;
 }
 
-std::optional<QString> SoundTrack::run(const std::atomic<bool>& stopping, int64_t startMicros)
+std::optional<QString> SoundTrack::run(const std::atomic<bool>& stopping)
 {
     Packet packet(av_packet_alloc());
     if (!packet)
@@ -109,11 +108,6 @@ std::optional<QString> SoundTrack::run(const std::atomic<bool>& stopping, int64_
             break;
         }
         const int samples = packet->size / (channels * 2);
-        if (nextPts < 0) {
-            // The first samples are placed where they were heard; after that the count runs on.
-            const int64_t heard = packet->pts == AV_NOPTS_VALUE ? av_gettime() : packet->pts;
-            nextPts = std::max<int64_t>(0, av_rescale(heard - startMicros, sampleRate, 1000000));
-        }
         uint8_t** planes = nullptr;
         if (av_samples_alloc_array_and_samples(&planes, nullptr, channels, samples, encoder->sample_fmt, 0) < 0) {
             failure = QStringLiteral("Out of memory.");
@@ -148,8 +142,8 @@ bool SoundTrack::encodeQueued(bool draining)
             av_frame_get_buffer(frame.get(), 0) < 0)
             return false;
         av_audio_fifo_read(queued.get(), reinterpret_cast<void**>(frame->data), samples);
-        frame->pts = std::max<int64_t>(0, nextPts);
-        nextPts = frame->pts + samples;
+        frame->pts = nextPts;
+        nextPts += samples;
         if (!encodeAndWrite(*encoder, frame.get(), *writer, *stream))
             return false;
     }

@@ -22,10 +22,14 @@ public:
     static std::unique_ptr<SoundTrack> open(const QString& source, MovieWriter& writer, QString& error);
     ~SoundTrack();
 
-    // Records until `stopping` is set, then writes what is left. Samples are placed
-    // against `startMicros` (the wall clock in microseconds when the picture began).
+    // Records until `stopping` is set, then writes what is left. The sound starts with the
+    // picture: the first samples the server gives after the start are the movie's first,
+    // and the count of samples runs on from there. The server's own time stamps are not
+    // used: a monitor gets what an output renders ahead of playing it, and an output that
+    // had rendered ahead when the recording began gives nothing for up to its whole buffer
+    // (up to seconds), which placed by its stamps made the movie's sound start that late.
     // Runs on a thread of its own; the failure, if any, is given back.
-    std::optional<QString> run(const std::atomic<bool>& stopping, int64_t startMicros);
+    std::optional<QString> run(const std::atomic<bool>& stopping);
 
 private:
     SoundTrack() = default;
@@ -38,7 +42,7 @@ private:
     Frame frame;
     MovieWriter* writer = nullptr;
     AVStream* stream = nullptr;
-    int64_t nextPts = -1;
+    int64_t nextPts = 0; // in samples
 };
 
 } // namespace quorvel::ffmpeg
