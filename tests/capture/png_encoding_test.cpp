@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace quorvel {
@@ -39,23 +41,59 @@ TEST(PngEncodingTest, decodesToTheSamePixelsWithEveryRowUnfiltered)
         const char* name;
         QImage::Format format;
         int bytesPerPixel;
+        QSize size;
     };
-    for (const Case& c : {Case{"opaque", QImage::Format_RGB32, 3}, Case{"with alpha", QImage::Format_ARGB32, 4},
-                          Case{"grey", QImage::Format_Grayscale8, 3}}) {
+    // Pictures of more than a megabyte are compressed in pieces that must join up.
+    for (const Case& c :
+         {Case{"opaque", QImage::Format_RGB32, 3, {37, 23}}, Case{"with alpha", QImage::Format_ARGB32, 4, {37, 23}},
+          Case{"grey", QImage::Format_Grayscale8, 3, {37, 23}},
+          Case{"opaque, in pieces", QImage::Format_RGB32, 3, {700, 1100}},
+          Case{"premultiplied alpha, in pieces", QImage::Format_ARGB32_Premultiplied, 4, {900, 700}}}) {
         SCOPED_TRACE(c.name);
-        const QImage original = pattern(37, 23, c.format);
+        const QImage original = pattern(c.size.width(), c.size.height(), c.format);
         const auto png = encodePNG(original);
         ASSERT_TRUE(png);
         const QImage decoded = QImage::fromData(*png, "PNG");
         ASSERT_EQ(decoded.size(), original.size());
         EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), original.convertToFormat(QImage::Format_ARGB32));
 
-        const qsizetype stride = 1 + 37 * c.bytesPerPixel;
-        const QByteArray rows = inflatedRows(*png, stride * 23);
-        ASSERT_EQ(rows.size(), stride * 23);
-        for (int y = 0; y < 23; ++y)
-            EXPECT_EQ(rows.at(y * stride), 0) << "row " << y;
+        const qsizetype stride = 1 + c.size.width() * c.bytesPerPixel;
+        const QByteArray rows = inflatedRows(*png, stride * c.size.height());
+        ASSERT_EQ(rows.size(), stride * c.size.height());
+        for (int y = 0; y < c.size.height(); ++y)
+            ASSERT_EQ(rows.at(y * stride), 0) << "row " << y;
     }
+}
+
+TEST(PngEncodingTest, makesAScreenOfTextAsSmallAsOneMiddleLevelDeflateDoes)
+{
+    // Lines of words in no repeating order, as prose shows: the fastest deflate finds too
+    // few of the repeats that lie farther back.
+    QImage screen(1600, 900, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    const QStringList words = {QStringLiteral("the"),     QStringLiteral("quick"),   QStringLiteral("brown"),
+                               QStringLiteral("invoice"), QStringLiteral("March"),   QStringLiteral("address"),
+                               QStringLiteral("window"),  QStringLiteral("picture"), QStringLiteral("reading"),
+                               QStringLiteral("while"),   QStringLiteral("number"),  QStringLiteral("drags")};
+    QRandomGenerator pick(7);
+    for (int baseline = 16; baseline < screen.height(); baseline += 18) {
+        QString line;
+        while (line.size() < 180)
+            line += words.at(pick.bounded(int(words.size()))) + u' ';
+        painter.drawText(8 + pick.bounded(5), baseline, line);
+    }
+    painter.end();
+    const auto png = encodePNG(screen);
+    ASSERT_TRUE(png);
+    const qsizetype stride = 1 + screen.width() * 3;
+    const QByteArray rows = inflatedRows(*png, stride * screen.height());
+    ASSERT_EQ(rows.size(), stride * screen.height());
+    EXPECT_LE(double(png->size()), 1.05 * double(qCompress(rows, 6).size()));
 }
 
 TEST(PngEncodingTest, givesNoneForAnEmptyImage)

@@ -6,8 +6,12 @@
 #include <QMap>
 #include <QMutex>
 #include <QPainter>
+#include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace quorvel {
 namespace {
@@ -211,6 +215,42 @@ TEST(StripReadingTest, leavesBlankStripsUnreadAndFailsWholeWhenOneStripFails)
     const TextRecognitionResult failed = readInStrips(reader, picture, {}, {200, 60});
     ASSERT_TRUE(std::holds_alternative<TextRecognitionError>(failed)) << "a strip left unread fails the picture";
     EXPECT_EQ(std::get<TextRecognitionError>(failed).message, QStringLiteral("The strip could not be read."));
+}
+
+// Counts the readers inside it at once; until two have met, each waits a while for a
+// companion to arrive, so that readers able to run side by side are seen to.
+class CompanionReader final : public TextRecognizer {
+public:
+    int mostAtOnce = 0;
+
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionOptions&) override
+    {
+        std::unique_lock lock(mutex);
+        mostAtOnce = std::max(mostAtOnce, ++inside);
+        arrived.notify_all();
+        arrived.wait_for(lock, std::chrono::seconds(2), [this] { return mostAtOnce >= 2; });
+        --inside;
+        return QList<RecognizedLine>();
+    }
+    void warmUp() override { }
+    void warmUpReaders(int) override { }
+
+private:
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int inside = 0;
+};
+
+TEST(StripReadingTest, readsAsManyStripsAtOnceAsItsLimitsAllow)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one core reads one strip at a time";
+    const QImage picture = inkLines({600, 380}, evenLines(18, 4, 14, 6));
+    const StripLimits twoReaders{.longestBand = 4096, .overlap = 256, .mostReaders = 2};
+    ASSERT_EQ(readersAtOnce(twoReaders), 2);
+    CompanionReader reader;
+    ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInStrips(reader, picture, {}, twoReaders)));
+    EXPECT_EQ(reader.mostAtOnce, 2);
 }
 
 } // namespace

@@ -39,10 +39,11 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
         }
         return read;
     };
-    // The calling thread reads strips too. A pool of its own for each reading, so that the
-    // engines loaded at once are as few as its limits ask, whatever else is being read.
+    // A pool of its own for each reading, so that the engines loaded at once are as few as its
+    // limits ask, whatever else is being read. The calling thread only waits: blockingMapped
+    // starts the work on the pool and never takes a strip itself.
     QThreadPool readers;
-    readers.setMaxThreadCount(readersAtOnce(limits) - 1);
+    readers.setMaxThreadCount(readersAtOnce(limits));
     const QList<TextRecognitionResult> reads = QtConcurrent::blockingMapped(&readers, bands, readBand);
     QList<RecognizedLine> lines;
     for (qsizetype at = 0; at < reads.size(); ++at) {

@@ -23,7 +23,7 @@ struct StripLimits {
 int readersAtOnce(const StripLimits& limits);
 
 // The lines of `picture`, read in horizontal strips side by side on threads of the reading's
-// own and the calling thread, in the whole picture's coordinates; of several strips, those of one
+// own while the calling thread waits, in the whole picture's coordinates; of several strips, those of one
 // colour are not read. Any strip that fails fails the whole reading, so that no caller
 // takes a partly read picture for a whole one. `progress` hears the strips read so far and
 // their number, in order, from any thread. Never on the main thread.
