@@ -201,6 +201,55 @@ TEST(DesktopWorkspaceWithoutAWindowManagerTest, listsTheMappedWindowsAndActivate
     EXPECT_EQ(pidsOf(ended), QList<qint32>{qint32(probePid)});
 }
 
+// A window manager that quits leaves its client list and active window on the root; the
+// windows are the server's own again and the focus says which one is in front.
+TEST(DesktopWorkspaceWithoutAWindowManagerTest, aWindowManagerThatQuitLeavesTheFocusToTell)
+{
+    test::BareXServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+    QProcess manager;
+    manager.setProcessEnvironment(environment);
+    manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager.waitForStarted())
+        GTEST_SKIP() << "openbox is not installed";
+    test::X11TestClient client(server.display());
+    constexpr quint32 editorPid = 4194402, terminalPid = 4194403;
+    const auto window = [&](const QByteArray& wmClass, quint32 pid) {
+        const xcb_window_t made = client.create({10, 10, 200, 100});
+        client.setText(made, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+        client.setCardinals(made, "_NET_WM_PID", {pid});
+        client.map(made);
+        return made;
+    };
+    const auto managedCount = [&] {
+        const xcb_get_property_cookie_t cookie = xcb_get_property(
+            client.connection, 0, client.root, client.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 64);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(client.connection, cookie, nullptr);
+        const int count = reply ? xcb_get_property_value_length(reply) / 4 : 0;
+        std::free(reply);
+        return count;
+    };
+    window(QByteArray("mousepad\0Mousepad\0", 18), editorPid);
+    window(QByteArray("xterm\0XTerm\0", 12), terminalPid);
+    client.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return managedCount() == 2; })) << "the window manager runs";
+    DesktopWorkspace workspace(server.display());
+    ASSERT_TRUE(runningWithPid(workspace, editorPid) && runningWithPid(workspace, terminalPid));
+
+    manager.terminate();
+    ASSERT_TRUE(manager.waitForFinished(5000));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] {
+        return runningWithPid(workspace, editorPid) && runningWithPid(workspace, terminalPid);
+    })) << "still running once the window manager is gone";
+    const auto editor = runningWithPid(workspace, editorPid);
+    ASSERT_TRUE(workspace.activate(*editor));
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return workspace.frontmostApplication() == editor; }))
+        << "the focus moved to the editor and makes it the front application";
+}
+
 TEST(DesktopWorkspaceOnARealDesktopTest, launchesAnApplicationFromItsDesktopEntry)
 {
     QUORVEL_REQUIRE_REAL_DESKTOP();

@@ -78,7 +78,7 @@ bool X11ClientWindows::windowManagerLists() const
     xcb_connection_t* xcb = connection->xcb();
     const PropertyReply reply(xcb_get_property_reply(
         xcb, xcb_get_property(xcb, 0, connection->root(), atoms[clientList], XCB_ATOM_WINDOW, 0, 0), nullptr));
-    return reply && reply->type != XCB_NONE;
+    return reply && reply->type != XCB_NONE && connection->windowManagerRuns();
 }
 
 QList<xcb_window_t> X11ClientWindows::mappedTopLevels() const
@@ -253,9 +253,14 @@ bool X11ClientWindows::isChange(const xcb_generic_event_t* event) const
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        // A window manager that quits takes back what it supports.
         return property->window == connection->root() &&
-            (property->atom == atoms[clientList] || property->atom == atoms[activeWindowAtom]);
+            (property->atom == atoms[clientList] || property->atom == atoms[activeWindowAtom] ||
+             property->atom == atoms[supported]);
     }
+    // The windows go back to the root when their window manager quits.
+    case XCB_REPARENT_NOTIFY:
+        return reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->parent == connection->root();
     // Without a window manager the root's own children are the application windows.
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:

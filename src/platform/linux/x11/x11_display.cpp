@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace quorvel {
 
@@ -47,7 +48,9 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& displayName
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, screens.data->root));
+    std::unique_ptr<X11Connection> opened(new X11Connection(connection, screens.data->root));
+    opened->supportingCheck = opened->atoms({"_NET_SUPPORTING_WM_CHECK"}).first();
+    return opened;
 }
 
 QList<xcb_atom_t> X11Connection::atoms(const QList<const char*>& names) const
@@ -62,6 +65,22 @@ QList<xcb_atom_t> X11Connection::atoms(const QList<const char*>& names) const
         std::free(reply);
     }
     return interned;
+}
+
+bool X11Connection::windowManagerRuns() const
+{
+    const auto checkWindowOf = [this](xcb_window_t window) -> std::optional<xcb_window_t> {
+        const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, supportingCheck, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 || reply->value_len < 1)
+            return std::nullopt;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const auto named = checkWindowOf(rootWindow);
+    if (!named)
+        return true;
+    // The manager's window names itself while it lives; a destroyed one answers nothing.
+    return checkWindowOf(*named) == named;
 }
 
 } // namespace quorvel

@@ -37,12 +37,17 @@ public:
     bool isBroken() const { return xcb_connection_has_error(connection) != 0; }
     // The atoms of these names, in order, asked in one round trip; XCB_NONE for a failure.
     QList<xcb_atom_t> atoms(const QList<const char*>& names) const;
+    // False when the root names a window manager's check window that is gone: a window
+    // manager that quit may leave its client list and active window on the root, stale.
+    // True when a manager's check window answers, or when none is named at all.
+    bool windowManagerRuns() const;
 
 private:
     X11Connection(xcb_connection_t* connection, xcb_window_t root);
 
     xcb_connection_t* connection;
     xcb_window_t rootWindow;
+    xcb_atom_t supportingCheck = XCB_NONE;
 };
 
 } // namespace quorvel

@@ -182,7 +182,7 @@ QList<WindowInfo> X11WindowList::Connection::read(qreal pixelsPerPoint) const
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         topLevels.append(children[i]);
     const QList<quint32> managed = propertyWordsOf(stacking.get());
-    const bool windowManagerLists = stacking && stacking->type != XCB_NONE;
+    const bool windowManagerLists = stacking && stacking->type != XCB_NONE && server->windowManagerRuns();
 
     QList<Requests> sent;
     for (const xcb_window_t window : windowManagerLists ? managed + topLevels : topLevels)
