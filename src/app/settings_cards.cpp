@@ -35,7 +35,7 @@ void ApplicationShell::giveSettingsPagesTheirCards()
     };
     cards.appearance.preview = [this]() -> QWidget* { return new LookPreview(*ownPreferences); };
     cards.apps.usualPlace = [this]() -> QWidget* {
-        return new UsualPlaceGroup(*ownPreferences, *hubDropdowns, ownPlatform->screens());
+        return new UsualPlaceGroup(*ownPreferences, *registry, *targets, *hubDropdowns, ownPlatform->screens());
     };
     cards.apps.otherApps = [applications]() -> QWidget* { return new OtherAppsGroup(applications()); };
     cards.apps.routes = [this, applications]() -> QWidget* {

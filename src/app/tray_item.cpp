@@ -6,6 +6,7 @@
 #include "input/hotkey_center.h"
 #include "model/agents/agent_registry.h"
 #include "model/agents/agent_target.h"
+#include "model/agents/usual_place_name.h"
 #include "model/settings/preferences.h"
 #include "platform/main_queue.h"
 #include "platform/permissions.h"
@@ -79,15 +80,13 @@ TrayMenuState TrayItem::currentState() const
     state.appName = [&targets = services.targets](const QString& bundleID) { return targets.appName(bundleID); };
     state.shortcuts = services.hotkeys.shortcuts();
     state.layout = &services.layout;
-    state.clipboardOnly = preferences.clipboardOnly();
-    state.askWhereToSend = preferences.askWhereToSend();
+    const UsualPlaceFacts usual = currentUsualPlace(preferences, services.registry, services.targets);
+    state.clipboardOnly = usual.clipboardOnly;
+    state.askWhereToSend = usual.askWhereToSend;
     state.pinnedTargetID = preferences.pinnedTargetID();
-    if (state.pinnedTargetID)
-        if (const auto pinned = services.targets.forBundleID(*state.pinnedTargetID))
-            state.pinnedTargetName = pinned->name;
-    state.usualPlace = preferences.usualPlace();
-    if (const auto usual = services.registry.usualTarget())
-        state.usualTargetName = usual->name;
+    state.pinnedTargetName = usual.pinnedName;
+    state.usualPlace = usual.usualPlace;
+    state.usualTargetName = usual.usualTargetName;
     for (const auto& target : services.registry.sendableTargets()) {
         const auto icon = services.targets.smallIcon(target);
         state.sendableTargets.append({target.bundleID, target.name, icon ? QIcon(*icon) : QIcon()});

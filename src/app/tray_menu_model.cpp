@@ -1,5 +1,6 @@
 #include "app/tray_menu_model.h"
 
+#include "model/agents/usual_place_name.h"
 #include "model/localized_text.h"
 #include "model/settings/raw_value.h"
 
@@ -65,17 +66,11 @@ QString keyEquivalent(const std::optional<Shortcut>& shortcut, const KeyboardLay
 
 QString sendToTitle(const TrayMenuState& state)
 {
-    if (state.clipboardOnly)
-        return localizedText(QStringLiteral("Send to: Clipboard Only"));
-    if (state.askWhereToSend)
-        return localizedText(QStringLiteral("Send to: Ask Each Time"));
-    if (state.pinnedTargetID && state.pinnedTargetName)
-        return localizedFormat(QStringLiteral("Send to: %@"), {*state.pinnedTargetName});
-    const auto place = localizedText(state.usualPlace == UsualPlace::lastApp ? QStringLiteral("Last App")
-                                                                             : QStringLiteral("Last AI App"));
-    if (!state.usualTargetName)
-        return localizedFormat(QStringLiteral("Send to: %@"), {place});
-    return localizedFormat(QStringLiteral("Send to: %@ (%@)"), {place, *state.usualTargetName});
+    // Named as the Apps page names it.
+    const UsualPlaceFacts facts{state.clipboardOnly, state.askWhereToSend,
+                                state.pinnedTargetID ? state.pinnedTargetName : std::nullopt, state.usualPlace,
+                                state.usualTargetName};
+    return localizedFormat(QStringLiteral("Send to: %@"), {usualPlaceName(facts)});
 }
 
 QList<TrayMenuRow> sendToRows(const TrayMenuState& state)

@@ -51,18 +51,18 @@ std::optional<int> decimal(const QString& field)
 
 } // namespace
 
-std::optional<BrowserFamily> browserFamily(BrowserScripting& scripting, const QString& bundleIdentifier)
+std::optional<BrowserFamily> browserFamily(BrowserScripting& scripting, const RunningApplication& browser)
 {
-    if (const auto family = WebTab::family(bundleIdentifier))
+    if (const auto family = WebTab::family(browser.bundleIdentifier))
         return family;
-    if (!bundleIdentifier.isEmpty() && scripting.readsTabsOf(bundleIdentifier))
+    if (!browser.bundleIdentifier.isEmpty() && scripting.readsTabsOf(browser))
         return BrowserFamily::accessible;
     return std::nullopt;
 }
 
 BrowserReader::Result frontPage(BrowserScripting& scripting, const RunningApplication& browser)
 {
-    const auto family = browserFamily(scripting, browser.bundleIdentifier);
+    const auto family = browserFamily(scripting, browser);
     if (!family)
         return BrowserReader::Result::none();
     BrowserReader::Result result = scripting.frontTab(browser.bundleIdentifier, browser.processIdentifier, *family);
@@ -79,7 +79,7 @@ bool canAutomate(BrowserScripting& scripting, const QString& bundleIdentifier)
 bool switchToTab(BrowserScripting& scripting, const RunningApplication& browser, int window, int tab)
 {
     // A browser of neither scripted family is sent the more common family's switch.
-    const auto family = browserFamily(scripting, browser.bundleIdentifier).value_or(BrowserFamily::chromium);
+    const auto family = browserFamily(scripting, browser).value_or(BrowserFamily::chromium);
     return scripting.switchTab(browser.bundleIdentifier, browser.processIdentifier, family, window, tab);
 }
 
@@ -112,7 +112,7 @@ QList<AgentTarget> chatTabTargets(BrowserScripting& scripting, const QList<Runni
 {
     QList<AgentTarget> targets;
     for (const RunningApplication& browser : running) {
-        const auto family = browserFamily(scripting, browser.bundleIdentifier);
+        const auto family = browserFamily(scripting, browser);
         // Only where the user allowed it already: listing never asks.
         if (!family || !scripting.canAutomate(browser.bundleIdentifier))
             continue;

@@ -12,7 +12,7 @@ namespace quorvel {
 
 // How this desktop reads a browser's tabs: by its family's scripts, through the
 // accessibility interface for a browser that takes no scripts, or not at all.
-std::optional<BrowserFamily> browserFamily(BrowserScripting& scripting, const QString& bundleIdentifier);
+std::optional<BrowserFamily> browserFamily(BrowserScripting& scripting, const RunningApplication& browser);
 
 // The page in a running browser's front tab; waits until the browser has answered. Not
 // allowed when the user refused this application control of the browser; none for an

@@ -12,7 +12,7 @@ namespace quorvel {
 
 bool isReadableBrowser(BrowserScripting& scripting, const RunningApplication& application)
 {
-    return browserFamily(scripting, application.bundleIdentifier).has_value();
+    return browserFamily(scripting, application).has_value();
 }
 
 void readFrontPage(BrowserScripting& scripting, const RunningApplication& browser, const QObject* context,

@@ -94,6 +94,8 @@ void Flow::finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcom
     run->name = reportedName(run->target, outcome);
     run->mainOutcome = outcome;
     run->candidate = addAppCandidate(run->target, outcome);
+    if (run->target && run->target->webTab && pastedIntoBox(outcome))
+        services.registry.noteChatTab(*run->target);
     if (!run->followUps.isEmpty() && run->target && pastedIntoBox(outcome))
         return pasteNextFollowUp(run, run->followUps);
 
@@ -179,8 +181,9 @@ std::optional<AgentTarget> Flow::addAppCandidate(const std::optional<AgentTarget
     if (!target || target->webTab || !pastedIntoBox(outcome))
         return std::nullopt;
     const QString& id = target->bundleID;
+    // A browser is never offered as an AI app: the Apps page refuses it.
     if (services.registry.sendableIDs().contains(id) || AgentTarget::isTerminalID(id) ||
-        services.registry.agentIDs().contains(id))
+        services.registry.agentIDs().contains(id) || services.targets.isBrowser(id))
         return std::nullopt;
     if (!services.registry.noteOutsideSend(id))
         return std::nullopt;

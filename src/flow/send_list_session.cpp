@@ -9,7 +9,6 @@
 #include "input/key_labels.h"
 #include "input/list_tap.h"
 #include "input/menu_keys.h"
-#include "model/agents/web_tab.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
@@ -164,7 +163,7 @@ void SendListSession::openSendList()
     const std::optional<RunningApplication> source = frontmostOtherApp(platform.workspace());
     const auto model = PaletteModel::make(services.model, source, int(flow->stack().size()));
     shownModel = model;
-    if (source && WebTab::family(source->bundleIdentifier))
+    if (source && model->inBrowser())
         readPageTitle(*source);
 
     const QPointer<SendListSession> session(this);

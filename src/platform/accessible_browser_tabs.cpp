@@ -1,5 +1,7 @@
 #include "platform/accessible_browser_tabs.h"
 
+#include "platform/web_browsers.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
@@ -71,15 +73,14 @@ std::optional<AXElement> firstOfRole(Accessibility& accessibility, const AXEleme
 
 } // namespace
 
-AccessibleBrowserTabs::AccessibleBrowserTabs(Accessibility& accessibility, QStringList browsers)
+AccessibleBrowserTabs::AccessibleBrowserTabs(Accessibility& accessibility)
     : accessibility(accessibility)
-    , browsers(std::move(browsers))
 {
 }
 
-bool AccessibleBrowserTabs::readsTabsOf(const QString& bundleIdentifier)
+bool AccessibleBrowserTabs::readsTabsOf(const RunningApplication& application)
 {
-    return browsers.contains(bundleIdentifier);
+    return isWebBrowser(application) && !scriptedBrowserFamily(application.bundleIdentifier);
 }
 
 bool AccessibleBrowserTabs::canAutomate(const QString& bundleIdentifier)

@@ -3,7 +3,7 @@
 #include "platform/accessibility.h"
 #include "platform/browser_scripting.h"
 
-#include <QStringList>
+#include <QList>
 
 namespace quorvel {
 
@@ -13,9 +13,8 @@ namespace quorvel {
 // beyond the accessibility trust. Safe to call from any thread.
 class AccessibleBrowserTabs final : public BrowserScripting {
 public:
-    // `browsers`: the bundle identifiers of browsers outside the scripted families whose
-    // tabs are read this way.
-    AccessibleBrowserTabs(Accessibility& accessibility, QStringList browsers);
+    // Reads the tabs of every web browser outside the scripted families.
+    explicit AccessibleBrowserTabs(Accessibility& accessibility);
 
     BrowserReader::Result frontTab(const QString& bundleIdentifier, qint32 processIdentifier,
                                    BrowserFamily family) override;
@@ -24,7 +23,7 @@ public:
                                    BrowserFamily family) override;
     bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window,
                    int tab) override;
-    bool readsTabsOf(const QString& bundleIdentifier) override;
+    bool readsTabsOf(const RunningApplication& application) override;
 
 private:
     // A tab's address is read only where it is needed: finding it searches the tab's page.
@@ -39,7 +38,6 @@ private:
     QString addressOf(const AXElement& tab);
 
     Accessibility& accessibility;
-    const QStringList browsers;
 };
 
 } // namespace quorvel

@@ -10,9 +10,14 @@ QStringList applicationCategories(const RunningApplication& application)
 {
     // A running application that the workspace knows by its desktop entry keeps the
     // entry's path as its bundle path.
-    if (!application.bundlePath.endsWith(QLatin1String(".desktop")))
+    return entryCategories(application.bundlePath);
+}
+
+QStringList entryCategories(const QString& entryPath)
+{
+    if (!entryPath.endsWith(QLatin1String(".desktop")))
         return {};
-    const auto entry = readDesktopEntry(application.bundlePath, {}, QLocale().name());
+    const auto entry = readDesktopEntry(entryPath, {}, QLocale().name());
     return entry ? entry->categories : QStringList();
 }
 

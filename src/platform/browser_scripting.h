@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workspace.h"
+
 #include <QString>
 #include <optional>
 
@@ -71,7 +73,7 @@ public:
                            int tab) = 0;
     // Whether the tabs of this browser, which takes no scripts, are read through the
     // accessibility interface.
-    virtual bool readsTabsOf(const QString&) { return false; }
+    virtual bool readsTabsOf(const RunningApplication&) { return false; }
 };
 
 } // namespace quorvel

@@ -25,7 +25,9 @@ ResultTitle::ResultTitle(const QString& text, const QString& appName, const QIma
         }
     }
     setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 qreal ResultTitle::naturalWidth(qreal size) const
@@ -35,23 +37,80 @@ qreal ResultTitle::naturalWidth(qreal size) const
         metrics.horizontalAdvance(rest);
 }
 
-qreal ResultTitle::drawnSize() const
+qreal ResultTitle::sizeAt(qreal width) const
 {
     const qreal natural = naturalWidth(fontSize);
-    if (natural <= width() || natural <= 0)
+    if (natural <= width || natural <= 0)
         return fontSize;
-    return std::max(fontSize * smallestScale, fontSize * width() / natural);
+    return std::max(fontSize * smallestScale, fontSize * width / natural);
+}
+
+qreal ResultTitle::drawnSize() const
+{
+    return sizeAt(width());
+}
+
+QList<QList<ResultTitle::Piece>> ResultTitle::linesAt(qreal size, qreal width) const
+{
+    const QFontMetricsF metrics(serifFont(size));
+    QList<Piece> pieces;
+    for (const QString& word : before.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        pieces.append({word, metrics.horizontalAdvance(word)});
+    if (!icon.isNull())
+        pieces.append({QString(), iconSize * size / fontSize});
+    for (const QString& word : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        pieces.append({word, metrics.horizontalAdvance(word)});
+
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    QList<QList<Piece>> lines{QList<Piece>()};
+    qreal used = 0;
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        // The icon and the name's first word break together.
+        const bool glued = pieces[index].word.isEmpty() && index + 1 < pieces.size();
+        const qreal unit = glued ? pieces[index].width + space + pieces[index + 1].width : pieces[index].width;
+        // Words measured one by one come out a hair wider than the line they make.
+        if (!lines.last().isEmpty() && used + space + unit > width + 0.5) {
+            lines.append(QList<Piece>());
+            used = 0;
+        }
+        used += (lines.last().isEmpty() ? 0 : space) + unit;
+        lines.last().append(pieces[index]);
+        if (glued)
+            lines.last().append(pieces[++index]);
+    }
+    return lines;
+}
+
+qreal ResultTitle::lineHeight() const
+{
+    return std::max(QFontMetricsF(serifFont(fontSize)).height(), iconSize);
+}
+
+QStringList ResultTitle::drawnLines() const
+{
+    QStringList shown;
+    for (const QList<Piece>& line : linesAt(drawnSize(), width())) {
+        QStringList words;
+        for (const Piece& piece : line)
+            words.append(piece.word.isEmpty() ? QStringLiteral(" ") : piece.word);
+        shown.append(words.join(QLatin1Char(' ')));
+    }
+    return shown;
 }
 
 QSize ResultTitle::sizeHint() const
 {
-    const QFontMetricsF metrics(serifFont(fontSize));
-    return {int(std::ceil(naturalWidth(fontSize))), int(std::ceil(std::max(metrics.height(), iconSize)))};
+    return {int(std::ceil(naturalWidth(fontSize))), int(std::ceil(lineHeight()))};
 }
 
 QSize ResultTitle::minimumSizeHint() const
 {
     return {0, sizeHint().height()};
+}
+
+int ResultTitle::heightForWidth(int width) const
+{
+    return int(std::ceil(lineHeight() * linesAt(sizeAt(width), width).size()));
 }
 
 void ResultTitle::paintEvent(QPaintEvent*)
@@ -64,21 +123,22 @@ void ResultTitle::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(ink);
-    const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-
-    // Whatever does not fit at the smallest size is cut with an ellipsis at the end.
-    qreal x = 0;
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
     const qreal limit = width();
-    if (!icon.isNull()) {
-        painter.drawText(QPointF(x, baseline), metrics.elidedText(before, Qt::ElideRight, limit - x));
-        x += metrics.horizontalAdvance(before);
-        const qreal side = iconSize * size / fontSize;
-        if (x + side <= limit)
-            painter.drawImage(QRectF(x, baseline + iconDrop - side, side, side), icon);
-        x += side;
+    qreal top = 0;
+    for (const QList<Piece>& line : linesAt(size, limit)) {
+        const qreal baseline = top + (lineHeight() - metrics.height()) / 2 + metrics.ascent();
+        qreal x = 0;
+        for (const Piece& piece : line) {
+            if (piece.word.isEmpty())
+                painter.drawImage(QRectF(x, baseline + iconDrop - piece.width, piece.width, piece.width), icon);
+            else if (x < limit)
+                // Only a single word wider than the whole line is cut.
+                painter.drawText(QPointF(x, baseline), metrics.elidedText(piece.word, Qt::ElideRight, limit - x));
+            x += piece.width + space;
+        }
+        top += lineHeight();
     }
-    if (x < limit)
-        painter.drawText(QPointF(x, baseline), metrics.elidedText(rest, Qt::ElideRight, limit - x));
 }
 
 } // namespace quorvel

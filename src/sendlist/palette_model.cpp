@@ -6,11 +6,11 @@
 #include "delivery/save_folder.h"
 #include "delivery/window_listing.h"
 #include "model/agents/agent_registry.h"
-#include "model/agents/web_tab.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "platform/defaults.h"
 #include "platform/main_queue.h"
+#include "platform/web_browsers.h"
 
 #include <QFileInfo>
 
@@ -97,7 +97,7 @@ void PaletteModel::fill(const std::optional<RunningApplication>& source, int sta
     if (source) {
         sourceName = source->localizedName;
         sourceApp = source;
-        browser = WebTab::family(source->bundleIdentifier).has_value();
+        browser = isWebBrowser(*source);
         fileManager = isKnownFileManager(*source);
     }
     const Preferences& preferences = services.preferences;
@@ -114,7 +114,7 @@ void PaletteModel::fill(const std::optional<RunningApplication>& source, int sta
     stackAllowed = !clipboardOnly;
     askAllowed = !clipboardOnly && !usablePrompts.isEmpty();
     voiceAllowed = preferences.features().contains(Feature::voice) && !clipboardOnly;
-    stopList = makeStops(clipboardOnly, preferredTarget ? std::optional(preferredTarget->bundleID) : std::nullopt,
+    stopList = makeStops(clipboardOnly, preferredTarget ? std::optional(preferredTarget->id()) : std::nullopt,
                          idsOf(agentTargets));
 }
 
@@ -237,7 +237,7 @@ void PaletteModel::applyAgentStops(const QList<AgentTarget>& expanded, const std
     if (usualWindow)
         usualID = usualWindow->id();
     else if (preferredTarget)
-        usualID = preferredTarget->bundleID;
+        usualID = preferredTarget->id();
     stopList = makeStops(services.preferences.clipboardOnly(), usualID, idsOf(agentTargets));
     if (usualWindow)
         usual = agentTitle(*usualWindow);

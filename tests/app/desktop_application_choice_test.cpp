@@ -1,5 +1,5 @@
 #include "app/settings_pages.h"
-#include "hub/apps/ai_apps.h"
+#include "platform/web_browsers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +20,7 @@ QString writeEntry(const QTemporaryDir& folder, const QString& fileName, const Q
 }
 
 const QByteArray application = "[Desktop Entry]\nType=Application\nName=Some App\nExec=true\n";
+const QByteArray browser = application + "Categories=Network;WebBrowser;\n";
 
 TEST(DesktopApplicationChoice, anEntryNamesItsApplicationAsTheAgentTablesDo)
 {
@@ -34,7 +35,12 @@ TEST(DesktopApplicationChoice, anEntryNamesItsApplicationAsTheAgentTablesDo)
         {QStringLiteral("org.xfce.mousepad.desktop"), application, QStringLiteral("org.xfce.mousepad"), false},
         {QStringLiteral("firefox-esr.desktop"), application, QStringLiteral("org.mozilla.firefox"), true},
         {QStringLiteral("chromium.desktop"), application, QStringLiteral("org.chromium.Chromium"), true},
-        {QStringLiteral("org.gnome.Epiphany.desktop"), application, QStringLiteral("org.gnome.Epiphany"), true},
+        {QStringLiteral("org.gnome.Epiphany.desktop"), browser, QStringLiteral("org.gnome.Epiphany"), true},
+        // Channels the identifier table does not know are browsers by their category alone.
+        {QStringLiteral("google-chrome-beta.desktop"), browser, QStringLiteral("google-chrome-beta"), true},
+        {QStringLiteral("torbrowser.desktop"), browser, QStringLiteral("torbrowser"), true},
+        {QStringLiteral("org.example.Chat.desktop"), application + "Categories=Network;Chat;\n",
+         QStringLiteral("org.example.Chat"), false},
         {QStringLiteral("cursor.desktop"), application, QStringLiteral("com.todesktop.230313mzl4w4u92"), false},
         {QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n",
          std::nullopt, false},
@@ -47,7 +53,7 @@ TEST(DesktopApplicationChoice, anEntryNamesItsApplicationAsTheAgentTablesDo)
         const auto identifier = desktopEntryApplicationID(path);
         EXPECT_EQ(identifier, example.identifier) << example.fileName.toStdString();
         if (identifier) {
-            EXPECT_EQ(isBrowser(*identifier), example.browser) << example.fileName.toStdString();
+            EXPECT_EQ(isWebBrowser(*identifier, path), example.browser) << example.fileName.toStdString();
         }
     }
     EXPECT_EQ(desktopEntryApplicationID(folder.filePath(QStringLiteral("missing.desktop"))), std::nullopt);

@@ -79,8 +79,7 @@ protected:
         clipboard = X11Pasteboard::open(desktop->display());
         ASSERT_TRUE(clipboard) << "the X server's clipboard is reachable";
         selection = std::make_unique<X11PrimarySelection>(desktop->display());
-        browsers = std::make_unique<AccessibleBrowserTabs>(real->accessibility,
-                                                           QStringList{QStringLiteral("org.mozilla.firefox")});
+        browsers = std::make_unique<AccessibleBrowserTabs>(real->accessibility);
         writer = std::make_unique<PasteboardWriter>(*clipboard, scheduler, concealed);
         targets = std::make_unique<AgentTargets>(*workspace);
         handoff = std::make_unique<Handoff>(HandoffServices{

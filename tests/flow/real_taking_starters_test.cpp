@@ -4,13 +4,17 @@
 // accessibility bus as a person's screen reader would.
 
 #include "capture/concealed_texts.h"
+#include "delivery/browser_pages.h"
 #include "delivery/handoff.h"
+#include "delivery/save_folder.h"
 #include "delivery/selection_copy.h"
 #include "flow/clipboard_starter.h"
 #include "flow/flow.h"
+#include "flow/page_starter.h"
 #include "flow/selection_starter.h"
 #include "model/agents/agent_registry.h"
 #include "model/agents/running_apps.h"
+#include "model/agents/usual_place_name.h"
 #include "model/history/history.h"
 #include "model/settings/preferences.h"
 #include "panels/panel/floating_panel.h"
@@ -31,6 +35,7 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
 #include "review/result_view.h"
+#include "sendlist/palette_model.h"
 #include "services/usage_notes.h"
 #include "support/focused_text.h"
 #include "support/real_desktop.h"
@@ -40,6 +45,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -50,6 +57,43 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString quotingBrowserID = QStringLiteral("org.mozilla.firefox");
+
+// Web sites as a browser reaches them through a proxy on the loopback interface: any host
+// name is served here, so a page can stand at a chat service's own address.
+class ProxiedSites {
+public:
+    explicit ProxiedSites(QHash<QString, QByteArray> pages)
+        : pages(std::move(pages))
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+
+private:
+    void answer(QTcpSocket& socket)
+    {
+        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
+        const QByteArray request = socket.property("request").toByteArray();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        // A proxy is asked for the whole address: "GET http://host/path HTTP/1.1".
+        const QUrl address(QString::fromLatin1(request.split(' ').value(1)));
+        const QByteArray page = pages.value(address.host() + address.path());
+        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
+                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        socket.disconnectFromHost();
+    }
+
+    QHash<QString, QByteArray> pages;
+    QTcpServer server;
+};
 
 // The real services a send from the selection or the clipboard reaches, with the X
 // server's own clipboard and selection.
@@ -65,8 +109,7 @@ public:
         accessibilityService = std::make_unique<AtspiAccessibility>(
             *windowListService,
             [raiser = std::make_shared<X11WindowRaiser>(display)](quint32 window) { return raiser->raise(window); });
-        browserScriptingService =
-            std::make_unique<AccessibleBrowserTabs>(*accessibilityService, QStringList{quotingBrowserID});
+        browserScriptingService = std::make_unique<AccessibleBrowserTabs>(*accessibilityService);
         eventPosterService = std::make_unique<XTestEventPoster>(display);
         pasteboardService = X11Pasteboard::open(display);
         textSelectionService = std::make_unique<X11PrimarySelection>(display);
@@ -94,6 +137,7 @@ protected:
             std::make_unique<TipCenter>(platform->scheduler(), platform->screens(), [] { return ColorScheme::light; });
         targets = std::make_unique<AgentTargets>(workspace);
         registry = std::make_unique<AgentRegistry>(workspace, platform->defaults(), *preferences, *targets);
+        saveFolder = std::make_unique<SaveFolder>(platform->defaults(), FolderPicker{});
         writer = std::make_unique<PasteboardWriter>(platform->pasteboard(), platform->scheduler(), concealed);
         timing = std::make_unique<Timing>(platform->scheduler());
         handoff = std::make_unique<Handoff>(HandoffServices{
@@ -120,9 +164,11 @@ protected:
                                   platform->scheduler(), workspace, *timing});
         selection = std::make_unique<SelectionStarter>(*flow, *platform, *copier);
         clipboard = std::make_unique<ClipboardStarter>(*flow, *platform, concealed);
+        page = std::make_unique<PageStarter>(*flow, *platform);
         Starters starters;
         selection->connectTo(starters);
         clipboard->connectTo(starters);
+        page->connectTo(starters);
         flow->setStarters(std::move(starters));
     }
 
@@ -177,6 +223,62 @@ protected:
         return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     }
 
+    // Firefox ESR with a throwaway profile (and `morePrefs`) on these addresses; none when
+    // it is not installed.
+    QProcess* startFirefox(const QStringList& addresses, const QByteArray& morePrefs = {})
+    {
+        QDir folder(home.path());
+        folder.mkpath(QStringLiteral("profile"));
+        QFile prefs(folder.filePath(QStringLiteral("profile/user.js")));
+        EXPECT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                    "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                    "user_pref(\"app.update.enabled\", false);\n" +
+                    morePrefs);
+        prefs.close();
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+        return launch(QStringLiteral("firefox-esr"),
+                      QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"),
+                                  folder.filePath(QStringLiteral("profile"))} +
+                          addresses,
+                      extra);
+    }
+
+    // The application of that process once the workspace has it in front.
+    std::optional<RunningApplication> waitInFront(qint32 pid)
+    {
+        std::optional<RunningApplication> app;
+        RealDesktop::waitUntil(
+            [&] {
+                const auto front = platform->workspace().frontmostApplication();
+                if (front && front->processIdentifier == pid)
+                    app = front;
+                return app.has_value();
+            },
+            10s);
+        return app;
+    }
+
+    // The Send list's model as the list opens over `source`.
+    std::shared_ptr<PaletteModel> sendListOver(const RunningApplication& source)
+    {
+        PaletteModel::Readers readers;
+        readers.inBackground = [](std::function<void()> work) { work(); };
+        readers.selectedText = [](const std::optional<RunningApplication>&) { return std::optional<QString>(); };
+        readers.clipboardSummary = [] {
+            return PaletteModel::Readers::ClipboardRead([] { return std::optional<QString>(); });
+        };
+        readers.listWindows = [](const RunningApplication&) { return QList<AppWindow>(); };
+        readers.focusedWindow = [](const RunningApplication&) { return std::optional<AppWindow>(); };
+        return PaletteModel::make(
+            {*preferences, platform->defaults(), *registry, *targets, concealed, *saveFolder, std::move(readers)},
+            source, 0);
+    }
+
     void press(std::uint32_t keysym, QList<std::uint32_t> modifiers = {})
     {
         X11TestClient keyboard(desktop->display());
@@ -220,6 +322,7 @@ protected:
     std::unique_ptr<UsageNotes> usage;
     std::unique_ptr<TipCenter> tips;
     std::unique_ptr<AgentTargets> targets;
+    std::unique_ptr<SaveFolder> saveFolder;
     std::unique_ptr<AgentRegistry> registry;
     ConcealedTexts concealed;
     std::unique_ptr<PasteboardWriter> writer;
@@ -231,6 +334,7 @@ protected:
     std::unique_ptr<SelectionCopier> copier;
     std::unique_ptr<SelectionStarter> selection;
     std::unique_ptr<ClipboardStarter> clipboard;
+    std::unique_ptr<PageStarter> page;
     QList<QProcess*> started;
 };
 
@@ -314,34 +418,18 @@ TEST_F(RealTakingStartersTest, AClipboardOwnerThatNeverAnswersLeavesTheInterface
     hung.sync();
 }
 
-TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
+TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSend)
 {
     const auto receiver = startReceiver();
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
 
-    QDir folder(home.path());
-    folder.mkpath(QStringLiteral("profile"));
-    QFile prefs(folder.filePath(QStringLiteral("profile/user.js")));
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
-                "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
-                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
-                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
-                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
-                "user_pref(\"app.update.enabled\", false);\n");
-    prefs.close();
-    QFile page(folder.filePath(QStringLiteral("quoted.html")));
+    QFile page(home.filePath(QStringLiteral("quoted.html")));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<!doctype html><html><head><meta charset='utf-8'><title>A page worth quoting</title></head>"
                "<body><p>Words worth quoting</p></body></html>");
     page.close();
     const QString address = QUrl::fromLocalFile(page.fileName()).toString();
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-    QProcess* browser = launch(
-        QStringLiteral("firefox-esr"),
-        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), folder.filePath(QStringLiteral("profile")), address},
-        extra);
+    QProcess* browser = startFirefox({address});
     if (!browser)
         GTEST_SKIP() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
@@ -352,17 +440,16 @@ TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
         },
         40s))
         << "the browser shows the page and its address";
-    // The page has the keys once it is in front: everything on it is selected.
-    std::optional<RunningApplication> firefox;
-    ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] {
-            const auto front = platform->workspace().frontmostApplication();
-            if (front && front->processIdentifier == pid)
-                firefox = front;
-            return firefox.has_value();
-        },
-        10s));
+    const auto firefox = waitInFront(pid);
+    ASSERT_TRUE(firefox);
     ASSERT_EQ(firefox->bundleIdentifier, quotingBrowserID);
+
+    const auto list = sendListOver(*firefox);
+    EXPECT_TRUE(list->actions().contains(AppAction::page)) << "L is offered";
+    EXPECT_TRUE(list->actions().contains(AppAction::selectionWithLink)) << "K is offered";
+    EXPECT_EQ(list->suggested(), std::optional(AppAction::page));
+
+    // The page has the keys once it is in front: everything on it is selected.
     press(XKB_KEY_a, {XKB_KEY_Control_L});
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
@@ -371,12 +458,94 @@ TEST_F(RealTakingStartersTest, AFirefoxPagesTitleAndAddressComeWithTheSelection)
         },
         10s))
         << "the page's words are selected";
-
     sendTo(AppAction::selectionWithLink, *receiver,
            QStringLiteral("\u201C"
                           "Words worth quoting"
                           "\u201D\n\nA page worth quoting\n") +
                address);
+
+    // Back in the browser, the page itself goes the same way.
+    ASSERT_TRUE(platform->workspace().activate(*firefox));
+    ASSERT_TRUE(waitInFront(pid)) << "the browser is in front again";
+    sendTo(AppAction::page, *receiver,
+           QStringLiteral("\u201C"
+                          "Words worth quoting"
+                          "\u201D\n\nA page worth quoting\n") +
+               address + QStringLiteral("A page worth quoting\n") + address);
+}
+
+TEST_F(RealTakingStartersTest, AChatTabSentToOnceIsWhereTheNextSendGoesWithoutAsking)
+{
+    const QByteArray chatPage =
+        "<!doctype html><html><head><title>Chat</title></head><body>"
+        "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+        "<script>const box = document.getElementById('box'); let sent = [];"
+        "box.addEventListener('keydown', e => { if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
+        " sent.push(box.value); box.value = ''; document.title = 'Sent: ' + sent.join(' | '); } });</script>"
+        "</body></html>";
+    ProxiedSites sites({{QStringLiteral("example.org/other"),
+                         "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+                        {QStringLiteral("claude.ai/chat"), chatPage}});
+    const QByteArray proxy = QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
+                                            "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
+                                            "user_pref(\"network.proxy.http_port\", %1);\n"
+                                            "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
+                                            "user_pref(\"dom.security.https_first\", false);\n"
+                                            "user_pref(\"network.captive-portal-service.enabled\", false);\n"
+                                            "user_pref(\"network.connectivity-service.enabled\", false);\n")
+                                 .arg(sites.port())
+                                 .toUtf8();
+    QProcess* browser =
+        startFirefox({QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, proxy);
+    if (!browser)
+        GTEST_SKIP() << "Firefox ESR is not installed";
+    const auto pid = qint32(browser->processId());
+    const auto firefox = waitInFront(pid);
+    ASSERT_TRUE(firefox);
+
+    // The chat tab as the picker lists it, once the browser shows both tabs.
+    std::optional<AgentTarget> chat;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            for (const AgentTarget& tab : chatTabTargets(platform->browserScripting(), {*firefox}))
+                chat = tab;
+            return chat.has_value();
+        },
+        40s))
+        << "the chat tab is found in the browser";
+    EXPECT_EQ(chat->name, QStringLiteral("Claude in ") + firefox->localizedName);
+    ASSERT_FALSE(registry->usualTarget()) << "nothing is the usual place yet: a send would ask";
+
+    const auto sendText = [&](const QString& words, SendChoice choice) {
+        ASSERT_TRUE(platform->pasteboard().write({{Pasteboard::textType, words.toUtf8()}}));
+        RunRequest request;
+        request.action = AppAction::clipboard;
+        request.choice = std::move(choice);
+        request.source = QStringLiteral("shortcut");
+        request.send = true;
+        flow->run(request);
+    };
+    const auto chatTitle = [&] {
+        return platform->browserScripting().frontTab(quotingBrowserID, pid, BrowserFamily::accessible).title();
+    };
+
+    sendText(QStringLiteral("first words"), SendChoice{SendChoice::Agent{*chat}});
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words"); }, 20s))
+        << "the first send reached the chat, stage " << qPrintable(handoff->trace().stage);
+
+    // Where the next send goes unasked, named as the tray and the Apps page name it.
+    const auto usual = registry->usualTarget();
+    ASSERT_TRUE(usual && usual->webTab);
+    EXPECT_EQ(usual->id(), chat->id());
+    EXPECT_EQ(usualPlaceName(currentUsualPlace(*preferences, *registry, *targets)),
+              QStringLiteral("Last AI App (%1)").arg(chat->name));
+
+    // The user looks at the other tab; the next send finds the chat again.
+    ASSERT_TRUE(switchToTab(platform->browserScripting(), *firefox, 1, 1));
+    sendText(QStringLiteral("second words"), SendChoice{});
+    EXPECT_TRUE(
+        RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words | second words"); }, 20s))
+        << "the usual send reached the chat without a picker, stage " << qPrintable(handoff->trace().stage);
 }
 
 } // namespace

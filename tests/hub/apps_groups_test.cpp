@@ -146,11 +146,31 @@ TEST_F(AppsGroupsTest, addingARuleReplacesTheOneWithTheSameFromAndAppends)
 
 TEST_F(AppsGroupsTest, theUsualPlaceNoteFollowsTheChoice)
 {
-    UsualPlaceGroup group(preferences, dropdowns, desktop.screens());
+    UsualPlaceGroup group(preferences, registry, targets, dropdowns, desktop.screens());
     EXPECT_EQ(group.card()->noteLabel()->text(), localizedText(usualPlaceNote(UsualPlace::lastAI)));
     preferences.setUsualPlace(UsualPlace::lastApp);
     EXPECT_EQ(group.card()->noteLabel()->text(), localizedText(usualPlaceNote(UsualPlace::lastApp)));
     EXPECT_EQ(group.placeList()->currentTitle(), QStringLiteral("The app you used last, from this page"));
+}
+
+TEST_F(AppsGroupsTest, theUsualPlaceIsNamedAsTheTrayNamesIt)
+{
+    const QString firefox = QStringLiteral("org.mozilla.firefox");
+    desktop.apps().launch(firefox, QStringLiteral("Firefox ESR"));
+    UsualPlaceGroup group(preferences, registry, targets, dropdowns, desktop.screens());
+    EXPECT_EQ(group.placeNow(), QStringLiteral("Last AI App")) << "nothing remembered yet";
+
+    registry.noteChatTab(AgentTarget{firefox, QStringLiteral("Claude in Firefox ESR"), false,
+                                     WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://claude.ai/new")},
+                                     std::nullopt});
+    group.show();
+    EXPECT_EQ(group.placeNow(), QStringLiteral("Last AI App (Claude in Firefox ESR)"))
+        << "named afresh when the page shows";
+
+    preferences.setPinnedTargetID(claudeAgent);
+    EXPECT_EQ(group.placeNow(), QStringLiteral("Claude"));
+    preferences.setClipboardOnly(true);
+    EXPECT_EQ(group.placeNow(), QStringLiteral("Clipboard Only"));
 }
 
 TEST_F(AppsGroupsTest, suggestionsAreInstalledTableAppsThatAreNeitherAgentsNorAdded)

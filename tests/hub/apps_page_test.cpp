@@ -4,7 +4,9 @@
 
 #include "home_fixture.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace quorvel::test {
 namespace {
@@ -21,12 +23,29 @@ protected:
     std::optional<QString> chosen;
     int choosing = 0;
 
+    QTemporaryDir entries;
+
     void SetUp() override
     {
         HomeFixture::SetUp();
         desktop.apps().install(chatApp, QStringLiteral("ChatGPT"));
         desktop.apps().install(notesApp, QStringLiteral("Notes"));
+        // Browsers the identifier tables do not know: only their desktop entries say so.
+        for (const QString& id : {QStringLiteral("org.gnome.Epiphany"), QStringLiteral("google-chrome-beta"),
+                                  QStringLiteral("microsoft-edge-dev"), QStringLiteral("torbrowser")})
+            installEntry(id, "Categories=GNOME;GTK;Network;WebBrowser;\n");
+        installEntry(QStringLiteral("org.example.Mail"), "Categories=Network;Email;\n");
         registry.refresh();
+    }
+
+    void installEntry(const QString& id, const QByteArray& categories)
+    {
+        const QString path = entries.filePath(id + QStringLiteral(".desktop"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n" + categories);
+        file.close();
+        desktop.apps().install(id, id, path);
     }
 
     std::unique_ptr<AppsPage> makePage()
@@ -62,10 +81,14 @@ TEST_F(AppsPageTest, choosingAnApplicationFollowsTheAdditionRules)
         {QStringLiteral("com.vivaldi.Vivaldi"), AiApps::Addition::refusedBrowser, true},
         {QStringLiteral("org.chromium.Chromium"), AiApps::Addition::refusedBrowser, true},
         {QStringLiteral("org.gnome.Epiphany"), AiApps::Addition::refusedBrowser, true},
+        {QStringLiteral("google-chrome-beta"), AiApps::Addition::refusedBrowser, true},
+        {QStringLiteral("microsoft-edge-dev"), AiApps::Addition::refusedBrowser, true},
+        {QStringLiteral("torbrowser"), AiApps::Addition::refusedBrowser, true},
         {std::nullopt, AiApps::Addition::ignored, true}, // cancelled, or no readable application
         {chatApp, AiApps::Addition::alreadyAnAgent, false},
         {notesApp, AiApps::Addition::added, false},
         {notesApp, AiApps::Addition::alreadyAnAgent, false},
+        {QStringLiteral("org.example.Mail"), AiApps::Addition::added, false},
     };
     auto page = makePage();
     for (const Case& example : cases) {
@@ -73,7 +96,8 @@ TEST_F(AppsPageTest, choosingAnApplicationFollowsTheAdditionRules)
         EXPECT_EQ(page->model().add(example.chosen), example.outcome) << name;
         EXPECT_EQ(page->errorText(), example.messageShown ? browserMessage : QString()) << name;
     }
-    EXPECT_EQ(preferences.customAgentIDs(), QStringList{notesApp}) << "added once, at the end";
+    EXPECT_EQ(preferences.customAgentIDs(), (QStringList{notesApp, QStringLiteral("org.example.Mail")}))
+        << "added once, in order";
     EXPECT_NE(page->removeButton(notesApp), nullptr);
     EXPECT_EQ(page->removeButton(chatApp), nullptr) << "only the user's own can be removed";
 }

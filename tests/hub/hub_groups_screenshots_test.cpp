@@ -96,7 +96,7 @@ TEST_F(HubGroupsPictures, savesTheAppsGroups)
         auto* column = new QVBoxLayout(groups);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(24);
-        column->addWidget(new UsualPlaceGroup(preferences, dropdowns, desktop.screens()));
+        column->addWidget(new UsualPlaceGroup(preferences, registry, targets, dropdowns, desktop.screens()));
         column->addWidget(
             new RoutesGroup({preferences, registry, targets, desktop.workspace(), {}}, dropdowns, desktop.screens()));
         auto* other = new OtherAppsGroup({preferences, registry, targets, desktop.workspace(), {}});

@@ -9,6 +9,7 @@
 #include "hub/workflows/workflow_shortcut_field.h"
 #include "hub/workflows/workflows_page.h"
 #include "panels/controls/switch_row.h"
+#include "panels/dropdown/dropdown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,24 @@ TEST_F(WorkflowsPageTest, theEditorsRowsComeAndGoWithThePlace)
     editor->model().setPlace(CustomAction::Place::usual());
     ASSERT_NE(editor->markUpSwitch(), nullptr);
     EXPECT_TRUE(editor->markUpSwitch()->isChecked()) << "kept while it was not shown";
+}
+
+TEST_F(WorkflowsPageTest, theEndingChoiceShowsTheGeneralSettingWhole)
+{
+    const CustomAction workflow = store(named(QStringLiteral("Area")));
+    auto view = makeList();
+    for (const AfterPaste general : {AfterPaste::pasteOnly, AfterPaste::pasteAndSend, AfterPaste::choose}) {
+        preferences.setAfterPaste(general);
+        list.openEditor(workflow.id);
+        CustomActionEditor* editor = view->editor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->endingChoice(), nullptr);
+        QList<DropdownRow> rows;
+        for (const auto& choice : editor->model().endingChoices())
+            rows.append(DropdownRow{choice.title});
+        EXPECT_DOUBLE_EQ(editor->endingChoice()->labelWidth(), dropdownLabelWidth(rows, {}, 1e6, std::nullopt))
+            << editor->endingChoice()->currentTitle().toStdString() << " is shown whole";
+    }
 }
 
 TEST_F(WorkflowsPageTest, theShortcutFieldKeepsRecordingThroughAProblemAndEscapeClearsIt)

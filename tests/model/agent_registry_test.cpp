@@ -265,6 +265,48 @@ TEST_F(AgentRegistryTest, theUsualTarget)
     }
 }
 
+TEST_F(AgentRegistryTest, aChatTabSentToStandsForTheLastAgentUntilAnAgentComesToTheFront)
+{
+    const QString firefox = QStringLiteral("org.mozilla.firefox");
+    apps().launch(claude, QStringLiteral("Claude"));
+    const RunningApplication browser = apps().launch(firefox, QStringLiteral("Firefox ESR"));
+    apps().launch(notes, QStringLiteral("Notes"));
+    preferences->setExtraAppIDs({notes});
+    registry->start();
+    activate(claude);
+    const AgentTarget tab{firefox, QStringLiteral("Claude in Firefox ESR"), false,
+                          WebTab{1, 2, QStringLiteral("Chat"), QStringLiteral("https://claude.ai/new")}, std::nullopt};
+    const auto usualID = [&] {
+        const auto usual = registry->usualTarget();
+        return usual ? usual->id() : QString();
+    };
+
+    registry->noteChatTab(tab);
+    activate(firefox);
+    EXPECT_EQ(registry->usualTarget(), std::optional(tab)) << "the browser coming to the front changes nothing";
+    relaunch();
+    EXPECT_EQ(registry->usualTarget(), std::optional(tab)) << "remembered across a restart";
+
+    preferences->setPinnedTargetID(notes);
+    EXPECT_EQ(usualID(), notes) << "a pinned destination still comes first";
+    preferences->setPinnedTargetID(std::nullopt);
+
+    activate(notes);
+    EXPECT_EQ(usualID(), tab.id()) << "an application that is no agent does not replace it";
+    preferences->setUsualPlace(UsualPlace::lastApp);
+    activate(notes);
+    EXPECT_EQ(usualID(), notes) << "with the last app as the usual place, any destination does";
+
+    preferences->setUsualPlace(UsualPlace::lastAI);
+    registry->noteChatTab(tab);
+    activate(claude);
+    EXPECT_EQ(usualID(), claude) << "an agent coming to the front replaces it";
+
+    registry->noteChatTab(tab);
+    apps().terminate(browser.processIdentifier);
+    EXPECT_EQ(usualID(), claude) << "a tab whose browser quit is passed over";
+}
+
 TEST_F(AgentRegistryTest, routesSendFromOneApplicationToAnother)
 {
     const auto mail = apps().launch(QStringLiteral("com.apple.mail"), QStringLiteral("Mail"));

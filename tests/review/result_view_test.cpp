@@ -3,11 +3,13 @@
 #include "panels/controls/styled_button.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/tip_center.h"
+#include "panels/typeface.h"
 #include "review/countdown_bar.h"
 #include "review/result_title.h"
 #include "support/sim_desktop_test.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -175,6 +177,34 @@ TEST_F(ResultViewTest, aLongTitleShrinksToFourFifthsAndNoFurther)
         show(plain(QStringLiteral("A title far too long to fit on one line of this small panel, really")));
     EXPECT_DOUBLE_EQ(longOne->findChild<ResultTitle*>()->drawnSize(), 16 * 0.8);
     EXPECT_EQ(viewOf(*longOne)->width(), ResultView::contentWidth + 32) << "the message keeps its width";
+}
+
+TEST_F(ResultViewTest, aTitleTooLongForOneLineWrapsWithoutCuttingTheAgentsName)
+{
+    const QString agent = QStringLiteral("Claude in Firefox ESR");
+    for (const bool withIcon : {false, true}) {
+        ResultView::Fields fields = plain(QStringLiteral("Pasted and sent to %1, with your question").arg(agent));
+        fields.message = QStringLiteral("The text is on your clipboard.");
+        if (withIcon)
+            fields.app = agent;
+        const auto panel = show(std::move(fields));
+        const auto* title = panel->findChild<ResultTitle*>();
+        ASSERT_EQ(title->showsIcon(), withIcon);
+        EXPECT_DOUBLE_EQ(title->drawnSize(), 16 * 0.8);
+        const QStringList lines = title->drawnLines();
+        ASSERT_GE(lines.size(), 2) << lines.join(QLatin1Char('/')).toStdString();
+        QString shown = lines.join(QLatin1Char(' '));
+        shown.replace(QStringLiteral("   "), QStringLiteral(" ")); // the icon's place
+        EXPECT_EQ(shown, title->text()) << "every word is shown whole";
+        const QFontMetricsF metrics(serifFont(title->drawnSize()));
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), title->width() + 1) << line.toStdString();
+        EXPECT_GE(title->height(), 2 * metrics.height()) << "the title is as tall as its lines";
+        const auto* message = panel->findChild<QLabel*>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(message->mapTo(panel.get(), QPoint()).y(), title->mapTo(panel.get(), QPoint()).y() + title->height())
+            << "the message stands below the title's last line";
+    }
 }
 
 TEST_F(ResultViewTest, manyMovesFallBackToIconsAlone)

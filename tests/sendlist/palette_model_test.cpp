@@ -1,6 +1,9 @@
 #include "palette_fixture.h"
 #include "support/translation_table.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace quorvel::test {
 namespace {
 
@@ -97,6 +100,40 @@ TEST_F(PaletteModelTest, overABrowserTheSelectionArrivingChangesTheSuggestion)
     EXPECT_EQ(model->detailText(AppAction::selection), QStringLiteral("picked words"));
     EXPECT_EQ(model->detailText(AppAction::clipboard), QStringLiteral("A copied line"));
     EXPECT_EQ(model->detailText(AppAction::screenshot), std::nullopt);
+}
+
+TEST_F(PaletteModelTest, everyBrowserOfTheDesktopGetsThePageRows)
+{
+    QTemporaryDir entries;
+    const auto entry = [&](const QString& id, const QByteArray& categories) {
+        const QString path = entries.filePath(id + QStringLiteral(".desktop"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=Some App\nExec=true\nCategories=" + categories + "\n");
+        return path;
+    };
+    struct Case {
+        const char* name;
+        RunningApplication source;
+        bool browser;
+    };
+    RunningApplication beta = app(QStringLiteral("google-chrome-beta"), QStringLiteral("Chrome Beta"));
+    beta.bundlePath = entry(beta.bundleIdentifier, "Network;WebBrowser;");
+    RunningApplication editor = app(QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"));
+    editor.bundlePath = entry(editor.bundleIdentifier, "Utility;TextEditor;");
+    const Case cases[] = {
+        {"Firefox ESR, known by its identifier",
+         app(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox ESR")), true},
+        {"Chromium", app(QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium")), true},
+        {"a channel known only by its desktop entry", beta, true},
+        {"a text editor", editor, false},
+    };
+    for (const Case& example : cases) {
+        const auto model = make(example.source);
+        EXPECT_EQ(model->inBrowser(), example.browser) << example.name;
+        EXPECT_EQ(model->actions().contains(AppAction::page), example.browser) << example.name;
+        EXPECT_EQ(model->actions().contains(AppAction::selectionWithLink), example.browser) << example.name;
+    }
 }
 
 TEST_F(PaletteModelTest, theClipboardIsReadOffTheMainThreadAndItsRowFillsInWhenTheAnswerComes)

@@ -4,42 +4,7 @@
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 
-#include <QSet>
-
 namespace quorvel {
-
-bool isBrowser(const QString& bundleID)
-{
-    static const QSet<QString> browsers = {
-        // The script families and Firefox.
-        QStringLiteral("com.apple.Safari"),
-        QStringLiteral("com.apple.SafariTechnologyPreview"),
-        QStringLiteral("com.google.Chrome"),
-        QStringLiteral("com.google.Chrome.canary"),
-        QStringLiteral("com.brave.Browser"),
-        QStringLiteral("com.microsoft.edgemac"),
-        QStringLiteral("company.thebrowser.Browser"),
-        QStringLiteral("company.thebrowser.dia"),
-        QStringLiteral("com.operasoftware.Opera"),
-        QStringLiteral("com.vivaldi.Vivaldi"),
-        QStringLiteral("org.mozilla.firefox"),
-        // Linux browsers, by the identifier the desktop gives them.
-        QStringLiteral("org.chromium.Chromium"),
-        QStringLiteral("chromium"),
-        QStringLiteral("chromium-browser"),
-        QStringLiteral("firefox"),
-        QStringLiteral("firefox-esr"),
-        QStringLiteral("google-chrome"),
-        QStringLiteral("microsoft-edge"),
-        QStringLiteral("org.gnome.Epiphany"),
-        QStringLiteral("org.kde.falkon"),
-        QStringLiteral("org.kde.konqueror"),
-        QStringLiteral("org.qutebrowser.qutebrowser"),
-        QStringLiteral("librewolf"),
-        QStringLiteral("io.gitlab.librewolf-community"),
-    };
-    return browsers.contains(bundleID);
-}
 
 AiApps::AiApps(AgentRegistry& registry, AgentTargets& targets, Preferences& preferences, QObject* parent)
     : QObject(parent)
@@ -87,7 +52,9 @@ AiApps::Addition AiApps::add(const std::optional<QString>& bundleID)
 {
     if (!bundleID || bundleID->isEmpty())
         return Addition::ignored;
-    if (isBrowser(*bundleID)) {
+    // Browsers are never agents: the user switches to one to look at things, so it would
+    // replace the agent as the last application used.
+    if (targets.isBrowser(*bundleID)) {
         lastError = localizedText(QStringLiteral("Browsers can't be added. You switch to a browser to look at "
                                                  "things, so it would replace your agent as the last app used."));
         Q_EMIT changed();

@@ -13,11 +13,6 @@ namespace quorvel {
 class AgentRegistry;
 class Preferences;
 
-// Browsers are never agents: the user switches to one to look at things, so it would
-// replace the agent as the last application used. The families the model scripts, by
-// their identifiers, and the Linux browsers by their desktop-entry ids.
-bool isBrowser(const QString& bundleID);
-
 // The "AI apps" list: every agent the registry knows that is running or installed, in
 // the registry's order, with the user's on/off choice, and the user's own additions.
 class AiApps final : public QObject {

@@ -1,6 +1,7 @@
 #include "hub/apps_groups/usual_place_group.h"
 
 #include "hub/settings/line_text.h"
+#include "model/agents/usual_place_name.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
 #include "panels/controls/settings_group.h"
@@ -21,16 +22,40 @@ QString usualPlaceNote(UsualPlace place)
                          "the next screenshot goes to Slack.");
 }
 
-UsualPlaceGroup::UsualPlaceGroup(Preferences& preferences, DropdownList& dropdowns, Screens& screens, QWidget* parent)
+UsualPlaceGroup::UsualPlaceGroup(Preferences& preferences, const AgentRegistry& registry, const AgentTargets& targets,
+                                 DropdownList& dropdowns, Screens& screens, QWidget* parent)
     : QWidget(parent)
     , preferences(preferences)
+    , registry(registry)
+    , targets(targets)
     , dropdowns(dropdowns)
     , screens(screens)
 {
     auto* holder = new QVBoxLayout(this);
     holder->setContentsMargins(0, 0, 0, 0);
     connect(&preferences, &Preferences::usualPlaceChanged, this, &UsualPlaceGroup::rebuild);
+    for (const auto placeChanged :
+         {&Preferences::pinnedTargetIDChanged, &Preferences::clipboardOnlyChanged, &Preferences::askWhereToSendChanged})
+        connect(&preferences, placeChanged, this, &UsualPlaceGroup::nameThePlace);
     rebuild();
+}
+
+QString UsualPlaceGroup::placeNow() const
+{
+    return sendToLine ? sendToLine->detail() : QString();
+}
+
+void UsualPlaceGroup::showEvent(QShowEvent* event)
+{
+    // The last agent changes with every switch between applications, which nothing here hears.
+    nameThePlace();
+    QWidget::showEvent(event);
+}
+
+void UsualPlaceGroup::nameThePlace()
+{
+    if (sendToLine)
+        sendToLine->setDetail(usualPlaceName(currentUsualPlace(preferences, registry, targets)));
 }
 
 void UsualPlaceGroup::rebuild()
@@ -45,7 +70,9 @@ void UsualPlaceGroup::rebuild()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     const QString sendTo = localizedText(QStringLiteral("Send to"));
-    line->addWidget(new LineText(sendTo), 1);
+    sendToLine = new LineText(sendTo);
+    nameThePlace();
+    line->addWidget(sendToLine, 1);
     QList<DropdownItem<UsualPlace>> items;
     for (const UsualPlace place : {UsualPlace::lastAI, UsualPlace::lastApp})
         items.append({place, DropdownRow{title(place)}});

@@ -19,7 +19,8 @@
 namespace quorvel {
 namespace {
 
-constexpr qreal choiceWidth = 300;
+// Wide enough for the longest choice ("As in General settings: let me choose each time").
+constexpr qreal choiceWidth = 420;
 
 QLabel* rowLabel(const QString& key, ColorScheme scheme)
 {

@@ -16,6 +16,7 @@ namespace {
 const QString lastAgentKey = QStringLiteral("lastAgentID");
 const QString previousAgentKey = QStringLiteral("previousAgentID");
 const QString lastAppKey = QStringLiteral("lastAppID");
+const QString lastChatTabKey = QStringLiteral("lastChatTab");
 const QString outsideSendsKey = QStringLiteral("outsideSends");
 const QString declinedSuggestionsKey = QStringLiteral("declinedSuggestions");
 
@@ -218,6 +219,8 @@ void AgentRegistry::noteActiveApp(const RunningApplication& application)
         return;
     if (bundleID != workspace.currentApplication().bundleIdentifier)
         lastOther = application;
+    if (tracked.contains(bundleID) || (sendable.contains(bundleID) && preferences.usualPlace() == UsualPlace::lastApp))
+        store.set(lastChatTabKey, QVariant());
     if (tracked.contains(bundleID)) {
         const auto lastAgent = store.text(lastAgentKey);
         if (lastAgent && *lastAgent != bundleID)
@@ -242,10 +245,40 @@ std::optional<AgentTarget> AgentRegistry::target(const std::optional<QString>& b
     return bundleID ? targets.forBundleID(*bundleID) : std::nullopt;
 }
 
+void AgentRegistry::noteChatTab(const AgentTarget& tab)
+{
+    if (!tab.webTab || tab.bundleID.isEmpty())
+        return;
+    store.set(lastChatTabKey,
+              QVariantMap{{QStringLiteral("bundleID"), tab.bundleID},
+                          {QStringLiteral("name"), tab.name},
+                          {QStringLiteral("window"), tab.webTab->window},
+                          {QStringLiteral("tab"), tab.webTab->tab},
+                          {QStringLiteral("title"), tab.webTab->title},
+                          {QStringLiteral("url"), tab.webTab->url}});
+}
+
+std::optional<AgentTarget> AgentRegistry::lastChatTab() const
+{
+    const auto stored = store.dictionary(lastChatTabKey);
+    if (!stored)
+        return std::nullopt;
+    const auto field = [&](const char* name) { return stored->value(QString::fromLatin1(name)); };
+    AgentTarget tab{
+        field("bundleID").toString(), field("name").toString(), false,
+        WebTab{field("window").toInt(), field("tab").toInt(), field("title").toString(), field("url").toString()},
+        std::nullopt};
+    if (tab.bundleID.isEmpty() || tab.name.isEmpty() || tab.webTab->url.isEmpty() || !targets.runningApp(tab))
+        return std::nullopt;
+    return tab;
+}
+
 std::optional<AgentTarget> AgentRegistry::usualTarget() const
 {
     if (const auto pinned = target(preferences.pinnedTargetID()))
         return pinned;
+    if (const auto tab = lastChatTab())
+        return tab;
     if (preferences.usualPlace() == UsualPlace::lastApp) {
         const auto lastApp = store.text(lastAppKey);
         if (lastApp && sendable.contains(*lastApp))

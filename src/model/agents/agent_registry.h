@@ -57,9 +57,9 @@ public:
     bool isEnabled(const QString& bundleID) const;
     void setEnabled(const QString& bundleID, bool on);
 
-    // Where a send goes when no destination was chosen: the pinned target, else (when the
-    // usual place is the last application) the last destination application, else the
-    // last agent.
+    // Where a send goes when no destination was chosen: the pinned target, else the chat
+    // tab sent to last while its browser runs, else (when the usual place is the last
+    // application) the last destination application, else the last agent.
     std::optional<AgentTarget> usualTarget() const;
     // The destination of the first route from the application a send starts from, else
     // the usual target.
@@ -79,6 +79,12 @@ public:
     bool noteOutsideSend(const QString& bundleID);
     void declineSuggestion(const QString& bundleID);
 
+    // Remembers a chat tab in a browser that a send went into as the last agent: the
+    // browser itself never counts, so its tab stands in for it until an agent
+    // application (or, when the usual place is the last application, any destination
+    // application) comes to the front.
+    void noteChatTab(const AgentTarget& tab);
+
 public Q_SLOTS:
     // Remembers the application as the last other one, the last agent and the last
     // destination application, as far as it is each.
@@ -94,6 +100,8 @@ private Q_SLOTS:
 
 private:
     std::optional<AgentTarget> target(const std::optional<QString>& bundleID) const;
+    // The remembered chat tab, while its browser runs.
+    std::optional<AgentTarget> lastChatTab() const;
 
     Workspace& workspace;
     Defaults& store;

@@ -1,5 +1,6 @@
 #include "model/agents/agent_target.h"
 #include "model/whole_number.h"
+#include "platform/web_browsers.h"
 
 #include <QFileInfo>
 
@@ -82,6 +83,14 @@ std::optional<RunningApplication> AgentTargets::runningApp(const AgentTarget& ta
         if (!application.isTerminated)
             return application;
     return std::nullopt;
+}
+
+bool AgentTargets::isBrowser(const QString& bundleID) const
+{
+    for (const RunningApplication& application : workspace.runningApplications(bundleID))
+        if (isWebBrowser(application))
+            return true;
+    return isWebBrowser(bundleID, workspace.applicationPath(bundleID).value_or(QString()));
 }
 
 std::optional<QString> AgentTargets::appDisplayName(const QString& applicationPath) const

@@ -58,6 +58,9 @@ public:
     std::optional<RunningApplication> runningApp(const AgentTarget& target) const;
     // The display name the application at `applicationPath` gives itself.
     std::optional<QString> appDisplayName(const QString& applicationPath) const;
+    // Whether the application is a web browser, by the desktop entry it runs from or is
+    // installed with (`isWebBrowser`).
+    bool isBrowser(const QString& bundleID) const;
 
     // Read from disk once per application; an application not installed is asked for
     // again next time.

@@ -17,10 +17,7 @@ struct WebTab {
 
     bool operator==(const WebTab&) const = default;
 
-    // The browsers whose tabs can be read by script, by bundle identifier.
-    static const QStringList safariBrowsers;
-    static const QStringList chromiumBrowsers;
-    // The family of a scriptable browser; none for every other application.
+    // The family of a browser whose tabs are read by script; none for every other application.
     static std::optional<BrowserFamily> family(const QString& bundleIdentifier);
     // Whether both addresses have a host and the hosts are equal, ignoring case.
     static bool sameHost(const QString& a, const QString& b);

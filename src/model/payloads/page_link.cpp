@@ -1,8 +1,8 @@
 #include "model/payloads/page_link.h"
 
-#include "model/agents/web_tab.h"
 #include "model/file_names.h"
 #include "platform/background_queue.h"
+#include "platform/web_browsers.h"
 
 #include <QMutexLocker>
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace quorvel::PageLink {
 std::shared_ptr<Pending> Pending::start(const std::optional<RunningApplication>& front,
                                         const BrowserPageReader& browsers)
 {
-    if (!front || front->bundleIdentifier.isEmpty() || !WebTab::family(front->bundleIdentifier))
+    if (!front || front->bundleIdentifier.isEmpty() || !isWebBrowser(*front))
         return nullptr;
     if (!browsers.canAutomate || !browsers.canAutomate(front->bundleIdentifier) || !browsers.frontPage)
         return nullptr;

@@ -56,9 +56,7 @@ LinuxDesktop::LinuxDesktop()
         [raiser = std::make_shared<X11WindowRaiser>(display)](quint32 window) { return raiser->raise(window); },
         pixelsPerPoint());
     // Browsers here take no scripts; their tabs are read through the accessibility bus.
-    browserScriptingService = std::make_unique<AccessibleBrowserTabs>(
-        *accessibilityService,
-        QStringList{QStringLiteral("org.mozilla.firefox"), QStringLiteral("org.chromium.Chromium")});
+    browserScriptingService = std::make_unique<AccessibleBrowserTabs>(*accessibilityService);
     eventPosterService = std::make_unique<XTestEventPoster>(display, pixelsPerPoint());
     // The clipboard is served by a connection of our own wherever there is an X server, so
     // what a delivery writes is what other applications paste.

@@ -72,10 +72,10 @@ bool SimBrowserScripting::switchTab(const QString& bundleIdentifier, qint32, Bro
     return false;
 }
 
-bool SimBrowserScripting::readsTabsOf(const QString& bundleIdentifier)
+bool SimBrowserScripting::readsTabsOf(const RunningApplication& application)
 {
     QMutexLocker locker(&mutex);
-    return browsers.value(bundleIdentifier).readWithoutScripts;
+    return browsers.value(application.bundleIdentifier).readWithoutScripts;
 }
 
 void SimBrowserScripting::setTabLines(const QString& bundleIdentifier, const QString& lines)

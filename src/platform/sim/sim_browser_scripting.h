@@ -26,7 +26,7 @@ public:
                                    BrowserFamily family) override;
     bool switchTab(const QString& bundleIdentifier, qint32 processIdentifier, BrowserFamily family, int window,
                    int tab) override;
-    bool readsTabsOf(const QString& bundleIdentifier) override;
+    bool readsTabsOf(const RunningApplication& application) override;
 
     // Scripting. The page in the front tab of the browser's front window.
     void setFrontTab(const QString& bundleIdentifier, const QString& title, const QString& url);
