@@ -123,6 +123,26 @@ TEST(MarkupRenderTest, emptyLabelsAreLeftOutAndLabelsOfSpacesAreDrawn)
     EXPECT_EQ(platePixel(QStringLiteral("Look")), markColor().rgb());
 }
 
+// A label placed near an edge of the picture is moved back onto it whole, not cut off.
+TEST(MarkupRenderTest, labelsNearAnEdgeStayWholeInsideThePicture)
+{
+    QImage plain(QSize(400, 300), QImage::Format_ARGB32);
+    plain.fill(QColor(240, 240, 240));
+    const auto labelPixels = [&](QPointF anchor) {
+        const QImage result = decoded(
+            *renderMarkedUp(plain, {markOf(Mark::Kind::text, anchor, anchor, QStringLiteral("Look at this one"))}));
+        int count = 0;
+        for (int y = 0; y < result.height(); ++y)
+            for (int x = 0; x < result.width(); ++x)
+                count += result.pixel(x, y) != plain.pixel(x, y);
+        return count;
+    };
+    const int whole = labelPixels({0.2, 0.3});
+    ASSERT_GT(whole, 1000);
+    for (const QPointF edge : {QPointF(0.9, 0.5), QPointF(0.3, 0.98), QPointF(0.99, 0.99)})
+        EXPECT_NEAR(labelPixels(edge), whole, whole / 50) << edge.x() << "," << edge.y();
+}
+
 TEST(MarkupRenderTest, laterMarksLieOverEarlierOnes)
 {
     QImage plain(QSize(400, 400), QImage::Format_ARGB32);

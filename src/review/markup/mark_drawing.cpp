@@ -107,13 +107,20 @@ void drawArrow(QPainter& painter, QPointF from, QPointF to, double unit)
     painter.restore();
 }
 
-void drawTextPlate(QPainter& painter, const QString& text, double x, double y, double width)
+QPointF plateOrigin(QPointF anchor, QSizeF plate, QSizeF surface)
 {
-    const MarkMetrics metrics = MarkMetrics::forWidth(width);
+    return {std::max(0.0, std::min(anchor.x(), surface.width() - plate.width())),
+            std::max(0.0, std::min(anchor.y(), surface.height() - plate.height()))};
+}
+
+void drawTextPlate(QPainter& painter, const QString& text, QPointF anchor, QSizeF surface)
+{
+    const MarkMetrics metrics = MarkMetrics::forWidth(surface.width());
     const QFont font = plateFont(metrics.textSize);
     const QFontMetricsF measure(font);
     const double padding = metrics.platePadding;
-    const QRectF plate(x, y, measure.horizontalAdvance(text) + 2.0 * padding, measure.height() + 1.2 * padding);
+    const QSizeF size = textPlateSize(text, surface.width());
+    const QRectF plate(plateOrigin(anchor, size, surface), size);
 
     painter.save();
     QPainterPath shape;
@@ -121,7 +128,7 @@ void drawTextPlate(QPainter& painter, const QString& text, double x, double y, d
     painter.fillPath(shape, markColor());
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(x + padding, y + 0.6 * padding + measure.ascent()), text);
+    painter.drawText(plate.topLeft() + QPointF(padding, 0.6 * padding + measure.ascent()), text);
     painter.restore();
 }
 
@@ -153,7 +160,7 @@ void drawMarks(QPainter& painter, const QList<Mark>& marks, double width, double
             painter.fillRect(area, highlightColor());
             break;
         case Mark::Kind::text:
-            drawTextPlate(painter, mark.text.isEmpty() ? QStringLiteral(" ") : mark.text, f.x(), f.y(), width);
+            drawTextPlate(painter, mark.text.isEmpty() ? QStringLiteral(" ") : mark.text, f, QSizeF(width, height));
             break;
         case Mark::Kind::hide: {
             QPainterPath cover;

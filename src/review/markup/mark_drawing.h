@@ -47,7 +47,11 @@ QSizeF textPlateSize(const QString& text, double width);
 void drawMarks(QPainter& painter, const QList<Mark>& marks, double width, double height);
 // One arrow; the points are in surface units.
 void drawArrow(QPainter& painter, QPointF from, QPointF to, double unit);
-// One label whose plate has its top-left corner at (x, y); it grows right and down.
-void drawTextPlate(QPainter& painter, const QString& text, double x, double y, double width);
+// Where a label's plate of `plate` size goes on a surface: its top-left corner at `anchor`,
+// so that it grows right and down, moved back as far as it takes to keep the whole label on
+// the surface (to its left or top edge when it is wider or taller).
+QPointF plateOrigin(QPointF anchor, QSizeF plate, QSizeF surface);
+// One label anchored at `anchor` on a surface of `surface` size.
+void drawTextPlate(QPainter& painter, const QString& text, QPointF anchor, QSizeF surface);
 
 } // namespace quorvel

@@ -38,11 +38,11 @@ MarkupKey::Effect MarkupKey::effect(const std::optional<QString>& characters,
         return Pass{};
     const quint64 held = flags & commandKeys;
     if (const auto typed = asciiCharacter(characters)) {
-        // The editor's own shortcuts: a lower-case tool letter with no modifier at all,
-        // and Ctrl+Z.
+        // The editor's own shortcuts: a tool letter with no modifier at all, and Ctrl+Z.
+        // Caps Lock types the letter in capitals without being a modifier.
         if (held == keyFlag::command)
             return typed->toUpper() == u'Z' ? Effect(Undo{}) : Pass{};
-        if ((flags & (commandKeys | keyFlag::shift)) == 0 && typed->isLower())
+        if ((flags & (commandKeys | keyFlag::shift)) == 0)
             return byLabel(QString(typed->toUpper()), 0);
         return Pass{};
     }
