@@ -51,7 +51,7 @@ TEST(ChatServices, HostsAndTheirSubdomainsAreKnown)
 // interface: each tab names the page it shows, and each page gives its address.
 class AccessibleTabsTest : public TrustedDesktopTest {
 protected:
-    AccessibleBrowserTabs tabs{desktop.accessibility(), {firefoxID}};
+    AccessibleBrowserTabs tabs{desktop.accessibility()};
     RunningApplication browser = desktop.apps().launch(firefoxID, QStringLiteral("Firefox"));
     AXElement application = tree().applicationElement(browser.processIdentifier);
     QList<AXElement> pressed;

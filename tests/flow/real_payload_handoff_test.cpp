@@ -66,7 +66,7 @@ struct RealSendParts {
         , registry(platform.workspace(), platform.defaults(), preferences, targets)
         , writer(platform.pasteboard(), platform.scheduler(), concealed)
         , timing(platform.scheduler())
-        , browsers(platform.accessibility(), {}) // no browser is in the test
+        , browsers(platform.accessibility())
         , handoff{HandoffServices{platform.workspace(),
                                   platform.accessibility(),
                                   platform.eventPoster(),

@@ -294,6 +294,7 @@ TEST_F(AgentRegistryTest, aChatTabSentToStandsForTheLastAgentUntilAnAgentComesTo
     activate(notes);
     EXPECT_EQ(usualID(), tab.id()) << "an application that is no agent does not replace it";
     preferences->setUsualPlace(UsualPlace::lastApp);
+    activate(firefox);
     activate(notes);
     EXPECT_EQ(usualID(), notes) << "with the last app as the usual place, any destination does";
 

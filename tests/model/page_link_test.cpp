@@ -56,15 +56,15 @@ TEST_F(PageLinkTest, startsNothingUnlessTheFrontApplicationIsAnAllowingBrowser)
     nameless.bundleIdentifier.clear();
     RunningApplication firefox = browser;
     firefox.bundleIdentifier = QStringLiteral("org.mozilla.firefox");
-    automatable << firefox.bundleIdentifier;
 
     EXPECT_FALSE(fetched(std::nullopt));
     EXPECT_FALSE(fetched(nameless));
-    EXPECT_FALSE(fetched(firefox)) << "not a browser that takes scripts";
     EXPECT_FALSE(fetched(editor));
     automatable.clear();
     EXPECT_FALSE(fetched(browser)) << "automation not yet allowed";
     EXPECT_EQ(reads, 0) << "nothing was sent, so the user was never asked";
+    automatable << firefox.bundleIdentifier;
+    EXPECT_TRUE(fetched(firefox)) << "a browser read without scripts is credited too";
 }
 
 TEST_F(PageLinkTest, onlyWebPagesAreKept)
