@@ -192,16 +192,36 @@ private:
         });
     }
 
-    // Whether the element hit at a point is the box or one of its pieces, so that a click
-    // there cannot land on something that covers the box.
-    bool isBoxOrInside(std::optional<AXElement> element)
+    // Whether a click at a point reaches the box: the element hit there is the box or one of
+    // its pieces, or one of the box's own containers inside its window. A web page answers for
+    // its whole area when it cannot tell which of its fields lies under a point; that answer
+    // holds the box and shows nothing over it. Any other element, or another window, covers it.
+    bool reachesBox(std::optional<AXElement> element, const QList<AXElement>& containers)
     {
+        if (element && containers.contains(*element))
+            return true;
         for (int level = 0; element && level <= deepestBoxPiece; ++level) {
             if (*element == box->element)
                 return true;
             element = axElementAttribute(accessibility, *element, QStringLiteral("AXParent"));
         }
         return false;
+    }
+
+    // The elements that hold the box, up to its window (which is left out: a window that
+    // answers for all of itself tells nothing of what lies over the box).
+    QList<AXElement> boxContainers()
+    {
+        QList<AXElement> containers;
+        auto parent = axElementAttribute(accessibility, box->element, QStringLiteral("AXParent"));
+        for (int level = 0; parent && level < deepestBoxPiece; ++level) {
+            const auto role = axStringAttribute(accessibility, *parent, QStringLiteral("AXRole"));
+            if (!role || *role == QLatin1String("AXWindow") || *role == QLatin1String("AXApplication"))
+                break;
+            containers.append(*parent);
+            parent = axElementAttribute(accessibility, *parent, QStringLiteral("AXParent"));
+        }
+        return containers;
     }
 
     void clickBox()
@@ -214,8 +234,9 @@ private:
         const AXElement systemWide = accessibility.systemWideElement();
         Accessibility::setMessagingTimeout(systemWide, applicationTimeout);
         const QList<QPointF> points = clickPoints(*frame);
+        const QList<AXElement> containers = boxContainers();
         const auto uncovered = std::find_if(points.cbegin(), points.cend(), [&](QPointF point) {
-            return isBoxOrInside(accessibility.elementAtPosition(systemWide, point));
+            return reachesBox(accessibility.elementAtPosition(systemWide, point), containers);
         });
         if (uncovered == points.cend()) {
             qCInfo(logInput) << "box covered, no click";

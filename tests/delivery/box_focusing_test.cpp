@@ -148,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(Covers, BoxClickTest,
                                                    {688, 690}}),
                          [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
+// A chat page that keeps its box's focus to itself. An element of the page over the box
+// covers it; a page that answers hit tests for its whole area shows nothing over the box, so
+// the click goes in.
+TEST_F(BoxFocusingTest, clicksTheBoxOfAPageThatAnswersHitTestsAsAWhole)
+{
+    tree().script(box, QStringLiteral("AXRole"), QStringLiteral("AXGroup")); // the window's own box is gone
+    const AXElement page = tree().addChild(window, QStringLiteral("AXWebArea"), QRectF(0, 40, 1000, 760));
+    const AXElement composer = tree().addChild(page, QStringLiteral("AXGroup"), QRectF(50, 600, 900, 180));
+    const AXElement pageBox = addInput(composer, QStringLiteral("AXTextArea"), QRectF(100, 640, 800, 100));
+    const AXElement banner = tree().addChild(page, QStringLiteral("AXGroup"), QRectF(0, 600, 1000, 200));
+    tree().ignoreFocusRequests(pageBox);
+    focusField(page);
+    EXPECT_EQ(findAndWait(), (FindOutcome{Result::notFound, QStringLiteral("none")}));
+    EXPECT_TRUE(clicksAndKeys().isEmpty()) << "no click on the banner";
+
+    tree().script(banner, QStringLiteral("AXPosition"), QPointF(0, 40));
+    tree().script(banner, QStringLiteral("AXSize"), QSizeF(1000, 20));
+    tree().answerHitTestsAsAWhole(page);
+    // Known from the search before, the box is "remembered"; the focus got there by the click.
+    EXPECT_EQ(findAndWait(), (FindOutcome{Result::messageBox, QStringLiteral("remembered")}));
+    ASSERT_FALSE(clicksAndKeys().isEmpty());
+    EXPECT_EQ(clicksAndKeys().first(), (Posted{Posted::Kind::mouseDown, QPointF(500, 690)}));
+    EXPECT_EQ(focused(), std::optional<AXValue>(pageBox)) << "the click reached the box";
+}
+
 TEST_F(BoxFocusingTest, neverClicksACoveredBoxOrAnAgentThatLeftTheFront)
 {
     tree().ignoreFocusRequests(box);

@@ -1,3 +1,4 @@
+#include "delivery/ax_readers.h"
 #include "delivery/browser_pages.h"
 #include "delivery/handoff.h"
 #include "delivery/selection_copy.h"
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -286,13 +288,64 @@ TEST_F(RealHandoffTest, APictureThatATextEditorDoesNotTakeIsNotReportedAsPasted)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
 
-    const auto outcome = deliver(Payload::Image{png, QSizeF(40, 30), std::nullopt},
-                                 AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
+    // The verdict comes within the two seconds after the paste that the README promises.
+    std::optional<DeliveryOutcome> outcome;
+    QElapsedTimer sincePaste;
+    handoff->deliver(Payload::Image{png, QSizeF(40, 30), std::nullopt},
+                     AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}}, false, false, {},
+                     [&](DeliveryOutcome ended) { outcome = ended; });
+    RealDesktop::waitUntil(
+        [&] {
+            if (!sincePaste.isValid() && handoff->lastPaste)
+                sincePaste.start();
+            return outcome.has_value();
+        },
+        10s);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, false)) << qPrintable(handoff->trace().stage);
     EXPECT_EQ(handoff->trace().stage, QStringLiteral("not_taken"));
+    ASSERT_TRUE(sincePaste.isValid());
+    EXPECT_LE(sincePaste.elapsed(), 2300) << "told within two seconds of the paste";
     EXPECT_EQ(focusedText(editor->processIdentifier), QStringLiteral("word"));
     EXPECT_FALSE(handoff->lastPaste);
+}
+
+// Without a window manager the focused window is the front one: a send goes into the editor
+// that runs, and starts no second one.
+TEST_F(RealHandoffTest, PastesIntoTheFocusedEditorOnceTheWindowManagerQuit)
+{
+    const auto editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    type("word");
+    ASSERT_TRUE(
+        RealDesktop::waitUntil([&] { return focusedText(editor->processIdentifier) == QStringLiteral("word"); }, 3s));
+    desktop->stopWindowManager();
+    struct Restart {
+        RealDesktop* desktop;
+        ~Restart() { desktop->startWindowManager(); }
+    } restart{desktop};
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto running = workspace->runningApplications();
+            return std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication& app) {
+                return app.processIdentifier == editor->processIdentifier;
+            });
+        },
+        5s))
+        << "the editor still runs";
+
+    QElapsedTimer took;
+    took.start();
+    const auto outcome = deliver(Payload::Text{QStringLiteral(" pasted")},
+                                 AgentTarget{editor->bundleIdentifier, QStringLiteral("Mousepad"), false, {}, {}});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] { return focusedText(editor->processIdentifier) == QStringLiteral("word pasted"); }, 3s))
+        << qPrintable(focusedText(editor->processIdentifier).value_or(QStringLiteral("(none)")));
+    EXPECT_TRUE(isSameApp(*editor, workspace->frontmostApplication())) << "the focused editor is in front";
 }
 
 TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItWas)
@@ -434,6 +487,128 @@ TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
         },
         3s))
         << "the page's own script saw the Return";
+}
+
+// A chat page as users meet it: the box without the focus after a click elsewhere on the
+// page, another tab in front, and a pasted picture shown in the thread above the box, with
+// no remove button.
+TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePictureArrive)
+{
+    LocalSite site(
+        {{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+         {"/chat",
+          "<!doctype html><html><head><title>Chat</title></head>"
+          "<body style='margin:0;height:96vh;display:flex;flex-direction:column'>"
+          "<div id='thread' style='flex:1;overflow:auto'><p>Earlier messages</p></div>"
+          "<textarea id='box' placeholder='Message the assistant' rows='3' style='width:90%'></textarea>"
+          "<div style='height:240px'><p>Answers can be wrong.</p></div>"
+          "<script>document.getElementById('box').addEventListener('paste', e => {"
+          " for (const item of e.clipboardData.items) { if (!item.type.startsWith('image/')) continue;"
+          "  e.preventDefault(); const picture = new Image(); picture.alt = 'Pasted picture';"
+          "  picture.src = URL.createObjectURL(item.getAsFile());"
+          "  document.getElementById('thread').appendChild(picture); } });</script>"
+          "</body></html>"}});
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QFile prefs(QDir(profile.path()).filePath(QStringLiteral("user.js")));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                "user_pref(\"app.update.enabled\", false);\n");
+    prefs.close();
+    const QString other = QStringLiteral("http://localhost:%1/other").arg(site.port());
+    const QString chat = QStringLiteral("http://127.0.0.1:%1/chat").arg(site.port());
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+    QProcess* process =
+        desktop->launch(QStringLiteral("firefox-esr"),
+                        {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat}, extra);
+    if (!process)
+        GTEST_SKIP() << "Firefox ESR is not installed";
+    started.append(process);
+    const qint32 pid = qint32(process->processId());
+    std::optional<WebTab> chatTab;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto lines = browsers->tabList(QStringLiteral("org.mozilla.firefox"), pid, BrowserFamily::accessible);
+            for (const QString& line : lines.value_or(QString()).split(QLatin1Char('\n')))
+                if (const auto tab = parseTabLine(line); tab && tab->url == chat)
+                    chatTab = tab;
+            return chatTab.has_value();
+        },
+        30s));
+    const AgentTarget target{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Chat"), false, chatTab, {}};
+    // A browser still starting may not switch its tabs in time: the first send is tried again.
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] { return deliver(Payload::Text{QStringLiteral("first")}, target) == DeliveryOutcome::pasted(false, true); },
+        60s))
+        << "the chat tab comes to the front and takes the text";
+    const auto box = remembered.box(pid);
+    ASSERT_TRUE(box) << "the box was found";
+    Accessibility::setMessagingTimeout(*box, 1s);
+    std::optional<QRectF> boxFrame;
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return (boxFrame = axFrame(real->accessibility, *box)).has_value(); }));
+    const auto boxText = [&] {
+        return real->accessibility.attribute(*box, QStringLiteral("AXValue")).value_or(AXValue(QString()));
+    };
+    ASSERT_EQ(boxText(), AXValue(QStringLiteral("first")));
+
+    // The user clicks on the page below the box: the page keeps the focus, not the box.
+    const auto clickBelowTheBox = [&] {
+        X11TestClient pointer(desktop->display());
+        pointer.click(QPoint(int(boxFrame->center().x()), int(boxFrame->bottom() + 120)));
+        pointer.sync();
+        return RealDesktop::waitUntil(
+            [&] {
+                const auto focused =
+                    axElementAttribute(real->accessibility, real->accessibility.applicationElement(pid),
+                                       QStringLiteral("AXFocusedUIElement"));
+                return focused && *focused != *box;
+            },
+            3s);
+    };
+    ASSERT_TRUE(clickBelowTheBox());
+    // The area selector over the whole screen, then the picker in front, as when the chat was
+    // chosen after a capture.
+    X11TestClient panels(desktop->display());
+    {
+        const xcb_window_t overlay =
+            panels.create(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), true);
+        panels.map(overlay);
+        panels.sync();
+        RealDesktop::waitUntil([] { return false; }, 1500ms);
+        xcb_destroy_window(panels.connection, overlay);
+        panels.sync();
+    }
+    const xcb_window_t picker = panels.create(QRect(0, 0, 300, 200));
+    panels.map(picker);
+    panels.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto front = workspace->frontmostApplication();
+            return !front || front->processIdentifier != pid;
+        },
+        3s));
+    auto outcome = deliver(Payload::Text{QStringLiteral(" second")}, target);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
+    EXPECT_EQ(boxText(), AXValue(QStringLiteral("first second"))) << "the text landed in the box";
+
+    ASSERT_TRUE(clickBelowTheBox());
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 200));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&png, "PNG"));
+    outcome = deliver(Payload::Image{png.data(), QSizeF(60, 40), {}}, target);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return showsElementNamed(pid, QStringLiteral("Pasted picture")); }, 3s))
+        << "the page shows the picture in its thread";
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
+    EXPECT_EQ(handoff->trace().stage, QStringLiteral("pasted")) << "seen arriving, not only taken on trust";
 }
 
 } // namespace

@@ -53,10 +53,19 @@ bool windowManagerRuns(const QByteArray& display)
         xcb_intern_atom_reply_t* atom =
             xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
         if (atom && atom->atom != XCB_NONE) {
-            xcb_get_property_reply_t* property = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            runs = property && xcb_get_property_value_length(property) == 4;
-            std::free(property);
+            // The check window names itself while its manager runs; one that quit leaves
+            // the root naming a window that is gone.
+            const auto checkWindowOf = [&](xcb_window_t window) -> xcb_window_t {
+                xcb_get_property_reply_t* property = xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+                const xcb_window_t named = property && xcb_get_property_value_length(property) == 4
+                    ? *static_cast<const xcb_window_t*>(xcb_get_property_value(property))
+                    : XCB_NONE;
+                std::free(property);
+                return named;
+            };
+            const xcb_window_t named = checkWindowOf(root);
+            runs = named != XCB_NONE && checkWindowOf(named) == named;
         }
         std::free(atom);
     }
@@ -183,12 +192,29 @@ bool RealDesktop::start(QString& reason)
         return false;
     }
 
-    if (!startDaemon(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, environment) ||
-        !waitUntil([this] { return windowManagerRuns(displayName); })) {
+    sessionEnvironment = environment;
+    if (!startWindowManager()) {
         reason = QStringLiteral("the openbox window manager did not start");
         return false;
     }
     return true;
+}
+
+bool RealDesktop::startWindowManager()
+{
+    if (windowManager && windowManager->state() != QProcess::NotRunning)
+        return true;
+    windowManager = startDaemon(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, sessionEnvironment);
+    return windowManager && waitUntil([this] { return windowManagerRuns(displayName); });
+}
+
+void RealDesktop::stopWindowManager()
+{
+    if (!windowManager)
+        return;
+    windowManager->terminate();
+    windowManager->waitForFinished(5000);
+    waitUntil([this] { return !windowManagerRuns(displayName); }, std::chrono::seconds(5));
 }
 
 QProcessEnvironment RealDesktop::applicationEnvironment() const

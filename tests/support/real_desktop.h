@@ -44,6 +44,11 @@ public:
     // Ends one application started by `launch`.
     void end(QProcess* application);
 
+    // Ends the window manager, as when it quits under running applications, and starts it
+    // again; a test that ends it starts it again before it ends.
+    void stopWindowManager();
+    bool startWindowManager();
+
     // Runs the Qt event loop until `condition` holds or `timeout` passes.
     static bool waitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -56,6 +61,8 @@ private:
     QByteArray displayName;
     QByteArray busAddress;
     QString home;
+    QProcessEnvironment sessionEnvironment; // of the daemons after the buses
+    QProcess* windowManager = nullptr;
     QList<QProcess*> daemons; // in start order; ended in reverse
     QList<QProcess*> applications;
 };

@@ -131,7 +131,7 @@ std::optional<AXElement> SimAccessibility::elementAtPosition(const AXElement& ro
         start = -1;
     if (start < 0)
         return std::nullopt;
-    return elementFor(deepestAt(start, point));
+    return elementFor(deepestAt(start, point, true));
 }
 
 std::optional<qint32> SimAccessibility::processIdentifier(const AXElement& element)
@@ -204,6 +204,12 @@ AXElement SimAccessibility::addChild(const AXElement& parent, const QString& rol
     children.append(NodeRef{id});
     attributes.insert(QStringLiteral("AXChildren"), children);
     return elementFor(id);
+}
+
+void SimAccessibility::answerHitTestsAsAWhole(const AXElement& element)
+{
+    QMutexLocker locker(&mutex);
+    answeringAsAWhole.insert(nodeOf(element));
 }
 
 void SimAccessibility::ignoreFocusRequests(const AXElement& element)
@@ -388,14 +394,16 @@ QList<int> SimAccessibility::childrenOf(int node) const
     return children;
 }
 
-int SimAccessibility::deepestAt(int node, QPointF point) const
+int SimAccessibility::deepestAt(int node, QPointF point, bool asHitTest) const
 {
+    if (asHitTest && answeringAsAWhole.contains(node))
+        return node;
     const QList<int> children = childrenOf(node);
     // Later children are drawn over earlier ones.
     for (auto child = children.crbegin(); child != children.crend(); ++child) {
         const auto frame = frameOf(*child);
         if (frame && boundsContain(*frame, point))
-            return deepestAt(*child, point);
+            return deepestAt(*child, point, asHitTest);
     }
     return node;
 }

@@ -45,6 +45,9 @@ public:
     // Appends a child with this role to the element's "AXChildren"; it gets its parent, its
     // window and, when `frame` is not null, a position and a size.
     AXElement addChild(const AXElement& parent, const QString& role, const QRectF& frame = {});
+    // Hit tests inside the element answer the element itself, as a page that cannot tell
+    // which of its fields lies under a point does; clicks still reach what lies there.
+    void answerHitTestsAsAWhole(const AXElement& element);
     // The element keeps accepting "AXFocused" but the focus stays where it was, as some
     // applications' controls do.
     void ignoreFocusRequests(const AXElement& element);
@@ -84,7 +87,8 @@ private:
     std::optional<AXValue> storedLocked(const AXElement& element, const QString& name) const;
     std::optional<QRectF> frameOf(int node) const;
     QList<int> childrenOf(int node) const;
-    int deepestAt(int node, QPointF point) const;
+    // `asHitTest`: stops at an element that answers hit tests as a whole.
+    int deepestAt(int node, QPointF point, bool asHitTest = false) const;
     int windowAt(QPointF point, std::optional<qint32> processIdentifier) const;
     void focus(int node);
 
@@ -96,6 +100,7 @@ private:
     QSet<qint32> answeringEditableQueries;
     QList<int> windowOrder; // front first
     QSet<int> ignoringFocus;
+    QSet<int> answeringAsAWhole;
     QHash<int, QList<std::pair<AXTextRange, QRectF>>> rangeBounds;
     int systemWideNode = -1;
 };
