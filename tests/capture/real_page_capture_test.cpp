@@ -9,9 +9,12 @@
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screens.h"
+#include "shown_region_frame.h"
+#include "support/compositing_manager.h"
 #include "support/long_browser_page.h"
 #include "support/real_accessibility.h"
 #include "support/real_desktop.h"
+#include "support/x11_test_client.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -63,14 +67,20 @@ protected:
         return windowFrame.has_value();
     }
 
-    // The whole-page capture on a thread of its own, as the application runs it: found,
-    // then taken. The pictures in order from the top of the page.
-    QList<QImage> capture()
+    // The whole-page capture on a thread of its own, as the application runs it: found (or
+    // the `dragged` area), then taken with `shooters`; none when the page was not found.
+    std::optional<CaptureResult<std::optional<Payload>>> run(const ScrollingCapture::ShooterMaker& shooters)
     {
         std::optional<CaptureResult<std::optional<Payload>>> result;
         std::thread worker([&] {
             const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
-            mover = findPageMover(processID, *controls, snapshot);
+            if (dragged) {
+                mover = PageMover();
+                mover->area = *dragged;
+                mover->rest = dragged->center();
+            } else {
+                mover = findPageMover(processID, *controls, snapshot);
+            }
             if (!mover)
                 return;
             const ScrollingCapture::Run request{*mover,
@@ -82,12 +92,20 @@ protected:
                                                 [this](const ScrollingCapture::Stage& stage) { stages.append(stage); },
                                                 *controls,
                                                 *context,
-                                                ScrollingCapture::desktopShooterMaker(*context)};
+                                                shooters};
             result = ScrollingCapture::run(request);
         });
         RealDesktop::waitUntil([&] { return result.has_value(); }, 60s);
         worker.join();
         EXPECT_TRUE(mover) << "the page was found";
+        return result;
+    }
+
+    // The pictures of the whole page in order from its top, taken with the desktop's shooter.
+    QList<QImage> capture()
+    {
+        const std::optional<CaptureResult<std::optional<Payload>>> result =
+            run(ScrollingCapture::desktopShooterMaker(*context));
         if (!result)
             return {};
         if (const CaptureFailure* failure = failureOf(*result)) {
@@ -113,21 +131,6 @@ protected:
         return failureOf(taken) ? QImage() : std::get<QImage>(taken).convertToFormat(QImage::Format_RGB32);
     }
 
-    // How far the page is scrolled, from where the first edge between two rows shows.
-    static std::optional<int> pageOffset(const QImage& view)
-    {
-        if (view.isNull())
-            return std::nullopt;
-        int y = 0;
-        const QList<longpage::ColourRun> runs = longpage::runsDown(view, view.width() * 3 / 4);
-        for (qsizetype index = 0; index + 1 < runs.size(); ++index) {
-            y += runs[index].height;
-            if (runs[index].row >= 0 && runs[index + 1].row == runs[index].row + 1)
-                return runs[index + 1].row * longpage::rowHeight - y;
-        }
-        return std::nullopt;
-    }
-
     RealDesktop* desktop = nullptr;
     QtScheduler scheduler;
     sim::SimScreens screens;
@@ -141,6 +144,7 @@ protected:
     qint32 processID = 0;
     std::optional<QRectF> windowFrame;
     std::optional<PageMover> mover;
+    std::optional<QRectF> dragged; // the area chosen in the selector, when one was
     ScrollingCapture::Stop stop;
     QList<ScrollingCapture::Stage> stages;
 };
@@ -150,7 +154,7 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
     constexpr int rows = 48; // five screens
     if (!open(longpage::longPage(rows), QStringLiteral("row20")))
         GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
-    const std::optional<int> startOffset = pageOffset(windowView());
+    const std::optional<int> startOffset = longpage::scrollOffset(windowView());
     ASSERT_TRUE(startOffset);
 
     const QList<QImage> pieces = capture();
@@ -161,10 +165,61 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
     EXPECT_GE(stages.last().screens, 4);
 
     // Back where the user had it, to within the one notch the wheel turns at least.
-    const std::optional<int> endOffset = pageOffset(windowView());
+    const std::optional<int> endOffset = longpage::scrollOffset(windowView());
     ASSERT_TRUE(endOffset);
     EXPECT_LT(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick)
         << "from " << *startOffset << " to " << *endOffset;
+}
+
+// A part that scrolls, dragged over in the selector rather than found, is ringed by the
+// region frame while it is taken, as the flows show it: the pictures show the page, not the
+// frame, where no compositing manager runs.
+TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt)
+{
+    constexpr int rows = 30;
+    if (!open(longpage::longPage(rows), QStringLiteral("row12")))
+        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+    X11TestClient client(desktop->display());
+    ASSERT_TRUE(client.isConnected());
+    // Where the page shows in the window: what a person drags over.
+    {
+        const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
+        std::optional<PageMover> found;
+        std::atomic<bool> done = false;
+        std::thread finder([&] {
+            found = findPageMover(processID, *controls, snapshot);
+            done = true;
+        });
+        // The finder's pauses are timed on this thread.
+        RealDesktop::waitUntil([&] { return done.load(); }, 60s);
+        finder.join();
+        ASSERT_TRUE(found) << "the page was found";
+        dragged = found->area;
+    }
+
+    {
+        // Where nothing composites, a window over the area would be black in every picture.
+        const CompositingManager compositing(*desktop, client, false);
+        ASSERT_FALSE(compositing.runs());
+        const ShownRegionFrame frame(*desktop, flipped(*dragged, RealDesktop::screenHeight).toRect());
+        ASSERT_TRUE(frame.waitUntilPainted()) << "the frame never painted";
+
+        const QList<QImage> pieces = capture();
+        ASSERT_FALSE(pieces.isEmpty());
+        // The page from its top: its rows in order from the first, and nothing else but the
+        // header; a window over the area would have made every picture black.
+        const QImage page = longpage::joined(pieces);
+        const QList<longpage::ColourRun> runs = longpage::runsDown(page, page.width() * 3 / 4);
+        QList<longpage::ColourRun> shownRows;
+        for (const longpage::ColourRun& run : runs) {
+            EXPECT_TRUE(run.row >= 0 || run.height <= longpage::headerHeight) << longpage::describe(runs);
+            if (run.row >= 0)
+                shownRows.append(run);
+        }
+        ASSERT_GE(shownRows.size(), 5) << longpage::describe(runs);
+        for (int index = 0; index < shownRows.size(); ++index)
+            EXPECT_EQ(shownRows[index].row, index) << longpage::describe(runs);
+    }
 }
 
 TEST_F(RealPageCaptureTest, followsAPageThatGrowsWhileItIsTaken)

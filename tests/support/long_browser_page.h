@@ -151,6 +151,21 @@ inline void expectEveryRowOnce(const QImage& page, int rows)
     }
 }
 
+// How far the page is scrolled, from where the first edge between two rows shows in `view`.
+inline std::optional<int> scrollOffset(const QImage& view)
+{
+    if (view.isNull())
+        return std::nullopt;
+    int y = 0;
+    const QList<ColourRun> runs = runsDown(view, view.width() * 3 / 4);
+    for (qsizetype index = 0; index + 1 < runs.size(); ++index) {
+        y += runs[index].height;
+        if (runs[index].row >= 0 && runs[index + 1].row == runs[index].row + 1)
+            return runs[index + 1].row * rowHeight - y;
+    }
+    return std::nullopt;
+}
+
 // Opens the page in Firefox ESR with a profile of its own in `folder`, scrolled to `anchor`;
 // none when the browser is not installed.
 inline QProcess* openInBrowser(RealDesktop& desktop, const QTemporaryDir& folder, const QByteArray& html,
