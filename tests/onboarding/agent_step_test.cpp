@@ -45,6 +45,36 @@ TEST_F(AgentStepTest, withNoAgentOnlyTheNoteAndTerminalsShowAndContinueStillMove
     EXPECT_EQ(model->step(), OnboardingStep::practice);
 }
 
+// With no agent application the step still offers a way to send: every send asking where
+// it goes (open browser tabs are among the choices), or an application named by the user,
+// which then is listed as an agent. A browser is not taken as an agent.
+TEST_F(AgentStepTest, withNoAgentItOffersAskingEachTimeAndAddingAnyApplication)
+{
+    desktop.apps().install(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    SetupContext setup = context(*model, true);
+    std::optional<QString> chosen;
+    setup.chooseApplication = [&](std::function<void(std::optional<QString>)> done) { done(chosen); };
+    AgentStep step(setup);
+    ASSERT_NE(step.askWhereRow(), nullptr);
+    ASSERT_NE(step.addAppRow(), nullptr);
+
+    step.askWhereRow()->click();
+    EXPECT_TRUE(preferences.askWhereToSend());
+    EXPECT_TRUE(step.askWhereRow()->isOn());
+
+    chosen = QStringLiteral("org.mozilla.firefox");
+    step.addAppRow()->click();
+    EXPECT_TRUE(preferences.customAgentIDs().isEmpty());
+    EXPECT_TRUE(step.showsNoAgentsNote());
+
+    chosen = QStringLiteral("org.example.Notes");
+    step.addAppRow()->click();
+    EXPECT_EQ(preferences.customAgentIDs(), QStringList{*chosen});
+    EXPECT_NE(step.agentRow(*chosen), nullptr) << "the named application is listed as an agent";
+    EXPECT_FALSE(step.showsNoAgentsNote());
+    EXPECT_EQ(step.addAppRow(), nullptr);
+}
+
 TEST_F(AgentStepTest, listsTheInstalledAgentsInTheRegistrysOrderAndTheGridFollowsTheirSwitches)
 {
     desktop.apps().install(agentFound, QStringLiteral("LM Studio"));
