@@ -1,6 +1,7 @@
 #include "onboarding/agent_step.h"
 #include "model/agents/agent_registry.h"
 #include "model/payloads/payload.h"
+#include "onboarding/onboarding_view.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
@@ -55,6 +56,10 @@ TEST_F(AgentStepTest, withNoAgentItOffersAskingEachTimeAndAddingAnyApplication)
     std::optional<QString> chosen;
     setup.chooseApplication = [&](std::function<void(std::optional<QString>)> done) { done(chosen); };
     AgentStep step(setup);
+    step.resize(OnboardingView::contentSize);
+    // For a person to look at, never compared.
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/agent-none-found.png"));
     ASSERT_NE(step.askWhereRow(), nullptr);
     ASSERT_NE(step.addAppRow(), nullptr);
 

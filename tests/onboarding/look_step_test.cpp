@@ -7,6 +7,8 @@
 #include "onboarding_fixture.h"
 #include "panels/controls/switch_row.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +138,9 @@ TEST_F(LookStepTest, theCustomFieldsFillTheColumnAndNameTheTaskBar)
     EXPECT_LE(column->height() - fields->geometry().bottom(), 12) << "empty below the fields";
     EXPECT_GT(fields->height(), 200) << "not a small scroll box at the top of the room";
     EXPECT_EQ(step.dockSwitch()->accessibleName(), QStringLiteral("Show in the task bar"));
+    // For a person to look at, never compared.
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/look-customizing.png"));
 }
 
 } // namespace

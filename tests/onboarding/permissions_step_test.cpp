@@ -1,4 +1,5 @@
 #include "onboarding/permissions_step.h"
+#include "onboarding/onboarding_view.h"
 #include "onboarding/permission_card_row.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding/setup_reveal.h"
@@ -157,6 +158,12 @@ TEST_F(PermissionsStepTest, aMissingAccessibilityBusIsNamedAndDoesNotTrapTheUser
             return example.problem;
         };
         PermissionsStep step(setup);
+        if (example.problem == AccessibilityBusProblem::notRunning) {
+            // For a person to look at, never compared.
+            step.resize(OnboardingView::contentSize);
+            QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+            step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/permissions-no-bus.png"));
+        }
         EXPECT_TRUE(step.frame().nextButton()->isEnabled()) << "the user is never held in the setup";
         EXPECT_TRUE(
             step.row(PermissionCard::accessibility)->remedyText().startsWith(QLatin1String(example.remedyStart)))
