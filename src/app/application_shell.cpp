@@ -38,6 +38,7 @@
 #include "platform/appearance.h"
 #include "platform/background_queue.h"
 #include "platform/key_codes.h"
+#include "platform/linux/accessibility_bus_check.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
@@ -229,6 +230,8 @@ void ApplicationShell::makeSetupWindow()
         return usual ? usageLabeller(*registry)(usual->name) : std::nullopt;
     };
     hooks.reduceMotion = &desktopReducesMotion;
+    hooks.accessibilityProblem = &accessibilityBusProblem;
+    hooks.chooseApplication = &chooseDesktopApplication;
     auto& platform = *ownPlatform;
     // The setup is always light, and so are the lists opened from it.
     setupDropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),

@@ -1,5 +1,6 @@
 #include "onboarding/agent_step.h"
 
+#include "hub/apps/ai_apps.h"
 #include "model/agents/agent_registry.h"
 #include "model/localized_text.h"
 #include "model/payloads/payload.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -76,6 +78,8 @@ AgentStep::AgentStep(const SetupContext& context, QWidget* parent)
     , targets(*context.agentTargets)
     , reduceMotion(context.reduceMotion)
     , pickerPreview(context.pickerPreview)
+    , chooseApplication(context.chooseApplication)
+    , ownApps(new AiApps(*context.agents, *context.agentTargets, context.preferences, this))
 {
     auto* content = new QWidget;
     list = new QVBoxLayout(content);
@@ -121,7 +125,11 @@ AgentStep::AgentStep(const SetupContext& context, QWidget* parent)
         });
     connect(&preferences, &Preferences::includeTerminalsChanged, this,
             [this] { terminals->setOn(preferences.includeTerminals()); });
-    connect(&preferences, &Preferences::askWhereToSendChanged, this, &AgentStep::showArt);
+    connect(&preferences, &Preferences::askWhereToSendChanged, this, [this] {
+        if (askWhere)
+            askWhere->setOn(preferences.askWhereToSend());
+        showArt();
+    });
 }
 
 OptionRow* AgentStep::agentRow(const QString& bundleID) const
@@ -162,15 +170,13 @@ void AgentStep::showAgents()
         delete entry.second;
     rows.clear();
     delete noAgents;
+    delete askWhere;
+    delete addApp;
     noAgents = nullptr;
-    if (found.isEmpty()) {
-        auto* note = label(localizedText(QStringLiteral("No agent apps found yet. You can add one later.")),
-                           systemFont(14), setupColor::ink(0.6));
-        note->setWordWrap(true);
-        note->setAlignment(Qt::AlignCenter);
-        noAgents = note;
-        list->insertWidget(0, note);
-    }
+    askWhere = nullptr;
+    addApp = nullptr;
+    if (found.isEmpty())
+        offerWithoutAgents();
     for (qsizetype i = 0; i < found.size(); ++i) {
         const AgentTarget& target = found[i];
         auto* row = new OptionRow({target.name, std::nullopt, std::nullopt, registry.isEnabled(target.bundleID), false,
@@ -183,6 +189,41 @@ void AgentStep::showAgents()
         rows.append({target.bundleID, row});
         list->insertWidget(int(i), row);
     }
+}
+
+// Without an agent application a send still has somewhere to go: a chat in a browser tab,
+// which the picker offers when every send asks where it goes, or an application the user
+// names as an agent.
+void AgentStep::offerWithoutAgents()
+{
+    noAgents = label(localizedText(QStringLiteral("No agent apps found yet. You can add one later.")), systemFont(14),
+                     setupColor::ink(0.6));
+    noAgents->setWordWrap(true);
+    noAgents->setAlignment(Qt::AlignCenter);
+    list->insertWidget(0, noAgents);
+    askWhere = new OptionRow(
+        {localizedText(QStringLiteral("Ask where each send goes")),
+         localizedText(QStringLiteral("Each send lists your open browser tabs, so a chat in your browser works.")),
+         std::nullopt, preferences.askWhereToSend(), false, symbolLead(QStringLiteral("link"), 15)},
+        reduceMotion);
+    connect(askWhere, &QAbstractButton::clicked, this,
+            [this] { preferences.setAskWhereToSend(!preferences.askWhereToSend()); });
+    list->insertWidget(1, askWhere);
+    if (!chooseApplication)
+        return;
+    addApp = new OptionRow({localizedText(QStringLiteral("Add an app…")),
+                            localizedText(QStringLiteral("Any application you choose by its name becomes an agent.")),
+                            std::nullopt, false, false, symbolLead(QStringLiteral("plus"), 15)},
+                           reduceMotion);
+    connect(addApp, &QAbstractButton::clicked, this, [this] {
+        const QPointer<AgentStep> self(this);
+        chooseApplication([self](std::optional<QString> bundleID) {
+            // An added agent is listed through the settings' change; a refusal is said here.
+            if (self && self->ownApps->add(bundleID) == AiApps::Addition::refusedBrowser && self->noAgents)
+                self->noAgents->setText(*self->ownApps->error());
+        });
+    });
+    list->insertWidget(2, addApp);
 }
 
 void AgentStep::showArt()

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace quorvel {
 
+class AiApps;
 class OptionRow;
 class Split;
 
@@ -37,9 +39,14 @@ public:
     QStringList gridNames() const;
     // Whether the note that no agent was found shows.
     bool showsNoAgentsNote() const;
+    // What is offered while no agent is found: asking where each send goes (a chat in a
+    // browser tab is then one of the choices), and adding any application by its name.
+    OptionRow* askWhereRow() const { return askWhere; }
+    OptionRow* addAppRow() const { return addApp; }
 
 private:
     void showAgents();
+    void offerWithoutAgents();
     void showArt();
     QWidget* makeGrid();
 
@@ -51,7 +58,11 @@ private:
     Split* split;
     QVBoxLayout* list;
     QList<QPair<QString, OptionRow*>> rows;
-    QWidget* noAgents = nullptr;
+    QLabel* noAgents = nullptr;
+    OptionRow* askWhere = nullptr;
+    OptionRow* addApp = nullptr;
+    std::function<void(std::function<void(std::optional<QString>)>)> chooseApplication;
+    AiApps* ownApps;
     OptionRow* terminals;
     QVBoxLayout* art;
     QStringList shownGrid;

@@ -43,6 +43,8 @@ LookStep::LookStep(const SetupContext& context, QWidget* parent)
     , preferences(context.preferences)
 {
     auto* left = new QWidget;
+    // The custom fields take the column's height under the two choices.
+    left->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -120,6 +122,8 @@ void LookStep::showFields()
 {
     const bool customizing = context.model.customizingLook();
     if (fields) {
+        column->removeWidget(fields);
+        column->setStretch(column->count() - 1, 1);
         fields->hide();
         fields->deleteLater();
         fields = nullptr;
@@ -132,6 +136,9 @@ void LookStep::showFields()
         return;
     fields = new FadingScroll(makeFields(), fieldsFade, setupColor::paper(), 0);
     column->insertWidget(2, fields, 1);
+    // The fields take the height under the two choices; the space below them is for the
+    // choices alone.
+    column->setStretch(column->count() - 1, 0);
     if (!context.reduceMotion) {
         auto* opacity = new QGraphicsOpacityEffect(fields);
         fields->setGraphicsEffect(opacity);
@@ -170,7 +177,7 @@ QWidget* LookStep::makeFields()
         sound = makeSoundRow();
         behavior->addRow(sound);
     }
-    dockRow = new SwitchRow(localizedText(QStringLiteral("Show in Dock")));
+    dockRow = new SwitchRow(localizedText(QStringLiteral("Show in the task bar")));
     dockRow->setFont(systemFont(14));
     dockRow->setChecked(preferences.showInDock());
     connect(dockRow, &QAbstractButton::toggled, this, [this](bool on) { preferences.setShowInDock(on); });

@@ -81,7 +81,9 @@ void OnboardingWindow::makeWindow()
                             services.screens,
                             services.permissionRequests,
                             hooks.practiceLinks,
-                            services.recorder};
+                            services.recorder,
+                            hooks.accessibilityProblem,
+                            hooks.chooseApplication};
     }));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -51,6 +51,9 @@ public:
         std::function<bool()> reduceMotion; // the desktop's setting, read when a step is made
         std::function<QWidget*(const Payload&)> pickerPreview; // see SetupContext
         SetupContext::Practice practiceLinks; // see SetupContext
+        std::function<AccessibilityBusProblem()> accessibilityProblem; // see SetupContext
+        // see SetupContext
+        std::function<void(std::function<void(std::optional<QString> bundleID)> done)> chooseApplication;
     };
 
     enum class Start { resume, restart };

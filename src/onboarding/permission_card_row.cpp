@@ -87,6 +87,16 @@ PermissionCardRow::PermissionCardRow(PermissionCard card, bool granted, bool cur
     line->addWidget(control, 0, Qt::AlignVCenter);
 }
 
+void PermissionCardRow::setRemedy(const QString& text)
+{
+    static_cast<QLabel*>(remedy->content())->setText(text);
+}
+
+QString PermissionCardRow::remedyText() const
+{
+    return static_cast<const QLabel*>(remedy->content())->text();
+}
+
 QWidget* PermissionCardRow::makeAllow()
 {
     const ButtonStyle style = current ? ButtonStyle(ActionButton{false, controlWidth, 32})

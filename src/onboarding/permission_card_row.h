@@ -27,6 +27,9 @@ public:
     void aim(bool granted, bool current, qreal progress);
     void showAt(qreal progress);
 
+    // What to switch on or install, shown while the permission is missing.
+    void setRemedy(const QString& text);
+    QString remedyText() const;
     // The Allow button while the permission is missing; none once it is granted.
     QAbstractButton* allowButton() const;
     // How far the row shows as granted (the check, "Allowed") and as current (the edge).

@@ -85,8 +85,25 @@ QString cardSettingsName(PermissionCard card)
     return {};
 }
 
-QString cardRemedy(PermissionCard card)
+QString cardRemedy(PermissionCard card, AccessibilityBusProblem busProblem)
 {
+    if (card == PermissionCard::accessibility) {
+        switch (busProblem) {
+        case AccessibilityBusProblem::none:
+            break;
+        case AccessibilityBusProblem::noSessionBus:
+            return localizedText(QStringLiteral(
+                "This session has no D-Bus session bus, so the accessibility bus can't start. Start your desktop "
+                "with one: display managers do, and startx does through dbus-launch."));
+        case AccessibilityBusProblem::notInstalled:
+            return localizedText(
+                QStringLiteral("Install the at-spi2-core package: it provides the accessibility bus."));
+        case AccessibilityBusProblem::notRunning:
+            return localizedText(QStringLiteral(
+                "The accessibility bus is installed but not running. Switch on assistive technologies in your "
+                "desktop's accessibility settings, or sign out and back in."));
+        }
+    }
     switch (card) {
     case PermissionCard::screen:
         return localizedText(QStringLiteral("Sign in to an X11 session so that Quorvel can see the screen."));
@@ -100,10 +117,12 @@ QString cardRemedy(PermissionCard card)
     return {};
 }
 
-PermissionsShown permissionsShown(const FeatureSet& features, const Permissions& permissions, bool reopened)
+PermissionsShown permissionsShown(const FeatureSet& features, const Permissions& permissions, bool reopened,
+                                  AccessibilityBusProblem busProblem)
 {
     PermissionsShown shown;
     bool anyGranted = false;
+    bool holdsBack = false;
     for (const PermissionCard card : neededPermissionCards(features)) {
         const bool granted = isGranted(card, permissions);
         anyGranted = anyGranted || granted;
@@ -111,8 +130,14 @@ PermissionsShown permissionsShown(const FeatureSet& features, const Permissions&
         if (current)
             shown.firstMissing = card;
         shown.rows.append({card, granted, current});
+        const bool outOfReach = card == PermissionCard::accessibility && busProblem != AccessibilityBusProblem::none;
+        holdsBack = holdsBack || (!granted && !outOfReach);
+        if (!granted && outOfReach)
+            shown.withoutLine = localizedText(
+                QStringLiteral("Without it, Quorvel can't find your agent's message box or browser tabs, and pastes "
+                               "where the keyboard focus is. You can continue now and allow it later."));
     }
-    shown.nextEnabled = !shown.firstMissing;
+    shown.nextEnabled = !holdsBack;
     if (reopened && anyGranted)
         shown.welcomeBackLine = shown.firstMissing
             ? localizedFormat(QStringLiteral("Next: %@. Press Allow next to it."), {cardTitle(*shown.firstMissing)})
@@ -178,6 +203,10 @@ PermissionsStep::PermissionsStep(const SetupContext& context, QWidget* parent)
     hintText->setContentsMargins(2, 0, 2, 0);
     hint = new Reveal(hintText, true, false);
     column->addWidget(hint);
+    withoutText = setupLabel(QString(), systemFont(12), setupColor::ink(0.7), true);
+    withoutText->setContentsMargins(2, 0, 2, 0);
+    without = new Reveal(withoutText, true, false);
+    column->addWidget(without);
     column->addStretch(1);
 
     showState(false);
@@ -231,7 +260,11 @@ void PermissionsStep::makeRows()
 
 void PermissionsStep::showState(bool animated)
 {
-    state = permissionsShown(context.preferences.features(), context.permissions, context.model.reopened());
+    // Asked only when a reading changes: it waits on the session bus.
+    const bool accessibilityMissing = !isGranted(PermissionCard::accessibility, context.permissions);
+    busProblem = accessibilityMissing && context.accessibilityProblem ? context.accessibilityProblem()
+                                                                      : AccessibilityBusProblem::none;
+    state = permissionsShown(context.preferences.features(), context.permissions, context.model.reopened(), busProblem);
     split->setNextEnabled(state.nextEnabled);
 
     QList<PermissionCard> shownCards;
@@ -248,9 +281,14 @@ void PermissionsStep::showState(bool animated)
     if (!state.welcomeBackLine.isEmpty())
         noteLine->setText(state.welcomeBackLine);
     note->aim(!state.welcomeBackLine.isEmpty(), at);
-    for (qsizetype i = 0; i < rows.size(); ++i)
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows[i]->setRemedy(cardRemedy(rows[i]->card(), busProblem));
         rows[i]->aim(state.rows[i].granted, state.rows[i].current, at);
+    }
     hint->aim(state.restartHint, at);
+    if (!state.withoutLine.isEmpty())
+        withoutText->setText(state.withoutLine);
+    without->aim(!state.withoutLine.isEmpty(), at);
 
     if (!artSwap->current() || artCard != state.firstMissing) {
         artCard = state.firstMissing;
@@ -271,6 +309,7 @@ void PermissionsStep::showAt(qreal progress)
     for (PermissionCardRow* shownRow : rows)
         shownRow->showAt(progress);
     hint->showAt(progress);
+    without->showAt(progress);
 }
 
 QWidget* PermissionsStep::makeArt() const

@@ -27,8 +27,9 @@ QString cardTitle(PermissionCard card);
 QString cardDetail(PermissionCard card);
 // The part of the desktop's settings where the permission is switched on.
 QString cardSettingsName(PermissionCard card);
-// What to switch on or install while the permission is missing.
-QString cardRemedy(PermissionCard card);
+// What to switch on or install while the permission is missing: for Accessibility, what
+// keeps the accessibility bus away, when that is known.
+QString cardRemedy(PermissionCard card, AccessibilityBusProblem busProblem = AccessibilityBusProblem::none);
 
 // What the permissions step shows for one reading of the permissions.
 struct PermissionsShown {
@@ -43,9 +44,15 @@ struct PermissionsShown {
     // The note after the setup reopened, once a needed permission is granted; empty otherwise.
     QString welcomeBackLine;
     bool restartHint = false;
+    // What will not work, said once while Continue goes on without a permission that
+    // nothing in the setup can grant; empty otherwise.
+    QString withoutLine;
 };
 
-PermissionsShown permissionsShown(const FeatureSet& features, const Permissions& permissions, bool reopened);
+// `busProblem`: what keeps the accessibility bus away, when known. Accessibility missing
+// for such a reason is the session's to mend, so it does not hold Continue back.
+PermissionsShown permissionsShown(const FeatureSet& features, const Permissions& permissions, bool reopened,
+                                  AccessibilityBusProblem busProblem = AccessibilityBusProblem::none);
 
 // The second step: one card per permission the chosen features need, a picture of where it
 // is switched on, and Continue once nothing needed is missing. It reads the permissions
@@ -66,6 +73,8 @@ public:
     // The welcome-back note and the restart hint, which fade and fold as they come and go.
     const Reveal& welcomeBackNote() const { return *note; }
     const Reveal& restartHint() const { return *hint; }
+    // What will not work while a permission that the setup cannot grant is missing.
+    const Reveal& withoutNote() const { return *without; }
     // The picture in the art pane: a SystemSettingsPicture while a card is missing.
     QWidget* art() const;
     bool isAnimating() const { return transition.isRunning(); }
@@ -85,8 +94,11 @@ private:
     QVBoxLayout* column;
     Reveal* note;
     QLabel* noteLine;
+    QLabel* withoutText;
+    Reveal* without;
     QList<PermissionCardRow*> rows;
     Reveal* hint;
+    AccessibilityBusProblem busProblem = AccessibilityBusProblem::none;
     ArtSwap* artSwap;
     std::optional<PermissionCard> artCard; // the card pictured; none for the thanks
     SetupTransition transition;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/accessibility_bus_problem.h"
+
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
+
+class QString;
 
 class QWidget;
 
@@ -49,6 +54,12 @@ struct SetupContext {
     } practice{};
     // Records the Send list's shortcut again when the desktop refused it.
     ShortcutRecorder* recorder = nullptr;
+    // What keeps the accessibility bus away while Accessibility is missing; unset where
+    // Allow can grant it.
+    std::function<AccessibilityBusProblem()> accessibilityProblem{};
+    // Lets the user pick an installed application; the answer is its bundle identifier, or
+    // none when the user cancels. Unset: the agent step offers no picking.
+    std::function<void(std::function<void(std::optional<QString> bundleID)> done)> chooseApplication{};
 };
 
 } // namespace quorvel

@@ -71,7 +71,9 @@ protected:
             return;
         const int natural =
             content->hasHeightForWidth() ? content->heightForWidth(width()) : content->sizeHint().height();
-        content->setGeometry(0, 0, width(), std::max(natural, 0));
+        // Content that asks to grow gets the whole height when it is shorter.
+        const bool grows = content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
+        content->setGeometry(0, 0, width(), std::max(grows ? height() : natural, natural));
     }
 
 private:

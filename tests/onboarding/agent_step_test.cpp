@@ -1,6 +1,7 @@
 #include "onboarding/agent_step.h"
 #include "model/agents/agent_registry.h"
 #include "model/payloads/payload.h"
+#include "onboarding/onboarding_view.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
@@ -43,6 +44,40 @@ TEST_F(AgentStepTest, withNoAgentOnlyTheNoteAndTerminalsShowAndContinueStillMove
     ASSERT_TRUE(step.frame().nextButton()->isEnabled());
     step.frame().nextButton()->click();
     EXPECT_EQ(model->step(), OnboardingStep::practice);
+}
+
+// With no agent application the step still offers a way to send: every send asking where
+// it goes (open browser tabs are among the choices), or an application named by the user,
+// which then is listed as an agent. A browser is not taken as an agent.
+TEST_F(AgentStepTest, withNoAgentItOffersAskingEachTimeAndAddingAnyApplication)
+{
+    desktop.apps().install(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    SetupContext setup = context(*model, true);
+    std::optional<QString> chosen;
+    setup.chooseApplication = [&](std::function<void(std::optional<QString>)> done) { done(chosen); };
+    AgentStep step(setup);
+    step.resize(OnboardingView::contentSize);
+    // For a person to look at, never compared.
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/agent-none-found.png"));
+    ASSERT_NE(step.askWhereRow(), nullptr);
+    ASSERT_NE(step.addAppRow(), nullptr);
+
+    step.askWhereRow()->click();
+    EXPECT_TRUE(preferences.askWhereToSend());
+    EXPECT_TRUE(step.askWhereRow()->isOn());
+
+    chosen = QStringLiteral("org.mozilla.firefox");
+    step.addAppRow()->click();
+    EXPECT_TRUE(preferences.customAgentIDs().isEmpty());
+    EXPECT_TRUE(step.showsNoAgentsNote());
+
+    chosen = QStringLiteral("org.example.Notes");
+    step.addAppRow()->click();
+    EXPECT_EQ(preferences.customAgentIDs(), QStringList{*chosen});
+    EXPECT_NE(step.agentRow(*chosen), nullptr) << "the named application is listed as an agent";
+    EXPECT_FALSE(step.showsNoAgentsNote());
+    EXPECT_EQ(step.addAppRow(), nullptr);
 }
 
 TEST_F(AgentStepTest, listsTheInstalledAgentsInTheRegistrysOrderAndTheGridFollowsTheirSwitches)

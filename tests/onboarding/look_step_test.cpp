@@ -1,10 +1,13 @@
 #include "onboarding/look_step.h"
 #include "hub/appearance/appearance_fields.h"
 #include "hub/appearance/look_preview.h"
+#include "onboarding/onboarding_view.h"
 #include "onboarding/setup_controls.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding_fixture.h"
 #include "panels/controls/switch_row.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,30 @@ TEST_F(LookStepTest, customisingShowsTheAppearanceFieldsBesideTheLivePreview)
     step.defaultRow().click();
     EXPECT_EQ(preferences.accent(), AccentChoice::ruby);
     EXPECT_EQ(step.lookFields(), nullptr);
+}
+
+// Customising in the setup's own window: the fields take the column's height below the two
+// choices, and the last switch reads as on the General page.
+TEST_F(LookStepTest, theCustomFieldsFillTheColumnAndNameTheTaskBar)
+{
+    std::unique_ptr<OnboardingModel> model;
+    showLook(model);
+    LookStep step(context(*model, true));
+    step.resize(OnboardingView::contentSize);
+    step.show();
+    step.customizeRow().click();
+    QWidget* fields = step.customFields();
+    ASSERT_NE(fields, nullptr);
+    QCoreApplication::processEvents();
+    const QWidget* column = fields->parentWidget();
+    const QWidget* room = column->parentWidget();
+    EXPECT_EQ(column->height(), room->height()) << "the column takes the room it is shown in";
+    EXPECT_LE(column->height() - fields->geometry().bottom(), 12) << "empty below the fields";
+    EXPECT_GT(fields->height(), 200) << "not a small scroll box at the top of the room";
+    EXPECT_EQ(step.dockSwitch()->accessibleName(), QStringLiteral("Show in the task bar"));
+    // For a person to look at, never compared.
+    QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+    step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/look-customizing.png"));
 }
 
 } // namespace

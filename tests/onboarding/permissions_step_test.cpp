@@ -1,4 +1,5 @@
 #include "onboarding/permissions_step.h"
+#include "onboarding/onboarding_view.h"
 #include "onboarding/permission_card_row.h"
 #include "onboarding/setup_frame.h"
 #include "onboarding/setup_reveal.h"
@@ -129,6 +130,58 @@ TEST_F(PermissionsStepTest, continueFollowsAGrantWithinOneTickBothWays)
     advance(PermissionsStep::recheck);
     EXPECT_FALSE(step.frame().nextButton()->isEnabled()) << "a withdrawn permission blocks Continue again";
     EXPECT_EQ(step.shown().firstMissing, PermissionCard::accessibility);
+}
+
+// Accessibility missing because the session has no accessibility bus is not Allow's to
+// grant: the card says what is really missing, Continue goes on, and what will not work is
+// said once. The same step where Allow can grant it still waits for it.
+TEST_F(PermissionsStepTest, aMissingAccessibilityBusIsNamedAndDoesNotTrapTheUser)
+{
+    preferences.setFeatures({Feature::screenshots});
+    grant(Pane::screen);
+    const auto model = makeModel();
+    model->setStep(OnboardingStep::permissions);
+    const struct {
+        AccessibilityBusProblem problem;
+        const char* remedyStart; // of the accessibility card's advice
+    } cases[] = {
+        {AccessibilityBusProblem::notRunning, "The accessibility bus is installed but not running."},
+        {AccessibilityBusProblem::notInstalled, "Install the at-spi2-core package"},
+        {AccessibilityBusProblem::noSessionBus, "This session has no D-Bus session bus"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.remedyStart);
+        SetupContext setup = context(*model, true);
+        int asked = 0;
+        setup.accessibilityProblem = [&] {
+            ++asked;
+            return example.problem;
+        };
+        PermissionsStep step(setup);
+        if (example.problem == AccessibilityBusProblem::notRunning) {
+            // For a person to look at, never compared.
+            step.resize(OnboardingView::contentSize);
+            QDir().mkpath(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup"));
+            step.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/setup/permissions-no-bus.png"));
+        }
+        EXPECT_TRUE(step.frame().nextButton()->isEnabled()) << "the user is never held in the setup";
+        EXPECT_TRUE(
+            step.row(PermissionCard::accessibility)->remedyText().startsWith(QLatin1String(example.remedyStart)))
+            << step.row(PermissionCard::accessibility)->remedyText().toStdString();
+        EXPECT_TRUE(step.withoutNote().isShowing());
+        EXPECT_TRUE(step.shown().withoutLine.contains(QStringLiteral("You can continue now")));
+        advance(PermissionsStep::recheck * 3);
+        EXPECT_EQ(asked, 1) << "asked again only when a reading changes";
+
+        grant(Pane::accessibility);
+        advance(PermissionsStep::recheck);
+        EXPECT_FALSE(step.withoutNote().isShowing()) << "nothing is missing any more";
+        desktop.privacy().setStatus(Pane::accessibility, Permissions::Status::denied);
+    }
+
+    PermissionsStep askable(context(*model, true));
+    EXPECT_FALSE(askable.frame().nextButton()->isEnabled()) << "where Allow can grant it, Continue waits";
+    EXPECT_FALSE(askable.withoutNote().isShowing());
 }
 
 TEST_F(PermissionsStepTest, leavingTheStepStopsTheReadings)

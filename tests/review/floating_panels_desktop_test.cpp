@@ -52,12 +52,13 @@ protected:
         client = std::make_unique<X11TestClient>(desktop->display());
         ASSERT_TRUE(client->isConnected());
         client->movePointer({5, 5});
-        // The screen shows one known colour everywhere.
+        // The screen shows one known colour everywhere, below every other window.
         cover = client->create(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), true);
         const uint32_t background[] = {qRgb(backdrop.red(), backdrop.green(), backdrop.blue())};
         xcb_change_window_attributes(client->connection, cover, XCB_CW_BACK_PIXEL, background);
         client->map(cover);
-        client->raise(cover);
+        const uint32_t lowest[] = {XCB_STACK_MODE_BELOW};
+        xcb_configure_window(client->connection, cover, XCB_CONFIG_WINDOW_STACK_MODE, lowest);
         client->sync();
     }
 
@@ -136,8 +137,8 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
         onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_FLOATING_PANELS_PROBE), {report, picture}, onX11);
         ASSERT_NE(probe, nullptr);
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportOf(report).contains(QStringLiteral("shot")); }))
-            << "no picture of the screen: " << reportOf(report).join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportedRect(report, QStringLiteral("stack")).has_value(); }))
+            << "the panels never showed";
         const QRect ring = *reportedRect(report, QStringLiteral("ring"));
         const QRect bar = *reportedRect(report, QStringLiteral("bar"));
         const QRect stack = *reportedRect(report, QStringLiteral("stack"));
@@ -169,6 +170,12 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
         keepScreenPicture(stack.adjusted(-20, -20, 20, 20) & screenRect, QStringLiteral("stack-panel-") + look);
 
         // The picture of the whole screen holds none of them.
+        QFile asking(report + QStringLiteral(".shoot"));
+        ASSERT_TRUE(asking.open(QIODevice::WriteOnly));
+        asking.close();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportOf(report).contains(QStringLiteral("shot")); },
+                                           std::chrono::seconds(20)))
+            << "no picture of the screen: " << reportOf(report).join(QLatin1Char('|')).toStdString();
         const QImage screen(picture);
         ASSERT_EQ(screen.size(), QSize(RealDesktop::screenWidth, RealDesktop::screenHeight));
         for (const QRect& left : {bar, stack, ring}) {

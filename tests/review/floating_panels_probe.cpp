@@ -1,8 +1,8 @@
 // Shows what floats over the screen after an area was captured from the Send list while
 // items wait, on the X server it is started on, the way the application does: the ring
 // around the area, the bar under it and the stack panel at the right edge. It reports
-// where each is, then takes a picture of the whole screen as a capture does, and reports
-// that it did:
+// where each is, then, once a file named as the report with ".shoot" added exists, takes a
+// picture of the whole screen as a capture does, and reports that it did:
 //   floating_panels_probe <report file> <picture file>
 
 #include "capture/capture_context.h"
@@ -96,9 +96,17 @@ int main(int argc, char** argv)
         report(path, QStringLiteral("ring ") + rectText(ring.window()->frameGeometry()));
         report(path, QStringLiteral("bar ") + rectText(barPanel.frameGeometry()));
         report(path, QStringLiteral("stack ") + rectText(stackPanel.frameGeometry()));
+    });
+    // The picture is taken once the test has looked at the screen and asks for it.
+    std::function<void()> waitForAsking = [&] {
+        if (!QFile::exists(path + QStringLiteral(".shoot"))) {
+            scheduler.after(50ms, waitForAsking);
+            return;
+        }
         const CaptureResult<QImage> picture = regionSnapshot(screens.mainScreen().frame, context);
         const auto* image = std::get_if<QImage>(&picture);
         report(path, image && image->save(picturePath) ? QStringLiteral("shot") : QStringLiteral("no shot"));
-    });
+    };
+    waitForAsking();
     return application.exec();
 }
