@@ -32,8 +32,10 @@ void ClipboardStarter::takeClipboard()
         return;
     const Pasteboard& pasteboard = platform.pasteboard();
     std::optional<Payload> payload = payloadFromPasteboard(pasteboard, &Flow::handOverFiles);
-    if (!payload)
+    if (!payload) {
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("The clipboard is empty"), QStringLiteral("Copy something first."));
+    }
     if (const auto* text = std::get_if<Payload::Text>(&payload->value()); text && pasteboardIsConcealed(pasteboard))
         concealed.add(text->text);
     ScreenshotStarter::nameImage(*payload,
