@@ -30,8 +30,10 @@ void ClipboardStarter::connectTo(Starters& starters)
 
 void ClipboardStarter::takeClipboard()
 {
-    if (!flow || reading)
+    if (!flow)
         return;
+    if (reading)
+        return flow->captureCameToNothing();
     reading = true;
     // The application holding the clipboard answers over its own time; the main thread does
     // not wait for it, and waits no longer than the Send list does. The guard is made here
@@ -54,12 +56,14 @@ void ClipboardStarter::send(const Taken& taken)
     reading = false;
     if (!flow)
         return;
-    if (!taken.payload && taken.ownerSilent)
-        return flow->showResult(
-            QStringLiteral("No answer from the clipboard"),
-            QStringLiteral("The app that holds the clipboard didn't answer. Copy again, then try once more."));
-    if (!taken.payload)
+    if (!taken.payload) {
+        flow->captureCameToNothing();
+        if (taken.ownerSilent)
+            return flow->showResult(
+                QStringLiteral("No answer from the clipboard"),
+                QStringLiteral("The app that holds the clipboard didn't answer. Copy again, then try once more."));
         return flow->showResult(QStringLiteral("The clipboard is empty"), QStringLiteral("Copy something first."));
+    }
     Payload payload = *taken.payload;
     if (const auto* text = std::get_if<Payload::Text>(&payload.value()); text && taken.concealed)
         concealed.add(text->text);

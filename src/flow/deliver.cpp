@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "sendlist/picker_model.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -91,6 +93,11 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
         return;
     }
 
+    if (send.unconfirmedCaptures > 0) {
+        --send.unconfirmedCaptures;
+        return confirmFirst(payload, choice, app);
+    }
+
     std::optional<AgentTarget> target;
     bool usual = false;
     if (choice.is<SendChoice::Clipboard>()) {
@@ -126,8 +133,6 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
     const Preferences& settings = services.preferences;
     const bool skipPreview = send.skipPreviewOnce;
     send.skipPreviewOnce = false;
-    const bool confirm = send.confirmBeforeSending;
-    send.confirmBeforeSending = false;
 
     if (settings.clipboardOnly() && usual)
         return copyOnlyHandOff(payload, app);
@@ -138,9 +143,54 @@ void Flow::deliverToDestination(const Payload& payload, const std::optional<Runn
                                                  pair->from.bundleID);
         return take(steps.showQuickPicker, "showQuickPicker", payload, app, std::move(two));
     }
-    if (confirm || (settings.previewOn(payload.previewKind()) && !skipPreview))
-        return take(steps.showPreview, "showPreview", payload, *target, app);
+    if (settings.previewOn(payload.previewKind()) && !skipPreview)
+        return take(steps.showPreview, "showPreview", payload, PreviewOpening::headedFor(*target), app);
     take(steps.handOff, "handOff", payload, target, app, takeSendFlag());
+}
+
+// Content that outside input took without the user's gesture is shown before it goes
+// anywhere: the folder and the clipboard too, and a destination still to pick is picked
+// in the preview, where the content is seen.
+void Flow::confirmFirst(const Payload& payload, const SendChoice& choice, const std::optional<RunningApplication>& app)
+{
+    send.placeWasShown = false;
+    send.skipPreviewOnce = false;
+    send.sendFlipped = false;
+    send.sendOverride.reset();
+    if (refuseWhileConfirmationWaits())
+        return;
+    PreviewOpening opening;
+    opening.fromOutside = true;
+    if (const auto* agent = std::get_if<SendChoice::Agent>(&choice.value))
+        opening.target = agent->target;
+    else if (choice.is<SendChoice::Usual>() && !services.preferences.askWhereToSend() &&
+             !services.preferences.clipboardOnly())
+        opening.target = services.registry.targetForFrontApp(app);
+    opening.toFolder = choice.is<SendChoice::Folder>();
+    take(steps.showPreview, "showPreview", payload, opening, app);
+}
+
+bool Flow::confirmationWaits() const
+{
+    return confirmingPreview && shown.preview.panel() == confirmingPreview;
+}
+
+bool Flow::refuseWhileConfirmationWaits()
+{
+    if (!confirmationWaits())
+        return false;
+    // One send at a time waits for the user; a second never takes the first's place.
+    showResult(QStringLiteral("A send is waiting for you"),
+               QStringLiteral("Paste or cancel the one in the preview first. This one was not sent."));
+    // Beside the preview, whose corner it would otherwise cover.
+    if (FloatingPanel* said = shown.result.panel())
+        said->placeBelow(confirmingPreview->frame(), false);
+    return true;
+}
+
+void Flow::captureCameToNothing()
+{
+    send.unconfirmedCaptures = std::max(0, send.unconfirmedCaptures - 1);
 }
 
 void Flow::copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app)

@@ -18,6 +18,7 @@
 #include "sendlist/quick_picker_view.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QUrl>
 #include <memory>
@@ -74,9 +75,10 @@ struct SendRouting {
     bool sendFlipped = false; // the user flipped the send mode for this capture
     std::optional<bool> sendOverride; // a fixed answer to whether Return follows the paste
     bool markupNext = false;
-    // The capture goes to an agent only after the user confirmed it in the preview, even
-    // with the preview turned off (sends started from outside that take content unasked).
-    bool confirmBeforeSending = false;
+    // Captures still to come of runs started from outside that take content unasked: each
+    // goes to the preview, whatever its destination and with no Return, before it goes
+    // anywhere. Counted per run, so that a later run neither clears nor takes another's.
+    int unconfirmedCaptures = 0;
     // The area of the last area capture and when it was taken, for the flight of the
     // picture to its target; the hand-off reads and clears it.
     struct Flight {
@@ -205,6 +207,16 @@ public:
     void run(const RunRequest& request);
     // Routes the send in progress to the clipboard alone; the last destination stays.
     void sendToClipboard();
+    // A run's capture came to nothing (nothing selected, an empty clipboard, no page, a
+    // failed capture): the confirmation it was owed goes with it.
+    void captureCameToNothing();
+    // Whether a preview that a run from outside opened still waits for the user.
+    bool confirmationWaits() const;
+    // The preview step tells which of its panels waits for such a confirmation.
+    void setConfirmingPreview(FloatingPanel* panel) { confirmingPreview = panel; }
+    // While such a preview waits, another send from outside is refused, and the user told:
+    // true then.
+    bool refuseWhileConfirmationWaits();
     // Whether Return follows the paste of this send; resets the send's two flags.
     bool takeSendFlag();
     // Sends a payload of the history again (send_again.cpp): through the preview to the
@@ -350,6 +362,7 @@ private:
     void prepareUsualAgent();
     void deliverToDestination(const Payload& payload, const std::optional<RunningApplication>& app);
     void copyOnlyHandOff(const Payload& payload, const std::optional<RunningApplication>& app);
+    void confirmFirst(const Payload& payload, const SendChoice& choice, const std::optional<RunningApplication>& app);
     void reportClipboardWrite(bool written, const Payload& payload, const std::optional<RunningApplication>& app);
     void pickerPicked(const AgentTarget& target);
     void pickerSave();
@@ -365,6 +378,7 @@ private:
     SendRouting send;
     QList<Payload> waiting;
     FlowPanels shown;
+    QPointer<FloatingPanel> confirmingPreview; // the preview a run from outside waits in
     std::shared_ptr<AreaRecorder> currentRecorder;
     std::optional<AppAction> listening;
     OutcomeConnections outcomeLinks;

@@ -132,7 +132,8 @@ void Flow::setRoutingFor(const RunRequest& request)
     send.sendFlipped = false;
     send.sendOverride = request.send;
     send.markupNext = request.markup;
-    send.confirmBeforeSending = request.confirmBeforeSending;
+    if (request.confirmBeforeSending)
+        ++send.unconfirmedCaptures;
     send.afterModel = listens ? nullptr : request.after;
     noteAfterAction(send.afterModel, action);
     send.afterRect.reset();

@@ -46,14 +46,16 @@ std::optional<ScreenInfo> FullScreenStarter::screenUnderPointer(const QList<Scre
 
 void FullScreenStarter::captureFullScreen()
 {
-    if (!flow || !flow->screenRecordingAllowed())
+    if (!flow)
         return;
+    if (!flow->screenRecordingAllowed())
+        return flow->captureCameToNothing();
     const Platform& platform = services.platform;
     const std::optional<RunningApplication> source = frontmostOtherApp(platform.workspace());
     const Screens& screens = platform.screens();
     const std::optional<ScreenInfo> screen = screenUnderPointer(screens.screens(), screens.mouseLocation());
     if (!screen)
-        return;
+        return flow->captureCameToNothing();
 
     const QString name = ScreenshotStarter::pictureName(std::nullopt, platform.scheduler().currentDateTime());
     const ImageQuality quality = services.preferences.imageQuality();
@@ -70,8 +72,10 @@ void FullScreenStarter::captured(const std::optional<RunningApplication>& source
 {
     if (!flow)
         return;
-    if (const CaptureFailure* failure = failureOf(result))
+    if (const CaptureFailure* failure = failureOf(result)) {
+        flow->captureCameToNothing();
         return flow->showCaptureFailed(*failure);
+    }
     Payload payload = std::get<Payload>(std::move(result));
     ScreenshotStarter::nameImage(payload, name);
     coverCapture(services.redactor, this, flow, payload,

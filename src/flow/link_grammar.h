@@ -25,11 +25,14 @@ struct LinkRequest {
 // A query item as written: its name and its value, absent when written without "=".
 using LinkQueryItem = std::pair<QString, std::optional<QString>>;
 
-// The longest link that is read at all; anything longer is dropped unread, so a huge
-// argument or a hostile page cannot make the parser chew through megabytes.
-inline constexpr qsizetype maxLinkLength = 8 * 1024;
+// The longest link that is read at all, so a huge argument or a hostile page cannot make
+// the parser chew through megabytes. It holds any link whose question and name keep to
+// their limits below, written out in percent escapes.
+inline constexpr qsizetype maxLinkLength = 64 * 1024;
 // Questions longer than this are cut, counted in user-perceived characters.
 inline constexpr qsizetype maxLinkQuestionLength = 300;
+// No application or chat site has a longer name; the command line refuses a longer one.
+inline constexpr qsizetype maxLinkNameLength = 200;
 
 // The request a link asks for, or nothing when the text is not a usable link of the
 // application's scheme: another scheme, no host, an unknown action word, a text longer

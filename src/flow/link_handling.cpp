@@ -36,6 +36,8 @@ LinkHandling::LinkHandling(Services services, QObject* parent)
 
 void LinkHandling::handle(const QString& link)
 {
+    if (link.size() > maxLinkLength)
+        return showLinkTooLong();
     if (const auto request = parseLink(link))
         handle(*request);
     else
@@ -61,7 +63,10 @@ void LinkHandling::handle(const LinkRequest& request)
 {
     if (!services.preferences.allowLinks())
         return showLinksTurnedOff();
-    if (!request.to)
+    if (services.flow.refuseWhileConfirmationWaits())
+        return;
+    // A repeat goes where the last send went, whatever the link names.
+    if (!request.to || request.action == AppAction::repeatLast)
         return start(request, SendChoice{});
     if (const auto word = destinationWord(*request.to))
         return start(request, *word);
@@ -88,6 +93,12 @@ void LinkHandling::showLinksTurnedOff()
                                                self->services.openShortcutSettings();
                                        }});
     flow.presentResult(std::move(fields));
+}
+
+void LinkHandling::showLinkTooLong()
+{
+    services.flow.showResult(QStringLiteral("That link is too long"),
+                             QStringLiteral("Quorvel did nothing with it. Ask a shorter question."));
 }
 
 // Browsers are asked off the main thread, all of them within one bound, so a name that
@@ -146,6 +157,9 @@ void LinkHandling::start(const LinkRequest& request, const SendChoice& choice)
 
 void LinkHandling::runNow(const LinkRequest& request, const SendChoice& choice)
 {
+    // The preview may have come up while the chat tabs were read or the pause ran.
+    if (services.flow.refuseWhileConfirmationWaits())
+        return;
     RunRequest run;
     run.action = request.action;
     run.choice = choice;

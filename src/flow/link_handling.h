@@ -22,8 +22,9 @@ class Workspace;
 
 // Acts on links of the application's own scheme and on the command line's sends, which
 // arrive as such links. Outside input cannot act for the user: such a send never
-// presses Return, and an action that takes content without the user's own gesture is
-// confirmed in the preview before it goes to an agent.
+// presses Return, an action that takes content without the user's own gesture is
+// confirmed in the preview before it goes anywhere, and while such a preview waits for
+// the user, another link is refused.
 class LinkHandling : public QObject {
 public:
     // How long the browsers together may take to list their chat tabs; later counts as none.
@@ -47,7 +48,8 @@ public:
 
     explicit LinkHandling(Services services, QObject* parent = nullptr);
 
-    // A link as it arrived; one that is not a usable link is dropped without a word.
+    // A link as it arrived. One longer than any link is refused with a word; one that is
+    // not a link of ours at all is dropped without one.
     void handle(const QString& link);
     void handle(const LinkRequest& request);
 
@@ -56,6 +58,7 @@ public:
 
 private:
     void showLinksTurnedOff();
+    void showLinkTooLong();
     void lookUpChatTab(const LinkRequest& request);
     void showNoAppCalled(const QString& name);
     void start(const LinkRequest& request, const SendChoice& choice);

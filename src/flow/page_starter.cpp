@@ -50,13 +50,17 @@ void PageStarter::takePage()
     if (!flow)
         return;
     const Source source = frontmostOtherApp(platform.workspace());
-    if (!source)
+    if (!source) {
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("No web page"), QStringLiteral("Open a page in your browser first."));
-    if (!isReadableBrowser(platform.browserScripting(), *source))
+    }
+    if (!isReadableBrowser(platform.browserScripting(), *source)) {
+        flow->captureCameToNothing();
         return flow->showResult(
             QStringLiteral("That isn't a browser"),
             QStringLiteral("Open a page in Firefox, Chrome, Chromium, Brave or Edge, then press the "
                            "shortcut there."));
+    }
     readFrontPage(platform.browserScripting(), *source, this,
                   [this, source](const BrowserReader::Result& page) { handlePage(page, source); });
 }
@@ -67,8 +71,10 @@ void PageStarter::handlePage(const BrowserReader::Result& page, const Source& so
         return;
     switch (page.kind()) {
     case BrowserReader::Result::Kind::notAllowed:
+        flow->captureCameToNothing();
         return flow->showPermissionPanel(PermissionPanel::automation);
     case BrowserReader::Result::Kind::none:
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("No page found"), QStringLiteral("That browser has no open page."));
     case BrowserReader::Result::Kind::page:
         return flow->deliver(Payload::Link{page.title(), page.url()}, source);

@@ -102,15 +102,10 @@ void PasteActions::tryAgain(const Payload& payload, const RouteSteps::Source& so
 {
     services.flow.closeResult();
     services.flow.routing().pendingFollowUps.clear();
-    const std::optional<AgentTarget> target = services.registry.targetForFrontApp(source);
-    if (!target) {
-        // Nowhere to head for: the user picks where it goes.
-        if (const auto& pick = services.flow.routeSteps().showQuickPicker)
-            pick(payload, source, nullptr);
-        return;
-    }
+    // With nowhere to head for, the preview opens with nothing chosen and Paste off: the
+    // user picks the destination there, seeing what goes.
     if (const auto& preview = services.flow.routeSteps().showPreview)
-        preview(payload, *target, source);
+        preview(payload, PreviewOpening::headedFor(services.registry.targetForFrontApp(source)), source);
     else
         qWarning("No step is connected for showPreview; the send is dropped");
 }

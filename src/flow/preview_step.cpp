@@ -64,6 +64,7 @@ bool previewSpaceToggles(int key, Qt::KeyboardModifiers modifiers)
 struct PreviewStep::Session {
     std::unique_ptr<PreviewModel> model;
     RouteSteps::Source source;
+    bool fromOutside = false;
     std::unique_ptr<QObject> keys; // the panel's own keys
 };
 
@@ -74,9 +75,9 @@ PreviewStep::PreviewStep(Services services, QObject* parent)
                                            services.platform.inputMonitor(),
                                            [&preferences = services.preferences] { return preferences.colorScheme(); }))
 {
-    services.flow.routeSteps().showPreview = [this](const Payload& payload, const AgentTarget& target,
+    services.flow.routeSteps().showPreview = [this](const Payload& payload, const PreviewOpening& opening,
                                                     const RouteSteps::Source& source) {
-        show(payload, target, source);
+        show(payload, opening, source);
     };
 }
 
@@ -91,8 +92,7 @@ PreviewModel* PreviewStep::model() const
     return current ? current->model.get() : nullptr;
 }
 
-void PreviewStep::show(const Payload& payload, const std::optional<AgentTarget>& target,
-                       const RouteSteps::Source& source)
+void PreviewStep::show(const Payload& payload, const PreviewOpening& opening, const RouteSteps::Source& source)
 {
     Flow& flow = services.flow;
     flow.closeTransientPanels();
@@ -106,9 +106,14 @@ void PreviewStep::show(const Payload& payload, const std::optional<AgentTarget>&
         },
         {services.players, services.platform.scheduler(), probe, services.inBackground}};
     auto session = std::make_shared<Session>();
-    session->model = std::make_unique<PreviewModel>(payload, target, std::move(modelServices));
+    session->model = std::make_unique<PreviewModel>(payload, opening.target, std::move(modelServices));
     session->source = source;
+    session->fromOutside = opening.fromOutside;
     PreviewModel& model = *session->model;
+    model.setSendOffered(!opening.fromOutside);
+    // Only a folder already chosen: the preview does not open with a folder chooser over it.
+    if (opening.toFolder && services.folder.current())
+        model.chooseTarget(saveInFolderTargetID, services.folder);
 
     const QPointer<PreviewStep> self(this);
     PreviewView::Fields fields{model,
@@ -172,6 +177,8 @@ void PreviewStep::show(const Payload& payload, const std::optional<AgentTarget>&
         if (self && self->current == session)
             self->current.reset();
     });
+    if (opening.fromOutside)
+        flow.setConfirmingPreview(panel);
     const bool unasked = std::exchange(flow.routing().arrivesUnasked, false);
     panel->placeAtCorner(services.preferences.panelCorner(), !unasked);
 }
@@ -187,9 +194,10 @@ void PreviewStep::paste(const std::optional<AgentTarget>& target, const Payload&
     if (!current)
         return;
     const RouteSteps::Source source = current->source;
+    const bool pressesReturn = send && !current->fromOutside;
     dismiss();
     if (const auto& handOff = services.flow.routeSteps().handOff)
-        handOff(payload, target, source, send);
+        handOff(payload, target, source, pressesReturn);
 }
 
 void PreviewStep::save(const Payload& payload)
@@ -211,15 +219,16 @@ void PreviewStep::markUp()
     if (!current)
         return;
     const Payload captured = current->model->payload();
-    const std::optional<AgentTarget> chosen = current->model->selectedChoice();
+    PreviewOpening opening = PreviewOpening::headedFor(current->model->selectedChoice());
+    opening.fromOutside = current->fromOutside;
     const RouteSteps::Source source = current->source;
     dismiss();
     const QPointer<PreviewStep> self(this);
     // Cancelling the editor brings the capture back as it was: the user gave up the marks,
     // not the capture.
-    auto back = [self, chosen, source](const Payload& payload) {
+    auto back = [self, opening, source](const Payload& payload) {
         if (self)
-            self->show(payload, chosen, source);
+            self->show(payload, opening, source);
     };
     if (const auto& showMarkup = services.flow.routeSteps().showMarkup)
         showMarkup(

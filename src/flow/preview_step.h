@@ -50,8 +50,8 @@ public:
     explicit PreviewStep(Services services, QObject* parent = nullptr);
     ~PreviewStep() override;
 
-    // Shows the preview of `payload`, headed for `target` (none: the user picks).
-    void show(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source);
+    // Shows the preview of `payload`, opened as `opening` says.
+    void show(const Payload& payload, const PreviewOpening& opening, const RouteSteps::Source& source);
     // Closes the preview with its key watcher and player; the capture stays with its caller.
     void dismiss();
     // The model of the preview on screen, none while none is shown.

@@ -15,6 +15,23 @@ namespace quorvel {
 class PaletteModel;
 class PickerModel;
 
+// How the preview of a capture opens.
+struct PreviewOpening {
+    std::optional<AgentTarget> target; // none: the user picks where it goes
+    bool toFolder = false; // the folder is chosen
+    // Outside input started the send: the user confirms it here, and its paste never
+    // presses Return.
+    bool fromOutside = false;
+
+    // The preview of a send the user started, headed for `target`.
+    static PreviewOpening headedFor(std::optional<AgentTarget> target)
+    {
+        PreviewOpening opening;
+        opening.target = std::move(target);
+        return opening;
+    }
+};
+
 // The steps a routed capture can go on to. The flow connects the ones it runs itself (the
 // hand-off and its outcome); the parts that own a panel or a step (the after-capture bar,
 // markup, the stack, the spoken follow-up, the quick picker, the preview, the folder)
@@ -32,7 +49,7 @@ struct RouteSteps {
     std::function<void(const Payload&, const Source&, bool stacking)> askFollowUp;
     // No model: the picker of every agent, built by the host.
     std::function<void(const Payload&, const Source&, std::shared_ptr<PickerModel> model)> showQuickPicker;
-    std::function<void(const Payload&, const AgentTarget&, const Source&)> showPreview;
+    std::function<void(const Payload&, const PreviewOpening&, const Source&)> showPreview;
     std::function<void(const QList<Payload>& items, const Source&, bool skipChooser)> saveToFolder;
     // Starts the paste into the target's message box; the report ends in `showHandoffOutcome`.
     std::function<void(const Payload&, const std::optional<AgentTarget>&, const Source&, bool send)> handOff;

@@ -37,12 +37,16 @@ void SelectionStarter::takeSelection(bool withLink)
     if (!flow)
         return;
     const Source source = frontmostOtherApp(platform.workspace());
-    if (!source)
+    if (!source) {
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("Nothing selected"),
                                 QStringLiteral("Select some text in another app first."));
+    }
     Accessibility& accessibility = platform.accessibility();
-    if (!accessibility.isProcessTrusted())
+    if (!accessibility.isProcessTrusted()) {
+        flow->captureCameToNothing();
         return flow->showPermissionPanel(PermissionPanel::accessibilityForSelection);
+    }
     if (const auto text = focusedSelectedText(accessibility, source))
         return handleSelection(text, source, withLink);
     copier.copySelectedText([self = QPointer<SelectionStarter>(this), source, withLink](std::optional<QString> text) {
@@ -59,6 +63,7 @@ void SelectionStarter::handleSelection(const std::optional<QString>& text, const
     if (trimmed.isEmpty()) {
         const QString appName = source && !source->localizedName.isEmpty() ? source->localizedName
                                                                            : localizedText(QStringLiteral("that app"));
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("Nothing selected"),
                                 localizedFormat(QStringLiteral("Select some text in %@ first."), {appName}));
     }

@@ -20,7 +20,7 @@ void Flow::sendAgain(const Payload& payload)
         return;
     }
     if (steps.showPreview)
-        steps.showPreview(payload, *target, source);
+        steps.showPreview(payload, PreviewOpening::headedFor(*target), source);
     else
         qWarning("No step is connected for showPreview; the send is dropped");
 }

@@ -46,9 +46,9 @@ protected:
             calls << QStringLiteral("handOff(%1, send %2)")
                          .arg(target ? target->name : QString(), send ? QStringLiteral("on") : QStringLiteral("off"));
         };
-        steps.showPreview = [this](const Payload& payload, const AgentTarget& target, const auto&) {
+        steps.showPreview = [this](const Payload& payload, const PreviewOpening& opening, const auto&) {
             delivered = payload;
-            calls << QStringLiteral("showPreview(%1)").arg(target.name);
+            calls << QStringLiteral("showPreview(%1)").arg(opening.target ? opening.target->name : QString());
         };
         steps.showMarkup = [this](const Payload& payload, const auto&, auto, auto) {
             delivered = payload;

@@ -73,8 +73,11 @@ protected:
                          .arg(nameOf(payload), names.join(QStringLiteral(" + ")), model->hereID.value_or(QString()),
                               model->lastID.value_or(QString()), onOff(model->hasFolder));
         };
-        steps.showPreview = [this](const Payload& payload, const AgentTarget& target, const auto&) {
-            calls << QStringLiteral("showPreview(%1, %2)").arg(nameOf(payload), target.name);
+        steps.showPreview = [this](const Payload& payload, const PreviewOpening& opening, const auto&) {
+            calls << QStringLiteral("showPreview(%1, %2%3%4)")
+                         .arg(nameOf(payload), opening.target ? opening.target->name : QStringLiteral("nothing chosen"),
+                              opening.toFolder ? QStringLiteral(", folder") : QString(),
+                              opening.fromOutside ? QStringLiteral(", from outside") : QString());
         };
         steps.saveToFolder = [this](const QList<Payload>& items, const auto&, bool skipChooser) {
             QStringList names;
@@ -319,6 +322,101 @@ TEST_F(DeliverTest, droppingTheMarkupClearsWhatWaitedAndMarkedUpPicturesGoOn)
     EXPECT_EQ(calls,
               (QStringList{QStringLiteral("showMarkup(Screenshot)"),
                            QStringLiteral("handOff(Screenshot, Claude, send on)")}));
+}
+
+// Content that a run from outside took unasked is seen before it goes anywhere: every
+// destination opens the preview, which never offers Return, and a later run of the user's
+// own does not take the confirmation away.
+TEST_F(DeliverTest, aCaptureOwedAConfirmationOpensThePreviewWhateverItsDestination)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool fromAgent = false;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"the usual place", [] {}, false, "showPreview(Text \"hello\", Claude, from outside)"},
+        {"an agent by name", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Agent{agent(chatGPT)}}; },
+         false, "showPreview(Text \"hello\", ChatGPT, from outside)"},
+        {"the clipboard", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Clipboard{}}; }, false,
+         "showPreview(Text \"hello\", nothing chosen, from outside)"},
+        {"the folder", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Folder{}}; }, false,
+         "showPreview(Text \"hello\", nothing chosen, folder, from outside)"},
+        {"the quick picker", [this] { flow.routing().sendChoice = SendChoice{SendChoice::Choose{}}; }, false,
+         "showPreview(Text \"hello\", nothing chosen, from outside)"},
+        {"asking where to send", [this] { preferences.setAskWhereToSend(true); }, false,
+         "showPreview(Text \"hello\", nothing chosen, from outside)"},
+        {"the two-agent question", [] {}, true, "showPreview(Text \"hello\", Claude, from outside)"},
+        {"clipboard only", [this] { preferences.setClipboardOnly(true); }, false,
+         "showPreview(Text \"hello\", nothing chosen, from outside)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        flow.routing() = SendRouting{};
+        preferences.setClipboardOnly(false);
+        preferences.setAskWhereToSend(false);
+        desktop.clipboard().write({{Pasteboard::textType, QByteArray("the user's own")}});
+        flow.run(RunRequest{.action = AppAction::clipboard,
+                            .choice = {},
+                            .voice = false,
+                            .stack = false,
+                            .prompt = std::nullopt,
+                            .source = QStringLiteral("link"),
+                            .after = nullptr,
+                            .markup = false,
+                            .send = false,
+                            .confirmBeforeSending = true});
+        flow.routing().questionNext.reset();
+        c.arrange();
+        flow.deliver(someWords, c.fromAgent ? claudeApp : editorApp);
+        EXPECT_EQ(calls.join(QStringLiteral("; ")), QString::fromUtf8(c.call));
+        EXPECT_EQ(desktop.clipboard().string(), QStringLiteral("the user's own")) << "nothing went anywhere";
+        EXPECT_EQ(flow.routing().unconfirmedCaptures, 0);
+    }
+
+    // Two runs from outside, a run of the user's own between them: each capture from
+    // outside is still owed its preview.
+    calls.clear();
+    flow.routing() = SendRouting{};
+    preferences.setClipboardOnly(false);
+    RunRequest fromOutside{.action = AppAction::fullScreen,
+                           .choice = {},
+                           .voice = false,
+                           .stack = false,
+                           .prompt = std::nullopt,
+                           .source = QStringLiteral("link"),
+                           .after = nullptr,
+                           .markup = false,
+                           .send = false,
+                           .confirmBeforeSending = true};
+    flow.run(fromOutside);
+    flow.run(fromOutside);
+    flow.run(RunRequest{.action = AppAction::screenshot,
+                        .choice = {},
+                        .voice = false,
+                        .stack = false,
+                        .prompt = std::nullopt,
+                        .source = QStringLiteral("shortcut"),
+                        .after = nullptr,
+                        .markup = false,
+                        .send = std::nullopt,
+                        .confirmBeforeSending = false});
+    flow.deliver(aShot, editorApp);
+    flow.deliver(aShot, editorApp);
+    flow.deliver(aShot, editorApp);
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("showPreview(Screenshot, Claude, from outside)"),
+                           QStringLiteral("showPreview(Screenshot, Claude, from outside)"),
+                           QStringLiteral("handOff(Screenshot, Claude, send on)")}));
+
+    // A run from outside whose capture came to nothing owes nothing more.
+    calls.clear();
+    flow.run(fromOutside);
+    flow.captureCameToNothing();
+    flow.deliver(aShot, editorApp);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(Screenshot, Claude, send off)")});
 }
 
 } // namespace

@@ -57,12 +57,51 @@ TEST_F(LinkHandlingTest, DestinationWordsNeverPressReturnAndUnaskedContentIsConf
     for (const WordCase& entry : cases) {
         SCOPED_TRACE(entry.link);
         started.clear();
+        flow.routing().unconfirmedCaptures = 0;
         links.handle(QString::fromUtf8(entry.link));
         EXPECT_EQ(started, QStringList{QString::fromUtf8(entry.start)});
         EXPECT_EQ(flow.routing().sendChoice, entry.choice);
         EXPECT_EQ(flow.routing().sendOverride, std::optional<bool>(false)) << "a link never presses Return";
-        EXPECT_EQ(flow.routing().confirmBeforeSending, entry.confirm);
+        EXPECT_EQ(flow.routing().unconfirmedCaptures, entry.confirm ? 1 : 0);
     }
+}
+
+TEST_F(LinkHandlingTest, ARepeatIgnoresItsDestinationAndALinkWaitsNoTurnWhileOneIsConfirmed)
+{
+    links.handle(QStringLiteral("quorvel://repeat?to=Nobody&ask=hi"));
+    EXPECT_EQ(resultView(), nullptr) << "a repeat goes where the last send went";
+    EXPECT_EQ(started, QStringList{QStringLiteral("startScreenshot(window false, markup false)")});
+    EXPECT_EQ(flow.routing().questionNext, std::nullopt);
+
+    // A preview that a link opened waits for the user: the next link is refused and said so.
+    auto* waiting = new FloatingPanel(desktop.screens(), ColorScheme::light, new QWidget);
+    flow.panels().preview.show(waiting);
+    flow.setConfirmingPreview(waiting);
+    started.clear();
+    for (const char* link : {"quorvel://screen", "quorvel://area?to=chatgpt"}) {
+        flow.closeResult();
+        links.handle(QString::fromUtf8(link));
+        EXPECT_TRUE(started.isEmpty()) << link;
+        ASSERT_NE(resultView(), nullptr);
+        EXPECT_EQ(resultView()->fields().title, QStringLiteral("A send is waiting for you"));
+    }
+    EXPECT_EQ(flow.panels().preview.panel(), waiting);
+    flow.panels().preview.close();
+    links.handle(QStringLiteral("quorvel://screen"));
+    EXPECT_EQ(started, QStringList{QStringLiteral("captureFullScreen")}) << "once it went, links run again";
+}
+
+TEST_F(LinkHandlingTest, ALinkTooLongToReadIsRefusedWithAWordAndALinkOfAnotherKindWithout)
+{
+    links.handle(QStringLiteral("quorvel://screen?ask=") + QString(maxLinkLength, u'a'));
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_NE(resultView(), nullptr);
+    EXPECT_EQ(resultView()->fields().title, QStringLiteral("That link is too long"));
+
+    flow.closeResult();
+    links.handle(QStringLiteral("quorvel://shot"));
+    EXPECT_EQ(resultView(), nullptr);
+    EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(LinkHandlingTest, NamesReachRunningAppsAndChatTabsAndASilentBrowserCountsAsNone)

@@ -14,9 +14,11 @@ protected:
         OutcomeConnections connections;
         actions.connectTo(connections);
         flow.setOutcomeConnections(std::move(connections));
-        flow.routeSteps().showPreview = [this](const Payload& payload, const AgentTarget& target,
+        flow.routeSteps().showPreview = [this](const Payload& payload, const PreviewOpening& opening,
                                                const RouteSteps::Source&) {
-            previews << QStringLiteral("%1 to %2").arg(std::get<Payload::Text>(payload.value()).text, target.name);
+            previews << QStringLiteral("%1 to %2")
+                            .arg(std::get<Payload::Text>(payload.value()).text,
+                                 opening.target ? opening.target->name : QStringLiteral("nothing"));
         };
     }
 
@@ -136,6 +138,13 @@ TEST_F(PasteActionsTest, tryAgainOpensThePreviewWithoutWhatAnEarlierCaptureLeft)
     actions.tryAgain(Payload::Text{QStringLiteral("failed")}, std::nullopt);
     EXPECT_EQ(previews, QStringList{QStringLiteral("failed to ChatGPT")});
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());
+
+    // With no agent to head for, the preview still opens, with nothing chosen.
+    desktop.defaults().remove(QStringLiteral("lastAgentID"));
+    registry.refresh();
+    previews.clear();
+    actions.tryAgain(Payload::Text{QStringLiteral("failed")}, std::nullopt);
+    EXPECT_EQ(previews, QStringList{QStringLiteral("failed to nothing")});
 }
 
 } // namespace

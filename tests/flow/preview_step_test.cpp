@@ -101,7 +101,7 @@ protected:
 
 TEST_F(PreviewStepTest, aSendThatNeedsConfirmingWaitsInThePreviewAndPastesFromIt)
 {
-    flow.routing().confirmBeforeSending = true;
+    flow.routing().unconfirmedCaptures = 1;
     flow.deliver(picture, std::nullopt);
     ASSERT_TRUE(view()) << "a link's send is confirmed first";
     EXPECT_TRUE(calls.isEmpty());
@@ -113,6 +113,34 @@ TEST_F(PreviewStepTest, aSendThatNeedsConfirmingWaitsInThePreviewAndPastesFromIt
     EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(Screenshot to ChatGPT, send off)")});
     EXPECT_FALSE(flow.panels().preview.isShown());
     EXPECT_EQ(flow.routing().pendingFollowUps.size(), 1) << "the hand-off takes the follow-ups along";
+}
+
+TEST_F(PreviewStepTest, capturesFromOutsideWaitOneAtATimeAndNeverPressReturn)
+{
+    preferences.setAfterPaste(AfterPaste::pasteAndSend);
+    flow.routing().unconfirmedCaptures = 2; // two links came at once
+    flow.deliver(picture, std::nullopt);
+    ASSERT_TRUE(view());
+    const QPointer<FloatingPanel> first = flow.panels().preview.panel();
+    EXPECT_EQ(view()->button(QStringLiteral("Paste and send")), nullptr);
+
+    flow.deliver(picture, std::nullopt);
+    EXPECT_EQ(flow.panels().preview.panel(), first) << "the second does not take the first one's place";
+    EXPECT_TRUE(calls.isEmpty()) << "neither went anywhere unseen";
+    ASSERT_NE(resultView(), nullptr);
+    EXPECT_EQ(resultView()->fields().title, QStringLiteral("A send is waiting for you"));
+
+    // Marked up, it comes back as it was: still without Return.
+    click(QStringLiteral("Mark up"));
+    ASSERT_TRUE(markupDone);
+    markupDone(picture);
+    ASSERT_TRUE(view());
+    EXPECT_EQ(view()->button(QStringLiteral("Paste and send")), nullptr);
+    QKeyEvent sendKeys(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view(), &sendKeys);
+    EXPECT_TRUE(calls.endsWith(QStringLiteral("showMarkup"))) << "Ctrl+Return does not press Return either";
+    click(QStringLiteral("Paste"));
+    EXPECT_EQ(calls.last(), QStringLiteral("handOff(Screenshot to ChatGPT, send off)"));
 }
 
 TEST_F(PreviewStepTest, sendAgainGoesThroughThePreviewAlone)
@@ -127,7 +155,7 @@ TEST_F(PreviewStepTest, sendAgainGoesThroughThePreviewAlone)
 
 TEST_F(PreviewStepTest, savingTakesTheWaitingFollowUpsAlong)
 {
-    step.show(picture, chatTarget, std::nullopt);
+    step.show(picture, PreviewOpening::headedFor(chatTarget), std::nullopt);
     flow.routing().pendingFollowUps = {Payload::Text{QStringLiteral("note")}};
     folder.chooseFolder(false, [](bool) {});
     step.model()->chooseTarget(saveInFolderTargetID, folder);
@@ -144,7 +172,7 @@ TEST_F(PreviewStepTest, cancelDropsTheFollowUpsAndTheOwnRecording)
     ASSERT_TRUE(movie);
     desktop.movies().addMovie(movie->toLocalFile(), {2.0, {QImage(64, 36, QImage::Format_RGB32)}});
     flow.routing().pendingFollowUps = {Payload::Text{QStringLiteral("note")}};
-    step.show(Payload::Video{*movie, true}, chatTarget, std::nullopt);
+    step.show(Payload::Video{*movie, true}, PreviewOpening::headedFor(chatTarget), std::nullopt);
     pressOnPanel(Qt::Key_Escape);
     EXPECT_FALSE(flow.panels().preview.isShown());
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());
@@ -152,7 +180,7 @@ TEST_F(PreviewStepTest, cancelDropsTheFollowUpsAndTheOwnRecording)
     EXPECT_TRUE(calls.isEmpty());
 
     // A later capture that closes the preview ends it as well.
-    step.show(picture, chatTarget, std::nullopt);
+    step.show(picture, PreviewOpening::headedFor(chatTarget), std::nullopt);
     flow.closeTransientPanels();
     EXPECT_EQ(step.model(), nullptr);
 }
@@ -162,7 +190,7 @@ TEST_F(PreviewStepTest, spacePlaysTheRecordingAndAShortcutPassesOn)
     const QString movie = QStringLiteral("/movies/Quorvel Recording.mp4");
     desktop.movies().addMovie(movie, {2.0, {QImage(64, 36, QImage::Format_RGB32)}});
     flow.routing().arrivesUnasked = true;
-    step.show(Payload::Video{QUrl::fromLocalFile(movie), false}, chatTarget, std::nullopt);
+    step.show(Payload::Video{QUrl::fromLocalFile(movie), false}, PreviewOpening::headedFor(chatTarget), std::nullopt);
     EXPECT_FALSE(flow.routing().arrivesUnasked);
     EXPECT_FALSE(flow.panels().preview.panel()->isActiveWindow()) << "a recording that ended by itself takes no keys";
     VideoReviewModel& video = *step.model()->video();
@@ -177,7 +205,7 @@ TEST_F(PreviewStepTest, spacePlaysTheRecordingAndAShortcutPassesOn)
 TEST_F(PreviewStepTest, markingUpComesBackToThePreviewWithTheSameAgent)
 {
     const AgentTarget other{QStringLiteral("org.example.other"), QStringLiteral("Other"), false, {}, {}};
-    step.show(picture, other, std::nullopt);
+    step.show(picture, PreviewOpening::headedFor(other), std::nullopt);
     click(QStringLiteral("Mark up"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("showMarkup")});
     EXPECT_FALSE(flow.panels().preview.isShown());
@@ -198,7 +226,7 @@ TEST_F(PreviewStepTest, markingUpComesBackToThePreviewWithTheSameAgent)
 
 TEST_F(PreviewStepTest, copyIsCopiedOnlyWhenTheClipboardTookIt)
 {
-    step.show(Payload::Text{QStringLiteral("words")}, chatTarget, std::nullopt);
+    step.show(Payload::Text{QStringLiteral("words")}, PreviewOpening::headedFor(chatTarget), std::nullopt);
     desktop.clipboard().setRefusesWrites(true);
     click(QStringLiteral("Copy"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("couldNotWriteClipboard")});

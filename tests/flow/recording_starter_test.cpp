@@ -35,10 +35,10 @@ protected:
             unasked << flow.routing().arrivesUnasked;
         };
         auto preview = steps.showPreview;
-        steps.showPreview = [this, preview](const Payload& payload, const AgentTarget& target,
+        steps.showPreview = [this, preview](const Payload& payload, const PreviewOpening& opening,
                                             const RouteSteps::Source& source) {
             unasked << flow.routing().arrivesUnasked;
-            preview(payload, target, source);
+            preview(payload, opening, source);
         };
         auto handOff = steps.handOff;
         steps.handOff = [this, handOff](const Payload& payload, const std::optional<AgentTarget>& target,

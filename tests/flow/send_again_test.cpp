@@ -44,10 +44,10 @@ TEST_F(SendAgainTest, goesAloneToTheUsualTargetThroughThePreviewWhenThereIsOne)
     registry.refresh();
     desktop.apps().bringToFront(editor.processIdentifier);
 
-    flow.routeSteps().showPreview = [&](const Payload& payload, const AgentTarget& target,
+    flow.routeSteps().showPreview = [&](const Payload& payload, const PreviewOpening& opening,
                                         const RouteSteps::Source& source) {
         calls << QStringLiteral("showPreview(%1 to %2 from %3)")
-                     .arg(std::get<Payload::Text>(payload.value()).text, target.bundleID,
+                     .arg(std::get<Payload::Text>(payload.value()).text, opening.target->bundleID,
                           source ? source->bundleIdentifier : QStringLiteral("none"));
     };
     sendAgainWithFollowUpsWaiting();

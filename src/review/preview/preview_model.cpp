@@ -135,12 +135,20 @@ Payload PreviewModel::outgoingPayload() const
     return captured;
 }
 
+void PreviewModel::setSendOffered(bool offered)
+{
+    if (offersSend == offered)
+        return;
+    offersSend = offered;
+    Q_EMIT changed();
+}
+
 PreviewButtons previewButtons(const PreviewModel& model, bool folderIsSet, bool canSave, bool canMarkUp)
 {
     PreviewButtons buttons;
     const std::optional<AgentTarget> agent = model.selectedChoice();
     buttons.markUp = canMarkUp && std::holds_alternative<Payload::Image>(model.payload().value());
-    buttons.pasteAndSend = agent && !agent->isTerminal && !model.savesToFolder();
+    buttons.pasteAndSend = model.sendOffered() && agent && !agent->isTerminal && !model.savesToFolder();
     buttons.save = model.savesToFolder();
     buttons.saveEnabled = buttons.save && canSave && folderIsSet;
     buttons.paste = !model.savesToFolder();

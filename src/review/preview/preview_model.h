@@ -58,6 +58,10 @@ public:
     VideoReviewModel* video();
     // What the buttons hand on: a text with the user's edits, anything else as captured.
     Payload outgoingPayload() const;
+    // Whether the preview offers to press Return after the paste; a send that outside
+    // input started never does.
+    bool sendOffered() const { return offersSend; }
+    void setSendOffered(bool offered);
 
 Q_SIGNALS:
     void changed();
@@ -75,6 +79,7 @@ private:
     QString detailLine;
     QList<AgentTarget> offered;
     bool videoMade = false;
+    bool offersSend = true;
     std::unique_ptr<VideoReviewModel> player;
 };
 
