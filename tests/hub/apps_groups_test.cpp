@@ -263,7 +263,8 @@ TEST(ApplicationChoices, eachAppOnceByItsNameSortedAndNarrowedByTheFilter)
 TEST_F(AppsGroupsTest, theDesktopChooserListsAppsByNameAndHandsBackTheOneChosen)
 {
     desktop.apps().install(QStringLiteral("org.signal.Signal"), QStringLiteral("Signal"));
-    const auto openChooser = [&](std::optional<std::optional<QString>>& answer) -> ApplicationListDialog* {
+    using Answer = std::optional<std::optional<QString>>; // none: not answered yet
+    const auto openChooser = [&](Answer& answer) -> ApplicationListDialog* {
         desktopApplicationChooser(desktop.workspace(), {})([&](std::optional<QString> chosen) { answer = chosen; });
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<ApplicationListDialog*>(window); dialog && dialog->isVisible())
@@ -271,7 +272,7 @@ TEST_F(AppsGroupsTest, theDesktopChooserListsAppsByNameAndHandsBackTheOneChosen)
         return nullptr;
     };
 
-    std::optional<std::optional<QString>> chosen;
+    Answer chosen;
     ApplicationListDialog* dialog = openChooser(chosen);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isModal()) << "the main window stays usable";
@@ -279,14 +280,14 @@ TEST_F(AppsGroupsTest, theDesktopChooserListsAppsByNameAndHandsBackTheOneChosen)
     ASSERT_EQ(dialog->list()->count(), 1);
     EXPECT_EQ(dialog->list()->item(0)->text(), QStringLiteral("Signal"));
     dialog->chooseButton()->click();
-    EXPECT_EQ(chosen, std::optional(std::optional(QStringLiteral("org.signal.Signal"))));
+    EXPECT_EQ(chosen, Answer(std::in_place, QStringLiteral("org.signal.Signal")));
 
-    std::optional<std::optional<QString>> cancelled;
+    Answer cancelled;
     dialog = openChooser(cancelled);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->chooseButton()->isEnabled()) << "nothing chosen yet";
     dialog->reject();
-    EXPECT_EQ(cancelled, std::optional(std::optional<QString>()));
+    EXPECT_EQ(cancelled, Answer(std::in_place, std::nullopt));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
