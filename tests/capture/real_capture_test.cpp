@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <xcb/xcb.h>
 
@@ -272,6 +273,34 @@ TEST_F(RealCaptureTest, theFrozenDisplayHoldsTheScreenWithoutOwnWindows)
     EXPECT_EQ(firstDifference(picture, expectedPattern(area.translated(-patternArea.topLeft()))), "");
     EXPECT_FALSE(freeze->hasImages());
     xcb_destroy_window(client->connection, later);
+}
+
+// The System V shared-memory segments this process has attached.
+int attachedSegments()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    return int(maps.readAll().count("/SYSV"));
+}
+
+TEST_F(RealCaptureTest, keepsNoScreenOfSharedMemoryOnceItsPicturesAreGone)
+{
+    const int before = attachedSegments();
+    freeze->freezeScreens();
+    freeze->pendingTask().waitForFinished();
+    ASSERT_TRUE(freeze->hasImages());
+    if (attachedSegments() <= before)
+        GTEST_SKIP() << "the X server hands out no shared memory";
+    const QRect area(320, 220, 200, 150);
+    decoded(captureAreaImage(pointsOf(area), screens.mainScreen(), ImageQuality::full, *context, *freeze));
+    ASSERT_FALSE(freeze->hasImages());
+    EXPECT_EQ(attachedSegments(), before);
+
+    const auto shot =
+        screenCapture->capture(DisplayShot{displayNumberOf(QStringLiteral("screen")), {}, area.size(), QRectF(area)});
+    ASSERT_TRUE(std::holds_alternative<QImage>(shot));
+    EXPECT_EQ(attachedSegments(), before + 1) << "the picture reads the segment while it lives";
 }
 
 } // namespace

@@ -15,20 +15,37 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace quorvel {
 
-// A shared-memory segment the server writes pictures into. Pictures made over it keep it
-// alive; once none is left, the next picture reuses it.
+// The connection segments were attached over, for as long as it is open: the last picture
+// over a segment may go on any thread, after the connection has closed.
+struct SegmentServer {
+    std::mutex mutex;
+    xcb_connection_t* xcb = nullptr;
+};
+
+// A shared-memory segment the server writes pictures into, attached on both sides while a
+// picture made over it lives: a screen of pixels is not held between captures.
 struct SharedSegment {
     int id = -1;
     uchar* memory = nullptr;
     size_t size = 0;
     xcb_shm_seg_t segment = 0;
+    std::shared_ptr<SegmentServer> server;
+    bool attached = false;
 
     ~SharedSegment()
     {
+        if (attached) {
+            const std::lock_guard lock(server->mutex);
+            if (server->xcb) {
+                xcb_shm_detach(server->xcb, segment);
+                xcb_flush(server->xcb);
+            }
+        }
         if (memory)
             shmdt(memory);
     }
@@ -55,12 +72,19 @@ struct X11ScreenCapture::Connection {
     xcb_screen_t* screen = nullptr;
     int screenNumber = 0;
     mutable bool sharedMemory = false;
-    mutable std::shared_ptr<SharedSegment> kept;
+    std::shared_ptr<SegmentServer> segmentServer = std::make_shared<SegmentServer>();
     bool composite = false;
     bool monitors = false;
     xcb_atom_t compositingManagerSelection = XCB_NONE;
 
-    ~Connection() { xcb_disconnect(xcb); }
+    ~Connection()
+    {
+        {
+            const std::lock_guard lock(segmentServer->mutex);
+            segmentServer->xcb = nullptr;
+        }
+        xcb_disconnect(xcb);
+    }
 
     static std::unique_ptr<Connection> open(const QByteArray& displayName);
     bool isBroken() const { return xcb_connection_has_error(xcb) != 0; }
@@ -82,7 +106,7 @@ struct X11ScreenCapture::Connection {
 
 private:
     QImage grabShared(xcb_drawable_t drawable, const QRect& area) const;
-    // A segment of at least `size` bytes attached on both sides, or null.
+    // A new segment of `size` bytes attached on both sides, or null.
     std::shared_ptr<SharedSegment> segmentFor(size_t size) const;
     QImage grabPlain(xcb_drawable_t drawable, const QRect& area) const;
     QString atomName(xcb_atom_t atom) const;
@@ -94,6 +118,7 @@ std::unique_ptr<X11ScreenCapture::Connection> X11ScreenCapture::Connection::open
     connection->xcb = xcb_connect(displayName.constData(), &connection->screenNumber);
     if (connection->isBroken())
         return nullptr;
+    connection->segmentServer->xcb = connection->xcb;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection->xcb));
     for (int i = 0; i < connection->screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
@@ -178,13 +203,8 @@ QImage X11ScreenCapture::Connection::grab(xcb_drawable_t drawable, const QRect& 
 
 std::shared_ptr<SharedSegment> X11ScreenCapture::Connection::segmentFor(size_t size) const
 {
-    if (kept && kept.use_count() == 1 && kept->size >= size)
-        return kept;
-    // The server lets go of a segment that is too small or still read; its pictures stay.
-    if (kept)
-        xcb_shm_detach(xcb, kept->segment);
-    kept.reset();
     auto made = std::make_shared<SharedSegment>();
+    made->server = segmentServer;
     made->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (made->id < 0)
         return nullptr;
@@ -203,7 +223,7 @@ std::shared_ptr<SharedSegment> X11ScreenCapture::Connection::segmentFor(size_t s
         sharedMemory = false; // a server that cannot reach this memory never will
         return nullptr;
     }
-    kept = made;
+    made->attached = true;
     return made;
 }
 
