@@ -16,10 +16,10 @@
 namespace quorvel::test {
 namespace {
 
-const QColor backdrop(40, 160, 90);
-const QColor ringRed(255, 59, 48);
+const QColor panelsBackdrop(40, 160, 90);
+const QColor panelsRingRed(255, 59, 48);
 
-QStringList reportOf(const QString& path)
+QStringList panelsProbeReport(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -27,9 +27,9 @@ QStringList reportOf(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-std::optional<QRect> reportedRect(const QString& path, const QString& name)
+std::optional<QRect> panelsProbeRect(const QString& path, const QString& name)
 {
-    for (const QString& line : reportOf(path)) {
+    for (const QString& line : panelsProbeReport(path)) {
         const QStringList parts = line.split(QLatin1Char(' '));
         if (parts.size() == 5 && parts.first() == name)
             return QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
@@ -37,7 +37,7 @@ std::optional<QRect> reportedRect(const QString& path, const QString& name)
     return std::nullopt;
 }
 
-bool near(QColor a, QColor b)
+bool nearColour(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 &&
         std::abs(a.blue() - b.blue()) <= 4;
@@ -54,7 +54,7 @@ protected:
         client->movePointer({5, 5});
         // The screen shows one known colour everywhere, below every other window.
         cover = client->create(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), true);
-        const uint32_t background[] = {qRgb(backdrop.red(), backdrop.green(), backdrop.blue())};
+        const uint32_t background[] = {qRgb(panelsBackdrop.red(), panelsBackdrop.green(), panelsBackdrop.blue())};
         xcb_change_window_attributes(client->connection, cover, XCB_CW_BACK_PIXEL, background);
         client->map(cover);
         const uint32_t lowest[] = {XCB_STACK_MODE_BELOW};
@@ -128,7 +128,7 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
             ASSERT_TRUE(RealDesktop::waitUntil([&] { return composited(); }));
         }
         ASSERT_EQ(composited(), withCompositor);
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return screenPixel({700, 450}) == backdrop; }));
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return screenPixel({700, 450}) == panelsBackdrop; }));
 
         QTemporaryDir folder;
         const QString report = folder.filePath(QStringLiteral("report"));
@@ -137,19 +137,20 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
         onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_FLOATING_PANELS_PROBE), {report, picture}, onX11);
         ASSERT_NE(probe, nullptr);
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportedRect(report, QStringLiteral("stack")).has_value(); }))
-            << "the panels never showed";
-        const QRect ring = *reportedRect(report, QStringLiteral("ring"));
-        const QRect bar = *reportedRect(report, QStringLiteral("bar"));
-        const QRect stack = *reportedRect(report, QStringLiteral("stack"));
+        ASSERT_TRUE(RealDesktop::waitUntil([&] {
+            return panelsProbeRect(report, QStringLiteral("stack")).has_value();
+        })) << "the panels never showed";
+        const QRect ring = *panelsProbeRect(report, QStringLiteral("ring"));
+        const QRect bar = *panelsProbeRect(report, QStringLiteral("bar"));
+        const QRect stack = *panelsProbeRect(report, QStringLiteral("stack"));
         EXPECT_EQ(ring, QRect(397, 297, 606, 306)) << "3 points around the area";
 
         // The captured area, seen through the ring on the live screen.
         QColor inside;
         EXPECT_TRUE(RealDesktop::waitUntil([&] {
             inside = screenPixel(ring.center());
-            return near(screenPixel({ring.left() + 1, ring.center().y()}), ringRed) && inside == backdrop &&
-                screenPixel({ring.left() + 4, ring.top() + 4}) == backdrop;
+            return nearColour(screenPixel({ring.left() + 1, ring.center().y()}), panelsRingRed) &&
+                inside == panelsBackdrop && screenPixel({ring.left() + 4, ring.top() + 4}) == panelsBackdrop;
         })) << "inside the ring the screen shows "
             << inside.name().toStdString();
         // A rounded panel's corner is the screen's pixel; its middle is the panel's.
@@ -157,10 +158,10 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
             QColor corner;
             EXPECT_TRUE(RealDesktop::waitUntil([&] {
                 corner = screenPixel(panel.topLeft());
-                return corner == backdrop && screenPixel(panel.bottomRight()) == backdrop;
+                return corner == panelsBackdrop && screenPixel(panel.bottomRight()) == panelsBackdrop;
             })) << "a corner shows "
                 << corner.name().toStdString();
-            EXPECT_NE(screenPixel(panel.center()), backdrop) << "the panel is on screen";
+            EXPECT_NE(screenPixel(panel.center()), panelsBackdrop) << "the panel is on screen";
         }
 
         const QRect screenRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight);
@@ -173,16 +174,16 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
         QFile asking(report + QStringLiteral(".shoot"));
         ASSERT_TRUE(asking.open(QIODevice::WriteOnly));
         asking.close();
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reportOf(report).contains(QStringLiteral("shot")); },
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return panelsProbeReport(report).contains(QStringLiteral("shot")); },
                                            std::chrono::seconds(20)))
-            << "no picture of the screen: " << reportOf(report).join(QLatin1Char('|')).toStdString();
+            << "no picture of the screen: " << panelsProbeReport(report).join(QLatin1Char('|')).toStdString();
         const QImage screen(picture);
         ASSERT_EQ(screen.size(), QSize(RealDesktop::screenWidth, RealDesktop::screenHeight));
         for (const QRect& left : {bar, stack, ring}) {
             int shown = 0;
             for (int y = left.top(); y <= left.bottom(); y += 3)
                 for (int x = left.left(); x <= left.right(); x += 3)
-                    shown += screen.pixelColor(x, y) != backdrop;
+                    shown += screen.pixelColor(x, y) != panelsBackdrop;
             EXPECT_EQ(shown, 0) << "pixels of a panel at " << left.x() << "," << left.y() << " are in the picture";
         }
 
