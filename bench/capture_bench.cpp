@@ -1,6 +1,7 @@
 // A screenshot is what the user waits for between the selection and the paste: the whole
 // 2560x1440 screen to PNG bytes through the real X11 service, and a 1200x800 area cut out
-// of frozen pixels, each beside the bare grab and the bare encode of the same pixels.
+// of frozen pixels, each beside the bare grab and the bare encode of the same pixels. A
+// screen of text is also encoded beside a level-6 encode of its pixels, to compare sizes.
 
 #include "capture/area_image.h"
 #include "capture/capture_context.h"
@@ -11,6 +12,7 @@
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screens.h"
+#include "text_screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,12 +56,18 @@ QImage desktopLikePicture()
     return picture;
 }
 
-// An Xvfb of the benchmark's own, its root painted with the desktop-like picture.
+// An Xvfb of the benchmark's own, its root painted with a picture: the desktop-like one,
+// or a screen of text.
 class Display {
 public:
     static Display& shared()
     {
-        static Display display;
+        static Display display(desktopLikePicture());
+        return display;
+    }
+    static Display& ofText()
+    {
+        static Display display(quorvel::bench::textPicture(QSize(screenWidth, screenHeight)));
         return display;
     }
 
@@ -68,7 +76,7 @@ public:
     xcb_window_t root = XCB_NONE;
 
 private:
-    Display()
+    explicit Display(const QImage& picture)
     {
         server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -81,7 +89,7 @@ private:
         name = ':' + number;
         connection = xcb_connect(name.constData(), nullptr);
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        paintRoot(desktopLikePicture());
+        paintRoot(picture);
     }
     ~Display()
     {
@@ -147,8 +155,11 @@ void appendTo(png_structp png, png_bytep data, png_size_t length)
     static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
-// libpng straight on the server's 32-bit pixels, with the same filter and deflate level.
-QByteArray bareEncode(const QImage& pixels)
+// libpng straight on the server's 32-bit pixels at deflate's default level, with no filter as
+// ours, or with libpng's own choice of filters per row.
+enum class RowFilters { none, chosenPerRow };
+
+QByteArray bareEncode(const QImage& pixels, RowFilters filters = RowFilters::none)
 {
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -160,8 +171,9 @@ QByteArray bareEncode(const QImage& pixels)
     png_set_write_fn(png, &out, appendTo, nullptr);
     png_set_IHDR(png, info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
+    if (filters == RowFilters::none)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
     png_write_info(png, info);
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -194,9 +206,9 @@ struct SharedSegment {
     xcb_shm_seg_t segment = 0;
 };
 
-bool displayReady(benchmark::State& state)
+bool displayReady(benchmark::State& state, const Display& display = Display::shared())
 {
-    if (Display::shared().connection)
+    if (display.connection)
         return true;
     state.SkipWithError("Xvfb did not start");
     return false;
@@ -226,21 +238,52 @@ void bareEncodeOfTheScreen(benchmark::State& state)
 BENCHMARK(bareEncodeOfTheScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // Ours: the whole screen as an area picture through the real service, to PNG bytes.
-void fullScreenToPng(benchmark::State& state)
+void wholeScreenToPng(benchmark::State& state, const Display& display)
 {
-    if (!displayReady(state))
+    if (!displayReady(state, display))
         return;
-    Services services(Display::shared().name);
+    Services services(display.name);
     const QRectF wholeScreen(0, 0, screenWidth, screenHeight);
+    qsizetype bytes = 0;
     for (auto _ : state) {
         const auto payload = quorvel::captureAreaImage(wholeScreen, services.screens.mainScreen(),
                                                        quorvel::ImageQuality::full, services.context, services.freeze);
-        if (quorvel::failureOf(payload))
+        if (const auto* made = std::get_if<quorvel::Payload>(&payload))
+            bytes = std::get<quorvel::Payload::Image>(made->value()).png.size();
+        else
             state.SkipWithError("the capture failed");
         benchmark::DoNotOptimize(payload);
     }
+    state.counters["png_kB"] = double(bytes) / 1000;
+}
+
+void fullScreenToPng(benchmark::State& state)
+{
+    wholeScreenToPng(state, Display::shared());
 }
 BENCHMARK(fullScreenToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// What capture and encoding of a screen of text are measured against: the bare grab and a
+// level-6 encode, with the sizes of both kinds of level-6 encode.
+void bareGrabAndEncodeOfText(benchmark::State& state)
+{
+    const Display& display = Display::ofText();
+    if (!displayReady(state, display))
+        return;
+    SharedSegment shared(display.connection);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareEncode(bareGrab(display.connection, display.root, shared.segment, shared.memory)));
+    const QImage pixels = bareGrab(display.connection, display.root, shared.segment, shared.memory).copy();
+    state.counters["unfiltered_kB"] = double(bareEncode(pixels).size()) / 1000;
+    state.counters["filtered_kB"] = double(bareEncode(pixels, RowFilters::chosenPerRow).size()) / 1000;
+}
+BENCHMARK(bareGrabAndEncodeOfText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void textScreenToPng(benchmark::State& state)
+{
+    wholeScreenToPng(state, Display::ofText());
+}
+BENCHMARK(textScreenToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 const QRect frozenArea(600, 300, 1200, 800);
 

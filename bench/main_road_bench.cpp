@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -74,16 +73,6 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
 void pause(std::chrono::milliseconds length)
 {
     until([] { return false; }, length);
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(content);
-        file.commit();
-    }
 }
 
 std::optional<QRect> readPlace(const QString& path)
@@ -190,8 +179,7 @@ public:
                              {QStringLiteral("hasFinishedOnboarding"), QJsonObject{{QStringLiteral("bool"), true}}}};
         for (auto entry = more.begin(); entry != more.end(); ++entry)
             settings.insert(entry.key(), entry.value());
-        writeFile(QDir(quorvel.configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json")),
-                  QJsonDocument(settings).toJson());
+        quorvel.writeSettings(settings);
     }
 
     QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {})

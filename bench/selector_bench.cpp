@@ -1,7 +1,7 @@
 // From the shortcut's press to the area selector's first frame on screen: the selector
 // opened on a 2560x1440 X server without a compositing manager, so it first freezes the
 // screen and paints that picture under its shade, until every overlay has painted. The
-// overlay windows are kept between opens, as in the application.
+// first opening of the process is measured apart from the later ones.
 
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
@@ -23,7 +23,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -33,16 +35,20 @@ using namespace quorvel;
 constexpr int screenWidth = 2560;
 constexpr int screenHeight = 1440;
 
-// Counts the paints of the overlays it watches.
-class PaintCounter final : public QObject {
+// Notes which overlays have painted, watching the whole application from before the
+// opening: an overlay may show and paint within the first turn of the event loop.
+class PaintWatch final : public QObject {
 public:
-    int paints = 0;
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QSet<const QObject*> painted;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == QEvent::Paint && dynamic_cast<OverlayView*>(watched))
+            painted.insert(watched);
         return false;
     }
 };
@@ -73,6 +79,14 @@ struct Session {
 
 Session* session = nullptr;
 
+bool everyOverlayPainted(const RegionSelector& selector, const PaintWatch& watch)
+{
+    const QList<OverlayView*> overlays = selector.overlays();
+    return !overlays.isEmpty() && std::all_of(overlays.cbegin(), overlays.cend(), [&](OverlayView* view) {
+        return watch.painted.contains(view);
+    });
+}
+
 void pressToFirstOverlayFrame(benchmark::State& state)
 {
     if (!session) {
@@ -86,24 +100,17 @@ void pressToFirstOverlayFrame(benchmark::State& state)
         selector.prepare();
         selector.previousApp.reset();
         selector.finish = [&finished](auto, auto) { finished = true; };
-        PaintCounter counter;
+        const PaintWatch watch;
         state.ResumeTiming();
 
         selector.open();
         QElapsedTimer limit;
         limit.start();
-        bool watching = false;
-        while ((!watching || counter.paints < selector.overlays().size()) && limit.elapsed() < 5000) {
-            if (!watching && !selector.overlays().isEmpty()) {
-                for (OverlayView* view : selector.overlays())
-                    view->installEventFilter(&counter);
-                watching = true;
-            }
+        while (!everyOverlayPainted(selector, watch) && limit.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
 
         state.PauseTiming();
-        if (counter.paints < selector.overlays().size())
+        if (!everyOverlayPainted(selector, watch))
             state.SkipWithError("an overlay never painted");
         selector.cancel();
         while (!finished)
@@ -112,6 +119,13 @@ void pressToFirstOverlayFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+// The first opening of the process apart, registered first so that it runs first: it makes
+// what later openings find ready.
+void firstPressToFirstOverlayFrame(benchmark::State& state)
+{
+    pressToFirstOverlayFrame(state);
+}
+BENCHMARK(firstPressToFirstOverlayFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(pressToFirstOverlayFrame)->Apply(repeatedRuns<20>);
 
 } // namespace

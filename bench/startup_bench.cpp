@@ -1,7 +1,9 @@
 // Start-up of the tray application on a real desktop (Xvfb, window manager, session bus,
 // tray host), beside another tray daemon started the same way: the time from the start
 // until the tray icon is shown and every default shortcut is registered, and the resident
-// memory once it has idled. A further run counts how often the idle process wakes.
+// memory once it has idled, of a start after the setup was done and of a first start, which
+// opens the setup window. Further runs count how often the idle tray wakes, and the setup
+// window once its motion has settled.
 
 #include "app/quorvel_session.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -41,8 +44,18 @@ RealDesktop* desktopOrSkip(benchmark::State& state)
     return desktop && !state.error_occurred() ? desktop : nullptr;
 }
 
+// What the application starts with: the setup done, or nothing at all (a first start).
+enum class Setup { done, notDone };
+
+void prepare(TrayApplicationRun& run, Setup setup)
+{
+    if (setup == Setup::done)
+        run.writeSettings({{QStringLiteral("hasFinishedOnboarding"), QJsonObject{{QStringLiteral("bool"), true}}}});
+}
+
 // One start per iteration: timed to the icon in the tray and the shortcuts registered.
-void startUp(benchmark::State& state, const QString& program, const QList<GrabbedChord>& shortcuts)
+void startUp(benchmark::State& state, const QString& program, const QList<GrabbedChord>& shortcuts,
+             Setup setup = Setup::notDone)
 {
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
@@ -53,6 +66,7 @@ void startUp(benchmark::State& state, const QString& program, const QList<Grabbe
     }
     for (auto _ : state) {
         TrayApplicationRun run(*desktop);
+        prepare(run, setup);
         QElapsedTimer clock;
         clock.start();
         run.start(program);
@@ -75,7 +89,13 @@ void startUp(benchmark::State& state, const QString& program, const QList<Grabbe
 
 void quorvelStartUp(benchmark::State& state)
 {
-    startUp(state, QStringLiteral(QUORVEL_BINARY), defaultShortcuts);
+    startUp(state, QStringLiteral(QUORVEL_BINARY), defaultShortcuts, Setup::done);
+}
+
+// The first start opens the setup window besides the tray.
+void quorvelFirstStartUp(benchmark::State& state)
+{
+    startUp(state, QStringLiteral(QUORVEL_BINARY), defaultShortcuts, Setup::notDone);
 }
 
 // Its shortcuts belong to the desktop's settings, not to the daemon: only its icon counts.
@@ -86,7 +106,7 @@ void flameshotStartUp(benchmark::State& state)
 
 // Wake-ups of the idle process: the voluntary context switches of all its threads over
 // `window`, after it has settled, per minute.
-void quorvelIdleWakeUps(benchmark::State& state)
+void idleWakeUps(benchmark::State& state, Setup setup)
 {
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
@@ -108,6 +128,7 @@ void quorvelIdleWakeUps(benchmark::State& state)
     constexpr auto window = 60s;
     for (auto _ : state) {
         TrayApplicationRun run(*desktop);
+        prepare(run, setup);
         run.start(QStringLiteral(QUORVEL_BINARY));
         RealDesktop::waitUntil([&] { return run.trayIcon().has_value(); }, 20s);
         // Past the warm-up and whatever start-up left to do.
@@ -119,16 +140,44 @@ void quorvelIdleWakeUps(benchmark::State& state)
         for (auto thread = after.begin(); thread != after.end(); ++thread)
             wakeUps += thread.value() - before.value(thread.key(), 0);
         state.counters["wake_ups_per_minute"] = double(wakeUps) * 60.0 / double(window.count());
+        state.counters["idle_rss_kB"] = double(run.residentKilobytes().value_or(0));
     }
+}
+
+// The tray alone, the setup done.
+void quorvelIdleWakeUps(benchmark::State& state)
+{
+    idleWakeUps(state, Setup::done);
+}
+
+// The setup window of a first start, left open at its first step.
+void quorvelSetupWindowWakeUps(benchmark::State& state)
+{
+    idleWakeUps(state, Setup::notDone);
 }
 
 } // namespace
 
-BENCHMARK(quorvelStartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)
+BENCHMARK(quorvelStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
     ->ReportAggregatesOnly();
-BENCHMARK(flameshotStartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)
+BENCHMARK(quorvelFirstStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(flameshotStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
     ->ReportAggregatesOnly();
 BENCHMARK(quorvelIdleWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(quorvelSetupWindowWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace quorvel::test
 

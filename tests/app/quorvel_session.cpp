@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 
 #include <cstdlib>
 #include <functional>
@@ -105,6 +108,17 @@ QProcessEnvironment TrayApplicationRun::environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), privateFolders.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return environment;
+}
+
+void TrayApplicationRun::writeSettings(const QJsonObject& settings) const
+{
+    const QString path = QDir(configFolder()).filePath(QStringLiteral("quorvel/app.quorvel.json"));
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(settings).toJson());
+        file.commit();
+    }
 }
 
 bool TrayApplicationRun::start(const QString& program, const QStringList& arguments)

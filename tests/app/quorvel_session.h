@@ -4,6 +4,7 @@
 #include "support/x11_test_client.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ public:
     // The private folders as a program of this session sees them (home, XDG folders, the
     // runtime folder where the running copy listens).
     QProcessEnvironment environment() const;
+    // Writes the settings the application starts with (JSON of its settings file).
+    void writeSettings(const QJsonObject& settings) const;
     // Starts the program with the private folders; false when it did not start.
     bool start(const QString& program, const QStringList& arguments = {});
     QProcess* process() const { return application; }
