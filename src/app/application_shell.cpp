@@ -62,6 +62,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quorvel {
 
@@ -92,7 +93,16 @@ bool ApplicationShell::isTestRun()
 
 bool ApplicationShell::forwardToRunningCopy()
 {
-    return start.singleCopy.claim(start.arguments) == SingleCopy::Role::forwarded;
+    const bool withLink = std::any_of(start.arguments.begin(), start.arguments.end(), [](const QString& argument) {
+        return argument.startsWith(QLatin1String("quorvel:"), Qt::CaseInsensitive);
+    });
+    const SingleCopy::Role role =
+        start.singleCopy.claim(start.arguments, withLink ? start.startFirstCopy : std::function<bool()>());
+    if (role == SingleCopy::Role::unreachable) {
+        runningCopyUnreachable = true;
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(start.singleCopy.problem()));
+    }
+    return role != SingleCopy::Role::first;
 }
 
 void ApplicationShell::quit()
@@ -251,9 +261,9 @@ void ApplicationShell::makeSendFlow()
     }
     SendFlowHost::Handlers handlers;
     handlers.openGeneralSettings = [hub = hub.get()] { hub->show(SettingsTab::general); };
-    handlers.handleLink = [this](const QUrl& link) {
+    handlers.handleLink = [this](const QString& link) {
         if (linkHandling)
-            linkHandling->handle(link.toString(QUrl::FullyEncoded));
+            linkHandling->handle(link);
     };
     // Workflows the flow runs itself.
     ownSendFlow =
@@ -516,14 +526,8 @@ bool ApplicationShell::handleArguments(const QStringList& arguments)
     for (const auto& argument : arguments) {
         if (!argument.startsWith(QLatin1String("quorvel:"), Qt::CaseInsensitive))
             continue;
-        // Only the first link counts; the flow decides whether it can be served. A huge
-        // one is dropped before anything reads it, and one with broken escapes is not
-        // mended into something it did not say.
-        const QUrl link = argument.size() > maxLinkLength ? QUrl() : QUrl(argument, QUrl::StrictMode);
-        if (link.isValid())
-            flow->handleLink(link);
-        else
-            qInfo("A link that cannot be read was dropped");
+        // Only the first link counts; the flow reads it and decides whether it can be served.
+        flow->handleLink(argument);
         return true;
     }
     return false;

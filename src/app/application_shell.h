@@ -58,6 +58,10 @@ public:
         std::function<std::unique_ptr<Platform>()> makePlatform;
         // None: the shell makes the application's own send flow over its services.
         SendFlowPort* flow = nullptr;
+        // Starts the first copy apart from this process, for a start with a link while
+        // none runs: whoever opened the link gets its answer at once. None: this process
+        // becomes the first copy.
+        std::function<bool()> startFirstCopy = {};
     };
 
     explicit ApplicationShell(Start start, QObject* parent = nullptr);
@@ -65,6 +69,9 @@ public:
 
     // Runs the launch sequence; false when this copy is to end at once.
     bool launch();
+    // The exit code of a copy that ended at once: 1 when the running copy could not be
+    // reached (the reason is on the error output), else 0.
+    int endCode() const { return runningCopyUnreachable ? 1 : 0; }
 
     // Hands the first link of the scheme among `arguments` to the send flow; false when
     // there is none.
@@ -127,6 +134,7 @@ private:
     QWidget* makeWorkflowsPage();
 
     Start start;
+    bool runningCopyUnreachable = false;
     SendFlowPort* flow = nullptr;
     bool testRunIgnored = false;
     bool storageFailureShown = false;

@@ -51,6 +51,9 @@ QString helpText()
         .arg(whatWords());
 }
 
+// Longer values are of no use in a one-line reason.
+constexpr qsizetype longestQuoted = 60;
+
 SendCommand usageError(const QString& reason)
 {
     return SendCommand{std::nullopt, QStringLiteral("quorvel send: %1 (see quorvel send --help)\n").arg(reason),
@@ -66,6 +69,48 @@ std::optional<AppAction> sendableAction(const QString& word)
 }
 
 } // namespace
+
+QString quotedForTerminal(const QString& text)
+{
+    QString quoted;
+    for (const uint code : text.toUcs4()) {
+        if (quoted.size() >= longestQuoted) {
+            quoted += u'…';
+            break;
+        }
+        const auto character = char32_t(code);
+        const auto category = QChar::category(character);
+        if (category != QChar::Other_Control && category != QChar::Other_Format) {
+            quoted += QString::fromUcs4(&character, 1);
+            continue;
+        }
+        switch (character) {
+        case U'\n':
+            quoted += QLatin1String("\\n");
+            break;
+        case U'\t':
+            quoted += QLatin1String("\\t");
+            break;
+        case U'\r':
+            quoted += QLatin1String("\\r");
+            break;
+        case U'\x1b':
+            quoted += QLatin1String("\\e");
+            break;
+        default:
+            quoted += QStringLiteral("\\u{%1}").arg(QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+        }
+    }
+    return quoted;
+}
+
+QStringList handedArguments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1String("quorvel:"), Qt::CaseInsensitive))
+            return {argument.left(maxLinkLength + 1)};
+    return {};
+}
 
 std::optional<SendCommand> readSendCommand(const QStringList& arguments)
 {
@@ -89,7 +134,7 @@ std::optional<SendCommand> readSendCommand(const QStringList& arguments)
             : option == QLatin1String("--ask")                            ? &ask
                                                                           : nullptr;
         if (!field)
-            return usageError(QStringLiteral("unknown argument '%1'").arg(option));
+            return usageError(QStringLiteral("unknown argument '%1'").arg(quotedForTerminal(option)));
         if (field->has_value())
             return usageError(QStringLiteral("%1 is given twice").arg(option));
         if (!value) {
@@ -103,14 +148,23 @@ std::optional<SendCommand> readSendCommand(const QStringList& arguments)
         return usageError(QStringLiteral("--what is missing"));
     const auto action = sendableAction(*what);
     if (!action)
-        return usageError(QStringLiteral("'%1' is not something to send; use one of: %2").arg(*what, whatWords()));
+        return usageError(
+            QStringLiteral("'%1' is not something to send; use one of: %2").arg(quotedForTerminal(*what), whatWords()));
 
+    // The limits apply to what the user wrote, as a link's reader trims and counts it.
     LinkRequest request;
     request.action = *action;
-    request.to = to;
-    if (ask)
-        request.ask = leftGraphemes(*ask, maxLinkQuestionLength);
-    return SendCommand{linkFor(request), QString(), 0};
+    if (to && !to->trimmed().isEmpty()) {
+        if (to->trimmed().size() > maxLinkNameLength)
+            return usageError(QStringLiteral("--to is longer than %1 characters").arg(maxLinkNameLength));
+        request.to = to;
+    }
+    if (ask && !ask->trimmed().isEmpty())
+        request.ask = leftGraphemes(ask->trimmed(), maxLinkQuestionLength);
+    QString link = linkFor(request);
+    if (link.size() > maxLinkLength)
+        return usageError(QStringLiteral("--ask is too long to send; write a shorter question"));
+    return SendCommand{std::move(link), QString(), 0};
 }
 
 } // namespace quorvel

@@ -22,4 +22,13 @@ inline constexpr int usageErrorExitCode = 2;
 // after the program's name; nothing when they are not a send command at all.
 std::optional<SendCommand> readSendCommand(const QStringList& arguments);
 
+// What a start hands to the running copy: its first link of the application's scheme, or
+// nothing. A link past the longest that is read is cut just beyond it, so that the
+// running copy still tells the user it is too long without taking in megabytes.
+QStringList handedArguments(const QStringList& arguments);
+
+// `text` for one line of a terminal: control and format characters written as escapes
+// ("\n", "\e", "\u{202E}"), and a long text cut with "…".
+QString quotedForTerminal(const QString& text);
+
 } // namespace quorvel

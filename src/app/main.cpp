@@ -28,10 +28,11 @@ int main(int argc, char* argv[])
     // A tray application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    quorvel::SingleCopy singleCopy(quorvel::SingleCopy::runtimeFolder());
-    quorvel::ApplicationShell shell({singleCopy, send ? QStringList{*send->link} : QApplication::arguments().mid(1),
-                                     &quorvel::createPlatform, nullptr});
+    quorvel::SingleCopy singleCopy(quorvel::SingleCopy::privateFolder());
+    quorvel::ApplicationShell shell(
+        {singleCopy, send ? QStringList{*send->link} : quorvel::handedArguments(QApplication::arguments().mid(1)),
+         &quorvel::createPlatform, nullptr, &quorvel::SingleCopy::startDetachedCopy});
     if (!shell.launch())
-        return 0;
+        return shell.endCode();
     return QApplication::exec();
 }

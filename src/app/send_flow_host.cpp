@@ -88,12 +88,12 @@ void SendFlowHost::runWorkflow(const CustomAction& workflow, const QString& sour
         sendFlow.runWorkflow(workflow, source);
 }
 
-void SendFlowHost::handleLink(const QUrl& link)
+void SendFlowHost::handleLink(const QString& link)
 {
     if (handlers.handleLink)
         handlers.handleLink(link);
     else
-        qWarning("No link handler is connected; the link %s is dropped", qPrintable(link.toDisplayString()));
+        qWarning("No link handler is connected; a link is dropped");
 }
 
 bool SendFlowHost::isRecording() const

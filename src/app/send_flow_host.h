@@ -35,7 +35,7 @@ public:
     };
     // What the send flow hands to parts that are connected beside it.
     struct Handlers {
-        std::function<void(const QUrl& link)> handleLink;
+        std::function<void(const QString& link)> handleLink;
         // None: the flow runs workflows itself.
         std::function<void(const CustomAction& workflow, const QString& source)> runWorkflow;
         std::function<void()> openGeneralSettings;
@@ -55,7 +55,7 @@ public:
     // SendFlowPort
     void run(AppAction action, const QString& source) override;
     void runWorkflow(const CustomAction& workflow, const QString& source) override;
-    void handleLink(const QUrl& link) override;
+    void handleLink(const QString& link) override;
     bool isRecording() const override;
     std::optional<AppAction> listeningKind() const override;
     void setOnStateChange(std::function<void()> hook) override;

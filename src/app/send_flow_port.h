@@ -22,8 +22,9 @@ public:
     virtual void run(AppAction action, const QString& source) = 0;
     // Runs a workflow to the usual destination.
     virtual void runWorkflow(const CustomAction& workflow, const QString& source) = 0;
-    // A link of the application's own scheme; the flow parses it and decides the rest.
-    virtual void handleLink(const QUrl& link) = 0;
+    // A link of the application's own scheme as it arrived; the flow reads it and decides
+    // the rest.
+    virtual void handleLink(const QString& link) = 0;
 
     virtual bool isRecording() const = 0;
     virtual std::optional<AppAction> listeningKind() const = 0;

@@ -12,6 +12,9 @@ QStringList words(const char* line)
     return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
 }
 
+// One user-perceived character of 11 UTF-16 code units and 25 bytes of UTF-8.
+const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+
 TEST(CommandLineTest, ASendCommandBecomesTheLinkItStandsFor)
 {
     struct SendCase {
@@ -34,6 +37,17 @@ TEST(CommandLineTest, ASendCommandBecomesTheLinkItStandsFor)
         {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("text"), QStringLiteral("--ask"),
                      QString(301, u'q')},
          LinkRequest{AppAction::selection, {}, QString(300, u'q'), false}},
+        // The question is trimmed before it is cut, so all 300 characters arrive.
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("text"), QStringLiteral("--ask"),
+                     QStringLiteral("  ") + QString(300, u'q')},
+         LinkRequest{AppAction::selection, {}, QString(300, u'q'), false}},
+        // The heaviest question a user can write still makes a link the running copy reads.
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("text"), QStringLiteral("--ask"),
+                     family.repeated(301)},
+         LinkRequest{AppAction::selection, {}, family.repeated(300), false}},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("area"), QStringLiteral("--to"),
+                     QString(maxLinkNameLength, u'n')},
+         LinkRequest{AppAction::screenshot, QString(maxLinkNameLength, u'n'), {}, false}},
     };
     for (const SendCase& entry : cases) {
         SCOPED_TRACE(qPrintable(entry.arguments.join(u' ')));
@@ -55,6 +69,13 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndOneLineOfReason)
         {words("send --what area --what window"), "--what is given twice"},
         {words("send --what area --voice"), "unknown argument '--voice'"},
         {words("send --what area extra"), "unknown argument 'extra'"},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("area"), QStringLiteral("--to"),
+                     QString(9000, u'n')},
+         "--to is longer than 200 characters"},
+        // Control characters are quoted, never written to the terminal as they are.
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("a\nb\x1b[2J\u202Ec")},
+         "'a\\nb\\e[2J\\u{202E}c' is not something to send"},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--\x07")}, "unknown argument '--\\u{0007}'"},
     };
     for (const auto& [arguments, reason] : cases) {
         SCOPED_TRACE(qPrintable(arguments.join(u' ')));
@@ -80,6 +101,20 @@ TEST(CommandLineTest, HelpAndOtherArguments)
     EXPECT_FALSE(readSendCommand({}));
     EXPECT_FALSE(readSendCommand(words("quorvel://area")));
     EXPECT_FALSE(readSendCommand(words("--what area")));
+}
+
+TEST(CommandLineTest, AStartHandsOnItsFirstLinkAndNoMoreOfAHugeOneThanShowsItIsTooLong)
+{
+    EXPECT_EQ(handedArguments(words("--verbose https://example.org QUORVEL://page quorvel://area")),
+              QStringList{QStringLiteral("QUORVEL://page")});
+    EXPECT_EQ(handedArguments(words("--verbose")), QStringList());
+    const QString huge = QStringLiteral("quorvel://area?ask=") + QString(1024 * 1024, u'a');
+    const QStringList handed = handedArguments({huge});
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first().size(), maxLinkLength + 1);
+    EXPECT_TRUE(huge.startsWith(handed.first()));
+
+    EXPECT_EQ(quotedForTerminal(QString(100, u'x')), QString(60, u'x') + u'…');
 }
 
 } // namespace

@@ -17,7 +17,7 @@ public:
     {
         calls.append(QStringLiteral("workflow %1 %2").arg(workflow.name, source));
     }
-    void handleLink(const QUrl& link) override { calls.append(QStringLiteral("link ") + link.toString()); }
+    void handleLink(const QString& link) override { calls.append(QStringLiteral("link ") + link); }
     bool isRecording() const override { return recording; }
     std::optional<AppAction> listeningKind() const override { return listening; }
     void setOnStateChange(std::function<void()> hook) override { onStateChange = std::move(hook); }

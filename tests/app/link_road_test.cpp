@@ -17,10 +17,17 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -154,6 +161,50 @@ protected:
         return frame && !frame->isEmpty() ? frame : std::nullopt;
     }
 
+    // Starts `quorvel <link>` twice at once, as a script or two launchers would, and
+    // waits until both have handed their links over.
+    void openTwiceAtOnce(const QString& link)
+    {
+        QList<QProcess*> openers;
+        for (int copy = 0; copy < 2; ++copy)
+            openers.append(launch(QStringLiteral(QUORVEL_BINARY), {link}, quorvel->environment()));
+        for (QProcess* opener : openers) {
+            ASSERT_TRUE(opener);
+            ASSERT_TRUE(RealDesktop::waitUntil([&] { return opener->state() == QProcess::NotRunning; }, 30s));
+            EXPECT_EQ(opener->exitCode(), 0);
+        }
+    }
+
+    // The process that listens for later copies in `folder`, as the socket tells it.
+    static std::optional<qint32> listenerIn(const QString& folder)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(QDir(folder).filePath(QStringLiteral("quorvel.socket")));
+        if (!socket.waitForConnected(2000))
+            return std::nullopt;
+        ucred credentials{};
+        socklen_t length = sizeof credentials;
+        if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+            return std::nullopt;
+        socket.abort();
+        return credentials.pid;
+    }
+
+    // Where the application with this process shows a control of this name, once it does.
+    std::optional<QRect> waitForShownBy(RealAccessibility& real, qint32 process, const QString& name)
+    {
+        const AXElement application = real.accessibility.applicationElement(process);
+        std::optional<QRect> frame;
+        RealDesktop::waitUntil(
+            [&] {
+                const std::optional<AXElement> element = findNamed(real.accessibility, application, name);
+                frame = element ? frameOf(real.accessibility, *element) : std::nullopt;
+                return frame && !frame->isEmpty();
+            },
+            15s);
+        return frame && !frame->isEmpty() ? frame : std::nullopt;
+    }
+
     void saveShot(const QString& name)
     {
         const QString folder = QStringLiteral(QUORVEL_SHOTS);
@@ -277,6 +328,126 @@ TEST_F(LinkRoad, withLinksTurnedOffALinkAndTheCommandLineBothSayLinksAreTurnedOf
     EXPECT_EQ(sent.exitCode, 0) << qPrintable(sent.output);
     EXPECT_TRUE(waitForShown(real, turnedOff)) << "the command line is refused the same way";
     EXPECT_FALSE(quorvel->coversScreen()) << "no area selector opened";
+}
+
+TEST_F(LinkRoad, twoLinksAtOnceLeaveOnePreviewWaitingAndPasteOnlyWhenTheUserSaysSo)
+{
+    const QString words = QStringLiteral("Nine careful herons");
+    writeSettings(
+        {{QStringLiteral("afterPaste"), QJsonObject{{QStringLiteral("text"), QStringLiteral("pasteAndSend")}}}});
+    QProcess* editor = startEditor();
+    if (!editor)
+        GTEST_SKIP() << "mousepad is not installed";
+    const auto editorID = qint32(editor->processId());
+    RealAccessibility real(desktop->display());
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s));
+    ASSERT_TRUE(copyElsewhere(words));
+    startQuorvel();
+    if (HasFatalFailure())
+        return;
+    KeyPressRecorder keys(desktop->display());
+    ASSERT_TRUE(keys.isRecording());
+    const std::uint8_t vKey = quorvel->x11().keycodeOf(XKB_KEY_v);
+    keys.takePresses();
+
+    openTwiceAtOnce(QStringLiteral("quorvel://clipboard?to=mousepad"));
+    const std::optional<QRect> paste = waitForShown(real, QStringLiteral("Paste"));
+    ASSERT_TRUE(paste) << "the preview shows what the links would send";
+    EXPECT_TRUE(waitForShown(real, QStringLiteral("A send is waiting for you"))) << "the second link is refused";
+    EXPECT_FALSE(waitForShown(real, QStringLiteral("Paste and send"), 0ms)) << "a link's preview never sends";
+    EXPECT_FALSE(RealDesktop::waitUntil(
+        [&] { return !focusedText(real.accessibility, editorID).value_or(QString()).isEmpty(); }, 2s))
+        << "a link pasted without the preview";
+    EXPECT_FALSE(keys.takePresses().contains(vKey));
+    saveShot(QStringLiteral("two_links_one_preview.png"));
+
+    quorvel->x11().click(paste->center());
+    quorvel->x11().sync();
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] { return focusedText(real.accessibility, editorID).value_or(QString()).contains(words); }, 15s));
+    RealDesktop::waitUntil([] { return false; }, 2s); // time for a second paste, were there one
+    EXPECT_EQ(focusedText(real.accessibility, editorID).value_or(QString()), words) << "pasted once, as confirmed";
+}
+
+TEST_F(LinkRoad, aLinkToTheClipboardShowsWhatItTookAndLeavesTheClipboardAloneUntilTheUserCopies)
+{
+    const QString words = QStringLiteral("Four patient owls");
+    writeSettings({});
+    ASSERT_TRUE(copyElsewhere(words));
+    startQuorvel();
+    if (HasFatalFailure())
+        return;
+    RealAccessibility real(desktop->display());
+
+    for (const char* link : {"quorvel://screen?to=clipboard", "quorvel://clipboard?to=folder"}) {
+        SCOPED_TRACE(link);
+        const Ended opened = runToEnd(QStringLiteral(QUORVEL_BINARY), {QString::fromUtf8(link)});
+        EXPECT_EQ(opened.exitCode, 0) << qPrintable(opened.output);
+        const std::optional<QRect> cancel = waitForShown(real, QStringLiteral("Cancel"));
+        ASSERT_TRUE(cancel) << "the preview shows what the link took";
+        EXPECT_FALSE(waitForShown(real, QStringLiteral("Copied"), 1500ms)) << "nothing went before the user said so";
+        const Ended clipboard = runToEnd(
+            QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+        EXPECT_EQ(clipboard.output, words) << "the user's clipboard is untouched";
+        quorvel->x11().click(cancel->center());
+        quorvel->x11().sync();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return !waitForShown(real, QStringLiteral("Cancel"), 0ms); }, 5s));
+    }
+}
+
+TEST_F(LinkRoad, aRuntimeFolderOfAnotherOwnerIsPassedOverAndWhatListensThereHearsNothing)
+{
+    writeSettings({});
+    // Another user's folder, open to all, with a listener planted where the socket would be.
+    const QString runtime = quorvel->environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QByteArray runtimePath = QFile::encodeName(runtime);
+    ASSERT_EQ(::chmod(runtimePath.constData(), 0777), 0);
+    if (getuid() == 0) {
+        ASSERT_EQ(::chown(runtimePath.constData(), 65534, 65534), 0);
+    }
+    QLocalServer planted;
+    ASSERT_TRUE(planted.listen(QDir(runtime).filePath(QStringLiteral("quorvel.socket"))));
+    int heard = 0;
+    QObject::connect(&planted, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = planted.nextPendingConnection()) {
+            ++heard;
+            socket->abort();
+        }
+    });
+
+    startQuorvel();
+    if (HasFatalFailure())
+        return;
+    RealAccessibility real(desktop->display());
+    const Ended sent = runToEnd(QStringLiteral(QUORVEL_BINARY),
+                                {QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("list")});
+    EXPECT_EQ(sent.exitCode, 0) << qPrintable(sent.output);
+    EXPECT_TRUE(waitForShown(real, QStringLiteral("Area of the screen"))) << "the send reached the running copy";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 0) << "the planted listener was asked";
+    const QString own = QDir(quorvel->environment().value(QStringLiteral("XDG_CACHE_HOME")))
+                            .filePath(QStringLiteral("quorvel-runtime"));
+    EXPECT_EQ(listenerIn(own), qint32(quorvel->process()->processId())) << "it listens in a folder of its own";
+    ::chmod(runtimePath.constData(), 0700);
+}
+
+TEST_F(LinkRoad, xdgOpenReturnsAsSoonAsTheLinkThatStartsQuorvelIsHandedOver)
+{
+    writeSettings({});
+    installLinkHandler();
+    if (HasFatalFailure())
+        return;
+    const QString runtime = quorvel->environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+    ASSERT_FALSE(listenerIn(runtime)) << "no copy runs yet";
+
+    const Ended opened = runToEnd(QStringLiteral("xdg-open"), {QStringLiteral("quorvel://list")});
+    EXPECT_EQ(opened.exitCode, 0) << "xdg-open returned: " << qPrintable(opened.output);
+    const std::optional<qint32> running = listenerIn(runtime);
+    ASSERT_TRUE(running) << "the copy the link started runs on";
+    RealAccessibility real(desktop->display());
+    EXPECT_TRUE(waitForShownBy(real, *running, QStringLiteral("Area of the screen"))) << "and it got the link";
+    ::kill(*running, SIGTERM);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return ::kill(*running, 0) != 0; }, 10s));
 }
 
 } // namespace

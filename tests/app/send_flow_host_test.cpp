@@ -29,7 +29,7 @@ protected:
     QStringList handed;
     SendFlowHost host{
         SendFlowHost::Services{desktop, preferences, usage, registry, targets, history, concealed},
-        SendFlowHost::Handlers{[this](const QUrl& link) { handed.append(QStringLiteral("link ") + link.toString()); },
+        SendFlowHost::Handlers{[this](const QString& link) { handed.append(QStringLiteral("link ") + link); },
                                [this](const CustomAction& workflow, const QString& source) {
                                    handed.append(QStringLiteral("workflow %1 %2").arg(workflow.name, source));
                                },
@@ -45,7 +45,7 @@ TEST_F(SendFlowHostTest, runsActionsThroughTheFlowAndHandsLinksAndWorkflowsOn)
     CustomAction workflow;
     workflow.name = QStringLiteral("Review");
     host.runWorkflow(workflow, QStringLiteral("action-menu"));
-    host.handleLink(QUrl(QStringLiteral("quorvel://page")));
+    host.handleLink(QStringLiteral("quorvel://page"));
     EXPECT_EQ(handed,
               (QStringList{QStringLiteral("workflow Review action-menu"), QStringLiteral("link quorvel://page")}));
 }

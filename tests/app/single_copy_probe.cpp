@@ -9,11 +9,16 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    quorvel::SingleCopy copy(quorvel::SingleCopy::runtimeFolder());
+    quorvel::SingleCopy copy(quorvel::SingleCopy::privateFolder());
     QTextStream out(stdout);
-    if (copy.claim(QCoreApplication::arguments().mid(1)) == quorvel::SingleCopy::Role::forwarded) {
+    const auto role = copy.claim(QCoreApplication::arguments().mid(1));
+    if (role == quorvel::SingleCopy::Role::forwarded) {
         out << "forwarded\n";
         return 3;
+    }
+    if (role == quorvel::SingleCopy::Role::unreachable) {
+        out << "unreachable\n";
+        return 4;
     }
     QObject::connect(&copy, &quorvel::SingleCopy::argumentsReceived, [&out](const QStringList& arguments) {
         out << arguments.join(QLatin1Char(' ')) << '\n';

@@ -11,7 +11,9 @@
 #include <QThread>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -152,6 +154,151 @@ TEST_F(SingleCopyProcesses, aSocketLeftByACrashedCopyIsReplaced)
     ASSERT_TRUE(later.waitForFinished(startWaitMs));
     EXPECT_EQ(later.exitCode(), 3);
     EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://file"));
+}
+
+TEST_F(SingleCopyProcesses, whateverIsFoundAtTheSocketPathExactlyOneCopyRuns)
+{
+    // An empty folder there is taken away; one with something in it stays, and the copy
+    // that holds the lock still runs alone: a later one ends, saying it cannot reach it.
+    for (const bool withContent : {false, true}) {
+        SCOPED_TRACE(withContent ? "a folder with a file in it" : "an empty folder");
+        QFile::remove(socketPath()); // the socket the last round's copy left
+        ASSERT_TRUE(QDir().mkpath(socketPath()));
+        if (withContent) {
+            QFile kept(QDir(socketPath()).filePath(QStringLiteral("kept")));
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        }
+        auto& first = startProbe();
+        ASSERT_EQ(nextLine(first), QStringLiteral("first"));
+        auto& later = startProbe({QStringLiteral("quorvel://area")});
+        ASSERT_TRUE(later.waitForFinished(startWaitMs));
+        EXPECT_EQ(nextLine(later), withContent ? QStringLiteral("unreachable") : QStringLiteral("forwarded"));
+        if (!withContent) {
+            EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://area"));
+        }
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished(startWaitMs);
+        QDir(socketPath()).removeRecursively();
+    }
+}
+
+// The folder that holds the socket, with the environment a user may have.
+class SingleCopyFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid() && cache.isValid());
+        saved = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME")};
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    }
+    void TearDown() override
+    {
+        restore("XDG_RUNTIME_DIR", saved.first);
+        restore("XDG_CACHE_HOME", saved.second);
+    }
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QString ownFolder() const { return QDir(cache.path()).filePath(QStringLiteral("quorvel-runtime")); }
+
+    QTemporaryDir runtime;
+    QTemporaryDir cache;
+    std::pair<QByteArray, QByteArray> saved;
+};
+
+TEST_F(SingleCopyFolder, theSocketGoesOnlyWhereNobodyElseCanListen)
+{
+    const QByteArray runtimePath = QFile::encodeName(runtime.path());
+    ASSERT_EQ(::chmod(runtimePath.constData(), 0700), 0);
+    EXPECT_EQ(SingleCopy::privateFolder(), runtime.path()) << "the runtime folder, when it is the user's alone";
+
+    // A runtime folder others may write in, or one of another owner, is passed over for
+    // a folder of the application's own, made for the user alone.
+    ASSERT_EQ(::chmod(runtimePath.constData(), 0777), 0);
+    EXPECT_EQ(SingleCopy::privateFolder(), ownFolder());
+    struct stat made { };
+    ASSERT_EQ(::stat(QFile::encodeName(ownFolder()).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
+    ASSERT_EQ(::chmod(runtimePath.constData(), 0700), 0);
+    if (getuid() == 0) {
+        ASSERT_EQ(::chown(runtimePath.constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleCopy::privateFolder(), ownFolder()) << "a runtime folder of another owner";
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleCopy::privateFolder(), ownFolder()) << "no runtime folder at all";
+
+    // Its own folder made too open by hand is closed again; one that another user
+    // planted, or a link in its place, is never used.
+    const QByteArray own = QFile::encodeName(ownFolder());
+    ASSERT_EQ(::chmod(own.constData(), 0755), 0);
+    EXPECT_EQ(SingleCopy::privateFolder(), ownFolder());
+    EXPECT_TRUE(SingleCopy::isPrivateFolder(ownFolder()));
+    if (getuid() == 0) {
+        ASSERT_EQ(::chown(own.constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleCopy::privateFolder(), QString());
+        SingleCopy copy(SingleCopy::privateFolder());
+        EXPECT_EQ(copy.claim({QStringLiteral("quorvel://area?ask=SECRET")}), SingleCopy::Role::unreachable);
+        EXPECT_FALSE(copy.problem().isEmpty());
+        ASSERT_EQ(::chown(own.constData(), getuid(), getgid()), 0);
+    }
+    ASSERT_TRUE(QDir(ownFolder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(runtime.path(), ownFolder()));
+    EXPECT_EQ(SingleCopy::privateFolder(), QString());
+}
+
+TEST(SingleCopy, aListenerOfAnotherUserIsNeverGivenTheArguments)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "listening as another user needs root";
+    QTemporaryDir open;
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const QByteArray planted = QFile::encodeName(QDir(open.path()).filePath(QStringLiteral("planted")));
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t listener = ::fork();
+    ASSERT_GE(listener, 0);
+    if (listener == 0) {
+        // Only calls that are safe after a fork, as the user "nobody".
+        ::alarm(20);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, planted.constData(), sizeof address.sun_path - 1);
+        if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(server, 4) != 0)
+            ::_exit(1);
+        (void)!::write(report[1], "L", 1);
+        const int connection = ::accept(server, nullptr, nullptr);
+        char received[256];
+        const ssize_t length = ::read(connection, received, sizeof received);
+        (void)!::write(report[1], length > 0 ? "R" : "N", 1);
+        ::_exit(0);
+    }
+    ::close(report[1]); // a listener that ends early ends the reads below
+    char state = 0;
+    if (::read(report[0], &state, 1) != 1 || state != 'L') {
+        ::waitpid(listener, nullptr, 0);
+        ::close(report[0]);
+        GTEST_SKIP() << "no listener could be started as the user nobody";
+    }
+    // The planted listener is moved where a copy of this user would listen.
+    SingleCopy copy(folder.path());
+    ASSERT_EQ(::rename(planted.constData(), QFile::encodeName(copy.socketPath()).constData()), 0);
+
+    EXPECT_EQ(copy.claim({QStringLiteral("quorvel://area?ask=SECRET")}), SingleCopy::Role::first);
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 'N') << "the other user's listener read the link";
+    ::waitpid(listener, nullptr, 0);
+    ::close(report[0]);
 }
 
 TEST(SingleCopy, onlyTheOwnerCanReachTheSocket)
