@@ -158,9 +158,19 @@ void LiveKey::setLook(LiveKeyLook look)
     update();
 }
 
+void LiveKey::showEvent(QShowEvent*)
+{
+    breatheWhileNext();
+}
+
+void LiveKey::hideEvent(QHideEvent*)
+{
+    breathing.stop();
+}
+
 void LiveKey::breatheWhileNext()
 {
-    if (shownLook == LiveKeyLook::next && !reduceMotion)
+    if (shownLook == LiveKeyLook::next && !reduceMotion && isVisible())
         breathing.start();
     else
         breathing.stop();

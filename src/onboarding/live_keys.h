@@ -66,6 +66,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The ring breathes only while the key is on screen: a hidden setup window wakes for nothing.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void breatheWhileNext();

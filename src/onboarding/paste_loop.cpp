@@ -117,10 +117,17 @@ PasteLoopScene pasteLoopScene(const PasteLoopValues& values, PastePhase phase)
 PasteLoopPlayer::PasteLoopPlayer(Scheduler& scheduler, bool still, QObject* parent)
     : QObject(parent)
     , scheduler(scheduler)
+    , still(still)
 {
     if (still)
         current = PastePhase::landed;
     else
+        playFromIdle();
+}
+
+void PasteLoopPlayer::resume()
+{
+    if (!still && !wait.isActive())
         playFromIdle();
 }
 
@@ -181,6 +188,17 @@ void PasteLoop::show(PastePhase phase, const std::optional<SetupAnimation>& anim
     transition.setDuration(int(animation->duration.count()));
     transition.setEasingCurve(animation->curve);
     transition.start();
+}
+
+void PasteLoop::showEvent(QShowEvent*)
+{
+    loopPlayer.resume();
+}
+
+void PasteLoop::hideEvent(QHideEvent*)
+{
+    loopPlayer.stop();
+    transition.stop();
 }
 
 void PasteLoop::paintEvent(QPaintEvent*)

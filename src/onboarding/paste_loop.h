@@ -66,6 +66,10 @@ public:
 
     PastePhase phase() const { return current; }
     bool isRunning() const { return wait.isActive(); }
+    // Ends the loop where it stands, as when the picture leaves the screen.
+    void stop() { wait.cancel(); }
+    // Plays again from the first phase, unless it sits still or plays already.
+    void resume();
 
 Q_SIGNALS:
     // The animation to change with; none for a change without one.
@@ -77,6 +81,7 @@ private:
     void playFromIdle();
 
     Scheduler& scheduler;
+    bool still;
     PastePhase current = PastePhase::idle;
     ScopedTimer wait;
 };
@@ -95,6 +100,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The loop plays only while the picture is on screen: a hidden setup window wakes for nothing.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void show(PastePhase phase, const std::optional<SetupAnimation>& animation);

@@ -59,10 +59,16 @@ TEST(LiveShortcutKeys, onlyTheKeyToPressNextBreathesAndOnlyWhileMotionIsAllowed)
 {
     const Shortcut superAlt{0, modifierMask::control | modifierMask::option};
     LiveKey key(QStringLiteral("S"), Look::next, 24, false);
+    EXPECT_FALSE(key.isBreathing()) << "a key not on screen keeps the ring still";
+    key.show();
     EXPECT_TRUE(key.isBreathing());
+    key.hide();
+    EXPECT_FALSE(key.isBreathing()) << "a hidden key wakes for nothing";
+    key.show();
     key.setLook(Look::held);
     EXPECT_FALSE(key.isBreathing());
     LiveKey still(QStringLiteral("S"), Look::next, 24, true);
+    still.show();
     EXPECT_FALSE(still.isBreathing()) << "with reduce motion the ring stays still";
     EXPECT_EQ(liveShortcutKeys(superAlt, QStringLiteral("A"), keyFlag::control, false, false)[1].look, Look::next)
         << "Super is held, so Alt is next";

@@ -149,6 +149,23 @@ TEST_F(PasteLoopPlayerTest, playsTheFivePhasesEvery4Point9SecondsAndStopsWhenItG
     EXPECT_EQ(desktop.time().pendingCount(), 0u);
 }
 
+TEST_F(PasteLoopPlayerTest, playsOnlyWhileThePictureIsOnScreenAndStartsOverWhenItShowsAgain)
+{
+    PasteLoop loop(desktop.scheduler(), false, false);
+    loop.setVisible(true);
+    advance(1800ms);
+    EXPECT_EQ(loop.player().phase(), PastePhase::captured);
+    loop.setVisible(false);
+    EXPECT_FALSE(loop.player().isRunning());
+    EXPECT_EQ(desktop.time().pendingCount(), 0u) << "a hidden setup window wakes for nothing";
+    advance(10s);
+    EXPECT_EQ(loop.player().phase(), PastePhase::captured);
+    loop.setVisible(true);
+    EXPECT_EQ(loop.player().phase(), PastePhase::idle);
+    advance(700ms);
+    EXPECT_EQ(loop.player().phase(), PastePhase::dragging);
+}
+
 TEST_F(PasteLoopPlayerTest, reduceMotionShowsTheLandedPhaseWithNoTimerRunning)
 {
     PasteLoop loop(desktop.scheduler(), false, true);
