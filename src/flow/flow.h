@@ -351,8 +351,9 @@ private:
     QList<MoveChoice> moveChoices(const HandoffReport& report);
     void presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, const QImage& picture,
                         const std::optional<AgentTarget>& candidate, QList<MoveChoice> moves);
+    // `entries`: the history entries of this send that Undo marks.
     ResultAction outcomeAction(const OutcomeButtonSpec& button, const HandoffReport& report,
-                               const std::optional<AgentTarget>& candidate);
+                               const QList<QUuid>& entries, const std::optional<AgentTarget>& candidate);
 
     std::function<void()> dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel);
     QImage appIcon(const QString& appName) const;

@@ -109,12 +109,17 @@ void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, 
 {
     if (plan.sound)
         playNamedSound(*plan.sound);
-    // Undo marks exactly this send's entries, whatever was recorded since.
-    HandoffReport recorded = report;
+    // Undo marks exactly this send's entries, whatever was recorded since. The history
+    // lists them as they were sent: the main item first, then its follow-ups.
+    QList<QUuid> entries;
     if (plan.historyWord)
         if (const auto id = services.history.add(report.payload, plan.historyNamesApp ? report.name : std::nullopt,
                                                  *plan.historyWord))
-            recorded.pastedEntries.prepend(*id);
+            entries.append(*id);
+    for (const FollowUpEntry& followUp : report.followUps)
+        if (const auto id = services.history.add(followUp.payload, followUp.target, followUp.outcome);
+            id && followUp.target)
+            entries.append(*id);
 
     ResultView::Fields fields;
     fields.title = plan.title;
@@ -122,7 +127,7 @@ void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, 
     fields.thumbnail = picture;
     fields.isProblem = plan.isProblem;
     for (const OutcomeButtonSpec& button : plan.buttons)
-        fields.actions.append(outcomeAction(button, recorded, candidate));
+        fields.actions.append(outcomeAction(button, report, entries, candidate));
     fields.app = plan.app;
     fields.moves = std::move(moves);
     fields.lifetime = plan.lifetime;
@@ -130,7 +135,7 @@ void Flow::presentOutcome(const OutcomeSpec& plan, const HandoffReport& report, 
 }
 
 ResultAction Flow::outcomeAction(const OutcomeButtonSpec& button, const HandoffReport& report,
-                                 const std::optional<AgentTarget>& candidate)
+                                 const QList<QUuid>& entries, const std::optional<AgentTarget>& candidate)
 {
     const QPointer<Flow> flow(this);
     std::function<void()> run;
@@ -167,7 +172,7 @@ ResultAction Flow::outcomeAction(const OutcomeButtonSpec& button, const HandoffR
         };
         break;
     case OutcomeButton::undo:
-        run = [flow, payload = report.payload, name = report.name, entries = report.pastedEntries] {
+        run = [flow, payload = report.payload, name = report.name, entries] {
             if (flow)
                 runConnected(flow->outcomeLinks.undoPaste, "undo", payload, name, entries);
         };

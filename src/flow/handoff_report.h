@@ -12,6 +12,13 @@
 
 namespace quorvel {
 
+// A follow-up of a send as its history entry records it.
+struct FollowUpEntry {
+    Payload payload;
+    std::optional<QString> target; // the application it went into; none when it did not go in
+    QString outcome; // the history's outcome word
+};
+
 // How a send ended, as the outcome panel, the history and the usage notes take it.
 struct HandoffReport {
     std::optional<QString> name; // the receiving application's name
@@ -23,7 +30,8 @@ struct HandoffReport {
     std::optional<AgentTarget> addApp; // the outside application to offer adding
     std::optional<AgentTarget> target;
     int unsentFollowUps = 0; // follow-ups that did not go in; the history holds them
-    QList<QUuid> pastedEntries = {}; // the history entries of the follow-ups that went in
+    // Recorded after the main item, in the order they were sent; Undo marks those that went in.
+    QList<FollowUpEntry> followUps = {};
 };
 
 } // namespace quorvel

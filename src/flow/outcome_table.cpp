@@ -142,6 +142,10 @@ std::optional<QString> pastedNote(const PastedFacts& facts, const Payload& paylo
         note = localizedFormat(QStringLiteral("Enter was pressed in %@."), {facts.name.value_or(QString())});
     else if (facts.stage == QLatin1String("return_skipped"))
         note = localizedText(QStringLiteral("Pasted, but Enter wasn't pressed because the cursor moved."));
+    else if (facts.stage == QLatin1String("arrival_unclear"))
+        // The keys went in, but nothing could be read to tell whether the application took it.
+        note = localizedFormat(QStringLiteral("Quorvel couldn't see whether %@ took it."),
+                               {facts.name.value_or(QString())});
     else if (const auto acceptance = payload.acceptanceNote())
         note = localizedText(*acceptance);
 

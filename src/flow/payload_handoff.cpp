@@ -1,7 +1,7 @@
 // The hand-off of a payload to its target and of the send's follow-ups after it: each
 // follow-up goes in 0.6 s after the one before while the target stays in front, a held
 // Return 0.7 s after the last. Whatever does not go in is recorded in the history, never
-// dropped without a word.
+// dropped without a word; the history gets the send's entries together, in the order sent.
 
 #include "delivery/handoff.h"
 #include "flow/flow.h"
@@ -55,7 +55,7 @@ struct Flow::HandoffRun {
     std::optional<QString> name;
     DeliveryOutcome mainOutcome;
     std::optional<AgentTarget> candidate;
-    QList<QUuid> pastedEntries = {}; // of the follow-ups, for Undo to mark
+    QList<FollowUpEntry> followUpEntries = {}; // recorded with the main item's entry
 };
 
 void Flow::handOff(const Payload& payload, const std::optional<AgentTarget>& target, const RouteSteps::Source& source,
@@ -100,16 +100,17 @@ void Flow::finishHandoff(const HandoffRunRef& run, const DeliveryOutcome& outcom
         return pasteNextFollowUp(run, run->followUps);
 
     int unsent = 0;
+    QList<FollowUpEntry> notSent;
     if (isNoTarget(outcome)) {
         // The user is asked where the send goes; its follow-ups go along with the pick.
         send.pendingFollowUps = run->followUps + send.pendingFollowUps;
     } else {
         for (const Payload& item : std::as_const(run->followUps))
-            services.history.add(item, std::nullopt, notPasted);
+            notSent.append({item, std::nullopt, notPasted});
         unsent = int(run->followUps.size());
     }
-    showHandoffOutcome(
-        HandoffReport{run->name, outcome, run->payload, run->source, false, true, run->candidate, run->target, unsent});
+    showHandoffOutcome(HandoffReport{run->name, outcome, run->payload, run->source, false, true, run->candidate,
+                                     run->target, unsent, notSent});
 }
 
 void Flow::pasteNextFollowUp(const HandoffRunRef& run, const QList<Payload>& items)
@@ -140,17 +141,16 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
 {
     const qsizetype wentIn = run->followUps.size() - remaining.size();
     for (qsizetype i = 0; i < wentIn; ++i)
-        if (const auto id = services.history.add(run->followUps[i], run->name, QStringLiteral("Pasted")))
-            run->pastedEntries.append(*id);
+        run->followUpEntries.append({run->followUps[i], run->name, QStringLiteral("Pasted")});
 
     if (!remaining.isEmpty()) {
         services.handoff.heldReturn.reset(); // no Return once the send stopped short
         const bool onClipboard = services.pasteboard.writePasteboard(remaining.first(), std::nullopt);
         for (const Payload& item : remaining)
-            services.history.add(item, std::nullopt, notPasted);
+            run->followUpEntries.append({item, std::nullopt, notPasted});
         return showHandoffOutcome(HandoffReport{run->name, DeliveryOutcome::pasted(false, true), run->payload,
                                                 run->source, onClipboard, false, run->candidate, run->target,
-                                                int(remaining.size())});
+                                                int(remaining.size()), run->followUpEntries});
     }
     if (run->send) {
         if (const auto held = std::exchange(services.handoff.heldReturn, std::nullopt)) {
@@ -166,13 +166,13 @@ void Flow::finishFollowUpPaste(const HandoffRunRef& run, const QList<Payload>& r
         return finishHeldReturn(run, false);
     }
     showHandoffOutcome(HandoffReport{run->name, run->mainOutcome, run->payload, run->source, false, false,
-                                     run->candidate, run->target, 0, run->pastedEntries});
+                                     run->candidate, run->target, 0, run->followUpEntries});
 }
 
 void Flow::finishHeldReturn(const HandoffRunRef& run, bool pressed)
 {
     showHandoffOutcome(HandoffReport{run->name, DeliveryOutcome::pasted(pressed, true), run->payload, run->source,
-                                     false, false, run->candidate, run->target, 0, run->pastedEntries});
+                                     false, false, run->candidate, run->target, 0, run->followUpEntries});
 }
 
 std::optional<AgentTarget> Flow::addAppCandidate(const std::optional<AgentTarget>& target,

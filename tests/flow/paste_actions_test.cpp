@@ -79,8 +79,8 @@ TEST_F(PasteActionsTest, undoPressesCtrlZOncePerPasteAndMarksOnlyThatSendUndone)
     EXPECT_EQ(resultView()->fields().message, QStringLiteral("It's still on your clipboard."));
     EXPECT_EQ(resultView()->fields().lifetime, 2.5);
     EXPECT_EQ(historyLines(),
-              (QStringList{QStringLiteral("later: Copied ()"), QStringLiteral("main: Undone (ChatGPT)"),
-                           QStringLiteral("two: Undone (ChatGPT)"), QStringLiteral("one: Undone (ChatGPT)")}));
+              (QStringList{QStringLiteral("later: Copied ()"), QStringLiteral("two: Undone (ChatGPT)"),
+                           QStringLiteral("one: Undone (ChatGPT)"), QStringLiteral("main: Undone (ChatGPT)")}));
     EXPECT_FALSE(handoff.lastPaste) << "a paste is taken back once";
 }
 

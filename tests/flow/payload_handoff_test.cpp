@@ -73,9 +73,10 @@ TEST_F(PayloadHandoffTest, FollowUpsGoInSixHundredMillisecondsAfterEachReport)
                             {1440, v, QStringLiteral("two")}}));
     EXPECT_FALSE(flow.routing().flight) << "the capture's area is used up by the hand-off";
     EXPECT_TRUE(flow.routing().pendingFollowUps.isEmpty());
+    // Newest first: the send's entries in the order sent, the main item first.
     EXPECT_EQ(historyLines(),
-              (QStringList{QStringLiteral("main: Pasted (ChatGPT)"), QStringLiteral("two: Pasted (ChatGPT)"),
-                           QStringLiteral("one: Pasted (ChatGPT)")}));
+              (QStringList{QStringLiteral("two: Pasted (ChatGPT)"), QStringLiteral("one: Pasted (ChatGPT)"),
+                           QStringLiteral("main: Pasted (ChatGPT)")}));
     EXPECT_EQ(panelTitle(), QStringLiteral("Pasted into ChatGPT"));
     ASSERT_TRUE(handoff.lastPaste);
     EXPECT_EQ(handoff.lastPaste->count, 3) << "Undo takes back the whole send";
@@ -110,7 +111,7 @@ TEST_F(PayloadHandoffTest, TheHeldReturnGoesOnceAfterTheLastFollowUpIntoTheSameB
         });
         EXPECT_EQ(presses, c.presses) << c.what;
         EXPECT_EQ(panelTitle(), c.title) << c.what;
-        EXPECT_EQ(history.entries().value(0).outcome, c.lastWord) << c.what;
+        EXPECT_EQ(history.entries().value(2).outcome, c.lastWord) << c.what;
     }
 }
 
@@ -130,8 +131,8 @@ TEST_F(PayloadHandoffTest, AnotherAppInFrontStopsTheFollowUpsAndKeepsEveryOne)
         EXPECT_EQ(presses, (QList<Press>{{100, v, QStringLiteral("main")}})) << "nothing after the main paste";
         EXPECT_EQ(desktop.pasteboard().string(), QStringLiteral("one")) << "the next one waits on the clipboard";
         EXPECT_EQ(historyLines(),
-                  (QStringList{QStringLiteral("main: Pasted (ChatGPT)"), QStringLiteral("two: Not pasted ()"),
-                               QStringLiteral("one: Not pasted ()")}))
+                  (QStringList{QStringLiteral("two: Not pasted ()"), QStringLiteral("one: Not pasted ()"),
+                               QStringLiteral("main: Pasted (ChatGPT)")}))
             << switchAt;
         EXPECT_EQ(panelTitle(), QStringLiteral("Pasted into ChatGPT"));
         EXPECT_EQ(panelMessage(),
@@ -148,8 +149,8 @@ TEST_F(PayloadHandoffTest, FollowUpsOfAMainItemThatDidNotGoInAreKeptInTheHistory
     handOffWithFollowUps(false);
     advance(10s);
     EXPECT_EQ(historyLines(),
-              (QStringList{QStringLiteral("main: Not pasted ()"), QStringLiteral("two: Not pasted ()"),
-                           QStringLiteral("one: Not pasted ()")}));
+              (QStringList{QStringLiteral("two: Not pasted ()"), QStringLiteral("one: Not pasted ()"),
+                           QStringLiteral("main: Not pasted ()")}));
     EXPECT_EQ(panelTitle(), QStringLiteral("Not pasted into ChatGPT"));
     EXPECT_TRUE(panelMessage().endsWith(
         QStringLiteral("The 2 items sent with it didn't go in either. Find them in your history to send them again.")))

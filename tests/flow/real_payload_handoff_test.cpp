@@ -202,7 +202,8 @@ TEST_F(RealPayloadHandoff, TheMainItemAndAFollowUpArriveInAnEditor)
 {
     pasteWithAFollowUp();
     EXPECT_EQ(result().title, QStringLiteral("Pasted into Mousepad")) << qPrintable(parts->handoff.trace().stage);
-    EXPECT_EQ(outcomes(), (QStringList{QStringLiteral("main: Pasted"), QStringLiteral("follow-up: Pasted")}));
+    // Newest first: the follow-up was sent after the main item.
+    EXPECT_EQ(outcomes(), (QStringList{QStringLiteral("follow-up: Pasted"), QStringLiteral("main: Pasted")}));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("wordwordword"); }, 3s))
         << "the word and two pastes of it: " << qPrintable(text());
 }
@@ -231,7 +232,7 @@ TEST_F(RealPayloadHandoff, UndoLeavesTheEditorAsItWas)
         5s));
     EXPECT_EQ(result().title, QStringLiteral("Taken back from Mousepad"));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return text() == QStringLiteral("word"); }, 3s)) << qPrintable(text());
-    EXPECT_EQ(outcomes(), (QStringList{QStringLiteral("main: Undone"), QStringLiteral("follow-up: Undone")}));
+    EXPECT_EQ(outcomes(), (QStringList{QStringLiteral("follow-up: Undone"), QStringLiteral("main: Undone")}));
 }
 
 } // namespace
