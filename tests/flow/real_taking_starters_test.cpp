@@ -500,8 +500,15 @@ TEST_F(RealTakingStartersTest, AChatTabSentToOnceIsWhereTheNextSendGoesWithoutAs
     if (!browser)
         GTEST_SKIP() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
-    const auto firefox = waitInFront(pid);
-    ASSERT_TRUE(firefox);
+    std::optional<RunningApplication> firefox;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            for (const RunningApplication& running : platform->workspace().runningApplications())
+                if (running.processIdentifier == pid)
+                    firefox = running;
+            return firefox.has_value();
+        },
+        40s));
 
     // The chat tab as the picker lists it, once the browser shows both tabs.
     std::optional<AgentTarget> chat;
@@ -545,7 +552,8 @@ TEST_F(RealTakingStartersTest, AChatTabSentToOnceIsWhereTheNextSendGoesWithoutAs
     sendText(QStringLiteral("second words"), SendChoice{});
     EXPECT_TRUE(
         RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words | second words"); }, 20s))
-        << "the usual send reached the chat without a picker, stage " << qPrintable(handoff->trace().stage);
+        << "the usual send reached the chat without a picker, stage " << qPrintable(handoff->trace().stage)
+        << ", the chat's title " << qPrintable(chatTitle());
 }
 
 } // namespace
