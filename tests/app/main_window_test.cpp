@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -78,17 +79,17 @@ TEST_F(MainWindowClosedElsewhere, opensAgainAfterAnotherProgramClosedOrDestroyed
         return;
     const struct {
         const char* how;
-        void (MainWindowClosedElsewhere::*close)(xcb_window_t);
+        std::function<void(xcb_window_t)> close;
     } ways[] = {
-        {"asked to close", &MainWindowClosedElsewhere::askToClose},
-        {"destroyed", &MainWindowClosedElsewhere::destroy},
-        {"destroyed once more", &MainWindowClosedElsewhere::destroy},
+        {"asked to close", [this](xcb_window_t window) { askToClose(window); }},
+        {"destroyed", [this](xcb_window_t window) { destroy(window); }},
+        {"destroyed once more", [this](xcb_window_t window) { destroy(window); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         const std::optional<xcb_window_t> window = openMainWindow();
         ASSERT_TRUE(window) << "the main window shows";
-        (this->*way.close)(*window);
+        way.close(*window);
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->windowTitled(mainTitle).has_value(); }, 10s))
             << "it is gone from the screen";
     }

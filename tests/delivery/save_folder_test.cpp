@@ -228,7 +228,7 @@ using DialogAnswer = std::optional<std::optional<QString>>;
 TEST_F(SaveFolderTest, theFolderDialogShowsOnlyFoldersAndGivesBackTheOneChosen)
 {
     const QString folder = makeFolder(u"Captures"_s);
-    const FolderPickerRequest request{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s};
+    const FolderPickerRequest request{u"Choose the folder where Quorvel saves what you capture"_s, u"Choose"_s, {}};
     const auto openDialog = [&](DialogAnswer& answer) -> QFileDialog* {
         folderDialogPicker()(request, [&](std::optional<QString> chosen) { answer = chosen; });
         for (QWidget* window : QApplication::topLevelWidgets())
