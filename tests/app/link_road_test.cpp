@@ -418,11 +418,13 @@ TEST_F(LinkRoad, aRuntimeFolderOfAnotherOwnerIsPassedOverAndWhatListensThereHear
     startQuorvel();
     if (HasFatalFailure())
         return;
-    RealAccessibility real(desktop->display());
+    // Read from the screen: with the runtime folder refused, the accessibility bus that
+    // lives there is not the application's either.
     const Ended sent = runToEnd(QStringLiteral(QUORVEL_BINARY),
-                                {QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("list")});
+                                {QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("area")});
     EXPECT_EQ(sent.exitCode, 0) << qPrintable(sent.output);
-    EXPECT_TRUE(waitForShown(real, QStringLiteral("Area of the screen"))) << "the send reached the running copy";
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 15s))
+        << "the send reached the running copy, whose area selector opened";
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 0) << "the planted listener was asked";
     const QString own = QDir(quorvel->environment().value(QStringLiteral("XDG_CACHE_HOME")))
