@@ -114,7 +114,11 @@ SingleCopy::Role SingleCopy::claim(const QStringList& arguments, const std::func
     // gone is stale, never one that is merely old.
     lock->setStaleLockTime(0);
 
-    if (startFirstCopy && !forward(arguments) && lock->tryLock(0)) {
+    if (forward(arguments)) {
+        lock.reset();
+        return Role::forwarded;
+    }
+    if (startFirstCopy && lock->tryLock(0)) {
         // Nobody runs: the first copy starts apart and gets the arguments once it listens.
         lock->unlock();
         if (startFirstCopy() && forwardWithin(arguments, firstCopyWaitMs)) {
