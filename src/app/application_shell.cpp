@@ -5,6 +5,7 @@
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
 #include "app/settings_pages.h"
+#include "hub/apps_groups/application_chooser.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "app/workflows_page_maker.h"
@@ -241,8 +242,9 @@ void ApplicationShell::makeSetupWindow()
     };
     hooks.reduceMotion = &desktopReducesMotion;
     hooks.accessibilityProblem = &accessibilityBusProblem;
-    hooks.chooseApplication = &chooseDesktopApplication;
     auto& platform = *ownPlatform;
+    // The setup is always light, and so is its chooser of applications.
+    hooks.chooseApplication = desktopApplicationChooser(platform.workspace(), [] { return ColorScheme::light; });
     // The setup is always light, and so are the lists opened from it.
     setupDropdowns = std::make_unique<DropdownList>(platform.screens(), platform.scheduler(), platform.inputMonitor(),
                                                     [] { return ColorScheme::light; });

@@ -6,16 +6,12 @@
 #include "hub/permissions/permissions_page.h"
 #include "hub/settings_tab.h"
 #include "panels/dropdown/dropdown_list.h"
-#include "platform/linux/desktop_entry.h"
-#include "platform/linux/linux_application_identity.h"
 #include "platform/platform.h"
 #include "services/build_facts.h"
 #include "services/updates/update_build_settings.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QLocale>
 
 #include <utility>
 
@@ -98,18 +94,6 @@ QWidget* SettingsPages::voice()
                           {services.dropdowns, services.platform.screens()},
                           services.scheme()},
                          cards.voice);
-}
-
-std::optional<QString> desktopEntryApplicationID(const QString& path)
-{
-    const QFileInfo file(path);
-    if (file.suffix() != QStringLiteral("desktop"))
-        return std::nullopt;
-    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale().name());
-    if (!entry || entry->id.isEmpty())
-        return std::nullopt;
-    const QString known = knownApplicationIdentifier(entry->id);
-    return known.isEmpty() ? entry->id : known;
 }
 
 } // namespace quorvel

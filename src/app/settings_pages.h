@@ -59,8 +59,4 @@ private:
     std::unique_ptr<SaveFolder> ownSaveFolder;
 };
 
-// The identifier of the application a desktop entry starts; none when the file is no
-// readable application entry.
-std::optional<QString> desktopEntryApplicationID(const QString& path);
-
 } // namespace quorvel

@@ -1,4 +1,3 @@
-#include "app/settings_pages.h"
 #include "platform/web_browsers.h"
 
 #include <QFile>
@@ -22,41 +21,32 @@ QString writeEntry(const QTemporaryDir& folder, const QString& fileName, const Q
 const QByteArray application = "[Desktop Entry]\nType=Application\nName=Some App\nExec=true\n";
 const QByteArray browser = application + "Categories=Network;WebBrowser;\n";
 
-TEST(DesktopApplicationChoice, anEntryNamesItsApplicationAsTheAgentTablesDo)
+TEST(DesktopApplicationChoice, aBrowserIsToldByItsEntrysCategoryOrByTheKnownIdentifiers)
 {
     QTemporaryDir folder;
     struct Case {
+        QString identifier;
         QString fileName;
         QByteArray text;
-        std::optional<QString> identifier;
         bool browser;
     };
     const QList<Case> cases = {
-        {QStringLiteral("org.xfce.mousepad.desktop"), application, QStringLiteral("org.xfce.mousepad"), false},
-        {QStringLiteral("firefox-esr.desktop"), application, QStringLiteral("org.mozilla.firefox"), true},
-        {QStringLiteral("chromium.desktop"), application, QStringLiteral("org.chromium.Chromium"), true},
-        {QStringLiteral("org.gnome.Epiphany.desktop"), browser, QStringLiteral("org.gnome.Epiphany"), true},
+        {QStringLiteral("org.xfce.mousepad"), QStringLiteral("org.xfce.mousepad.desktop"), application, false},
+        {QStringLiteral("org.mozilla.firefox"), QStringLiteral("firefox-esr.desktop"), application, true},
+        {QStringLiteral("org.chromium.Chromium"), QStringLiteral("chromium.desktop"), application, true},
+        {QStringLiteral("org.gnome.Epiphany"), QStringLiteral("org.gnome.Epiphany.desktop"), browser, true},
         // Channels the identifier table does not know are browsers by their category alone.
-        {QStringLiteral("google-chrome-beta.desktop"), browser, QStringLiteral("google-chrome-beta"), true},
-        {QStringLiteral("torbrowser.desktop"), browser, QStringLiteral("torbrowser"), true},
-        {QStringLiteral("org.example.Chat.desktop"), application + "Categories=Network;Chat;\n",
-         QStringLiteral("org.example.Chat"), false},
-        {QStringLiteral("cursor.desktop"), application, QStringLiteral("com.todesktop.230313mzl4w4u92"), false},
-        {QStringLiteral("link.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n",
-         std::nullopt, false},
-        {QStringLiteral("hidden.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\nExec=true\nHidden=true\n",
-         std::nullopt, false},
-        {QStringLiteral("notes.txt"), application, std::nullopt, false},
+        {QStringLiteral("google-chrome-beta"), QStringLiteral("google-chrome-beta.desktop"), browser, true},
+        {QStringLiteral("torbrowser"), QStringLiteral("torbrowser.desktop"), browser, true},
+        {QStringLiteral("org.example.Chat"), QStringLiteral("org.example.Chat.desktop"),
+         application + "Categories=Network;Chat;\n", false},
     };
     for (const Case& example : cases) {
         const QString path = writeEntry(folder, example.fileName, example.text);
-        const auto identifier = desktopEntryApplicationID(path);
-        EXPECT_EQ(identifier, example.identifier) << example.fileName.toStdString();
-        if (identifier) {
-            EXPECT_EQ(isWebBrowser(*identifier, path), example.browser) << example.fileName.toStdString();
-        }
+        EXPECT_EQ(isWebBrowser(example.identifier, path), example.browser) << example.fileName.toStdString();
     }
-    EXPECT_EQ(desktopEntryApplicationID(folder.filePath(QStringLiteral("missing.desktop"))), std::nullopt);
+    EXPECT_TRUE(isWebBrowser(QStringLiteral("org.mozilla.firefox"), QString())) << "known without an entry";
+    EXPECT_FALSE(isWebBrowser(QStringLiteral("torbrowser"), QString())) << "unknown without an entry";
 }
 
 } // namespace
