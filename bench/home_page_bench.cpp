@@ -28,6 +28,8 @@ using namespace quorvel;
 
 class Bench final : public test::HomeFixture {
 public:
+    using HomeFixture::openHistory;
+
     Bench()
     {
         SetUp();

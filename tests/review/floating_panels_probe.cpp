@@ -93,7 +93,10 @@ int main(int argc, char** argv)
     const CaptureContext context{
         screenCapture, cache, screens, scheduler, [] { return false; }, [] { return notCapturedWindowIDs(); }};
     scheduler.after(800ms, [&] {
-        report(path, QStringLiteral("ring ") + rectText(ring.window()->frameGeometry()));
+        QRect ringBounds;
+        for (const QWidget* side : ring.windows())
+            ringBounds |= side->frameGeometry();
+        report(path, QStringLiteral("ring ") + rectText(ringBounds));
         report(path, QStringLiteral("bar ") + rectText(barPanel.frameGeometry()));
         report(path, QStringLiteral("stack ") + rectText(stackPanel.frameGeometry()));
     });
