@@ -70,7 +70,7 @@ ShortcutsTab::~ShortcutsTab()
 {
     // A cap that records ends its recording as its row goes, after this page's lists are gone:
     // the centre's news of the shortcuts registered again must not reach this page then.
-
+    disconnect(&services.hotkeys, nullptr, this, nullptr);
 }
 
 QWidget* ShortcutsTab::rememberedGroup()
