@@ -474,7 +474,7 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
                address + QStringLiteral("A page worth quoting\n") + address);
 }
 
-TEST_F(RealTakingStartersTest, AChatTabSentToOnceIsWhereTheNextSendGoesWithoutAsking)
+TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoesWithoutAsking)
 {
     const QByteArray chatPage =
         "<!doctype html><html><head><title>Chat</title></head><body>"

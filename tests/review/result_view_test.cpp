@@ -44,10 +44,9 @@ protected:
 
     std::unique_ptr<FloatingPanel> show(ResultView::Fields fields, ColorScheme scheme = ColorScheme::light)
     {
-        const ResultView::Services services{desktop.scheduler(), tips, scheme, [](const QString& name) {
-                                                return name == QLatin1String("Agent") ? sampleIcon(Qt::darkBlue)
-                                                                                      : QImage();
-                                            }};
+        // Every named application has an icon; the title decides where it goes.
+        const ResultView::Services services{desktop.scheduler(), tips, scheme,
+                                            [](const QString&) { return sampleIcon(Qt::darkBlue); }};
         auto panel =
             std::make_unique<FloatingPanel>(desktop.screens(), scheme, new ResultView(std::move(fields), services));
         panel->placeAtCorner(PanelCorner::bottomRight, false);
