@@ -32,9 +32,6 @@ void ClipboardStarter::takeClipboard()
 {
     if (!flow)
         return;
-    if (reading)
-        return flow->captureCameToNothing();
-    reading = true;
     // The application holding the clipboard answers over its own time; the main thread does
     // not wait for it, and waits no longer than the Send list does. The guard is made here
     // and only read back on the main thread.
@@ -53,7 +50,6 @@ void ClipboardStarter::takeClipboard()
 
 void ClipboardStarter::send(const Taken& taken)
 {
-    reading = false;
     if (!flow)
         return;
     if (!taken.payload) {

@@ -37,7 +37,6 @@ private:
     };
     void send(const Taken& taken);
 
-    bool reading = false;
     QPointer<Flow> flow;
     Platform& platform;
     ConcealedTexts& concealed;

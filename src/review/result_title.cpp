@@ -25,7 +25,8 @@ ResultTitle::ResultTitle(const QString& text, const QString& appName, const QIma
         }
     }
     setAccessibleName(text);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its lines at the width it gets: a title that wraps pushes what follows down.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
