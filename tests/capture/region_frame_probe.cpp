@@ -4,6 +4,7 @@
 
 #include "capture/selector/region_frame.h"
 #include "platform/qt/qt_screens.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,43 +12,8 @@
 #include <QSet>
 
 using namespace quorvel;
-
-namespace {
-
-void reportLine(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
-// Reports once every window it watches has painted.
-class FramePaintWatch final : public QObject {
-public:
-    FramePaintWatch(QString path, qsizetype windows)
-        : path(std::move(path))
-        , waiting(windows)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted.contains(watched)) {
-            painted.insert(watched);
-            if (painted.size() == waiting)
-                reportLine(path, QStringLiteral("painted"));
-        }
-        return false;
-    }
-
-private:
-    QString path;
-    qsizetype waiting;
-    QSet<QObject*> painted;
-};
-
-} // namespace
+using test::PaintWatch;
+using test::report;
 
 int main(int argc, char** argv)
 {
@@ -61,7 +27,7 @@ int main(int argc, char** argv)
     const qreal height = QGuiApplication::primaryScreen()->geometry().height();
     RegionFrame frame(screens);
     frame.open(false, flipped(QRectF(pixels), height));
-    FramePaintWatch watch(path, frame.windows().size());
+    PaintWatch watch(path, frame.windows().size());
     for (QWidget* window : frame.windows()) {
         window->installEventFilter(&watch);
         window->update();

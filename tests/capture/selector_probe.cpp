@@ -14,49 +14,15 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 
 using namespace quorvel;
-
-namespace {
-
-void report(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
-// Reports once every overlay it watches has painted.
-class PaintWatch final : public QObject {
-public:
-    PaintWatch(QString path, qsizetype overlays)
-        : path(std::move(path))
-        , waiting(overlays)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted.contains(watched)) {
-            painted.insert(watched);
-            if (painted.size() == waiting)
-                report(path, QStringLiteral("painted"));
-        }
-        return false;
-    }
-
-private:
-    QString path;
-    qsizetype waiting;
-    QSet<QObject*> painted;
-};
-
-} // namespace
+using test::PaintWatch;
+using test::report;
 
 int main(int argc, char** argv)
 {

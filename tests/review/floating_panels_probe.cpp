@@ -25,21 +25,16 @@
 #include "review/stack/stack_view.h"
 #include "sendlist/bar/after_capture_view.h"
 #include "sendlist/bar_probe_model.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QFile>
 
 using namespace quorvel;
+using test::report;
 using namespace std::chrono_literals;
 
 namespace {
-
-void report(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
 
 QString rectText(QRect rect)
 {

@@ -18,24 +18,15 @@
 #include "platform/sim/sim_input_monitor.h"
 #include "review/preview/preview_model.h"
 #include "review/preview/preview_view.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace quorvel;
+using test::report;
 using namespace std::chrono_literals;
-
-namespace {
-
-void report(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

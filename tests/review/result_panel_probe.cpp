@@ -8,23 +8,14 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_screens.h"
 #include "review/result_view.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
 using namespace quorvel;
-
-namespace {
-
-void report(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
-
-} // namespace
+using test::report;
 
 int main(int argc, char** argv)
 {

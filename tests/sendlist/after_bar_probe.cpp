@@ -13,22 +13,17 @@
 #include "sendlist/bar/after_capture_view.h"
 #include "sendlist/bar/bar_dropdown.h"
 #include "sendlist/bar_probe_model.h"
+#include "support/probe_report.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 
 using namespace quorvel;
+using test::report;
 using namespace std::chrono_literals;
 
 namespace {
-
-void report(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((line + QLatin1Char('\n')).toUtf8());
-}
 
 QString rectText(QRect rect)
 {
