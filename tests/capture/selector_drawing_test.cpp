@@ -141,26 +141,22 @@ TEST(RegionFrameTest, frameAndHoleFollowTheAreaAndTheFirstScreenItTouches)
     struct Case {
         const char* name;
         QList<ScreenInfo> screens;
-        bool dimmed;
         QRectF area;
         RegionFrameGeometry expected;
     };
     const QList<Case> cases = {
-        {"outline", screens, false, QRectF(10, 20, 100, 50), {QRectF(7, 17, 106, 56), std::nullopt}},
         {"dimmed on the second screen",
          screens,
-         true,
          QRectF(1100, 100, 100, 50),
          {QRectF(1000, 0, 800, 600), QRectF(100, 100, 100, 50)}},
         {"dimmed across both",
          screens,
-         true,
          QRectF(900, 100, 200, 50),
          {QRectF(0, 0, 1000, 800), QRectF(900, 100, 200, 50)}},
-        {"dimmed, no screens", {}, true, QRectF(5, 6, 70, 80), {QRectF(5, 6, 70, 80), QRectF(0, 0, 70, 80)}},
+        {"dimmed, no screens", {}, QRectF(5, 6, 70, 80), {QRectF(5, 6, 70, 80), QRectF(0, 0, 70, 80)}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(regionFrameGeometry(c.screens, c.dimmed, c.area), c.expected) << c.name;
+        EXPECT_EQ(regionFrameGeometry(c.screens, c.area), c.expected) << c.name;
 }
 
 class OverlayDrawingTest : public CaptureTest {

@@ -13,8 +13,6 @@ namespace quorvel {
 namespace {
 
 const QColor frameRed(255, 59, 48);
-// How far an outline's window reaches beyond the area on each side.
-constexpr qreal outlineMargin = 3;
 
 // Paints the dimmed screen around a hole ringed in red.
 class DimmedView final : public QWidget {
@@ -75,10 +73,8 @@ QWidget* outlineSide()
 
 } // namespace
 
-RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, bool dimmed, const QRectF& area)
+RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, const QRectF& area)
 {
-    if (!dimmed)
-        return {area.adjusted(-outlineMargin, -outlineMargin, outlineMargin, outlineMargin), std::nullopt};
     std::optional<QRectF> screen;
     for (const ScreenInfo& info : screens) {
         if (info.frame.intersects(area)) {
@@ -120,14 +116,14 @@ void RegionFrame::open(bool dimmed, const QRectF& area)
         if (window)
             window->deleteLater();
     if (dimmed)
-        openDimmed(regionFrameGeometry(screens.screens(), true, area));
+        openDimmed(regionFrameGeometry(screens.screens(), area));
     else
         openOutline(area);
 }
 
 void RegionFrame::openDimmed(const RegionFrameGeometry& geometry)
 {
-    QWidget* window = makeWindow(new DimmedView(geometry.hole.value_or(QRectF())), geometry.windowFrame);
+    QWidget* window = makeWindow(new DimmedView(geometry.hole), geometry.windowFrame);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->show();
 }

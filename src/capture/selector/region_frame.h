@@ -6,7 +6,6 @@
 #include <QRectF>
 #include <QWidget>
 
-#include <optional>
 
 namespace quorvel {
 
@@ -14,14 +13,14 @@ namespace quorvel {
 // bottom left, y up); the hole in the window's own bottom-left coordinates.
 struct RegionFrameGeometry {
     QRectF windowFrame;
-    std::optional<QRectF> hole;
+    QRectF hole;
 
     bool operator==(const RegionFrameGeometry&) const = default;
 };
 
-// Dimmed: the first screen the area touches (else the main screen, else the area itself),
-// with the area as the hole. Outline: the area grown by 3 points, no hole.
-RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, bool dimmed, const QRectF& area);
+// The dimmed form: the first screen the area touches (else the main screen, else the area
+// itself), with the area as the hole.
+RegionFrameGeometry regionFrameGeometry(const QList<ScreenInfo>& screens, const QRectF& area);
 
 // The outline's four sides in global points (y up): bands 2 points wide, from 1 to 3 points
 // outside the area, so that none of them covers a pixel of the area.
