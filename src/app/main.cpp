@@ -1,6 +1,7 @@
 #include "app/application_shell.h"
 #include "app/command_line.h"
 #include "app/single_copy.h"
+#include "app/termination_signals.h"
 #include "platform/application_identity.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     quorvel::LogStore::install();
     // A tray application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    quorvel::quitOnTerminationSignals();
 
     quorvel::SingleCopy singleCopy(quorvel::SingleCopy::privateFolder());
     quorvel::ApplicationShell shell(

@@ -277,6 +277,12 @@ TEST_F(StackRoad, theClipboardTakesOnePictureOfAStackAndTheOtherKeepsWaiting)
     tap(XKB_KEY_Return);
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return messageText() == pictureMark(areaNumber(1)); }, 20s))
         << "arrived: " << qPrintable(messageText());
+
+    // The session ends Quorvel the moment its paste lands, before the paste has let go of
+    // Ctrl and V: the keys are released all the same.
+    quorvel.reset();
+    X11TestClient observer(desktop->display());
+    EXPECT_TRUE(observer.keysDown().isEmpty()) << "keys left down: " << observer.keysDown().size();
 }
 
 } // namespace

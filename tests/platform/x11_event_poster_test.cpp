@@ -1,3 +1,4 @@
+#include "platform/key_codes.h"
 #include "platform/linux/x11/xtest_event_poster.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
@@ -48,6 +49,28 @@ TEST(X11EventPoster, movesThePointerAndTurnsTheWheelWhereItPoints)
 
     poster.postScrollWheel(1, QPointF(10, 10)); // outside the window: not ours
     EXPECT_TRUE(wheelButtons(client).isEmpty());
+}
+
+TEST(X11EventPoster, letsGoOfWhatItHoldsWhenItEnds)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    X11TestClient client(RealDesktop::shared()->display());
+    ASSERT_TRUE(client.isConnected());
+    {
+        // A paste cut short between its press and its release: Ctrl and V are down.
+        XTestEventPoster poster(RealDesktop::shared()->display());
+        ASSERT_TRUE(poster.postKeyEvent(9 /* V */, true, keyFlag::command));
+        ASSERT_TRUE(poster.postMouseEvent(EventPoster::MouseEvent::leftMouseDown, QPointF(5, 5)));
+        client.sync();
+        EXPECT_EQ(client.keysDown().size(), 2);
+    }
+    client.sync();
+    EXPECT_TRUE(client.keysDown().isEmpty()) << "keys left down: " << client.keysDown().size();
+    xcb_query_pointer_reply_t* pointer =
+        xcb_query_pointer_reply(client.connection, xcb_query_pointer(client.connection, client.root), nullptr);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_FALSE(pointer->mask & XCB_BUTTON_MASK_1) << "the left button is let go";
+    std::free(pointer);
 }
 
 } // namespace

@@ -83,16 +83,23 @@ void X11TestClient::releaseKey(std::uint8_t keycode)
     fake(XCB_KEY_RELEASE, keycode);
 }
 
-void X11TestClient::releaseHeldKeys()
+QList<std::uint8_t> X11TestClient::keysDown()
 {
+    QList<std::uint8_t> down;
     xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
     if (!keymap)
-        return;
-    for (int keycode = 8; keycode < 256; ++keycode) {
+        return down;
+    for (int keycode = 8; keycode < 256; ++keycode)
         if (keymap->keys[keycode / 8] & (1 << (keycode % 8)))
-            releaseKey(std::uint8_t(keycode));
-    }
+            down.append(std::uint8_t(keycode));
     std::free(keymap);
+    return down;
+}
+
+void X11TestClient::releaseHeldKeys()
+{
+    for (const std::uint8_t keycode : keysDown())
+        releaseKey(keycode);
     sync();
 }
 

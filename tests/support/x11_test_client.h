@@ -34,6 +34,8 @@ public:
     // Input through XTest; keys are X key codes (evdev code + 8).
     void pressKey(std::uint8_t keycode);
     void releaseKey(std::uint8_t keycode);
+    // The X key codes the server holds down, pressed by any client.
+    QList<std::uint8_t> keysDown();
     // Lets go of every key the server holds down: an application ended in the middle of a
     // chord leaves its keys pressed for whoever comes next.
     void releaseHeldKeys();

@@ -37,7 +37,23 @@ XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPe
     root = server->root();
 }
 
-XTestEventPoster::~XTestEventPoster() = default;
+XTestEventPoster::~XTestEventPoster()
+{
+    QMutexLocker locker(&mutex);
+    if (isConnected())
+        releaseHeldInput();
+}
+
+void XTestEventPoster::releaseHeldInput()
+{
+    if (heldKeys.isEmpty() && heldButtons.isEmpty())
+        return;
+    for (const quint8 key : QSet(heldKeys))
+        fake(XCB_KEY_RELEASE, key);
+    for (const quint8 button : QSet(heldButtons))
+        fake(XCB_BUTTON_RELEASE, button);
+    flush();
+}
 
 bool XTestEventPoster::isConnected() const
 {
@@ -135,6 +151,22 @@ quint64 XTestEventPoster::heldModifierFlags()
 
 void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point)
 {
+    switch (type) {
+    case XCB_KEY_PRESS:
+        heldKeys.insert(detail);
+        break;
+    case XCB_KEY_RELEASE:
+        heldKeys.remove(detail);
+        break;
+    case XCB_BUTTON_PRESS:
+        heldButtons.insert(detail);
+        break;
+    case XCB_BUTTON_RELEASE:
+        heldButtons.remove(detail);
+        break;
+    default:
+        break;
+    }
     const bool motion = type == XCB_MOTION_NOTIFY;
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, motion ? root : XCB_NONE,
                         qint16(std::lround(point.x() * pixelsPerPoint)),

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QSet>
 #include <xcb/xcb.h>
 
 namespace quorvel {
@@ -33,12 +34,17 @@ private:
     bool isConnected() const;
     void fake(quint8 type, quint8 detail, QPointF point = {});
     bool flush();
+    void releaseHeldInput();
 
     QMutex mutex;
     std::unique_ptr<X11Connection> server;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
     qreal pixelsPerPoint;
+    // What this process holds down on the server, let go when it ends: a quit in the middle
+    // of a paste must not leave Ctrl pressed for the whole session.
+    QSet<quint8> heldKeys;
+    QSet<quint8> heldButtons;
 };
 
 } // namespace quorvel
