@@ -32,11 +32,10 @@ void quitOnTerminationSignals()
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char drained[16];
-        while (::read(signalPipe[1], drained, sizeof drained) > 0) {
-        }
+        while (::read(signalPipe[1], drained, sizeof drained) > 0) { }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -65,19 +65,25 @@ void SelectionCopier::copySelection(std::function<void(QList<QUrl>)> completion)
     start(copy);
 }
 
-void SelectionCopier::copySelectedText(std::function<void(std::optional<QString>)> completion)
+void SelectionCopier::copySelectedText(std::function<void(SelectionReading)> completion)
 {
     const auto front = services.workspace.frontmostApplication();
     // The desktop's selection is read first: nothing is pressed and the clipboard stays.
-    if (auto selected = front ? services.selection.selectedText(front->processIdentifier) : std::nullopt) {
-        services.scheduler.after(
-            0ms, [completion = std::move(completion), selected = std::move(selected)] { completion(selected); });
+    const SelectionReading selected =
+        front ? services.selection.selectedText(front->processIdentifier) : SelectionReading{};
+    if (selected.text) {
+        services.scheduler.after(0ms, [completion = std::move(completion), selected] { completion(selected); });
         return;
     }
     auto copy = std::make_shared<Copy>();
     auto text = std::make_shared<std::optional<QString>>();
     copy->read = [text](const Pasteboard& pasteboard) { *text = pasteboard.string(); };
-    copy->done = [text, completion = std::move(completion)](bool copied) { completion(copied ? *text : std::nullopt); };
+    // An application that kept its selection to itself and then copied nothing did not
+    // answer: that is not an empty selection.
+    copy->done = [text, silent = selected.ownerSilent, completion = std::move(completion)](bool copied) {
+        const std::optional<QString> taken = copied ? *text : std::nullopt;
+        completion({taken, !taken && silent});
+    };
     start(copy);
 }
 

@@ -39,7 +39,8 @@ public:
     // Both return at once and call `completion` later, once, on the main thread.
     // The selected files (empty when the copy held no local files).
     void copySelection(std::function<void(QList<QUrl>)> completion);
-    void copySelectedText(std::function<void(std::optional<QString>)> completion);
+    // The text; when none came, whether the application holding the selection stayed silent.
+    void copySelectedText(std::function<void(SelectionReading)> completion);
 
 private:
     struct Copy;

@@ -48,22 +48,26 @@ void SelectionStarter::takeSelection(bool withLink)
         return flow->showPermissionPanel(PermissionPanel::accessibilityForSelection);
     }
     if (const auto text = focusedSelectedText(accessibility, source))
-        return handleSelection(text, source, withLink);
-    copier.copySelectedText([self = QPointer<SelectionStarter>(this), source, withLink](std::optional<QString> text) {
+        return handleSelection({text, false}, source, withLink);
+    copier.copySelectedText([self = QPointer<SelectionStarter>(this), source, withLink](const SelectionReading& read) {
         if (self)
-            self->handleSelection(text, source, withLink);
+            self->handleSelection(read, source, withLink);
     });
 }
 
-void SelectionStarter::handleSelection(const std::optional<QString>& text, const Source& source, bool withLink)
+void SelectionStarter::handleSelection(const SelectionReading& reading, const Source& source, bool withLink)
 {
     if (!flow)
         return;
-    const QString trimmed = text.value_or(QString()).trimmed();
+    const QString trimmed = reading.text.value_or(QString()).trimmed();
     if (trimmed.isEmpty()) {
         const QString appName = source && !source->localizedName.isEmpty() ? source->localizedName
                                                                            : localizedText(QStringLiteral("that app"));
         flow->captureCameToNothing();
+        if (reading.ownerSilent)
+            return flow->showResult(
+                localizedFormat(QStringLiteral("No answer from %@"), {appName}),
+                QStringLiteral("It didn't hand over the selected text. Try again once it responds."));
         return flow->showResult(QStringLiteral("Nothing selected"),
                                 localizedFormat(QStringLiteral("Select some text in %@ first."), {appName}));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser_scripting.h"
+#include "platform/text_selection.h"
 #include "platform/workspace.h"
 
 #include <QObject>
@@ -35,7 +36,7 @@ public:
 private:
     using Source = std::optional<RunningApplication>;
 
-    void handleSelection(const std::optional<QString>& text, const Source& source, bool withLink);
+    void handleSelection(const SelectionReading& reading, const Source& source, bool withLink);
     void quoteWithPage(const BrowserReader::Result& page, const QString& selection, const Source& source);
 
     QPointer<Flow> flow;

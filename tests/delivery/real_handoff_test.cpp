@@ -358,24 +358,24 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
     type("alpha beta");
     chord(XKB_KEY_a);
     ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] { return selection->selectedText(editor->processIdentifier) == QStringLiteral("alpha beta"); }, 3s))
+        [&] { return selection->selectedText(editor->processIdentifier).text == QStringLiteral("alpha beta"); }, 3s))
         << "the editor holds the desktop's selection";
 
     // The selection is the editor's: it is read without a key and the clipboard stays.
     const qint64 before = clipboard->changeCount();
     std::optional<std::optional<QString>> text;
-    copier->copySelectedText([&](std::optional<QString> copied) { text = copied; });
+    copier->copySelectedText([&](const SelectionReading& copied) { text = copied.text; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 3s));
     EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
     EXPECT_EQ(clipboard->changeCount(), before);
 
     // Where the desktop keeps no selection, the editor is asked to copy instead.
     struct NoSelection final : TextSelection {
-        std::optional<QString> selectedText(qint32) override { return std::nullopt; }
+        SelectionReading selectedText(qint32) override { return {}; }
     } none;
     SelectionCopier chordOnly(SelectionCopyServices{*clipboard, none, real->poster, scheduler, *workspace, timing});
     text.reset();
-    chordOnly.copySelectedText([&](std::optional<QString> copied) { text = copied; });
+    chordOnly.copySelectedText([&](const SelectionReading& copied) { text = copied.text; });
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return text.has_value(); }, 5s));
     EXPECT_EQ(*text, std::optional<QString>(QStringLiteral("alpha beta")));
     EXPECT_EQ(clipboard->string(), std::optional<QString>(QStringLiteral("the user's own")))

@@ -37,12 +37,18 @@ protected:
         };
     }
 
-    std::optional<std::optional<QString>> copyText(Scheduler::Duration wait = 3s)
+    std::optional<SelectionReading> readSelection(Scheduler::Duration wait = 3s)
     {
-        std::optional<std::optional<QString>> result;
-        copier.copySelectedText([&](std::optional<QString> text) { result = text; });
+        std::optional<SelectionReading> result;
+        copier.copySelectedText([&](const SelectionReading& read) { result = read; });
         advance(wait);
         return result;
+    }
+
+    std::optional<std::optional<QString>> copyText(Scheduler::Duration wait = 3s)
+    {
+        const auto read = readSelection(wait);
+        return read ? std::optional(read->text) : std::nullopt;
     }
 };
 
@@ -59,6 +65,29 @@ TEST_F(SelectionCopyTest, TheDesktopsSelectionIsTakenWithoutPressingAnything)
     const auto other = desktop.apps().launch(QStringLiteral("org.gnome.gedit"));
     desktop.selections().select(other.processIdentifier, QStringLiteral("elsewhere"));
     EXPECT_EQ(copyText(), std::optional<QString>(QStringLiteral("selected")));
+}
+
+TEST_F(SelectionCopyTest, AnApplicationThatKeepsItsSelectionToItselfIsToldApartFromNothingSelected)
+{
+    // It holds the selection but never hands it over; its copy still works.
+    desktop.selections().holdWithoutAnswering(editor.processIdentifier);
+    auto read = readSelection();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, std::optional<QString>(QStringLiteral("selected")));
+    EXPECT_FALSE(read->ownerSilent);
+
+    // Its copy gives nothing either: it did not answer.
+    copied.reset();
+    read = readSelection();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, std::nullopt);
+    EXPECT_TRUE(read->ownerSilent);
+
+    // Nothing selected anywhere is no silence.
+    desktop.selections().select(editor.processIdentifier, QString());
+    read = readSelection();
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->ownerSilent);
 }
 
 TEST_F(SelectionCopyTest, TheCopyIsReadAndTheUsersClipboardPutBack)
@@ -109,7 +138,7 @@ TEST_F(SelectionCopyTest, HeldModifiersDelayTheCopyAndStopItWhenNeverLetGo)
 {
     desktop.syntheticInput().holdModifiers(keyFlag::command | keyFlag::shift);
     desktop.scheduler().after(500ms, [this] { desktop.syntheticInput().holdModifiers(0); });
-    const auto keys = keyTimeline(desktop, 1s, [this] { copier.copySelectedText([](std::optional<QString>) {}); });
+    const auto keys = keyTimeline(desktop, 1s, [this] { copier.copySelectedText([](const SelectionReading&) {}); });
     ASSERT_FALSE(keys.isEmpty());
     EXPECT_GE(keys.first().ms, 500) << "the chord waits until the keys are up";
     EXPECT_EQ(keys.first().flags, keyFlag::command) << "and carries no other modifier";

@@ -453,7 +453,7 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
     press(XKB_KEY_a, {XKB_KEY_Control_L});
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
-            return platform->textSelection().selectedText(pid).value_or(QString()).trimmed() ==
+            return platform->textSelection().selectedText(pid).text.value_or(QString()).trimmed() ==
                 QStringLiteral("Words worth quoting");
         },
         10s))

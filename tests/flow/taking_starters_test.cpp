@@ -162,6 +162,12 @@ TEST_F(TakingStartersTest, aBlankOrMissingSelectionOrNoAccessibilityIsTold)
         {"no other application in front",
          [this] { desktop.apps().bringToFront(desktop.workspace().currentApplication().processIdentifier); },
          QStringLiteral("Nothing selected / Select some text in another app first.")},
+        {"the editor holds a selection it never hands over, and copies nothing",
+         [this] {
+             selectInEditor(QString());
+             desktop.selections().holdWithoutAnswering(editor.processIdentifier);
+         },
+         QStringLiteral("No answer from Editor / It didn't hand over the selected text. Try again once it responds.")},
         {"accessibility not allowed",
          [this] { desktop.privacy().setStatus(Permissions::Pane::accessibility, Permissions::Status::denied); },
          QStringLiteral("Quorvel can't read the selection yet / It needs Accessibility, the same permission it uses "
@@ -171,6 +177,7 @@ TEST_F(TakingStartersTest, aBlankOrMissingSelectionOrNoAccessibilityIsTold)
         SCOPED_TRACE(c.what);
         c.arrange();
         runAction(AppAction::selectionWithLink);
+        advance(3s); // the copier's wait for a copy, where it comes to that
         ASSERT_TRUE(waitForCall());
         EXPECT_EQ(shownResult(), c.shown);
         EXPECT_TRUE(calls.isEmpty()) << "nothing is sent";

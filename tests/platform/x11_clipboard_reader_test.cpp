@@ -1,4 +1,5 @@
 #include "platform/linux/x11/x11_pasteboard.h"
+#include "platform/linux/x11/x11_primary_selection.h"
 #include "support/bare_x_server.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
@@ -81,6 +82,23 @@ TEST_F(X11ClipboardReaderTest, anOwnerThatNeverAnswersCostsOneBoundForAllTheRead
     EXPECT_TRUE(reading.ownerSilent) << "nothing read is told apart from an empty clipboard";
     EXPECT_GE(reading.took, bound - 50ms);
     EXPECT_LT(reading.took, 3 * bound) << "five reads waited about a bound each";
+}
+
+TEST_F(X11ClipboardReaderTest, aSelectionOwnerThatNeverAnswersIsToldApartFromNoSelection)
+{
+    // The owner is a client of this process: the server tells its process by the connection.
+    const auto ownerProcess = qint32(QCoreApplication::applicationPid());
+    X11PrimarySelection selection(server.display());
+    EXPECT_FALSE(selection.selectedText(ownerProcess).ownerSilent) << "no owner: nothing selected";
+
+    test::X11TestClient hung(server.display());
+    const xcb_window_t window = hung.create({0, 0, 10, 10});
+    xcb_set_selection_owner(hung.connection, window, XCB_ATOM_PRIMARY, XCB_CURRENT_TIME);
+    hung.sync();
+
+    const SelectionReading reading = selection.selectedText(ownerProcess);
+    EXPECT_EQ(reading.text, std::nullopt);
+    EXPECT_TRUE(reading.ownerSilent);
 }
 
 TEST_F(X11ClipboardReaderTest, readsWhatAnotherClientOrThisProcessHolds)

@@ -4,13 +4,17 @@
 
 namespace quorvel::sim {
 
-std::optional<QString> SimTextSelection::selectedText(qint32 processIdentifier)
+SelectionReading SimTextSelection::selectedText(qint32 processIdentifier)
 {
     QMutexLocker locker(&mutex);
     ++asked;
-    if (owner != processIdentifier || text.isEmpty())
-        return std::nullopt;
-    return text;
+    if (owner != processIdentifier)
+        return {};
+    if (silent)
+        return {std::nullopt, true};
+    if (text.isEmpty())
+        return {};
+    return {text, false};
 }
 
 void SimTextSelection::select(qint32 processIdentifier, const QString& selected)
@@ -18,6 +22,15 @@ void SimTextSelection::select(qint32 processIdentifier, const QString& selected)
     QMutexLocker locker(&mutex);
     owner = processIdentifier;
     text = selected;
+    silent = false;
+}
+
+void SimTextSelection::holdWithoutAnswering(qint32 processIdentifier)
+{
+    QMutexLocker locker(&mutex);
+    owner = processIdentifier;
+    text.clear();
+    silent = true;
 }
 
 int SimTextSelection::reads() const

@@ -13,7 +13,7 @@ class X11PrimarySelection final : public TextSelection {
 public:
     explicit X11PrimarySelection(QByteArray displayName);
 
-    std::optional<QString> selectedText(qint32 processIdentifier) override;
+    SelectionReading selectedText(qint32 processIdentifier) override;
 
 private:
     const QByteArray displayName;
