@@ -76,7 +76,9 @@ std::optional<HoldKeyEvent> classifyHoldKeyEvent(int key, const EventTaps::Event
         case Kind::flagsChanged:
             if (event.keyCode != key)
                 return HoldKeyEvent::interruption;
-            if (!(event.flags & *own))
+            // Right Ctrl let go while Left Ctrl is held leaves the Ctrl flag on: the key's own
+            // way decides, or the microphone would stay open.
+            if (!event.modifierWentDown.value_or((event.flags & *own) != 0))
                 return HoldKeyEvent::release;
             return (event.flags & everyModifier & ~*own) ? HoldKeyEvent::interruption : HoldKeyEvent::press;
         case Kind::keyUp:

@@ -42,6 +42,9 @@ public:
         std::uint16_t keyCode = 0; // a virtual key code, for key and flags events
         std::uint64_t flags = 0; // keyFlag bits held with the event
         bool isRepeat = false; // a key down repeated while the key is held
+        // For flags events, where the desktop tells: whether the key itself went down. The
+        // flags alone cannot say when the other key of the same modifier stays held.
+        std::optional<bool> modifierWentDown;
         int buttonNumber = 0; // for mouse events: 0 left, 1 right, 2 and up the others
         QPointF location; // points, origin at the top left of the main screen
         // For key events, when known: what the key types with no modifier but Shift.

@@ -87,6 +87,19 @@ TEST_F(X11TriggersTest, holdingRightCtrlDictatesUntilLetGoAndOtherKeysCancel)
     arrive();
     EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
 
+    // Left Ctrl pressed while dictating: letting go of the right one still ends it.
+    asked.clear();
+    person->pressKey(key(controlRightSym));
+    arrive();
+    wait(350);
+    person->pressKey(key(controlLeftSym));
+    arrive();
+    person->releaseKey(key(controlRightSym));
+    arrive();
+    person->releaseKey(key(controlLeftSym));
+    arrive();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("start hold"), QStringLiteral("stop hold")}));
+
     // Not with Shift down, not the left Ctrl, and not when a key is typed while waiting.
     asked.clear();
     person->pressKey(key(shiftKeysym));

@@ -218,6 +218,7 @@ std::optional<EventTaps::Event> X11InputGrab::translate(const xcb_generic_event_
         if (const auto flag = modifierFlag(*keyCode)) {
             // The flags after the change, as a modifier's own event reports them.
             made.kind = Kind::flagsChanged;
+            made.modifierWentDown = press;
             if (*flag != keyFlag::capsLock)
                 made.flags = press ? (made.flags | *flag) : (made.flags & ~*flag);
             return made;
