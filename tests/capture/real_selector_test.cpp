@@ -217,28 +217,36 @@ TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositing
         ASSERT_EQ(composited(), withCompositor);
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return shown() == red; })) << "the red window is on screen";
 
-        QTemporaryDir folder;
-        const QString report = folder.filePath(QStringLiteral("report"));
-        QProcessEnvironment onX11;
-        onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_SELECTOR_PROBE), {report}, onX11);
-        ASSERT_NE(probe, nullptr);
-        const auto reported = [&](const QString& line) {
-            QFile file(report);
-            return file.open(QIODevice::ReadOnly) &&
-                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(line);
-        };
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(QStringLiteral("painted")); }))
-            << "the overlay never painted";
-        EXPECT_TRUE(reported(withCompositor ? QStringLiteral("opened clear") : QStringLiteral("opened opaque")));
-        std::optional<QColor> last;
-        EXPECT_TRUE(RealDesktop::waitUntil([&] {
-            last = shown();
-            return last && near(*last, dimmedRed);
-        })) << "the screen shows "
-            << (last ? last->name().toStdString() : "nothing") << " under the overlay";
-
-        desktop->end(probe);
+        // The second opening shows the windows kept hidden since the first, whose buffers
+        // were let go: they paint whole again.
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "opened a second time" : "opened once");
+            QTemporaryDir folder;
+            const QString report = folder.filePath(QStringLiteral("report"));
+            QProcessEnvironment onX11;
+            onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            QStringList arguments{report};
+            if (again)
+                arguments << QStringLiteral("again");
+            QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_SELECTOR_PROBE), arguments, onX11);
+            ASSERT_NE(probe, nullptr);
+            const auto reported = [&](const QString& line) {
+                QFile file(report);
+                return file.open(QIODevice::ReadOnly) &&
+                    QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(line);
+            };
+            ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(QStringLiteral("painted")); }))
+                << "the overlay never painted";
+            EXPECT_TRUE(reported(withCompositor ? QStringLiteral("opened clear") : QStringLiteral("opened opaque")));
+            std::optional<QColor> last;
+            EXPECT_TRUE(RealDesktop::waitUntil([&] {
+                last = shown();
+                return last && near(*last, dimmedRed);
+            })) << "the screen shows "
+                << (last ? last->name().toStdString() : "nothing") << " under the overlay";
+            desktop->end(probe);
+            ASSERT_TRUE(RealDesktop::waitUntil([&] { return shown() == red; })) << "the overlay is gone";
+        }
         if (compositor) {
             desktop->end(compositor);
             ASSERT_TRUE(RealDesktop::waitUntil([&] { return !composited(); }));

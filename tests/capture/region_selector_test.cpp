@@ -5,6 +5,7 @@
 #include "panels/panel/window_marks.h"
 #include "platform/key_codes.h"
 
+#include <QBackingStore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -445,6 +446,8 @@ TEST_F(RegionSelectorTest, keepsItsOverlayWindowsHiddenBetweenSelectionsWithoutT
         ASSERT_TRUE(view);
         EXPECT_FALSE(view->isVisible());
         EXPECT_FALSE(view->backdrop.has_value()) << "a hidden window holds no screen of pixels";
+        ASSERT_TRUE(view->backingStore());
+        EXPECT_LE(view->backingStore()->size().width(), 1) << "nor a buffer of its screen's size";
         EXPECT_FALSE(view->selection.has_value());
     }
 
@@ -467,6 +470,8 @@ TEST_F(RegionSelectorTest, keepsItsOverlayWindowsHiddenBetweenSelectionsWithoutT
     for (OverlayView* view : selector.overlays()) {
         EXPECT_TRUE(view->isVisible());
         EXPECT_FALSE(view->selection.has_value()) << "the last drag does not show again";
+        EXPECT_TRUE(eventually([view] { return view->backingStore()->size() == view->size(); }))
+            << "painted whole again";
     }
     EXPECT_TRUE(notCapturedWindows().contains(selector.overlays().first()));
     selector.cancel();

@@ -1,6 +1,7 @@
 // Opens the area selector over the X server it is started on, the way the application does,
-// and reports to a file once every overlay has painted:
-//   selector_probe <report file>
+// and reports to a file once every overlay has painted; with "again", once they have painted
+// a second time, after a first opening was cancelled (the windows are then kept hidden):
+//   selector_probe <report file> [again]
 
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
@@ -46,30 +47,51 @@ int main(int argc, char** argv)
     RegionSelector selector(SelectorServices{
         context, freeze, desktop.workspace(), windowList, preferences, grab, [] { return quint64(0); }, {}, {}, {}});
 
-    std::unique_ptr<PaintWatch> watch;
-    selector.prepare();
-    selector.previousApp.reset();
-    selector.finish = [&](auto, auto) {
-        report(path, QStringLiteral("finished"));
-        application.quit();
+    // With "again" the first opening is cancelled once it has painted, and only the second,
+    // over the kept windows, is reported.
+    bool reopen = argc > 2 && qstrcmp(argv[2], "again") == 0;
+    const auto openSelector = [&] {
+        selector.prepare();
+        selector.previousApp.reset();
+        selector.finish = [&](auto, auto) {
+            report(path, QStringLiteral("finished"));
+            application.quit();
+        };
+        selector.open();
     };
-    selector.open();
-    // Without a compositing manager the overlays open once the screen is frozen.
-    const auto watchOverlays = [&] {
+    openSelector();
+
+    std::unique_ptr<PaintWatch> watch;
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (watch && watch->allPainted() && reopen) {
+            watch.reset();
+            selector.finish = {};
+            selector.cancel();
+            cancelled = true;
+            reopen = false;
+            return;
+        }
+        if (cancelled) {
+            // The next opening takes the windows once they are put away.
+            if (selector.keptOverlayCount() == 0)
+                return;
+            cancelled = false;
+            openSelector();
+        }
+        // Without a compositing manager the overlays open once the screen is frozen.
         if (watch || selector.overlays().isEmpty())
-            return false;
-        watch = std::make_unique<PaintWatch>(path, selector.overlays().size());
+            return;
+        watch =
+            std::make_unique<PaintWatch>(reopen ? path + QStringLiteral(".first") : path, selector.overlays().size());
         for (OverlayView* view : selector.overlays()) {
             view->installEventFilter(watch.get());
             view->update();
         }
         report(path,
                screenCapture.showsTranslucency() ? QStringLiteral("opened clear") : QStringLiteral("opened opaque"));
-        return true;
-    };
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (watchOverlays())
+        if (!reopen)
             poll.stop();
     });
     poll.start(5);

@@ -38,6 +38,9 @@ protected:
         return false;
     }
 
+public:
+    bool allPainted() const { return painted.size() == waiting; }
+
 private:
     QString path;
     qsizetype waiting;

@@ -2,6 +2,8 @@
 
 #include "panels/panel/window_marks.h"
 
+#include <QBackingStore>
+
 #include <algorithm>
 
 namespace quorvel {
@@ -54,6 +56,9 @@ void OverlayWindows::putAway(OverlayView* view)
     view->backdrop.reset();
     view->selection.reset();
     view->hint.reset();
+    // Nor is the window's buffer, another screen of pixels: its next paint sizes it anew.
+    if (QBackingStore* buffer = view->backingStore())
+        buffer->resize(QSize(1, 1));
     kept.append({view->screenFrame(), view->kind(), view});
 }
 
