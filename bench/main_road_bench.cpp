@@ -9,6 +9,7 @@
 // - release to text: from the release until the words of a one-line area are in mousepad.
 
 #include "app/quorvel_session.h"
+#include "capture/selector/overlay_windows.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
 
@@ -492,6 +493,43 @@ void releaseToTextInEditor(benchmark::State& state)
     }
 }
 
+// What the tray holds at rest before and after twenty area screenshots, each taken to the
+// clipboard so that no application's answer is in the figure.
+void idleMemoryAfterTwentyCaptures(benchmark::State& state)
+{
+    endOverlaySession();
+    RealDesktop* desktop = desktopOrSkip(state);
+    if (!desktop)
+        return;
+    Road road(*desktop);
+    road.writeSettings(QStringLiteral("org.xfce.mousepad"),
+                       {{QStringLiteral("clipboardOnly"), QJsonObject{{QStringLiteral("bool"), true}}}});
+    if (!road.showSheet() || !road.startQuorvel(areaScreenshot)) {
+        state.SkipWithError("the sheet or the application did not start");
+        return;
+    }
+    pause(3s);
+    const double before = double(road.quorvel.residentKilobytes().value_or(0));
+    for (auto _ : state) {
+        for (int capture = 0; capture < 20; ++capture) {
+            if (!road.dragOverSheet(areaScreenshot)) {
+                state.SkipWithError("the selector did not open");
+                return;
+            }
+            road.release();
+            if (!until([&] { return !road.quorvel.coversScreen(); }, 5s)) {
+                state.SkipWithError("the selector did not close");
+                return;
+            }
+            pause(1500ms);
+        }
+    }
+    // Past the rest after which the selector's hidden windows let go of their buffers.
+    pause(OverlayWindows::bufferRest + 3s);
+    state.counters["idle_rss_kB_before"] = before;
+    state.counters["idle_rss_kB_after"] = double(road.quorvel.residentKilobytes().value_or(0));
+}
+
 void timedRuns(benchmark::internal::Benchmark* benchmark)
 {
     repeatedRuns<10>(benchmark);
@@ -503,6 +541,7 @@ void timedRuns(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(shortcutToOverlayPainted)->Apply(timedRuns);
 BENCHMARK(releaseToPictureInFirefox)->Apply(timedRuns);
 BENCHMARK(releaseToTextInEditor)->Apply(timedRuns);
+BENCHMARK(idleMemoryAfterTwentyCaptures)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace quorvel::test
 

@@ -1,5 +1,6 @@
 #include "capture/selector/region_selector.h"
 #include "capture/selector/overlay_view.h"
+#include "capture/selector/overlay_windows.h"
 #include "capture_test_fixture.h"
 #include "model/settings/preferences.h"
 #include "panels/panel/window_marks.h"
@@ -447,9 +448,12 @@ TEST_F(RegionSelectorTest, keepsItsOverlayWindowsHiddenBetweenSelectionsWithoutT
         EXPECT_FALSE(view->isVisible());
         EXPECT_FALSE(view->backdrop.has_value()) << "a hidden window holds no screen of pixels";
         ASSERT_TRUE(view->backingStore());
-        EXPECT_LE(view->backingStore()->size().width(), 1) << "nor a buffer of its screen's size";
+        EXPECT_EQ(view->backingStore()->size(), view->size()) << "its buffer waits for a selection soon after";
         EXPECT_FALSE(view->selection.has_value());
     }
+    desktop.time().advance(OverlayWindows::bufferRest);
+    for (const auto& view : first)
+        EXPECT_LE(view->backingStore()->size().width(), 1) << "after a rest, no buffer of its screen's size";
 
     // Without a frozen picture the overlay is clear: windows of the other kind are made anew.
     openSelector();

@@ -18,6 +18,7 @@
 #include "support/probe_report.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QTimer>
 
@@ -44,12 +45,21 @@ int main(int argc, char** argv)
         screenCapture, cache, screens, scheduler, [] { return false; }, [] { return QSet<quint32>(); }};
     ScreenFreeze freeze(context);
     Preferences preferences(desktop.defaults(), desktop.appearance());
-    RegionSelector selector(SelectorServices{
-        context, freeze, desktop.workspace(), windowList, preferences, grab, [] { return quint64(0); }, {}, {}, {}});
-
     // With "again" the first opening is cancelled once it has painted, and only the second,
-    // over the kept windows, is reported.
+    // over the kept windows once they have let go of their buffers, is reported.
     bool reopen = argc > 2 && qstrcmp(argv[2], "again") == 0;
+    using namespace std::chrono_literals;
+    RegionSelector selector(SelectorServices{context,
+                                             freeze,
+                                             desktop.workspace(),
+                                             windowList,
+                                             preferences,
+                                             grab,
+                                             [] { return quint64(0); },
+                                             {},
+                                             {},
+                                             {},
+                                             reopen ? Scheduler::Duration(100ms) : OverlayWindows::bufferRest});
     const auto openSelector = [&] {
         selector.prepare();
         selector.previousApp.reset();
@@ -63,10 +73,13 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PaintWatch> watch;
     bool cancelled = false;
+    QList<QPointer<OverlayView>> firstWindows;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (watch && watch->allPainted() && reopen) {
             watch.reset();
+            for (OverlayView* view : selector.overlays())
+                firstWindows << view;
             selector.finish = {};
             selector.cancel();
             cancelled = true;
@@ -74,8 +87,11 @@ int main(int argc, char** argv)
             return;
         }
         if (cancelled) {
-            // The next opening takes the windows once they are put away.
-            if (selector.keptOverlayCount() == 0)
+            // The next opening takes the windows once they are put away and rested.
+            const bool rested = std::all_of(firstWindows.cbegin(), firstWindows.cend(), [](const auto& view) {
+                return view && view->backingStore() && view->backingStore()->size().width() <= 1;
+            });
+            if (selector.keptOverlayCount() == 0 || !rested)
                 return;
             cancelled = false;
             openSelector();

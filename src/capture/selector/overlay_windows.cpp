@@ -8,8 +8,10 @@
 
 namespace quorvel {
 
-OverlayWindows::OverlayWindows(RegionSelector& owner)
+OverlayWindows::OverlayWindows(RegionSelector& owner, Scheduler& scheduler, Scheduler::Duration rest)
     : owner(owner)
+    , scheduler(scheduler)
+    , rest(rest)
 {
 }
 
@@ -56,9 +58,12 @@ void OverlayWindows::putAway(OverlayView* view)
     view->backdrop.reset();
     view->selection.reset();
     view->hint.reset();
-    // Nor is the window's buffer, another screen of pixels: its next paint sizes it anew.
-    if (QBackingStore* buffer = view->backingStore())
-        buffer->resize(QSize(1, 1));
+    // Its buffer goes once the selector has rested a while; the next paint sizes it anew.
+    // A selection soon after finds it ready, which opens the overlay several times faster.
+    scheduler.after(rest, view, [view] {
+        if (QBackingStore* buffer = view->backingStore(); buffer && !view->isVisible())
+            buffer->resize(QSize(1, 1));
+    });
     kept.append({view->screenFrame(), view->kind(), view});
 }
 

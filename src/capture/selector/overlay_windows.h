@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/selector/overlay_view.h"
+#include "platform/scheduler.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,10 +13,14 @@ namespace quorvel {
 class RegionSelector;
 
 // The selector's overlay windows, kept hidden between selections: making a full-screen
-// window and its buffer anew costs more than the user waits for the overlay. Main thread.
+// window and its buffer anew costs more than the user waits for the overlay. A window left
+// hidden for a rest lets go of its buffer, a screen of pixels, so that an idle tray holds
+// none. Main thread.
 class OverlayWindows {
 public:
-    explicit OverlayWindows(RegionSelector& owner);
+    static constexpr std::chrono::seconds bufferRest{20};
+
+    OverlayWindows(RegionSelector& owner, Scheduler& scheduler, Scheduler::Duration rest = bufferRest);
     ~OverlayWindows();
     OverlayWindows(const OverlayWindows&) = delete;
     OverlayWindows& operator=(const OverlayWindows&) = delete;
@@ -40,6 +45,8 @@ private:
     };
 
     RegionSelector& owner;
+    Scheduler& scheduler;
+    Scheduler::Duration rest;
     QList<Kept> kept;
 };
 

@@ -6,7 +6,6 @@
 #include <QRectF>
 #include <QWidget>
 
-
 namespace quorvel {
 
 // Where a region frame's window goes and the clear hole in it, in global points (origin

@@ -53,6 +53,7 @@ RegionSelector::RegionSelector(SelectorServices services, QObject* parent)
     : QObject(parent)
     , services(std::move(services))
     , tap(this->services.grabs, this->services.capture.screens)
+    , keptWindows(*this, this->services.capture.scheduler, this->services.overlayBufferRest)
 {
     // Unless told otherwise: the keys as the window system holds them, and the windows
     // that this application shows with a title bar.

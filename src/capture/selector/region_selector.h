@@ -42,6 +42,8 @@ struct SelectorServices {
     std::function<QSet<quint32>()> ownPickableWindows;
     // Closes the application's own open menu, when one is open.
     std::function<void()> closeOwnMenu;
+    // How long a hidden overlay window keeps its buffer for the next selection.
+    Scheduler::Duration overlayBufferRest = OverlayWindows::bufferRest;
 };
 
 // One window that window mode may pick: global points, origin bottom left, y up.
@@ -137,7 +139,7 @@ private:
 
     SelectorServices services;
     SelectionTap tap;
-    OverlayWindows keptWindows{*this};
+    OverlayWindows keptWindows;
     QList<QPointer<OverlayView>> windows;
     bool backdropFrozen = false;
     std::optional<RegionDrag> drag;
