@@ -154,7 +154,6 @@ void PasteLoopPlayer::playFromIdle()
 
 PasteLoop::PasteLoop(Scheduler& scheduler, bool still, bool reduceMotion, QWidget* parent)
     : QWidget(parent)
-    , screenPicture(practiceScreenPicture())
     , loopPlayer(scheduler, still || reduceMotion)
 {
     setFixedSize(values.size().toSize());
@@ -201,15 +200,9 @@ void PasteLoop::hideEvent(QHideEvent*)
     transition.stop();
 }
 
-void PasteLoop::paintEvent(QPaintEvent*)
+void PasteLoop::paintStillParts(QPainter& painter) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF& screen = values.screen;
-    const QRectF& pick = values.pick;
-    const PasteLoopScene& scene = shown;
-
     drawCaption(painter, QRectF(screen.left() + 2, 0, screen.width(), 18), localizedText(QStringLiteral("Your screen")),
                 QFont::DemiBold, Qt::AlignLeft | Qt::AlignTop);
 
@@ -217,14 +210,30 @@ void PasteLoop::paintEvent(QPaintEvent*)
     for (int ring = 0; ring < 5; ++ring)
         fillRounded(painter, screen.translated(0, 4).adjusted(-ring * 2, -ring * 2 + 2, ring * 2, ring * 2),
                     8 + ring * 2, setupColor::ink(0.12 / 5 * (5 - ring) / 3));
-    {
-        painter.save();
-        QPainterPath clip;
-        clip.addRoundedRect(screen, 8, 8);
-        painter.setClipPath(clip);
-        painter.drawImage(screen, screenPicture);
-        painter.restore();
+    QPainterPath clip;
+    clip.addRoundedRect(screen, 8, 8);
+    painter.setClipPath(clip);
+    painter.drawImage(screen, practiceScreenPicture());
+}
+
+void PasteLoop::paintEvent(QPaintEvent*)
+{
+    const QRectF& screen = values.screen;
+    const QRectF& pick = values.pick;
+    const PasteLoopScene& scene = shown;
+    const qreal density = devicePixelRatioF();
+    if (stillParts.isNull() || stillParts.devicePixelRatio() != density) {
+        stillParts = QPixmap(size() * density);
+        stillParts.setDevicePixelRatio(density);
+        stillParts.fill(Qt::transparent);
+        QPainter still(&stillParts);
+        still.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        paintStillParts(still);
     }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, stillParts);
 
     // The selection and the pointer that drags it.
     painter.save();
@@ -283,11 +292,8 @@ void PasteLoop::paintEvent(QPaintEvent*)
         QPainterPath clip;
         clip.addRoundedRect(piece, radius, radius);
         painter.setClipPath(clip);
-        const qreal scaleX = screenPicture.width() / screen.width();
-        const qreal scaleY = screenPicture.height() / screen.height();
-        painter.drawImage(
-            piece, screenPicture,
-            QRectF(pick.left() * scaleX, pick.top() * scaleY, pick.width() * scaleX, pick.height() * scaleY));
+        painter.drawPixmap(piece, stillParts,
+                           QRectF((screen.topLeft() + pick.topLeft()) * density, pick.size() * density));
         painter.setClipping(false);
         if (scene.pieceBorder > 0)
             strokeInside(painter, piece, radius, 1 / scene.pieceScale, setupColor::ink(scene.pieceBorder));

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QVariantAnimation>
@@ -106,9 +107,12 @@ protected:
 
 private:
     void show(PastePhase phase, const std::optional<SetupAnimation>& animation);
+    void paintStillParts(QPainter& painter) const;
 
     PasteLoopValues values;
-    QImage screenPicture;
+    // What never moves (the screen, its picture and shadow, its caption) drawn once at the
+    // window's pixel density: each frame of the motion then fills only what moves.
+    QPixmap stillParts;
     PasteLoopPlayer loopPlayer;
     PasteLoopScene from;
     PasteLoopScene to;
