@@ -17,6 +17,7 @@
 #include "support/x11_test_client.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -131,6 +132,26 @@ protected:
         return failureOf(taken) ? QImage() : std::get<QImage>(taken).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Where the page is once it has stood still for half a second: the browser glides to
+    // where the wheel sends it.
+    std::optional<int> settledOffset() const
+    {
+        std::optional<int> offset = longpage::scrollOffset(windowView());
+        QElapsedTimer still;
+        still.start();
+        RealDesktop::waitUntil(
+            [&] {
+                const std::optional<int> now = longpage::scrollOffset(windowView());
+                if (now != offset) {
+                    offset = now;
+                    still.restart();
+                }
+                return still.elapsed() >= 500;
+            },
+            10s);
+        return offset;
+    }
+
     RealDesktop* desktop = nullptr;
     QtScheduler scheduler;
     sim::SimScreens screens;
@@ -169,6 +190,45 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
     ASSERT_TRUE(endOffset);
     EXPECT_LT(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick)
         << "from " << *startOffset << " to " << *endOffset;
+}
+
+// The pictures fail for good after three screens (the display went away): the run ends
+// with that error, and the wheel alone, with no picture to look at, brings the page back to
+// where the user had it, to the nearest notch.
+TEST_F(RealPageCaptureTest, aCaptureWhosePicturesFailMidwayPutsThePageBackWhereItWas)
+{
+    constexpr int rows = 60;
+    if (!open(longpage::longPage(rows), QStringLiteral("row25")))
+        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+    const std::optional<int> startOffset = settledOffset();
+    ASSERT_TRUE(startOffset);
+
+    const CaptureFailure goneAway(ScreenCaptureError{QStringLiteral("the display went away")});
+    const ScrollingCapture::ShooterMaker desktopShooters = ScrollingCapture::desktopShooterMaker(*context);
+    const ScrollingCapture::ShooterMaker failingAfterThreeScreens =
+        [&](const ScreenInfo& screen, const std::optional<PageWindow>& window,
+            const QRectF& region) -> CaptureResult<RegionShooter> {
+        CaptureResult<RegionShooter> made = desktopShooters(screen, window, region);
+        if (failureOf(made))
+            return made;
+        return RegionShooter([this, goneAway, shoot = std::get<RegionShooter>(made)]() -> CaptureResult<QImage> {
+            // The stages are reported on the capture's thread, the one that shoots.
+            if (!stages.isEmpty() && stages.last().kind == ScrollingCapture::Stage::Kind::taking &&
+                stages.last().screens >= 3)
+                return goneAway;
+            return shoot();
+        });
+    };
+    const std::optional<CaptureResult<std::optional<Payload>>> result = run(failingAfterThreeScreens);
+    ASSERT_TRUE(result);
+    ASSERT_NE(failureOf(*result), nullptr);
+    EXPECT_EQ(*failureOf(*result), goneAway);
+    ASSERT_EQ(stages.last(), (ScrollingCapture::Stage{ScrollingCapture::Stage::Kind::taking, 3}));
+
+    const std::optional<int> endOffset = settledOffset();
+    ASSERT_TRUE(endOffset);
+    EXPECT_LE(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick / 2 + 1)
+        << "from " << *startOffset << " to " << *endOffset << ", " << mover->pointsPerWheelClick << " points a notch";
 }
 
 // A part that scrolls, dragged over in the selector rather than found, is ringed by the
