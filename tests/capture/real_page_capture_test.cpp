@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -233,36 +234,56 @@ TEST_F(RealPageCaptureTest, aCaptureWhosePicturesFailMidwayPutsThePageBackWhereI
 
 // A part that scrolls, dragged over in the selector rather than found, is ringed by the
 // region frame while it is taken, as the flows show it: the pictures show the page, not the
-// frame, where no compositing manager runs.
+// frame, with and without a compositing manager.
 TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt)
 {
     constexpr int rows = 30;
-    if (!open(longpage::longPage(rows), QStringLiteral("row12")))
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
     X11TestClient client(desktop->display());
     ASSERT_TRUE(client.isConnected());
-    // Where the page shows in the window: what a person drags over.
-    {
-        const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
-        std::optional<PageMover> found;
-        std::atomic<bool> done = false;
-        std::thread finder([&] {
-            found = findPageMover(processID, *controls, snapshot);
-            done = true;
+    for (const bool withCompositor : {false, true}) {
+        SCOPED_TRACE(withCompositor ? "with a compositing manager" : "without one");
+        // The manager runs before the browser opens, as on a desktop that has one: a browser
+        // open before a manager started under it was seen to show no new picture through it
+        // for many seconds.
+        const CompositingManager compositing(*desktop, client, withCompositor);
+        if (!compositing.unavailableReason().isEmpty())
+            GTEST_SKIP() << compositing.unavailableReason().toStdString();
+        ASSERT_EQ(compositing.runs(), withCompositor);
+        if (!open(longpage::longPage(rows), QStringLiteral("row12")))
+            GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        const auto closeBrowser = qScopeGuard([this] {
+            desktop->end(browser);
+            browser = nullptr;
         });
-        // The finder's pauses are timed on this thread.
-        RealDesktop::waitUntil([&] { return done.load(); }, 60s);
-        finder.join();
-        ASSERT_TRUE(found) << "the page was found";
-        dragged = found->area;
-    }
+        // Where the page shows in the window: what a person drags over.
+        {
+            const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
+            std::optional<PageMover> found;
+            std::atomic<bool> done = false;
+            std::thread finder([&] {
+                found = findPageMover(processID, *controls, snapshot);
+                done = true;
+            });
+            // The finder's pauses are timed on this thread.
+            RealDesktop::waitUntil([&] { return done.load(); }, 60s);
+            finder.join();
+            ASSERT_TRUE(found) << "the page was found";
+            dragged = found->area;
+        }
 
-    {
         // Where nothing composites, a window over the area would be black in every picture.
-        const CompositingManager compositing(*desktop, client, false);
-        ASSERT_FALSE(compositing.runs());
         const ShownRegionFrame frame(*desktop, flipped(*dragged, RealDesktop::screenHeight).toRect());
         ASSERT_TRUE(frame.waitUntilPainted()) << "the frame never painted";
+        // A compositing manager shows a window a moment after it painted: the capture starts
+        // once the screen shows the ring beside the area, as the user sees it.
+        const QRectF besideTheArea(dragged->left() - 2, dragged->center().y(), 1, 1);
+        EXPECT_TRUE(RealDesktop::waitUntil([&] {
+            const CaptureResult<QImage> shown = regionSnapshot(besideTheArea, *context);
+            if (failureOf(shown))
+                return false;
+            const QRgb pixel = std::get<QImage>(shown).pixel(0, 0);
+            return qRed(pixel) > 200 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+        })) << "the screen never showed the ring";
 
         const QList<QImage> pieces = capture();
         ASSERT_FALSE(pieces.isEmpty());
