@@ -176,6 +176,53 @@ TEST_F(PageCaptureTest, stopDeliversWhatIsThereAndEveryWayOutPutsThePageBack)
     EXPECT_EQ(page.offset, 900);
 }
 
+// A browser's notch is far larger than a point, and a page moved by whole notches from its
+// top reaches the user's place only to the nearest notch; nothing may add to that.
+TEST_F(PageCaptureTest, putsThePageBackToTheNearestNotchOnEveryWayOut)
+{
+    constexpr double pointsPerNotch = 114; // a step down is 3 notches in the 500-point region
+    const QImage content = noisePage(300, 6000, 25);
+    struct Case {
+        const char* name;
+        int place; // where the user had the page
+        int finderNotches; // the finder's turn towards the top, when it found the page so
+        std::function<void(const Stage&)> onStage;
+    };
+    const Case cases[] = {
+        {"taken to the end far below the place, back in more than one chunk", 300, 0, nullptr},
+        {"pictures failing after three screens, the place below them", 1100, 4,
+         [this](const Stage& stage) {
+             if (stage == Stage{StageKind::taking, 3})
+                 picturesUntilFailure = 0;
+         }},
+        {"stopped after two screens, the place below them", 1440, 0,
+         [this](const Stage& stage) {
+             stop.requested = stage == Stage{StageKind::taking, 2};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedPage page(desktop, content, QRectF(100, 100, 300, 500));
+        page.pointsPerClick = pointsPerNotch;
+        stop.requested = false;
+        picturesUntilFailure = -1;
+        onStage = c.onStage;
+        PageMover mover = moverFor(page.region);
+        page.moveTo(c.place);
+        if (c.finderNotches > 0) {
+            mover.startView = std::get<QImage>(page.shooter()());
+            mover.startViewNotches = c.finderNotches;
+            page.moveTo(c.place - c.finderNotches * pointsPerNotch);
+        }
+
+        const auto result = capture(page, mover);
+        for (const QUrl& piece : files(result))
+            QFile::remove(piece.toLocalFile());
+        EXPECT_EQ(failureOf(result) != nullptr, picturesUntilFailure == 0);
+        EXPECT_LE(std::abs(page.offset - c.place), pointsPerNotch / 2) << "at " << page.offset;
+    }
+}
+
 TEST_F(PageCaptureTest, theBarStepThatReachesTheEndIsTheLast)
 {
     const QImage content = noisePage(300, 500, 24);

@@ -218,6 +218,7 @@ TEST_F(PageFinderTest, findsThePartThatMovesUnderTheWheelWithoutATree)
     EXPECT_EQ(mover->rest, mover->area.center());
     ASSERT_TRUE(mover->startView.has_value());
     EXPECT_EQ(mover->startView->size(), QSize(784, 500));
+    EXPECT_EQ(mover->startViewNotches, turns[1].clicks); // below the user's place: no use going back
 
     // A window mostly off screen is not searched.
     desktop.axTree().script(window, QStringLiteral("AXPosition"), AXValue(QPointF(1400, 50)));

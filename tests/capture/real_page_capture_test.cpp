@@ -17,7 +17,9 @@
 #include "support/x11_test_client.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -131,6 +133,26 @@ protected:
         return failureOf(taken) ? QImage() : std::get<QImage>(taken).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Where the page is once it has stood still for half a second: the browser glides to
+    // where the wheel sends it.
+    std::optional<int> settledOffset() const
+    {
+        std::optional<int> offset = longpage::scrollOffset(windowView());
+        QElapsedTimer still;
+        still.start();
+        RealDesktop::waitUntil(
+            [&] {
+                const std::optional<int> now = longpage::scrollOffset(windowView());
+                if (now != offset) {
+                    offset = now;
+                    still.restart();
+                }
+                return still.elapsed() >= 500;
+            },
+            10s);
+        return offset;
+    }
+
     RealDesktop* desktop = nullptr;
     QtScheduler scheduler;
     sim::SimScreens screens;
@@ -171,38 +193,97 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
         << "from " << *startOffset << " to " << *endOffset;
 }
 
+// The pictures fail for good after three screens (the display went away): the run ends
+// with that error, and the wheel alone, with no picture to look at, brings the page back to
+// where the user had it, to the nearest notch.
+TEST_F(RealPageCaptureTest, aCaptureWhosePicturesFailMidwayPutsThePageBackWhereItWas)
+{
+    constexpr int rows = 60;
+    if (!open(longpage::longPage(rows), QStringLiteral("row25")))
+        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+    const std::optional<int> startOffset = settledOffset();
+    ASSERT_TRUE(startOffset);
+
+    const CaptureFailure goneAway(ScreenCaptureError{QStringLiteral("the display went away")});
+    const ScrollingCapture::ShooterMaker desktopShooters = ScrollingCapture::desktopShooterMaker(*context);
+    const ScrollingCapture::ShooterMaker failingAfterThreeScreens =
+        [&](const ScreenInfo& screen, const std::optional<PageWindow>& window,
+            const QRectF& region) -> CaptureResult<RegionShooter> {
+        CaptureResult<RegionShooter> made = desktopShooters(screen, window, region);
+        if (failureOf(made))
+            return made;
+        return RegionShooter([this, goneAway, shoot = std::get<RegionShooter>(made)]() -> CaptureResult<QImage> {
+            // The stages are reported on the capture's thread, the one that shoots.
+            if (!stages.isEmpty() && stages.last().kind == ScrollingCapture::Stage::Kind::taking &&
+                stages.last().screens >= 3)
+                return goneAway;
+            return shoot();
+        });
+    };
+    const std::optional<CaptureResult<std::optional<Payload>>> result = run(failingAfterThreeScreens);
+    ASSERT_TRUE(result);
+    ASSERT_NE(failureOf(*result), nullptr);
+    EXPECT_EQ(*failureOf(*result), goneAway);
+    ASSERT_EQ(stages.last(), (ScrollingCapture::Stage{ScrollingCapture::Stage::Kind::taking, 3}));
+
+    const std::optional<int> endOffset = settledOffset();
+    ASSERT_TRUE(endOffset);
+    EXPECT_LE(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick / 2 + 1)
+        << "from " << *startOffset << " to " << *endOffset << ", " << mover->pointsPerWheelClick << " points a notch";
+}
+
 // A part that scrolls, dragged over in the selector rather than found, is ringed by the
 // region frame while it is taken, as the flows show it: the pictures show the page, not the
-// frame, where no compositing manager runs.
+// frame, with and without a compositing manager.
 TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt)
 {
     constexpr int rows = 30;
-    if (!open(longpage::longPage(rows), QStringLiteral("row12")))
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
     X11TestClient client(desktop->display());
     ASSERT_TRUE(client.isConnected());
-    // Where the page shows in the window: what a person drags over.
-    {
-        const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
-        std::optional<PageMover> found;
-        std::atomic<bool> done = false;
-        std::thread finder([&] {
-            found = findPageMover(processID, *controls, snapshot);
-            done = true;
+    for (const bool withCompositor : {false, true}) {
+        SCOPED_TRACE(withCompositor ? "with a compositing manager" : "without one");
+        // The manager runs before the browser opens, as on a desktop that has one: a browser
+        // open before a manager started under it was seen to show no new picture through it
+        // for many seconds.
+        const CompositingManager compositing(*desktop, client, withCompositor);
+        if (!compositing.unavailableReason().isEmpty())
+            GTEST_SKIP() << compositing.unavailableReason().toStdString();
+        ASSERT_EQ(compositing.runs(), withCompositor);
+        if (!open(longpage::longPage(rows), QStringLiteral("row12")))
+            GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        const auto closeBrowser = qScopeGuard([this] {
+            desktop->end(browser);
+            browser = nullptr;
         });
-        // The finder's pauses are timed on this thread.
-        RealDesktop::waitUntil([&] { return done.load(); }, 60s);
-        finder.join();
-        ASSERT_TRUE(found) << "the page was found";
-        dragged = found->area;
-    }
+        // Where the page shows in the window: what a person drags over.
+        {
+            const auto snapshot = [this](const QRectF& rect) { return regionSnapshot(rect, *context); };
+            std::optional<PageMover> found;
+            std::atomic<bool> done = false;
+            std::thread finder([&] {
+                found = findPageMover(processID, *controls, snapshot);
+                done = true;
+            });
+            // The finder's pauses are timed on this thread.
+            RealDesktop::waitUntil([&] { return done.load(); }, 60s);
+            finder.join();
+            ASSERT_TRUE(found) << "the page was found";
+            dragged = found->area;
+        }
 
-    {
         // Where nothing composites, a window over the area would be black in every picture.
-        const CompositingManager compositing(*desktop, client, false);
-        ASSERT_FALSE(compositing.runs());
         const ShownRegionFrame frame(*desktop, flipped(*dragged, RealDesktop::screenHeight).toRect());
         ASSERT_TRUE(frame.waitUntilPainted()) << "the frame never painted";
+        // A compositing manager shows a window a moment after it painted: the capture starts
+        // once the screen shows the ring beside the area, as the user sees it.
+        const QRectF besideTheArea(dragged->left() - 2, dragged->center().y(), 1, 1);
+        EXPECT_TRUE(RealDesktop::waitUntil([&] {
+            const CaptureResult<QImage> shown = regionSnapshot(besideTheArea, *context);
+            if (failureOf(shown))
+                return false;
+            const QRgb pixel = std::get<QImage>(shown).pixel(0, 0);
+            return qRed(pixel) > 200 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+        })) << "the screen never showed the ring";
 
         const QList<QImage> pieces = capture();
         ASSERT_FALSE(pieces.isEmpty());

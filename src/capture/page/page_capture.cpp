@@ -57,6 +57,14 @@ private:
     // frames; with a bar, its first value.
     // `beyond`: points the page was scrolled past the last accepted picture.
     void putBack(const std::optional<QImage>& joined, double beyond = 0);
+    // Where the user had the page, in points from its top: where their view shows in the joined
+    // pictures, else where the first picture shows plus the notches the finder turned the
+    // page up from the user's place; none when neither is known.
+    std::optional<double> userPlace(const QImage& joined, double scale) const;
+    // The finder's picture from before it scrolled, when it shows the same region.
+    bool hasStartView() const { return mover.startView && mover.startView->size() == reference.size(); }
+    // The page as the user had it.
+    const QImage& userView() const { return hasStartView() ? *mover.startView : reference; }
     // Scrolls down until the picture the user had shows again (the capture stopped above it).
     void seekDownTo(const RowHashTable& refHashes, double scale);
     CaptureResult<std::optional<Payload>> failed(const CaptureFailure& failure)
@@ -111,7 +119,7 @@ std::optional<QImage> Capture::stitched() const
 
 void Capture::putBack(const std::optional<QImage>& joined, double beyond)
 {
-    const QImage& ref = mover.startView && mover.startView->size() == reference.size() ? *mover.startView : reference;
+    const QImage& ref = userView();
     if (!joined || frames.pictures.isEmpty()) {
         // Ended on the way to the top: wheel events left the page somewhere above the
         // user's place, which the pictures find again.
@@ -122,14 +130,28 @@ void Capture::putBack(const std::optional<QImage>& joined, double beyond)
         return;
     }
     const double scale = frames.pictures.first().width() / clip.width();
-    const RowHashTable refHashes = rowHashes(ref);
-    const std::optional<int> position = locateRows(refHashes, rowHashes(*joined));
-    if (!position && mover.bar.isNull()) {
-        seekDownTo(refHashes, scale); // the user's place lies below what was taken
+    const std::optional<double> place = userPlace(*joined, scale);
+    if (!place && mover.bar.isNull()) {
+        seekDownTo(rowHashes(ref), scale); // the user's place lies below what was taken
         return;
     }
-    const double distance = position ? (frames.shiftSum() - *position) / scale + beyond : 0;
-    mover.restore(controls, distance, !position);
+    const double distance = place ? frames.shiftSum() / scale + beyond - *place : 0;
+    mover.restore(controls, distance, !place);
+}
+
+std::optional<double> Capture::userPlace(const QImage& joined, double scale) const
+{
+    const RowHashTable joinedHashes = rowHashes(joined);
+    if (const std::optional<int> position = locateRows(rowHashes(userView()), joinedHashes))
+        return *position / scale;
+    if (!hasStartView() || mover.startViewNotches <= 0)
+        return std::nullopt;
+    // The finder's turn counts in the notches that the way back turns too, and needs no
+    // picture of the user's place: a capture whose pictures fail still finds it.
+    const std::optional<int> first = locateRows(rowHashes(reference), joinedHashes);
+    if (!first || *first == 0)
+        return std::nullopt; // the page's top may have stopped the finder's turn
+    return *first / scale + mover.startViewNotches * mover.pointsPerWheelClick;
 }
 
 void Capture::seekDownTo(const RowHashTable& refHashes, double scale)
@@ -140,7 +162,7 @@ void Capture::seekDownTo(const RowHashTable& refHashes, double scale)
     RowHashTable current = rowHashes(std::get<QImage>(start));
     for (int step = 0; step < 2 * screenLimit; ++step) {
         if (const std::optional<ScrollMatch> match = ScrollMatch::find(current, refHashes)) {
-            mover.scrollDown(controls, match->shift / scale);
+            mover.restore(controls, -match->shift / scale, false);
             return;
         }
         mover.scrollDown(controls, stepShare * clip.height());

@@ -210,10 +210,14 @@ std::optional<PageMover> pageMoverFromScrollDiff(const QRectF& area, QPointF poi
     controls.wait(250ms);
     // Exactly the region's height upwards, and then half of it downwards: notches of the
     // measured size are unknown yet, so the wheel turns by whole notches of the first guess.
-    postWheel(controls, std::round(area.height()), point, defaultPointsPerWheelClick);
+    const double upwards = std::round(area.height());
+    postWheel(controls, upwards, point, defaultPointsPerWheelClick);
+    int notches = wheelClicks(upwards, defaultPointsPerWheelClick);
     std::optional<QRect> region = regionAfter();
     if (!region) {
-        postWheel(controls, std::round(-0.5 * area.height()), point, defaultPointsPerWheelClick);
+        const double downwards = std::round(-0.5 * area.height());
+        postWheel(controls, downwards, point, defaultPointsPerWheelClick);
+        notches = wheelClicks(downwards, defaultPointsPerWheelClick); // the turn up moved nothing
         region = regionAfter();
     }
     if (!region)
@@ -235,6 +239,7 @@ std::optional<PageMover> pageMoverFromScrollDiff(const QRectF& area, QPointF poi
                                   static_cast<int>(std::lround((area.bottom() - moved.bottom()) * pixelsPerPoint)),
                                   static_cast<int>(std::lround(moved.width() * pixelsPerPoint)),
                                   static_cast<int>(std::lround(moved.height() * pixelsPerPoint)));
+    mover.startViewNotches = notches;
     return mover;
 }
 

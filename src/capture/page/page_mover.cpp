@@ -209,13 +209,21 @@ void PageMover::restore(PageControls& controls, double distance, bool notFound)
         controls.accessibility.setAttribute(bar, valueAttribute, *startValue);
         return;
     }
-    if (notFound || distance <= 0)
+    if (notFound)
         return;
+    // Rounded once for the whole way: each chunk rounded on its own would add up to half a
+    // notch per chunk.
+    const double perNotch = std::max(pointsPerWheelClick, 1.0);
+    const int notches = static_cast<int>(std::lround(distance / perNotch));
+    if (notches == 0)
+        return;
+    const int chunk = std::max(1, static_cast<int>(std::lround(restoreChunk / perNotch)));
     movePointer(controls, rest);
-    for (double remaining = distance; remaining > 0;) {
-        const double delta = std::min(restoreChunk, remaining);
-        postWheel(controls, delta, rest, pointsPerWheelClick);
-        remaining -= delta;
+    const QPointF at = toQtGlobal(rest, controls.screens);
+    for (int remaining = notches; remaining != 0;) {
+        const int turn = std::clamp(remaining, -chunk, chunk);
+        controls.eventPoster.postScrollWheel(turn, at);
+        remaining -= turn;
     }
 }
 

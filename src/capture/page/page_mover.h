@@ -58,6 +58,10 @@ public:
     AXElement scrollArea; // the scroll area that holds the region, or null
     std::optional<double> startValue;
     std::optional<QImage> startView; // the region before any scrolling (found by scrolling)
+    // Wheel notches the page was turned towards its top after `startView` was taken (found by
+    // scrolling): the capture's first picture lies that far above the user's place, unless
+    // the top of the page stopped the turn short.
+    int startViewNotches = 0;
     std::optional<PageWindow> window;
     QPointF rest; // where the pointer sits while wheel events are posted
     bool restsOnBar = false;
@@ -77,7 +81,8 @@ public:
     CaptureResult<TopOutcome> scrollToTop(PageControls& controls, const RegionShooter& shoot,
                                           const ScrollingCapture::Stop& stop);
     // Puts the page back where the user had it: the bar's first value, else `distance`
-    // points up by wheel events (nothing when the place was not found).
+    // points up (down when negative) by wheel events, to the nearest notch of the whole
+    // distance (nothing when the place was not found).
     void restore(PageControls& controls, double distance, bool notFound);
     // Measures how far one wheel notch scrolls this page (pixels of `shoot` per point
     // `scale`) and turns the notch back; keeps the first guess when nothing moved.
