@@ -54,6 +54,13 @@ QList<int> lineGapMiddles(const QImage& picture);
 // than `longestBand` is read in strips that overlap by `overlap` rows.
 QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, int overlap);
 
+// The lines of a picture to be read one by one and remembered by their pixels: cut in
+// every gap between lines, each trimmed to its ink and a margin of the background around it,
+// so that a line shows the same pixels wherever the picture around it ends. A stretch
+// without gaps taller than `longestBand` is read in untrimmed strips that overlap by
+// `overlap` rows. Stretches of one colour hold no line.
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap);
+
 // The lines read in one strip, moved into the whole picture's normalised coordinates;
 // lines whose middle lies outside the strip's own rows are left to its neighbour.
 QList<RecognizedLine> placeBandLines(const QList<RecognizedLine>& lines, const PictureBand& band, QSize picture);

@@ -6,9 +6,12 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 namespace quorvel {
+
+class LineReadings;
 
 // Why the text of a picture could not be had.
 struct TextReadingFailure {
@@ -32,6 +35,15 @@ QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray&
 
 // The same, synchronously on the calling thread (never the main thread).
 TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes);
+
+// The same for the picture of an area the user chose, read line by line through `readings`:
+// the lines read while the user dragged are not read again.
+TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBytes, LineReadings& readings);
+
+// Reads the lines of `picture` (a part of the screen the user is choosing) into `readings`
+// for readAreaText, starting no line once `stopped` says so. Never on the main thread.
+void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, LineReadings& readings,
+                        const std::function<bool()>& stopped);
 
 // Loads the recogniser's models on a background thread of utility priority, so that the
 // first text capture does not wait for them.
