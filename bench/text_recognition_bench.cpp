@@ -99,7 +99,10 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
     const auto rest = std::chrono::milliseconds(state.range(2));
     constexpr auto pointerStep = 16ms;
     const QImage screen = textPicture(QSize(1280, 800));
-    const QRectF area(0, 0, 660, 390); // the eighteen lines of readEighteenLines
+    ScreenInfo display;
+    display.frame = QRectF(screen.rect());
+    // Eighteen lines of the first column, as in readEighteenLines, down to the gap below them.
+    const QRectF area(0, 0, 650, 376);
     const auto cut = [&screen](const QRectF& rect, const ScreenInfo&) {
         return std::optional(screen.copy(rect.toAlignedRect()));
     };
@@ -113,7 +116,7 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
         const int steps = int(drag / pointerStep);
         for (int step = 1; step <= steps; ++step) {
             const double done = double(step) / steps;
-            ahead->follow(QRectF(area.topLeft(), area.size() * done), {});
+            ahead->follow(QRectF(area.topLeft(), area.size() * done), display);
             std::this_thread::sleep_until(start + step * pointerStep);
         }
         std::this_thread::sleep_for(rest);
@@ -168,10 +171,12 @@ BENCHMARK(readEighteenLinesInStrips)
     ->Iterations(1)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
-// Scale, drag and rest in milliseconds: a brisk drag released at once, and one that rests.
+// Scale, drag and rest in milliseconds: a brisk drag released at once, one that rests a
+// moment, and one that rests until everything is read.
 BENCHMARK(readEighteenLinesAfterADrag)
     ->Args({1, 600, 0})
     ->Args({1, 800, 200})
+    ->Args({1, 600, 2000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(10)

@@ -282,6 +282,14 @@ TEST(LineBandsTest, aLineShowsTheSamePixelsWhereverTheAreaAroundItEnds)
             same.append(line.key());
     }
     EXPECT_EQ(same, inSmall.keys().mid(0, 10)) << "all but the line that only the smaller area cuts";
+
+    // An area still being dragged across the lines, its rows seen as far right as the screen
+    // goes: every line it cuts is taken to its end, as the wider area will show it.
+    const QImage rows = screen.copy(QRect(0, 20, 800, 200));
+    QMap<int, QImage> reaching;
+    for (const PictureBand& band : lineBands(rows, 4096, 256, 200))
+        reaching.insert(band.rect.top() + 20, rows.copy(band.rect));
+    EXPECT_EQ(reaching, linePictures(QRect(0, 20, 700, 200)));
     EXPECT_TRUE(lineBands(inkLines({600, 300}, {}), 4096, 256).isEmpty()) << "a blank area holds no line";
     const QList<PictureBand> tall = lineBands(inkLines({600, 700}, evenLines(45, 4, 13, 2)), 200, 60);
     ASSERT_GT(tall.size(), 1);
@@ -331,11 +339,11 @@ TEST(LineReadingTest, aLineIsReadOnceWhenReadAheadAndNeededAtOnceAndAFailureIsNo
     const qsizetype lines = lineBands(picture, 4096, 256).size();
     InkReader reader;
     LineReadings readings;
-    readLinesAhead(reader, picture, {}, {4096, 256}, readings, [] { return true; });
+    readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return true; });
     EXPECT_EQ(reader.reads, 0) << "stopped before the first line";
 
     QFuture<void> ahead = QtConcurrent::run([&] {
-        readLinesAhead(reader, picture, {}, {4096, 256}, readings, [] { return false; });
+        readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return false; });
     });
     const TextRecognitionResult read = readInLines(reader, picture, {}, {4096, 256}, readings);
     ahead.waitForFinished();

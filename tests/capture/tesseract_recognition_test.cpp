@@ -146,11 +146,13 @@ TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWas
         baseline += picture.lineHeight();
     }
     const QString cold = readAreaLines(picture);
-    // Dragged down to the middle of the third line, across to the middle of the lines, and
-    // back out to the whole area.
+    // Dragged down to the middle of the third line, then across to the middle of the lines,
+    // the lines seen as far right as the picture goes; then let go over the whole picture.
     LineReadings readings;
-    for (const QRect passedOver : {QRect(0, 0, 700, 40 + 2 * picture.lineHeight()), QRect(0, 0, 350, 400)})
-        readAreaLinesAhead(recognizer, picture.picture.copy(passedOver), readings, [] { return false; });
+    const QImage& whole = picture.picture;
+    readAreaLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, readings,
+                       [] { return false; });
+    readAreaLinesAhead(recognizer, whole, 350, readings, [] { return false; });
     EXPECT_EQ(readAreaLines(picture, readings), cold);
 }
 

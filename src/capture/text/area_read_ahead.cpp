@@ -60,7 +60,12 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
         const std::optional<QImage> area = picture(selection->area, selection->screen);
         if (!area)
             continue;
-        readAreaLinesAhead(recognizer, *area, readings, [&state, generation] {
+        // The same rows as far right as the screen goes: a line that runs on past the area's
+        // edge is read as it will be once the area reaches past it.
+        QRectF reaching = selection->area;
+        reaching.setRight(std::max(reaching.right(), selection->screen.frame.right()));
+        const std::optional<QImage> wide = picture(reaching, selection->screen);
+        readAreaLinesAhead(recognizer, wide.value_or(*area), area->width(), readings, [&state, generation] {
             const QMutexLocker locker(&state.lock);
             return state.generation != generation;
         });

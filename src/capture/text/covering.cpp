@@ -191,22 +191,39 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
     return bands;
 }
 
-QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap)
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap, std::optional<int> areaWidth)
 {
     const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(areaWidth.value_or(pixels.width()), 1, std::max(pixels.width(), 1));
+    // Where a line runs on past the area's right edge: the first column of the blank after it,
+    // a run of plain columns wider than the spaces between words.
+    const auto lineEnd = [&](const QRect& stretch) {
+        const int leastBlank = std::max(2 * lineMargin, stretch.height());
+        int blank = 0;
+        for (int x = width; x < pixels.width(); ++x) {
+            blank = isPlain(pixels, QRect(x, stretch.top(), 1, stretch.height())) ? blank + 1 : 0;
+            if (blank >= leastBlank)
+                return x + 1 - blank;
+        }
+        return pixels.width();
+    };
     QList<PictureBand> bands;
     int start = 0;
     const auto close = [&](int end) {
-        const QRect stretch(0, start, pixels.width(), end - start);
+        QRect stretch(0, start, width, end - start);
         if (stretch.height() > longestBand) {
-            bands.append(stretchBands(start, end, pixels.width(), longestBand, overlap));
-        } else if (const QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
+            bands.append(stretchBands(start, end, width, longestBand, overlap));
+        } else if (QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
+            if (ink.right() + lineMargin >= width && width < pixels.width()) {
+                ink = inkBox(pixels, stretch.adjusted(0, 0, lineEnd(stretch) - width, 0));
+                stretch.setRight(std::min(ink.right() + lineMargin, pixels.width() - 1));
+            }
             const QRect line = ink.adjusted(-lineMargin, -lineMargin, lineMargin, lineMargin).intersected(stretch);
             bands.append({line, start, end});
         }
         start = end;
     };
-    for (const int gap : lineGapMiddles(pixels))
+    for (const int gap : lineGapMiddles(width == pixels.width() ? pixels : pixels.copy(0, 0, width, pixels.height())))
         close(gap);
     close(pixels.height());
     return bands;

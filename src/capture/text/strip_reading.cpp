@@ -83,17 +83,27 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
     return joinedLines(readSideBySide(bands, limits, readBand), bands, picture.size());
 }
 
-void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, const TextRecognitionOptions& options,
-                    StripLimits limits, LineReadings& readings, const std::function<bool()>& stopped)
+void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
+                    const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                    const std::function<bool()>& stopped)
 {
-    const QList<PictureBand> bands = lineBands(picture, limits.longestBand, limits.overlap);
-    const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
-        // Failures are not remembered: the reading at the release meets them itself.
-        if (!stopped() && !isPlain(picture, band.rect))
-            (void)readings.read(recognizer, picture.copy(band.rect), options);
-        return QList<RecognizedLine>();
+    const auto readAll = [&](const QImage& lines, const QList<PictureBand>& bands) {
+        const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
+            // Failures are not remembered: the reading at the release meets them itself.
+            if (!stopped() && !isPlain(lines, band.rect))
+                (void)readings.read(recognizer, lines.copy(band.rect), options);
+            return QList<RecognizedLine>();
+        };
+        (void)readSideBySide(bands, limits, readBand);
     };
-    (void)readSideBySide(bands, limits, readBand);
+    // First the lines as they will be once the area reaches past them, then the lines its
+    // edge cuts as it cuts them now, for a release right here; the lines it does not cut are
+    // the same in both and read once.
+    readAll(picture, lineBands(picture, limits.longestBand, limits.overlap, areaWidth));
+    if (areaWidth < picture.width()) {
+        const QImage area = picture.copy(0, 0, areaWidth, picture.height());
+        readAll(area, lineBands(area, limits.longestBand, limits.overlap));
+    }
 }
 
 } // namespace quorvel

@@ -39,9 +39,12 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
 TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& picture,
                                   const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings);
 
-// Reads the lines of `picture` into `readings` as readInLines would, without a result,
-// starting no line once `stopped` says so. Never on the main thread.
-void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, const TextRecognitionOptions& options,
-                    StripLimits limits, LineReadings& readings, const std::function<bool()>& stopped);
+// Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
+// `readings`, as readInLines will read them once the area reaches past their ends (see
+// lineBands), then as it reads the area as it is; without a result, starting no line once
+// `stopped` says so. Never on the main thread.
+void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
+                    const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                    const std::function<bool()>& stopped);
 
 } // namespace quorvel

@@ -57,10 +57,10 @@ TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBy
     return laidOut(readInLines(recognizer, picture, areaOptions, readingStrips, readings));
 }
 
-void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, LineReadings& readings,
+void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
                         const std::function<bool()>& stopped)
 {
-    readLinesAhead(recognizer, picture, areaOptions, readingStrips, readings, stopped);
+    readLinesAhead(recognizer, picture, areaWidth, areaOptions, readingStrips, readings, stopped);
 }
 
 QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray& pictureBytes)

@@ -40,9 +40,11 @@ TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
 // the lines read while the user dragged are not read again.
 TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBytes, LineReadings& readings);
 
-// Reads the lines of `picture` (a part of the screen the user is choosing) into `readings`
-// for readAreaText, starting no line once `stopped` says so. Never on the main thread.
-void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, LineReadings& readings,
+// Reads the lines of an area the user is choosing into `readings` for readAreaText, starting
+// no line once `stopped` says so: the area is the `areaWidth` columns at the left of
+// `picture`, which may reach further right on the screen (see readLinesAhead). Never on the
+// main thread.
+void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
                         const std::function<bool()>& stopped);
 
 // Loads the recogniser's models on a background thread of utility priority, so that the
