@@ -110,6 +110,7 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
     qsizetype characters = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto kept = std::make_unique<KeptEngines>(recognizer);
         prepareTextReading(recognizer).waitForFinished();
         auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut);
         const auto start = std::chrono::steady_clock::now();
@@ -126,6 +127,7 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
         characters = std::get<QString>(readAreaText(recognizer, png, *ahead->readings())).size();
         state.PauseTiming();
         ahead.reset(); // waits for lines still being read ahead
+        kept.reset();
         state.ResumeTiming();
     }
     state.counters["characters"] = double(characters);

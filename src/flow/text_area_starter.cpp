@@ -50,6 +50,7 @@ void TextAreaStarter::startTextFromArea()
     const Source source = frontmostOtherApp(services.platform.workspace());
     flow->closeTransientPanels();
     TextRecognizer& recognizer = services.platform.textRecognizer();
+    keptEngines = std::make_shared<KeptEngines>(recognizer);
     (void)prepareTextReading(recognizer);
     // Cut as the capture at the release cuts the area, so that its lines have the same pixels.
     readAhead = std::make_unique<AreaTextReadAhead>(
@@ -80,6 +81,7 @@ void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF>
     if (!flow)
         return;
     if (!area || !screen) {
+        keptEngines.reset();
         flow->routing().afterModel.reset();
         return;
     }
@@ -140,7 +142,8 @@ TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& c
 void TextAreaStarter::recognizeCapture(Capture capture, const Source& source, std::shared_ptr<LineReadings> readings)
 {
     TextRecognizer& recognizer = services.platform.textRecognizer();
-    whenDone(QtConcurrent::run([capture = std::move(capture), &recognizer, readings = std::move(readings)] {
+    whenDone(QtConcurrent::run([capture = std::move(capture), &recognizer, readings = std::move(readings),
+                                kept = std::exchange(keptEngines, nullptr)] {
                  return readCapturedText(capture, recognizer, *readings);
              }),
              this, [this, source](const CapturedText& result) { recognized(result, source); });

@@ -20,6 +20,7 @@ namespace quorvel {
 class AreaTextReadAhead;
 struct CaptureContext;
 class Flow;
+class KeptEngines;
 class LineReadings;
 class Platform;
 class RegionSelector;
@@ -72,6 +73,7 @@ private:
     void takeReleaseFlags();
     // Stops reading the selection ahead; what it read, for the reading to go on from.
     std::shared_ptr<LineReadings> stopReadingAhead();
+    // Reads the capture's text, going on from `readings`; the engines stay loaded until then.
     void recognizeCapture(Capture capture, const Source& source, std::shared_ptr<LineReadings> readings);
     void recognized(const CapturedText& result, const Source& source);
     void handleRecognizedText(const QString& text, const Source& source);
@@ -80,6 +82,8 @@ private:
     QPointer<Flow> flow;
     // Reads the area while the user drags it; one per selection.
     std::unique_ptr<AreaTextReadAhead> readAhead;
+    // From the opening of a selection to the end of its reading.
+    std::shared_ptr<KeptEngines> keptEngines;
 };
 
 } // namespace quorvel

@@ -220,6 +220,15 @@ TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
     expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
     EXPECT_EQ(recognizer.idleEngineCount(), 0);
 
+    // Reading an area while it is dragged, then at the release, keeps them between readings.
+    {
+        const KeptEngines kept(recognizer);
+        prepareTextReading(recognizer).waitForFinished();
+        expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+        EXPECT_EQ(recognizer.idleEngineCount(), areaReaders());
+    }
+    EXPECT_EQ(recognizer.idleEngineCount(), 0);
+
     // A release that comes before the engines have loaded waits for them: loading more
     // beside them would only slow every load down.
     const int loadsBefore = recognizer.loadCount();

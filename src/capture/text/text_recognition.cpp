@@ -73,6 +73,17 @@ QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer)
     return runInBackground(QualityOfService::utility, [&recognizer] { recognizer.warmUp(); });
 }
 
+KeptEngines::KeptEngines(TextRecognizer& recognizer)
+    : recognizer(recognizer)
+{
+    recognizer.beginLongReading();
+}
+
+KeptEngines::~KeptEngines()
+{
+    recognizer.endLongReading();
+}
+
 int areaReaders()
 {
     return readersAtOnce(readingStrips);

@@ -54,6 +54,19 @@ QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer);
 // How many strips of an area's picture are read at once, each by an engine of its own.
 int areaReaders();
 
+// Keeps the recogniser's engines loaded while it lives, across the many recognitions of an
+// area read while the user drags it and then at the release. Any thread.
+class KeptEngines {
+public:
+    explicit KeptEngines(TextRecognizer& recognizer);
+    ~KeptEngines();
+    KeptEngines(const KeptEngines&) = delete;
+    KeptEngines& operator=(const KeptEngines&) = delete;
+
+private:
+    TextRecognizer& recognizer;
+};
+
 // Loads the recogniser for a text reading about to come, once for every strip that a
 // reading reads at once, in the background: the user's drag leaves the time, and a
 // recogniser that lets its models go between readings has them again by the release.
