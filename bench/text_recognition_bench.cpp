@@ -3,12 +3,18 @@
 // The argument is the screen's scale: 1 enlarges pictures twice before reading, 2 does not.
 
 #include "capture/png_encoding.h"
+#include "capture/text/area_read_ahead.h"
+#include "capture/text/line_readings.h"
 #include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "text_screen.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -38,8 +44,9 @@ void recogniseArea(benchmark::State& state)
     recognise(state, QSize(1200, 400));
 }
 
-// Text from an area as the user gets it: the picture's bytes read and laid out, in strips
-// side by side, by engines that a text action loaded while the user dragged.
+// Text from an area read cold, with nothing read while the user dragged: the picture's bytes
+// read and laid out, line by line side by side, by engines that a text action loaded while
+// the user dragged.
 void readArea(benchmark::State& state, QSize size)
 {
     const QByteArray png = encodePNG(textPicture(size)).value();
@@ -48,8 +55,9 @@ void readArea(benchmark::State& state, QSize size)
     for (auto _ : state) {
         state.PauseTiming();
         prepareTextReading(recognizer).waitForFinished();
+        LineReadings nothingRead;
         state.ResumeTiming();
-        characters = std::get<QString>(readText(recognizer, png)).size();
+        characters = std::get<QString>(readAreaText(recognizer, png, nothingRead)).size();
     }
     state.counters["characters"] = double(characters);
 }
@@ -62,6 +70,67 @@ void readOneLine(benchmark::State& state)
 void readEighteenLines(benchmark::State& state)
 {
     readArea(state, QSize(660, 390));
+}
+
+// The same eighteen lines read as whole strips side by side, as every picture's text is
+// read: the area's reading before it went line by line.
+void readEighteenLinesInStrips(benchmark::State& state)
+{
+    const QByteArray png = encodePNG(textPicture(QSize(660, 390))).value();
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareTextReading(recognizer).waitForFinished();
+        state.ResumeTiming();
+        characters = std::get<QString>(readText(recognizer, png)).size();
+    }
+    state.counters["characters"] = double(characters);
+}
+
+// Text from an area as the user gets it after dragging it over a frozen screen: the area
+// grows from its first corner to its full size in pointer steps 60 times a second for
+// `drag`, the pointer rests for `rest`, and the clock runs from the release (the cut, its
+// PNG, the lines not yet read) to the words.
+void readEighteenLinesAfterADrag(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    const auto drag = std::chrono::milliseconds(state.range(1));
+    const auto rest = std::chrono::milliseconds(state.range(2));
+    constexpr auto pointerStep = 16ms;
+    const QImage screen = textPicture(QSize(1280, 800));
+    ScreenInfo display;
+    display.frame = QRectF(screen.rect());
+    // Eighteen lines of the first column, as in readEighteenLines, down to the gap below them.
+    const QRectF area(0, 0, 650, 376);
+    const auto cut = [&screen](const QRectF& rect, const ScreenInfo&) {
+        return std::optional(screen.copy(rect.toAlignedRect()));
+    };
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto kept = std::make_unique<KeptEngines>(recognizer);
+        prepareTextReading(recognizer).waitForFinished();
+        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut);
+        const auto start = std::chrono::steady_clock::now();
+        const int steps = int(drag / pointerStep);
+        for (int step = 1; step <= steps; ++step) {
+            const double done = double(step) / steps;
+            ahead->follow(QRectF(area.topLeft(), area.size() * done), display);
+            std::this_thread::sleep_until(start + step * pointerStep);
+        }
+        std::this_thread::sleep_for(rest);
+        ahead->stop();
+        state.ResumeTiming();
+        const QByteArray png = encodePNG(screen.copy(area.toAlignedRect())).value();
+        characters = std::get<QString>(readAreaText(recognizer, png, *ahead->readings())).size();
+        state.PauseTiming();
+        ahead.reset(); // waits for lines still being read ahead
+        kept.reset();
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = double(characters);
 }
 
 void coverWholeScreen(benchmark::State& state)
@@ -94,6 +163,22 @@ BENCHMARK(recogniseArea)
 BENCHMARK(readOneLine)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
 BENCHMARK(readEighteenLines)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+BENCHMARK(readEighteenLinesInStrips)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+// Scale, drag and rest in milliseconds: a brisk drag released at once, one that rests a
+// moment, and one that rests until everything is read.
+BENCHMARK(readEighteenLinesAfterADrag)
+    ->Args({1, 600, 0})
+    ->Args({1, 800, 200})
+    ->Args({1, 600, 2000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(10)

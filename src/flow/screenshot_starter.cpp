@@ -100,6 +100,7 @@ void ScreenshotStarter::openSelector(SelectorOpening opening)
 
     selector.markupHint = opening.markupHint;
     selector.onWindow = std::move(opening.onWindow);
+    selector.followSelection = std::move(opening.followSelection);
     selector.overOwnMenu = false;
     const bool window = opening.windowMode;
 

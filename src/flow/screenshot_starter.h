@@ -58,6 +58,7 @@ struct ReleaseFlags {
 struct SelectorOpening {
     std::function<void(std::optional<QRectF>, std::optional<ScreenInfo>)> finish;
     std::function<void(quint32 number, QRectF frame)> onWindow; // unset: no window picking
+    std::function<void(QRectF, ScreenInfo)> followSelection; // hears the area while it is dragged
     bool markupHint = false;
     bool soundPicker = false;
     std::optional<QString> dragPrompt;

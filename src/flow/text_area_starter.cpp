@@ -2,7 +2,10 @@
 
 #include "capture/area_image.h"
 #include "capture/main_thread.h"
+#include "capture/screen_freeze.h"
 #include "capture/selector/region_selector.h"
+#include "capture/text/area_read_ahead.h"
+#include "capture/text/line_readings.h"
 #include "capture/window_screenshot.h"
 #include "flow/flow.h"
 #include "flow/screenshot_starter.h"
@@ -28,6 +31,8 @@ TextAreaStarter::TextAreaStarter(TextAreaServices services, QObject* parent)
 {
 }
 
+TextAreaStarter::~TextAreaStarter() = default;
+
 void TextAreaStarter::connectTo(Starters& starters)
 {
     starters.startTextFromArea = [self = QPointer<TextAreaStarter>(this)] {
@@ -44,10 +49,21 @@ void TextAreaStarter::startTextFromArea()
         return;
     const Source source = frontmostOtherApp(services.platform.workspace());
     flow->closeTransientPanels();
-    (void)prepareTextReading(services.platform.textRecognizer());
+    TextRecognizer& recognizer = services.platform.textRecognizer();
+    keptEngines = std::make_shared<KeptEngines>(recognizer);
+    (void)prepareTextReading(recognizer);
+    // Cut as the capture at the release cuts the area, so that its lines have the same pixels.
+    readAhead = std::make_unique<AreaTextReadAhead>(
+        recognizer, [&freeze = services.freeze](const QRectF& area, const ScreenInfo& screen) {
+            return freeze.croppedImage(screen, std::nullopt, area);
+        });
 
     QPointer<TextAreaStarter> self(this);
     SelectorOpening opening;
+    opening.followSelection = [self](QRectF area, const ScreenInfo& screen) {
+        if (self && self->readAhead)
+            self->readAhead->follow(area, screen);
+    };
     opening.finish = [self, source](std::optional<QRectF> area, std::optional<ScreenInfo> screen) {
         if (self)
             self->textAreaChosen(source, area, screen);
@@ -61,9 +77,11 @@ void TextAreaStarter::startTextFromArea()
 
 void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF> area, std::optional<ScreenInfo> screen)
 {
+    std::shared_ptr<LineReadings> readings = stopReadingAhead();
     if (!flow)
         return;
     if (!area || !screen) {
+        keptEngines.reset();
         flow->routing().afterModel.reset();
         return;
     }
@@ -74,17 +92,26 @@ void TextAreaStarter::textAreaChosen(const Source& source, std::optional<QRectF>
     Capture capture = [area = *area, screen = *screen, &context, &freeze] {
         return captureAreaImage(area, screen, textQuality, context, freeze);
     };
-    recognizeCapture(std::move(capture), source);
+    recognizeCapture(std::move(capture), source, std::move(readings));
 }
 
 void TextAreaStarter::textWindowChosen(const Source& source, quint32 windowNumber)
 {
+    (void)stopReadingAhead();
     if (!flow)
         return;
     takeReleaseFlags();
     const CaptureContext& context = services.capture;
     recognizeCapture([windowNumber, &context] { return findShareableWindow(windowNumber, textQuality, context); },
-                     source);
+                     source, std::make_shared<LineReadings>());
+}
+
+std::shared_ptr<LineReadings> TextAreaStarter::stopReadingAhead()
+{
+    if (!readAhead)
+        return std::make_shared<LineReadings>();
+    readAhead->stop();
+    return readAhead->readings();
 }
 
 void TextAreaStarter::takeReleaseFlags()
@@ -97,7 +124,8 @@ void TextAreaStarter::takeReleaseFlags()
     flow->routing().sendFlipped = selector.flipsSend;
 }
 
-TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& capture, TextRecognizer& recognizer)
+TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& capture, TextRecognizer& recognizer,
+                                                                LineReadings& readings)
 {
     CaptureResult<Payload> taken = capture();
     if (const CaptureFailure* failure = failureOf(taken))
@@ -105,17 +133,19 @@ TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& c
     const auto* image = std::get_if<Payload::Image>(&std::get<Payload>(taken).value());
     if (!image)
         return {};
-    TextReading reading = readText(recognizer, image->png);
+    TextReading reading = readAreaText(recognizer, image->png, readings);
     if (auto* failure = std::get_if<TextReadingFailure>(&reading))
         return std::move(*failure);
     return std::get<QString>(reading).trimmed();
 }
 
-void TextAreaStarter::recognizeCapture(Capture capture, const Source& source)
+void TextAreaStarter::recognizeCapture(Capture capture, const Source& source, std::shared_ptr<LineReadings> readings)
 {
     TextRecognizer& recognizer = services.platform.textRecognizer();
-    whenDone(QtConcurrent::run(
-                 [capture = std::move(capture), &recognizer] { return readCapturedText(capture, recognizer); }),
+    whenDone(QtConcurrent::run([capture = std::move(capture), &recognizer, readings = std::move(readings),
+                                kept = std::exchange(keptEngines, nullptr)] {
+                 return readCapturedText(capture, recognizer, *readings);
+             }),
              this, [this, source](const CapturedText& result) { recognized(result, source); });
 }
 

@@ -11,13 +11,17 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace quorvel {
 
+class AreaTextReadAhead;
 struct CaptureContext;
 class Flow;
+class KeptEngines;
+class LineReadings;
 class Platform;
 class RegionSelector;
 class ScreenFreeze;
@@ -48,14 +52,16 @@ public:
     using CapturedText = std::variant<std::monostate, QString, CaptureFailure, TextReadingFailure>;
 
     explicit TextAreaStarter(TextAreaServices services, QObject* parent = nullptr);
+    ~TextAreaStarter() override;
 
     // Makes it the flow's starter of the text-from-an-area action.
     void connectTo(Starters& starters);
 
     void startTextFromArea();
 
-    // Runs the capture and reads the text of its picture. Blocks; never on the main thread.
-    static CapturedText readCapturedText(const Capture& capture, TextRecognizer& recognizer);
+    // Runs the capture and reads the text of its picture, going on from the lines in
+    // `readings`. Blocks; never on the main thread.
+    static CapturedText readCapturedText(const Capture& capture, TextRecognizer& recognizer, LineReadings& readings);
 
 private:
     using Source = std::optional<RunningApplication>;
@@ -65,12 +71,19 @@ private:
     // What the user released the selection with: Control copies only, and the send mode may
     // be flipped for this capture.
     void takeReleaseFlags();
-    void recognizeCapture(Capture capture, const Source& source);
+    // Stops reading the selection ahead; what it read, for the reading to go on from.
+    std::shared_ptr<LineReadings> stopReadingAhead();
+    // Reads the capture's text, going on from `readings`; the engines stay loaded until then.
+    void recognizeCapture(Capture capture, const Source& source, std::shared_ptr<LineReadings> readings);
     void recognized(const CapturedText& result, const Source& source);
     void handleRecognizedText(const QString& text, const Source& source);
 
     TextAreaServices services;
     QPointer<Flow> flow;
+    // Reads the area while the user drags it; one per selection.
+    std::unique_ptr<AreaTextReadAhead> readAhead;
+    // From the opening of a selection to the end of its reading.
+    std::shared_ptr<KeptEngines> keptEngines;
 };
 
 } // namespace quorvel

@@ -53,6 +53,11 @@ public:
     // Loads what `readers` recognitions running at once need, side by side. Synchronous;
     // never fails.
     virtual void warmUpReaders(int readers) = 0;
+    // Keep what was loaded between the recognitions of one long reading, as of an area read
+    // while the user drags it and then at the release, from the first call to the second,
+    // instead of letting it go whenever no recognition runs. Any thread.
+    virtual void beginLongReading() { }
+    virtual void endLongReading() { }
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "capture/text/strip_reading.h"
 #include "capture/text/covering.h"
+#include "capture/text/line_readings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QThread>
+#include <QtConcurrent/qtconcurrentrun.h>
 
 #include <atomic>
 #include <chrono>
@@ -251,6 +253,111 @@ TEST(StripReadingTest, readsAsManyStripsAtOnceAsItsLimitsAllow)
     CompanionReader reader;
     ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInStrips(reader, picture, {}, twoReaders)));
     EXPECT_EQ(reader.mostAtOnce, 2);
+}
+
+TEST(LineBandsTest, aLineShowsTheSamePixelsWhereverTheAreaAroundItEnds)
+{
+    const QImage screen = inkLines({800, 400}, evenLines(18, 10, 14, 6));
+    // Two areas around the same lines: one reaching further right and down than the other.
+    const QRect small(0, 20, 500, 200);
+    const QRect large(0, 20, 700, 330);
+    const auto linePictures = [&](const QRect& area) {
+        const QImage picture = screen.copy(area);
+        QMap<int, QImage> lines; // by their top on the screen
+        for (const PictureBand& band : lineBands(picture, 4096, 256)) {
+            EXPECT_LE(band.rect.height(), 14 + 2 * 6) << "a band holds one line and a little background";
+            EXPECT_FALSE(isPlain(picture, band.rect));
+            lines.insert(band.rect.top() + area.top(), picture.copy(band.rect));
+        }
+        return lines;
+    };
+    const QMap<int, QImage> inSmall = linePictures(small);
+    const QMap<int, QImage> inLarge = linePictures(large);
+    // Lines of ink at rows 10 + 20 i to 23 + 20 i: both areas cut the first line alike, the
+    // smaller one cuts the eleventh too.
+    ASSERT_EQ(inSmall.size(), 11) << "lines cut by the edges are lines too";
+    QList<int> same;
+    for (auto line = inSmall.cbegin(); line != inSmall.cend(); ++line) {
+        if (inLarge.value(line.key()) == line.value())
+            same.append(line.key());
+    }
+    EXPECT_EQ(same, inSmall.keys().mid(0, 10)) << "all but the line that only the smaller area cuts";
+
+    // An area still being dragged across the lines, its rows seen as far right as the screen
+    // goes: every line it cuts is taken to its end, as the wider area will show it.
+    const QImage rows = screen.copy(QRect(0, 20, 800, 200));
+    QMap<int, QImage> reaching;
+    for (const PictureBand& band : lineBands(rows, 4096, 256, 200))
+        reaching.insert(band.rect.top() + 20, rows.copy(band.rect));
+    EXPECT_EQ(reaching, linePictures(QRect(0, 20, 700, 200)));
+    EXPECT_TRUE(lineBands(inkLines({600, 300}, {}), 4096, 256).isEmpty()) << "a blank area holds no line";
+    const QList<PictureBand> tall = lineBands(inkLines({600, 700}, evenLines(45, 4, 13, 2)), 200, 60);
+    ASSERT_GT(tall.size(), 1);
+    EXPECT_EQ(tall.at(1).rect.top(), tall.at(0).rect.bottom() + 1 - 60) << "no gaps: overlapping strips";
+}
+
+// Reading an area as the user drags it: the lines read while the area grows, shrinks and
+// moves back are read once, and every area reads as it would in a cold read.
+TEST(LineReadingTest, readsEachLineOnceAsTheAreaChangesAndEveryAreaAsAColdReadDoes)
+{
+    const QImage screen = inkLines({800, 500}, evenLines(22, 10, 14, 6));
+    struct Step {
+        const char* name;
+        QRect area;
+        int reads; // new reads of the engine
+    };
+    // Lines of ink at rows 10 + 20 i to 23 + 20 i, 400 columns from about x = 10.
+    const QList<Step> steps = {
+        {"the first area: five lines whole, the sixth cut by the lower edge", QRect(0, 0, 700, 115), 6},
+        {"grown down: the cut line is read again, whole now", QRect(0, 0, 700, 215), 6},
+        {"shrunk back to where it was", QRect(0, 0, 700, 115), 0},
+        {"grown again", QRect(0, 0, 700, 215), 0},
+        {"moved down: new lines, and new lines cut at both edges", QRect(0, 100, 700, 215), 7},
+        {"wider over blank background: the lines' pixels stay the same", QRect(0, 100, 790, 215), 0},
+        {"narrower: every line cut by the right edge is read as cut", QRect(0, 100, 300, 215), 12},
+    };
+    InkReader reader;
+    LineReadings readings;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QImage picture = screen.copy(step.area);
+        reader.reads = 0;
+        const TextRecognitionResult read = readInLines(reader, picture, {}, {4096, 256}, readings);
+        EXPECT_EQ(reader.reads, step.reads);
+        InkReader coldReader;
+        LineReadings nothingRead;
+        EXPECT_EQ(linesInPixels(read, picture.size()),
+                  linesInPixels(readInLines(coldReader, picture, {}, {4096, 256}, nothingRead), picture.size()));
+        EXPECT_EQ(linesInPixels(read, picture.size()), linesInPixels(coldReader.recognize(picture, {}), picture.size()))
+            << "line by line reads what the whole picture holds";
+    }
+}
+
+TEST(LineReadingTest, aLineIsReadOnceWhenReadAheadAndNeededAtOnceAndAFailureIsNotKept)
+{
+    const QImage picture = inkLines({600, 380}, evenLines(18, 4, 14, 6));
+    const qsizetype lines = lineBands(picture, 4096, 256).size();
+    InkReader reader;
+    LineReadings readings;
+    readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return true; });
+    EXPECT_EQ(reader.reads, 0) << "stopped before the first line";
+
+    QFuture<void> ahead = QtConcurrent::run([&] {
+        readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return false; });
+    });
+    const TextRecognitionResult read = readInLines(reader, picture, {}, {4096, 256}, readings);
+    ahead.waitForFinished();
+    EXPECT_EQ(reader.reads, lines);
+    EXPECT_EQ(linesInPixels(read, picture.size()).size(), 18);
+
+    InkReader failing;
+    failing.failingGrey = 12;
+    LineReadings failed;
+    ASSERT_TRUE(std::holds_alternative<TextRecognitionError>(readInLines(failing, picture, {}, {4096, 256}, failed)));
+    failing.failingGrey.reset();
+    failing.reads = 0;
+    ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInLines(failing, picture, {}, {4096, 256}, failed)));
+    EXPECT_EQ(failing.reads, 1) << "only the line that failed is read again";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "capture/png_encoding.h"
 #include "capture/text/covering.h"
+#include "capture/text/line_readings.h"
 #include "capture/text/redactor.h"
 #include "capture/text/strip_reading.h"
 #include "capture/text/text_recognition.h"
@@ -92,6 +93,22 @@ protected:
         return std::get<QString>(result);
     }
 
+    // As an area the user chose is read: line by line, through `readings`.
+    QString readAreaLines(const TextPicture& picture, LineReadings& readings)
+    {
+        const TextReading result = readAreaText(recognizer, picture.png(), readings);
+        if (const auto* failure = std::get_if<TextReadingFailure>(&result)) {
+            ADD_FAILURE() << failure->message.toStdString();
+            return {};
+        }
+        return std::get<QString>(result);
+    }
+    QString readAreaLines(const TextPicture& picture)
+    {
+        LineReadings nothingRead;
+        return readAreaLines(picture, nothingRead);
+    }
+
     void expectCloseTo(const QString& read, const QString& drawn, double mostErrors)
     {
         const double rate = characterErrorRate(read, drawn);
@@ -117,6 +134,26 @@ TEST_F(TesseractRecognitionTest, readsAParagraphInReadingOrder)
         baseline += picture.lineHeight();
     }
     expectCloseTo(readText(picture), paragraph.join(QLatin1Char('\n')), 0.02);
+    expectCloseTo(readAreaLines(picture), paragraph.join(QLatin1Char('\n')), 0.02);
+}
+
+TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWasDragged)
+{
+    TextPicture picture(QSize(700, 400), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
+    int baseline = 40;
+    for (const QString& line : paragraph) {
+        picture.write(line, {24, baseline});
+        baseline += picture.lineHeight();
+    }
+    const QString cold = readAreaLines(picture);
+    // Dragged down to the middle of the third line, then across to the middle of the lines,
+    // the lines seen as far right as the picture goes; then let go over the whole picture.
+    LineReadings readings;
+    const QImage& whole = picture.picture;
+    readAreaLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, readings,
+                       [] { return false; });
+    readAreaLinesAhead(recognizer, whole, 350, readings, [] { return false; });
+    EXPECT_EQ(readAreaLines(picture, readings), cold);
 }
 
 TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)
@@ -131,8 +168,9 @@ TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)
         picture.write(left.at(at), {30, baseline});
         picture.write(right.at(at), {700, baseline + picture.lineHeight()});
     }
-    expectCloseTo(readText(picture),
-                  left.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + right.join(QLatin1Char('\n')), 0.03);
+    const QString columns = left.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + right.join(QLatin1Char('\n'));
+    expectCloseTo(readText(picture), columns, 0.03);
+    expectCloseTo(readAreaLines(picture), columns, 0.03);
 }
 
 TEST_F(TesseractRecognitionTest, readsACodeBlockOnADarkBackground)
@@ -152,12 +190,14 @@ TEST_F(TesseractRecognitionTest, readsACodeBlockOnADarkBackground)
         baseline += picture.lineHeight();
     }
     expectCloseTo(readText(picture), code.join(QLatin1Char('\n')), 0.05);
+    expectCloseTo(readAreaLines(picture), code.join(QLatin1Char('\n')), 0.05);
 }
 
 TEST_F(TesseractRecognitionTest, findsNoTextInABlankPicture)
 {
     TextPicture blank(QSize(640, 360), Qt::white, Qt::black, QStringLiteral("DejaVu Sans"), 13);
     EXPECT_EQ(readText(blank), QString());
+    EXPECT_EQ(readAreaLines(blank), QString());
 }
 
 TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
@@ -178,6 +218,15 @@ TEST_F(TesseractRecognitionTest, holdsEnginesOnlyFromAWarmUpUntilTheReadingEnds)
     prepareTextReading(recognizer).waitForFinished();
     EXPECT_EQ(recognizer.idleEngineCount(), areaReaders());
     expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+    EXPECT_EQ(recognizer.idleEngineCount(), 0);
+
+    // Reading an area while it is dragged, then at the release, keeps them between readings.
+    {
+        const KeptEngines kept(recognizer);
+        prepareTextReading(recognizer).waitForFinished();
+        expectCloseTo(readText(picture), paragraph.mid(0, 4).join(QLatin1Char('\n')), 0.02);
+        EXPECT_EQ(recognizer.idleEngineCount(), areaReaders());
+    }
     EXPECT_EQ(recognizer.idleEngineCount(), 0);
 
     // A release that comes before the engines have loaded waits for them: loading more

@@ -1,4 +1,5 @@
 #include "flow/text_area_starter.h"
+#include "capture/text/line_readings.h"
 #include "capture/text/text_recognition.h"
 #include "capture_starter_fixture.h"
 #include "platform/key_codes.h"
@@ -193,6 +194,40 @@ TEST_F(TextAreaStarterTest, aPickedWindowIsReadAndAGoneOneFails)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(TextAreaStarterTest, theFrozenAreaIsReadWhileItIsDraggedAndNotAgainAtTheRelease)
+{
+    // Without a compositor the selector freezes the screens and shows their pictures.
+    desktop.screenPictures().setShowsTranslucency(false);
+    const QString words = QStringLiteral("Meet at noon");
+    desktop.textReader().setLinesOfAnyPicture({wordsLine(words)});
+    const QRectF passedOver(200, 400, 120, 80);
+    desktop.textReader().setLines((passedOver.size() * 2).toSize(), {wordsLine(QStringLiteral("Mee"))});
+
+    runAction(AppAction::textFromArea, kept<PaletteModel>());
+    ASSERT_TRUE(waitUntil([this] { return !selector.overlays().isEmpty(); }));
+    selector.beginDrag(wordsArea.topLeft());
+    selector.continueDrag(passedOver.bottomRight());
+    selector.continueDrag(wordsArea.bottomRight());
+    const QSize finalPicture = (wordsArea.size() * 2).toSize(); // the screen's scale is 2
+    ASSERT_TRUE(waitUntil([this, finalPicture] { return desktop.textReader().lastPicture().size() == finalPicture; }))
+        << "the area is read while the button is still down";
+    const int readWhileDragging = desktop.textReader().recognitionCount();
+    selector.endDrag();
+    ASSERT_TRUE(waitForCall());
+    EXPECT_EQ(desktop.textReader().recognitionCount(), readWhileDragging) << "nothing is left to read at the release";
+    EXPECT_EQ(deliveredText(), words) << "the chosen area's words, not those of an area passed over";
+
+    // A cold reading of the same area, where nothing could be read while dragging.
+    calls.clear();
+    delivered.reset();
+    desktop.screenPictures().setShowsTranslucency(true);
+    runAction(AppAction::textFromArea, kept<PaletteModel>());
+    dragArea(wordsArea);
+    ASSERT_TRUE(waitForCall());
+    EXPECT_EQ(deliveredText(), words);
+    EXPECT_EQ(desktop.textReader().recognitionCount(), readWhileDragging + 1);
+}
+
 TEST_F(TextAreaStarterTest, cancellingDropsTheAfterCaptureBarAndReadsNothing)
 {
     runAction(AppAction::textFromArea, kept<PaletteModel>());
@@ -206,9 +241,10 @@ TEST_F(TextAreaStarterTest, cancellingDropsTheAfterCaptureBarAndReadsNothing)
 
 TEST_F(TextAreaStarterTest, aCaptureThatIsNoPictureIsDroppedWithoutAWord)
 {
+    LineReadings readings;
     const auto result = TextAreaStarter::readCapturedText(
         [] { return CaptureResult<Payload>(Payload(Payload::Text{QStringLiteral("not a picture")})); },
-        desktop.textRecognizer());
+        desktop.textRecognizer(), readings);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(result));
     EXPECT_EQ(desktop.textReader().recognitionCount(), 0);
 
@@ -216,7 +252,7 @@ TEST_F(TextAreaStarterTest, aCaptureThatIsNoPictureIsDroppedWithoutAWord)
         [] {
             return CaptureResult<Payload>(Payload(Payload::Image{QByteArray("no png"), QSizeF(10, 10), {}}));
         },
-        desktop.textRecognizer());
+        desktop.textRecognizer(), readings);
     ASSERT_TRUE(std::holds_alternative<TextReadingFailure>(broken));
     EXPECT_EQ(std::get<TextReadingFailure>(broken).reason, TextReadingFailure::Reason::encodingFailed);
 }

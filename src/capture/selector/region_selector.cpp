@@ -218,6 +218,8 @@ void RegionSelector::continueDrag(QPointF point)
         return;
     selection = drag->track(point);
     updateOverlays();
+    if (followSelection && selection && startScreen)
+        followSelection(*selection, *startScreen);
 }
 
 void RegionSelector::endDrag()
@@ -468,6 +470,7 @@ void RegionSelector::complete(std::optional<QRectF> rect, std::optional<ScreenIn
     launcher.reset();
     pointerScreen.reset();
     onWindow = {};
+    followSelection = {};
     windowMode = false;
     hoveredWindow.reset();
     windowList.clear();

@@ -62,6 +62,7 @@ class RegionSelector final : public QObject {
 public:
     using Finish = std::function<void(std::optional<QRectF> rect, std::optional<ScreenInfo> screen)>;
     using OnWindow = std::function<void(quint32 number, QRectF frame)>;
+    using FollowSelection = std::function<void(QRectF rect, ScreenInfo screen)>;
 
     explicit RegionSelector(SelectorServices services, QObject* parent = nullptr);
     ~RegionSelector() override;
@@ -69,6 +70,8 @@ public:
     // Configuration, set by the caller before opening.
     Finish finish;
     OnWindow onWindow;
+    // Hears the area as it changes while it is dragged.
+    FollowSelection followSelection;
     bool markupHint = false;
     std::optional<QString> dragPrompt;
     bool soundPicker = false;

@@ -19,6 +19,9 @@ constexpr int bandOverlap = 256;
 // Rows of one colour that part two lines of text. Fewer can lie inside a line, between the
 // dot of an "i" and its stem.
 constexpr int leastLineGap = 4;
+// Background kept around a line's ink: the recogniser reads letters that touch its picture's
+// edge poorly.
+constexpr int lineMargin = 8;
 // Lower strips read faster side by side, until the engine's work per strip dominates.
 constexpr int leastStripHeight = 48;
 
@@ -33,6 +36,48 @@ QRectF normalisedFrom(const QRectF& pixels, QSizeF picture)
 {
     return {pixels.x() / picture.width(), 1.0 - (pixels.y() + pixels.height()) / picture.height(),
             pixels.width() / picture.width(), pixels.height() / picture.height()};
+}
+
+// The box around the rows and the columns of `area` that are not of one colour; empty when
+// no row is. Where only rows differ (stripes), the area's whole width.
+QRect inkBox(const QImage& pixels, const QRect& area)
+{
+    int top = area.bottom() + 1;
+    int bottom = area.top() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!isPlain(pixels, QRect(area.left(), y, area.width(), 1))) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    if (top > bottom)
+        return {};
+    int left = area.right() + 1;
+    int right = area.left() - 1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (!isPlain(pixels, QRect(x, area.top(), 1, area.height()))) {
+            left = std::min(left, x);
+            right = x;
+        }
+    }
+    if (left > right)
+        return QRect(area.left(), top, area.width(), bottom - top + 1);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Cuts rows [start, end) of a picture `width` wide that hold no gap into strips of at most
+// `longestBand` rows, sharing `overlap` rows where it must cut.
+QList<PictureBand> stretchBands(int start, int end, int width, int longestBand, int overlap)
+{
+    if (end - start <= longestBand)
+        return {{QRect(0, start, width, end - start), start, end}};
+    QList<PictureBand> bands = pictureBands(QSize(width, end - start), longestBand, overlap);
+    for (PictureBand& band : bands) {
+        band.rect.translate(0, start);
+        band.ownTop += start;
+        band.ownBottom += start;
+    }
+    return bands;
 }
 
 } // namespace
@@ -134,17 +179,8 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
     QList<PictureBand> bands;
     int start = 0;
     const auto close = [&](int end) {
-        if (end - start <= longestBand) {
-            bands.append({QRect(0, start, width, end - start), start, end});
-        } else {
-            // No gap close enough: overlapping strips, whose shared rows hold any line cut.
-            for (PictureBand band : pictureBands(QSize(width, end - start), longestBand, overlap)) {
-                band.rect.translate(0, start);
-                band.ownTop += start;
-                band.ownBottom += start;
-                bands.append(band);
-            }
-        }
+        // No gap close enough: overlapping strips, whose shared rows hold any line cut.
+        bands.append(stretchBands(start, end, width, longestBand, overlap));
         start = end;
     };
     for (const int gap : lineGapMiddles(picture)) {
@@ -152,6 +188,44 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
             close(gap);
     }
     close(height);
+    return bands;
+}
+
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap, std::optional<int> areaWidth)
+{
+    const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(areaWidth.value_or(pixels.width()), 1, std::max(pixels.width(), 1));
+    // Where a line runs on past the area's right edge: the first column of the blank after it,
+    // a run of plain columns wider than the spaces between words.
+    const auto lineEnd = [&](const QRect& stretch) {
+        const int leastBlank = std::max(2 * lineMargin, stretch.height());
+        int blank = 0;
+        for (int x = width; x < pixels.width(); ++x) {
+            blank = isPlain(pixels, QRect(x, stretch.top(), 1, stretch.height())) ? blank + 1 : 0;
+            if (blank >= leastBlank)
+                return x + 1 - blank;
+        }
+        return pixels.width();
+    };
+    QList<PictureBand> bands;
+    int start = 0;
+    const auto close = [&](int end) {
+        QRect stretch(0, start, width, end - start);
+        if (stretch.height() > longestBand) {
+            bands.append(stretchBands(start, end, width, longestBand, overlap));
+        } else if (QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
+            if (ink.right() + lineMargin >= width && width < pixels.width()) {
+                ink = inkBox(pixels, stretch.adjusted(0, 0, lineEnd(stretch) - width, 0));
+                stretch.setRight(std::min(ink.right() + lineMargin, pixels.width() - 1));
+            }
+            const QRect line = ink.adjusted(-lineMargin, -lineMargin, lineMargin, lineMargin).intersected(stretch);
+            bands.append({line, start, end});
+        }
+        start = end;
+    };
+    for (const int gap : lineGapMiddles(width == pixels.width() ? pixels : pixels.copy(0, 0, width, pixels.height())))
+        close(gap);
+    close(pixels.height());
     return bands;
 }
 

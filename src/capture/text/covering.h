@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QRectF>
 
+#include <optional>
+
 namespace quorvel {
 
 // The colour of hidden areas: the markup's hide marks and the covers of private details.
@@ -53,6 +55,17 @@ QList<int> lineGapMiddles(const QImage& picture);
 // lines, so that no line is cut and strips need not overlap. A stretch without gaps taller
 // than `longestBand` is read in strips that overlap by `overlap` rows.
 QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, int overlap);
+
+// The lines of a picture to be read one by one and remembered by their pixels: cut in
+// every gap between lines, each trimmed to its ink and a margin of the background around it,
+// so that a line shows the same pixels wherever the picture around it ends. A stretch
+// without gaps taller than `longestBand` is read in untrimmed strips that overlap by
+// `overlap` rows. Stretches of one colour hold no line.
+// With `areaWidth`, the lines of the area of that many columns at the picture's left, as they
+// will be once the area reaches past them: a line that runs on past the area's right edge
+// is taken up to the blank after it, where the rest of the picture shows it.
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap,
+                             std::optional<int> areaWidth = std::nullopt);
 
 // The lines read in one strip, moved into the whole picture's normalised coordinates;
 // lines whose middle lies outside the strip's own rows are left to its neighbour.

@@ -1,6 +1,7 @@
 #include "capture/text/strip_reading.h"
 
 #include "capture/text/covering.h"
+#include "capture/text/line_readings.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -11,6 +12,34 @@
 #include <algorithm>
 
 namespace quorvel {
+
+namespace {
+
+// Reads `bands` side by side on a pool of the reading's own, so that the engines loaded at
+// once are as few as its limits ask, whatever else is being read. The calling thread only
+// waits: blockingMapped starts the work on the pool and never takes a strip itself.
+QList<TextRecognitionResult> readSideBySide(const QList<PictureBand>& bands, const StripLimits& limits,
+                                            const std::function<TextRecognitionResult(const PictureBand&)>& readBand)
+{
+    QThreadPool readers;
+    readers.setMaxThreadCount(readersAtOnce(limits));
+    return QtConcurrent::blockingMapped(&readers, bands, readBand);
+}
+
+// The strips' lines in the whole picture's coordinates; the first strip that failed fails all.
+TextRecognitionResult joinedLines(const QList<TextRecognitionResult>& reads, const QList<PictureBand>& bands,
+                                  QSize picture)
+{
+    QList<RecognizedLine> lines;
+    for (qsizetype at = 0; at < reads.size(); ++at) {
+        if (const auto* error = std::get_if<TextRecognitionError>(&reads.at(at)))
+            return *error;
+        lines.append(placeBandLines(std::get<QList<RecognizedLine>>(reads.at(at)), bands.at(at), picture));
+    }
+    return lines;
+}
+
+} // namespace
 
 int readersAtOnce(const StripLimits& limits)
 {
@@ -39,19 +68,42 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
         }
         return read;
     };
-    // A pool of its own for each reading, so that the engines loaded at once are as few as its
-    // limits ask, whatever else is being read. The calling thread only waits: blockingMapped
-    // starts the work on the pool and never takes a strip itself.
-    QThreadPool readers;
-    readers.setMaxThreadCount(readersAtOnce(limits));
-    const QList<TextRecognitionResult> reads = QtConcurrent::blockingMapped(&readers, bands, readBand);
-    QList<RecognizedLine> lines;
-    for (qsizetype at = 0; at < reads.size(); ++at) {
-        if (const auto* error = std::get_if<TextRecognitionError>(&reads.at(at)))
-            return *error;
-        lines.append(placeBandLines(std::get<QList<RecognizedLine>>(reads.at(at)), bands.at(at), picture.size()));
+    return joinedLines(readSideBySide(bands, limits, readBand), bands, picture.size());
+}
+
+TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& picture,
+                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings)
+{
+    const QList<PictureBand> bands = lineBands(picture, limits.longestBand, limits.overlap);
+    const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
+        if (isPlain(picture, band.rect))
+            return QList<RecognizedLine>();
+        return readings.read(recognizer, picture.copy(band.rect), options);
+    };
+    return joinedLines(readSideBySide(bands, limits, readBand), bands, picture.size());
+}
+
+void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
+                    const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                    const std::function<bool()>& stopped)
+{
+    const auto readAll = [&](const QImage& lines, const QList<PictureBand>& bands) {
+        const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
+            // Failures are not remembered: the reading at the release meets them itself.
+            if (!stopped() && !isPlain(lines, band.rect))
+                (void)readings.read(recognizer, lines.copy(band.rect), options);
+            return QList<RecognizedLine>();
+        };
+        (void)readSideBySide(bands, limits, readBand);
+    };
+    // First the lines as they will be once the area reaches past them, then the lines its
+    // edge cuts as it cuts them now, for a release right here; the lines it does not cut are
+    // the same in both and read once.
+    readAll(picture, lineBands(picture, limits.longestBand, limits.overlap, areaWidth));
+    if (areaWidth < picture.width()) {
+        const QImage area = picture.copy(0, 0, areaWidth, picture.height());
+        readAll(area, lineBands(area, limits.longestBand, limits.overlap));
     }
-    return lines;
 }
 
 } // namespace quorvel

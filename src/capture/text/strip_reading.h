@@ -9,6 +9,8 @@
 
 namespace quorvel {
 
+class LineReadings;
+
 // How a picture is cut for reading: strips cut in the gaps between lines, and where a
 // stretch has no gap, strips of at most `longestBand` rows that share `overlap` rows.
 // `mostReaders` strips are read side by side, none for as many as the machine has cores.
@@ -30,5 +32,19 @@ int readersAtOnce(const StripLimits& limits);
 TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& picture,
                                    const TextRecognitionOptions& options, StripLimits limits,
                                    const std::function<void(int done, int total)>& progress = {});
+
+// The lines of `picture` as readInStrips reads them, but read line by line (see lineBands)
+// through `readings`: lines whose pixels were read before are not read again. The same
+// picture and readings give the same lines, however many of them were read before.
+TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& picture,
+                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings);
+
+// Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
+// `readings`, as readInLines will read them once the area reaches past their ends (see
+// lineBands), then as it reads the area as it is; without a result, starting no line once
+// `stopped` says so. Never on the main thread.
+void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
+                    const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                    const std::function<bool()>& stopped);
 
 } // namespace quorvel

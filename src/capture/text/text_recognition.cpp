@@ -16,6 +16,18 @@ namespace {
 // take it at once. A reader takes some 40 to 100 ms of a core for a line; each holds both
 // languages' models, so an area of many lines is read by a few readers, not every core.
 constexpr StripLimits readingStrips{.longestBand = 4096, .overlap = 256, .mostReaders = 8};
+constexpr TextRecognitionOptions areaOptions{.languageCorrection = true};
+
+// The text of recognised lines, laid out; the recogniser's failure when it failed.
+TextReading laidOut(const TextRecognitionResult& result)
+{
+    if (const auto* error = std::get_if<TextRecognitionError>(&result))
+        return TextReadingFailure::recognitionFailed(*error);
+    QList<TextLayout::Piece> pieces;
+    for (const RecognizedLine& line : std::get<QList<RecognizedLine>>(result))
+        pieces.append({line.text, line.box, line.confidence});
+    return TextLayout::text(pieces);
+}
 
 } // namespace
 
@@ -34,14 +46,21 @@ TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
     const QImage picture = QImage::fromData(pictureBytes);
     if (picture.isNull())
         return TextReadingFailure::encodingFailed();
-    TextRecognitionResult result =
-        readInStrips(recognizer, picture, TextRecognitionOptions{.languageCorrection = true}, readingStrips);
-    if (const auto* error = std::get_if<TextRecognitionError>(&result))
-        return TextReadingFailure::recognitionFailed(*error);
-    QList<TextLayout::Piece> pieces;
-    for (const RecognizedLine& line : std::get<QList<RecognizedLine>>(result))
-        pieces.append({line.text, line.box, line.confidence});
-    return TextLayout::text(pieces);
+    return laidOut(readInStrips(recognizer, picture, areaOptions, readingStrips));
+}
+
+TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBytes, LineReadings& readings)
+{
+    const QImage picture = QImage::fromData(pictureBytes);
+    if (picture.isNull())
+        return TextReadingFailure::encodingFailed();
+    return laidOut(readInLines(recognizer, picture, areaOptions, readingStrips, readings));
+}
+
+void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
+                        const std::function<bool()>& stopped)
+{
+    readLinesAhead(recognizer, picture, areaWidth, areaOptions, readingStrips, readings, stopped);
 }
 
 QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
@@ -52,6 +71,17 @@ QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray&
 QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer)
 {
     return runInBackground(QualityOfService::utility, [&recognizer] { recognizer.warmUp(); });
+}
+
+KeptEngines::KeptEngines(TextRecognizer& recognizer)
+    : recognizer(recognizer)
+{
+    recognizer.beginLongReading();
+}
+
+KeptEngines::~KeptEngines()
+{
+    recognizer.endLongReading();
 }
 
 int areaReaders()

@@ -6,9 +6,12 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 namespace quorvel {
+
+class LineReadings;
 
 // Why the text of a picture could not be had.
 struct TextReadingFailure {
@@ -33,12 +36,36 @@ QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray&
 // The same, synchronously on the calling thread (never the main thread).
 TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes);
 
+// The same for the picture of an area the user chose, read line by line through `readings`:
+// the lines read while the user dragged are not read again.
+TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBytes, LineReadings& readings);
+
+// Reads the lines of an area the user is choosing into `readings` for readAreaText, starting
+// no line once `stopped` says so: the area is the `areaWidth` columns at the left of
+// `picture`, which may reach further right on the screen (see readLinesAhead). Never on the
+// main thread.
+void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
+                        const std::function<bool()>& stopped);
+
 // Loads the recogniser's models on a background thread of utility priority, so that the
 // first text capture does not wait for them.
 QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer);
 
 // How many strips of an area's picture are read at once, each by an engine of its own.
 int areaReaders();
+
+// Keeps the recogniser's engines loaded while it lives, across the many recognitions of an
+// area read while the user drags it and then at the release. Any thread.
+class KeptEngines {
+public:
+    explicit KeptEngines(TextRecognizer& recognizer);
+    ~KeptEngines();
+    KeptEngines(const KeptEngines&) = delete;
+    KeptEngines& operator=(const KeptEngines&) = delete;
+
+private:
+    TextRecognizer& recognizer;
+};
 
 // Loads the recogniser for a text reading about to come, once for every strip that a
 // reading reads at once, in the background: the user's drag leaves the time, and a

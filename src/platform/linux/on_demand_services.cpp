@@ -3,6 +3,7 @@
 #include "platform/paced_video_player.h"
 
 #include <QImage>
+#include <QMutexLocker>
 
 namespace quorvel {
 
@@ -87,10 +88,22 @@ OnDemandTextRecognizer::OnDemandTextRecognizer(double pixelsPerPoint)
 {
 }
 
+TextRecognizer* OnDemandTextRecognizer::recognizer()
+{
+    TextRecognizer* made = backend.get(pixelsPerPoint);
+    const QMutexLocker locker(&readingsMutex);
+    if (made && !loaded) {
+        loaded = made;
+        for (int reading = 0; reading < longReadings; ++reading)
+            loaded->beginLongReading();
+    }
+    return made;
+}
+
 TextRecognitionResult OnDemandTextRecognizer::recognize(const QImage& image, const TextRecognitionOptions& options)
 {
-    if (TextRecognizer* recognizer = backend.get(pixelsPerPoint))
-        return recognizer->recognize(image, options);
+    if (TextRecognizer* made = recognizer())
+        return made->recognize(image, options);
     return TextRecognitionError{backend.failure()};
 }
 
@@ -103,8 +116,24 @@ void OnDemandTextRecognizer::warmUp()
 
 void OnDemandTextRecognizer::warmUpReaders(int readers)
 {
-    if (TextRecognizer* recognizer = backend.get(pixelsPerPoint))
-        recognizer->warmUpReaders(readers);
+    if (TextRecognizer* made = recognizer())
+        made->warmUpReaders(readers);
+}
+
+void OnDemandTextRecognizer::beginLongReading()
+{
+    const QMutexLocker locker(&readingsMutex);
+    ++longReadings;
+    if (loaded)
+        loaded->beginLongReading();
+}
+
+void OnDemandTextRecognizer::endLongReading()
+{
+    const QMutexLocker locker(&readingsMutex);
+    --longReadings;
+    if (loaded)
+        loaded->endLongReading();
 }
 
 OnDemandAudioInput::OnDemandAudioInput()

@@ -12,6 +12,8 @@
 #include "platform/video_player.h"
 #include "platform/video_probe.h"
 
+#include <QMutex>
+
 // The services whose backends are loaded on first use. Each one forwards to its backend and,
 // when the backend's module cannot be loaded, fails the way its interface fails, with the
 // reason in words the user can read.
@@ -59,10 +61,20 @@ public:
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
     void warmUpReaders(int readers) override;
+    // Counted here until the module is loaded, so that a text action does not load it on
+    // the main thread; handed on once it is.
+    void beginLongReading() override;
+    void endLongReading() override;
 
 private:
+    // The module's recogniser, loaded now if it was not, with the long readings under way.
+    TextRecognizer* recognizer();
+
     const double pixelsPerPoint;
     OnDemandBackend<decltype(&quorvel_make_text_recognizer)> backend;
+    QMutex readingsMutex;
+    TextRecognizer* loaded = nullptr; // once the module's recogniser has the long readings
+    int longReadings = 0;
 };
 
 class OnDemandAudioInput final : public AudioInput {

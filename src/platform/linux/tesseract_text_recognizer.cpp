@@ -172,6 +172,17 @@ void TesseractTextRecognizer::finishRecognition()
     });
 }
 
+void TesseractTextRecognizer::beginLongReading()
+{
+    const QMutexLocker locker(&poolMutex);
+    ++running;
+}
+
+void TesseractTextRecognizer::endLongReading()
+{
+    finishRecognition();
+}
+
 void TesseractTextRecognizer::warmUp()
 {
     // The engine text from an area reads with; covering private details loads its own

@@ -27,6 +27,8 @@ public:
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override;
     void warmUp() override;
     void warmUpReaders(int readers) override;
+    void beginLongReading() override;
+    void endLongReading() override;
 
     // The engines loaded and waiting for a recognition.
     int idleEngineCount() const;
@@ -49,7 +51,7 @@ private:
     mutable QMutex poolMutex;
     QWaitCondition engineArrived; // an engine was given back or a warm-up's load ended
     std::vector<std::unique_ptr<Engine>> idleEngines;
-    int running = 0; // recognitions under way
+    int running = 0; // recognitions and long readings under way
     int readersLoading = 0; // engines with language correction that warm-ups are loading
     std::atomic<int> enginesLoaded = 0;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "capture/text/line_readings.h"
+#include "platform/screens.h"
+
+#include <QMutex>
+#include <QRectF>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class TextRecognizer;
+
+// Reads the lines of the frozen screen inside the user's area selection while it is still
+// being dragged, so that little is left to read at the release. A newer selection replaces
+// the one being read between two lines; lines read stay remembered by their pixels, so that
+// a selection that grows or moves back keeps them. Main thread.
+class AreaTextReadAhead {
+public:
+    // The frozen picture of `area` (global points, y up) of `screen`, cut as the capture at the
+    // release cuts it; none where the screen was not frozen. Any thread.
+    using AreaPicture = std::function<std::optional<QImage>(const QRectF& area, const ScreenInfo& screen)>;
+
+    AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture);
+    // Waits for the lines being read.
+    ~AreaTextReadAhead();
+    AreaTextReadAhead(const AreaTextReadAhead&) = delete;
+    AreaTextReadAhead& operator=(const AreaTextReadAhead&) = delete;
+
+    // Reads ahead inside `area` (global points, y up) of `screen` from now on.
+    void follow(const QRectF& area, const ScreenInfo& screen);
+    // Starts no further line, for good; lines being read still land in `readings`.
+    void stop();
+    // What was read ahead, for the reading of the chosen area to go on from.
+    std::shared_ptr<LineReadings> readings() const { return read; }
+
+private:
+    struct Selection {
+        QRectF area;
+        ScreenInfo screen;
+    };
+    // Shared with the background task.
+    struct State {
+        QMutex lock;
+        std::optional<Selection> next;
+        quint64 generation = 0; // counts the selections followed, and the stop
+        bool stopped = false;
+        bool running = false;
+    };
+
+    // Reads the latest selection until none is newer than the one read. Background.
+    static void readLatest(TextRecognizer& recognizer, const AreaPicture& picture, State& state,
+                           LineReadings& readings);
+
+    TextRecognizer& recognizer;
+    AreaPicture picture;
+    std::shared_ptr<LineReadings> read = std::make_shared<LineReadings>();
+    std::shared_ptr<State> state = std::make_shared<State>();
+    QThreadPool worker; // one thread, so that a selection is read by one task at a time
+};
+
+} // namespace quorvel
