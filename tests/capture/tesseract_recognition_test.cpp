@@ -125,26 +125,28 @@ const QStringList paragraph = {
     QStringLiteral("Numbers such as 1234, 56.78 and 2026-12-16 stay exactly as they were."),
 };
 
-TEST_F(TesseractRecognitionTest, readsAParagraphInReadingOrder)
+// The paragraph written line under line, dark on white.
+TextPicture paragraphPicture(QSize size)
 {
-    TextPicture picture(QSize(1200, 400), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
+    TextPicture picture(size, Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
     int baseline = 40;
     for (const QString& line : paragraph) {
         picture.write(line, {24, baseline});
         baseline += picture.lineHeight();
     }
+    return picture;
+}
+
+TEST_F(TesseractRecognitionTest, readsAParagraphInReadingOrder)
+{
+    const TextPicture picture = paragraphPicture(QSize(1200, 400));
     expectCloseTo(readText(picture), paragraph.join(QLatin1Char('\n')), 0.02);
     expectCloseTo(readAreaLines(picture), paragraph.join(QLatin1Char('\n')), 0.02);
 }
 
 TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWasDragged)
 {
-    TextPicture picture(QSize(700, 400), Qt::white, QColor(34, 34, 34), QStringLiteral("DejaVu Sans"), 13);
-    int baseline = 40;
-    for (const QString& line : paragraph) {
-        picture.write(line, {24, baseline});
-        baseline += picture.lineHeight();
-    }
+    const TextPicture picture = paragraphPicture(QSize(700, 400));
     const QString cold = readAreaLines(picture);
     // Dragged down to the middle of the third line, then across to the middle of the lines,
     // the lines seen as far right as the picture goes; then let go over the whole picture.
