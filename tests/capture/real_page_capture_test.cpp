@@ -287,7 +287,7 @@ TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt
 
         const QList<QImage> pieces = capture();
         ASSERT_FALSE(pieces.isEmpty());
-        // The page from its top: its rows in order from the first, and nothing else but the
+        // The whole page: every row once, in order from the first, and nothing else but the
         // header; a window over the area would have made every picture black.
         const QImage page = longpage::joined(pieces);
         const QList<longpage::ColourRun> runs = longpage::runsDown(page, page.width() * 3 / 4);
@@ -297,7 +297,7 @@ TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt
             if (run.row >= 0)
                 shownRows.append(run);
         }
-        ASSERT_GE(shownRows.size(), 5) << longpage::describe(runs);
+        EXPECT_EQ(shownRows.size(), rows) << "every row once: " << longpage::describe(runs);
         for (int index = 0; index < shownRows.size(); ++index)
             EXPECT_EQ(shownRows[index].row, index) << longpage::describe(runs);
     }
