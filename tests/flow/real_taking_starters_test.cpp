@@ -122,6 +122,13 @@ public:
 
 class RealTakingStartersTest : public testing::Test {
 protected:
+    // The title of the result panel the flow shows, empty when none shows.
+    QString shownResult() const
+    {
+        FloatingPanel* panel = flow->panels().result.panel();
+        return panel ? static_cast<ResultView*>(panel->content())->fields().title : QString();
+    }
+
     void SetUp() override
     {
         QUORVEL_REQUIRE_REAL_DESKTOP();
@@ -399,20 +406,16 @@ TEST_F(RealTakingStartersTest, AClipboardOwnerThatNeverAnswersLeavesTheInterface
     qint64 longestTurn = 0;
     qint64 last = 0;
     flow->run(request);
-    const auto shown = [&]() -> QString {
-        FloatingPanel* panel = flow->panels().result.panel();
-        return panel ? static_cast<ResultView*>(panel->content())->fields().title : QString();
-    };
     const bool told = RealDesktop::waitUntil(
         [&] {
             const qint64 now = turns.elapsed();
             longestTurn = std::max(longestTurn, now - last);
             last = now;
-            return !shown().isEmpty();
+            return !shownResult().isEmpty();
         },
         10s);
     EXPECT_TRUE(told);
-    EXPECT_EQ(shown(), QStringLiteral("No answer from the clipboard"));
+    EXPECT_EQ(shownResult(), QStringLiteral("No answer from the clipboard"));
     EXPECT_LT(longestTurn, 500) << "the main thread waited for the owner";
     xcb_set_selection_owner(hung.connection, XCB_NONE, hung.atom("CLIPBOARD"), XCB_CURRENT_TIME);
     hung.sync();
@@ -538,7 +541,8 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
 
     sendText(QStringLiteral("first words"), SendChoice{SendChoice::Agent{*chat}});
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words"); }, 20s))
-        << "the first send reached the chat, stage " << qPrintable(handoff->trace().stage);
+        << "the first send reached the chat, stage " << qPrintable(handoff->trace().stage) << ", shown "
+        << qPrintable(shownResult());
 
     // Where the next send goes unasked, named as the tray and the Apps page name it.
     const auto usual = registry->usualTarget();
