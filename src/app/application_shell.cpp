@@ -75,6 +75,9 @@ ApplicationShell::ApplicationShell(Start start, QObject* parent)
 
 ApplicationShell::~ApplicationShell()
 {
+    // The setup window's steps hand their last calls to the send flow, made after it and so
+    // gone before it: the window goes first.
+    setup.reset();
     // The recognizer it loads belongs to the platform, which goes with this shell.
     textRecognitionWarmUp.waitForFinished();
     if (ownPlatform)

@@ -136,6 +136,14 @@ TEST_F(PracticeRun, theSendListItsLetterAndADragPutARealCaptureInThePracticeBoxO
     if (history.open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(QJsonDocument::fromJson(history.readAll()).array().isEmpty()) << "no history entry";
     }
+
+    // Ended by the session in the middle of the practice, it quits as on "Quit Quorvel", and
+    // cleanly.
+    QProcess* application = quorvel->process();
+    application->terminate();
+    ASSERT_TRUE(application->waitForFinished(20000));
+    EXPECT_EQ(application->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(application->exitCode(), 0);
 }
 
 } // namespace
