@@ -224,28 +224,28 @@ bool TrayApplicationRun::isGrabbed(const GrabbedChord& chord)
     const std::uint8_t keycode = client.keycodeOf(chord.keysym);
     if (keycode == 0)
         return false;
+    // The probe's own grab goes in the same breath as it came: held across a round trip, it
+    // could be what the application finds there, and then it would never register the chord.
+    // Letting go of a grab this client does not hold does nothing.
     const auto cookie = xcb_grab_key_checked(client.connection, 0, client.root, chord.modifiers, keycode,
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_ungrab_key(client.connection, keycode, client.root, chord.modifiers);
     xcb_generic_error_t* error = xcb_request_check(client.connection, cookie);
     const bool takenByAnother = error && error->error_code == XCB_ACCESS;
     free(error);
-    if (!takenByAnother)
-        xcb_ungrab_key(client.connection, keycode, client.root, chord.modifiers);
-    client.sync();
     return takenByAnother;
 }
 
 bool TrayApplicationRun::isButtonGrabbed(std::uint8_t button)
 {
+    // As for keys: the probe's grab never outlasts the request after it.
     const auto cookie =
         xcb_grab_button_checked(client.connection, 0, client.root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
                                 XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, XCB_MOD_MASK_ANY);
+    xcb_ungrab_button(client.connection, button, client.root, XCB_MOD_MASK_ANY);
     xcb_generic_error_t* error = xcb_request_check(client.connection, cookie);
     const bool takenByAnother = error && error->error_code == XCB_ACCESS;
     free(error);
-    if (!takenByAnother)
-        xcb_ungrab_button(client.connection, button, client.root, XCB_MOD_MASK_ANY);
-    client.sync();
     return takenByAnother;
 }
 
