@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -169,8 +170,23 @@ TEST_F(ListeningRoad, wordsSpokenWhileTheKeyIsHeldArePastedIntoTheEditor)
 
     X11TestClient& x11 = quorvel->x11();
     const std::uint8_t rightCtrl = x11.keycodeOf(XKB_KEY_Control_R);
-    x11.pressKey(rightCtrl);
-    x11.sync();
+    // The key's trigger starts once the accessibility bus answers, on a loaded machine some
+    // seconds after the shortcuts; a key already down by then is no press. So the key goes
+    // down again until the listening panel shows.
+    const int windowsBefore = quorvel->shownWindowCount();
+    const auto panelShown = [&] { return quorvel->shownWindowCount() > windowsBefore; };
+    QDeadlineTimer tries(30s);
+    bool pressed = false;
+    while (!pressed && !tries.hasExpired()) {
+        x11.pressKey(rightCtrl);
+        x11.sync();
+        pressed = RealDesktop::waitUntil(panelShown, 6s);
+        if (!pressed) {
+            x11.releaseKey(rightCtrl);
+            x11.sync();
+        }
+    }
+    ASSERT_TRUE(pressed) << "holding the key shows the listening panel";
     // The speech model loads first, for long seconds on a loaded machine.
     const bool listening = RealDesktop::waitUntil(microphoneOpen, 60s);
     if (listening) {

@@ -186,6 +186,20 @@ bool TrayApplicationRun::coversScreen()
     return covered;
 }
 
+int TrayApplicationRun::shownWindowCount()
+{
+    if (!application)
+        return 0;
+    const qint32 own = qint32(application->processId());
+    int shown = 0;
+    QList<xcb_window_t> ancestors;
+    walk(client.connection, client.root, ancestors, [&](xcb_window_t window, const QList<xcb_window_t>&) {
+        if (processOf(window) == own && isViewable(client.connection, window))
+            ++shown;
+    });
+    return shown;
+}
+
 std::optional<QRect> TrayApplicationRun::windowTitled(const QString& title)
 {
     const std::optional<xcb_window_t> window = windowIDTitled(title);

@@ -60,6 +60,8 @@ public:
     bool hasKeyboardFocus();
     // A window of the application that covers the whole screen (an overlay), if any.
     bool coversScreen();
+    // How many windows of the application are shown (its tray icon among them).
+    int shownWindowCount();
     // Where a shown window of the application with this title is on screen, if any.
     std::optional<QRect> windowTitled(const QString& title);
     // The X window of that shown window, if any.
