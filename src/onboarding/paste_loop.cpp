@@ -163,8 +163,10 @@ PasteLoop::PasteLoop(Scheduler& scheduler, bool still, bool reduceMotion, QWidge
     transition.setStartValue(0.0);
     transition.setEndValue(1.0);
     connect(&transition, &QVariantAnimation::valueChanged, this, [this](const QVariant& progress) {
-        shown = PasteLoopScene::between(from, to, progress.toReal());
-        update();
+        // Only what moves is drawn again: a whole frame would wake every painting thread.
+        const PasteLoopScene next = PasteLoopScene::between(from, to, progress.toReal());
+        update(shown.movingArea(values).united(next.movingArea(values)).toAlignedRect());
+        shown = next;
     });
     connect(&loopPlayer, &PasteLoopPlayer::phaseChanged, this, &PasteLoop::show);
 }
@@ -200,11 +202,19 @@ void PasteLoop::hideEvent(QHideEvent*)
     transition.stop();
 }
 
-void PasteLoop::paintStillParts(QPainter& painter) const
+QPixmap pasteLoopStillParts(const PasteLoopValues& values, qreal density)
 {
+    QPixmap still(values.size().toSize() * density);
+    still.setDevicePixelRatio(density);
+    still.fill(Qt::transparent);
+    QPainter painter(&still);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF& screen = values.screen;
     drawCaption(painter, QRectF(screen.left() + 2, 0, screen.width(), 18), localizedText(QStringLiteral("Your screen")),
                 QFont::DemiBold, Qt::AlignLeft | Qt::AlignTop);
+    drawCaption(painter, QRectF(screen.left(), values.boxBottom + 14, screen.width(), 18),
+                localizedText(QStringLiteral("The same goes for text, pages, files, recordings and your voice.")),
+                QFont::Normal, Qt::AlignHCenter | Qt::AlignTop);
 
     // The screen, with a soft shadow below it.
     for (int ring = 0; ring < 5; ++ring)
@@ -214,23 +224,55 @@ void PasteLoop::paintStillParts(QPainter& painter) const
     clip.addRoundedRect(screen, 8, 8);
     painter.setClipPath(clip);
     painter.drawImage(screen, practiceScreenPicture());
+    return still;
 }
 
-void PasteLoop::paintEvent(QPaintEvent*)
+namespace {
+
+// The piece at its place and scale, with the rings of its shadow.
+QRectF pieceRect(const PasteLoopValues& values, const PasteLoopScene& scene)
+{
+    QRectF piece(QPointF(), values.pick.size() * scene.pieceScale);
+    piece.moveCenter(scene.pieceCentre);
+    return piece;
+}
+
+QRectF pointerRect(const PasteLoopScene& scene)
+{
+    QRectF pointer(0, 0, 20, 20);
+    pointer.moveCenter(scene.pointerCentre);
+    return pointer;
+}
+
+QRectF boxCaptionRect(const PasteLoopValues& values, const PasteLoopScene& scene)
+{
+    return {scene.boxCaption(values), QSizeF(values.screen.width(), 18)};
+}
+
+} // namespace
+
+QRectF PasteLoopScene::movingArea(const PasteLoopValues& values) const
+{
+    // A point of antialiasing around every part.
+    QRectF area = box.united(boxCaptionRect(values, *this)).adjusted(-1, -1, 1, 1);
+    if (selectionOpacity > 0)
+        area |= selection.adjusted(-1, -1, 1, 1);
+    if (pointerOpacity > 0)
+        area |= pointerRect(*this).adjusted(-1, -1, 1, 1);
+    if (pieceOpacity > 0) {
+        const qreal shadowReach = 4 * 3 * pieceScale;
+        area |= pieceRect(values, *this)
+                    .adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach + 6 * pieceScale)
+                    .adjusted(-1, -1, 1, 1);
+    }
+    return area;
+}
+
+void paintPasteLoopScene(QPainter& painter, const PasteLoopValues& values, const PasteLoopScene& scene,
+                         const QPixmap& stillParts)
 {
     const QRectF& screen = values.screen;
     const QRectF& pick = values.pick;
-    const PasteLoopScene& scene = shown;
-    const qreal density = devicePixelRatioF();
-    if (stillParts.isNull() || stillParts.devicePixelRatio() != density) {
-        stillParts = QPixmap(size() * density);
-        stillParts.setDevicePixelRatio(density);
-        stillParts.fill(Qt::transparent);
-        QPainter still(&stillParts);
-        still.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        paintStillParts(still);
-    }
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, stillParts);
@@ -246,16 +288,13 @@ void PasteLoop::paintEvent(QPaintEvent*)
     if (scene.pointerOpacity > 0) {
         painter.save();
         painter.setOpacity(scene.pointerOpacity);
-        QRectF pointer(0, 0, 20, 20);
-        pointer.moveCenter(scene.pointerCentre);
-        drawSymbol(painter, u"plus", pointer, 16, QFont::Bold, setupColor::ink());
+        drawSymbol(painter, u"plus", pointerRect(scene), 16, QFont::Bold, setupColor::ink());
         painter.restore();
     }
 
     // The message box, its caption rising with it.
-    drawCaption(painter, QRectF(scene.boxCaption(values), QSizeF(screen.width(), 18)),
-                localizedText(QStringLiteral("Your agent's message box")), QFont::DemiBold,
-                Qt::AlignLeft | Qt::AlignTop);
+    drawCaption(painter, boxCaptionRect(values, scene), localizedText(QStringLiteral("Your agent's message box")),
+                QFont::DemiBold, Qt::AlignLeft | Qt::AlignTop);
     fillRounded(painter, scene.box, 14, setupColor::cream());
     strokeInside(painter, scene.box, 14, between(1, 1.5, scene.boxLit),
                  mixed(setupColor::ink(0.14), setupColor::ruby(), scene.boxLit));
@@ -280,6 +319,7 @@ void PasteLoop::paintEvent(QPaintEvent*)
 
     // The captured piece: the part of the screen under the selection.
     if (scene.pieceOpacity > 0) {
+        const qreal density = stillParts.devicePixelRatio();
         painter.save();
         painter.setOpacity(scene.pieceOpacity);
         painter.translate(scene.pieceCentre);
@@ -299,10 +339,15 @@ void PasteLoop::paintEvent(QPaintEvent*)
             strokeInside(painter, piece, radius, 1 / scene.pieceScale, setupColor::ink(scene.pieceBorder));
         painter.restore();
     }
+}
 
-    drawCaption(painter, QRectF(screen.left(), values.boxBottom + 14, screen.width(), 18),
-                localizedText(QStringLiteral("The same goes for text, pages, files, recordings and your voice.")),
-                QFont::Normal, Qt::AlignHCenter | Qt::AlignTop);
+void PasteLoop::paintEvent(QPaintEvent*)
+{
+    const qreal density = devicePixelRatioF();
+    if (stillParts.isNull() || stillParts.devicePixelRatio() != density)
+        stillParts = pasteLoopStillParts(values, density);
+    QPainter painter(this);
+    paintPasteLoopScene(painter, values, shown, stillParts);
 }
 
 } // namespace quorvel

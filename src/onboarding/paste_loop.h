@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace quorvel {
 
 // The phases of the paste loop, in the order they play.
@@ -54,9 +56,19 @@ struct PasteLoopScene {
     QPointF boxCaption(const PasteLoopValues& values) const { return {values.screen.left() + 2, box.top() - 22}; }
 
     static PasteLoopScene between(const PasteLoopScene& from, const PasteLoopScene& to, qreal progress);
+    // Where the parts that move are drawn: a frame of the motion repaints only this, as the
+    // scene was and as it is.
+    QRectF movingArea(const PasteLoopValues& values) const;
 };
 
 PasteLoopScene pasteLoopScene(const PasteLoopValues& values, PastePhase phase);
+
+// What never moves (the screen, its picture and shadow, the captions but the box's) drawn
+// once at that pixel density: each frame of the motion then fills only what moves.
+QPixmap pasteLoopStillParts(const PasteLoopValues& values, qreal density);
+// One frame of the picture: the still parts, then the scene's moving parts over them.
+void paintPasteLoopScene(QPainter& painter, const PasteLoopValues& values, const PasteLoopScene& scene,
+                         const QPixmap& stillParts);
 
 // Plays the phases on a loop of 4.9 s through the scheduler, or sits still in the landed
 // phase with reduce motion or when asked to. Destroying it stops the loop at once.
@@ -107,12 +119,9 @@ protected:
 
 private:
     void show(PastePhase phase, const std::optional<SetupAnimation>& animation);
-    void paintStillParts(QPainter& painter) const;
 
     PasteLoopValues values;
-    // What never moves (the screen, its picture and shadow, its caption) drawn once at the
-    // window's pixel density: each frame of the motion then fills only what moves.
-    QPixmap stillParts;
+    QPixmap stillParts; // at the window's pixel density
     PasteLoopPlayer loopPlayer;
     PasteLoopScene from;
     PasteLoopScene to;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -119,6 +120,44 @@ TEST(PasteLoopGeometry, eachPhaseShowsItsPartsWhereThePictureSaysSo)
     EXPECT_EQ(pasteLoopScene(values, PastePhase::clearing).pieceCentre,
               pasteLoopScene(values, PastePhase::landed).pieceCentre);
     EXPECT_EQ(pasteLoopScene(values, PastePhase::captured).pieceCentre, QPointF(10 + 22 + 98, 24 + 62 + 61));
+}
+
+// A frame of the motion repaints only the moving area of the scene before and after it: every
+// pixel that changes between two frames of each step of the loop, a spring's overshoot
+// included, lies inside it.
+TEST(PasteLoopGeometry, aFrameChangesNothingOutsideTheAreasOfItsMovingParts)
+{
+    const PasteLoopValues values;
+    const QPixmap still = pasteLoopStillParts(values, 1);
+    const auto frame = [&](const PasteLoopScene& scene) {
+        QImage image(values.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintPasteLoopScene(painter, values, scene, still);
+        return image;
+    };
+    const PastePhase steps[] = {PastePhase::idle, PastePhase::dragging, PastePhase::captured, PastePhase::landed,
+                                PastePhase::clearing};
+    for (int step = 0; step + 1 < int(std::size(steps)); ++step) {
+        const PasteLoopScene from = pasteLoopScene(values, steps[step]);
+        const PasteLoopScene to = pasteLoopScene(values, steps[step + 1]);
+        SCOPED_TRACE(step);
+        PasteLoopScene before = from;
+        QImage shown = frame(before);
+        for (const qreal progress : {0.05, 0.2, 0.5, 0.8, 1.08, 1.0}) {
+            const PasteLoopScene after = PasteLoopScene::between(from, to, progress);
+            const QImage next = frame(after);
+            const QRect repainted = before.movingArea(values).united(after.movingArea(values)).toAlignedRect();
+            int outside = 0;
+            for (int y = 0; y < next.height(); ++y)
+                for (int x = 0; x < next.width(); ++x)
+                    if (!repainted.contains(x, y) && next.pixel(x, y) != shown.pixel(x, y))
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "at " << progress;
+            before = after;
+            shown = next;
+        }
+    }
 }
 
 using PasteLoopPlayerTest = quorvel::test::SimDesktopTest;
