@@ -3,7 +3,7 @@
 // until the tray icon is shown and every default shortcut is registered, and the resident
 // memory once it has idled, of a start after the setup was done and of a first start, which
 // opens the setup window. Further runs count how often the idle tray wakes, and the setup
-// window once its motion has settled.
+// window and the main window, left alone.
 
 #include "app/quorvel_session.h"
 
@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -106,7 +107,11 @@ void flameshotStartUp(benchmark::State& state)
 
 // Wake-ups of the idle process: the voluntary context switches of all its threads over
 // `window`, after it has settled, per minute.
-void idleWakeUps(benchmark::State& state, Setup setup)
+// What is open while the wake-ups are counted: the tray alone, the setup window of a first
+// start, or the main window, which a second start opens.
+enum class Shown { tray, setupWindow, mainWindow };
+
+void idleWakeUps(benchmark::State& state, Shown shown)
 {
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
@@ -128,9 +133,19 @@ void idleWakeUps(benchmark::State& state, Setup setup)
     constexpr auto window = 60s;
     for (auto _ : state) {
         TrayApplicationRun run(*desktop);
-        prepare(run, setup);
+        prepare(run, shown == Shown::setupWindow ? Setup::notDone : Setup::done);
         run.start(QStringLiteral(QUORVEL_BINARY));
         RealDesktop::waitUntil([&] { return run.trayIcon().has_value(); }, 20s);
+        if (shown == Shown::mainWindow) {
+            QProcess secondStart;
+            secondStart.setProcessEnvironment(run.environment());
+            secondStart.start(QStringLiteral(QUORVEL_BINARY));
+            secondStart.waitForFinished(10000);
+            if (!RealDesktop::waitUntil([&] { return run.windowTitled(QStringLiteral("Quorvel")).has_value(); }, 10s)) {
+                state.SkipWithError("the main window never showed");
+                break;
+            }
+        }
         // Past the warm-up and whatever start-up left to do.
         RealDesktop::waitUntil([] { return false; }, 5s);
         const auto before = switches(run.process()->processId());
@@ -147,13 +162,19 @@ void idleWakeUps(benchmark::State& state, Setup setup)
 // The tray alone, the setup done.
 void quorvelIdleWakeUps(benchmark::State& state)
 {
-    idleWakeUps(state, Setup::done);
+    idleWakeUps(state, Shown::tray);
 }
 
 // The setup window of a first start, left open at its first step.
 void quorvelSetupWindowWakeUps(benchmark::State& state)
 {
-    idleWakeUps(state, Setup::notDone);
+    idleWakeUps(state, Shown::setupWindow);
+}
+
+// The main window on its Home page, left alone.
+void quorvelMainWindowWakeUps(benchmark::State& state)
+{
+    idleWakeUps(state, Shown::mainWindow);
 }
 
 } // namespace
@@ -178,6 +199,7 @@ BENCHMARK(flameshotStartUp)
     ->ReportAggregatesOnly();
 BENCHMARK(quorvelIdleWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(quorvelSetupWindowWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(quorvelMainWindowWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace quorvel::test
 
