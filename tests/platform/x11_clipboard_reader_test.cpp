@@ -125,18 +125,37 @@ TEST_F(X11ClipboardReaderTest, readsWhatAnotherClientOrThisProcessHolds)
     EXPECT_FALSE(empty.ownerSilent) << "a clipboard without an owner is empty, not silent";
 }
 
+// What this process holds is read while its main thread, which serves the clipboard, is
+// too busy to answer anyone.
+TEST_F(X11ClipboardReaderTest, whatThisProcessHoldsIsReadWhileItsMainThreadIsBusy)
+{
+    ASSERT_TRUE(clipboard->write({{Pasteboard::textType, QByteArray("first words")}}));
+    const std::unique_ptr<PasteboardContents> reader = clipboard->readerForOtherThread(500ms);
+    std::optional<QString> text;
+    bool silent = true;
+    std::thread worker([&] {
+        text = reader->string();
+        silent = reader->ownerDidNotAnswer();
+    });
+    worker.join(); // no event loop turns meanwhile
+    EXPECT_EQ(text, QStringLiteral("first words"));
+    EXPECT_FALSE(silent);
+}
+
 // A content larger than the server lets one request carry (16 MB on Xvfb) goes in pieces,
-// whole, to this process's reader and to another program's.
+// whole, to a reader of another connection and to another program.
 TEST_F(X11ClipboardReaderTest, aContentLargerThanOneRequestArrivesWholeInPieces)
 {
     QByteArray text(20 * 1024 * 1024, 'a');
     for (qsizetype at = 0; at < text.size(); at += 997)
         text[at] = char('0' + at % 10);
-    ASSERT_TRUE(clipboard->write({{Pasteboard::textType, text}}));
+    const auto owner = X11Pasteboard::open(server.display());
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(owner->write({{Pasteboard::textType, text}}));
 
     const ClipboardReading reading = readElsewhere(20s);
     EXPECT_EQ(reading.text.value_or(QString()).size(), text.size());
-    EXPECT_TRUE(reading.text == QString::fromUtf8(text)) << "this process's reader got it whole";
+    EXPECT_TRUE(reading.text == QString::fromUtf8(text)) << "the other connection's reader got it whole";
 
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is not installed";

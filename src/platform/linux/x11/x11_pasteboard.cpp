@@ -306,6 +306,11 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type) const
 
 std::unique_ptr<PasteboardContents> X11Pasteboard::readerForOtherThread(std::chrono::milliseconds bound) const
 {
+    events->readEvents();
+    // What this process holds is copied here: asked over the server, the answer would wait
+    // for this very thread, which may be too busy to give it within the bound.
+    if (owning || heldByOurWindows())
+        return std::make_unique<PasteboardSnapshot>(*this);
     return std::make_unique<X11ClipboardReader>(displayName, bound);
 }
 
