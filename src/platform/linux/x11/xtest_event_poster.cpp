@@ -3,6 +3,7 @@
 #include "platform/key_codes.h"
 
 #include <QMutexLocker>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,15 @@ constexpr std::pair<quint64, quint32> modifierKeys[] = {
     {keyFlag::option, 56 /* KEY_LEFTALT */},
     {keyFlag::control, 125 /* KEY_LEFTMETA */},
 };
+
+bool isModifierKey(quint32 evdev)
+{
+    constexpr quint32 rightHandModifiers[] = {97 /* KEY_RIGHTCTRL */, 54 /* KEY_RIGHTSHIFT */, 100 /* KEY_RIGHTALT */,
+                                              126 /* KEY_RIGHTMETA */};
+    return std::any_of(std::begin(modifierKeys), std::end(modifierKeys),
+                       [evdev](const auto& modifier) { return modifier.second == evdev; }) ||
+        std::find(std::begin(rightHandModifiers), std::end(rightHandModifiers), evdev) != std::end(rightHandModifiers);
+}
 
 } // namespace
 
@@ -112,17 +122,26 @@ bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
     QMutexLocker locker(&mutex);
     if (!isConnected() || !evdev)
         return false;
+    const auto key = quint8(*evdev + xKeycodeOffset);
     if (down) {
         for (const auto& [flag, modifier] : modifierKeys)
             if (flags & flag)
                 fake(XCB_KEY_PRESS, quint8(modifier + xKeycodeOffset));
-        fake(XCB_KEY_PRESS, quint8(*evdev + xKeycodeOffset));
-    } else {
-        fake(XCB_KEY_RELEASE, quint8(*evdev + xKeycodeOffset));
-        for (auto each = std::rbegin(modifierKeys); each != std::rend(modifierKeys); ++each)
-            if (flags & each->first)
-                fake(XCB_KEY_RELEASE, quint8(each->second + xKeycodeOffset));
+        fake(XCB_KEY_PRESS, key);
+        if (isModifierKey(*evdev))
+            return flush();
+        // The server repeats a key held past its delay, and our release may come late behind
+        // a busy thread: a paste would land twice. So the key goes up by the server's clock.
+        const bool taken = flush();
+        fake(XCB_KEY_RELEASE, key, {}, keyHold);
+        xcb_flush(connection);
+        return taken;
     }
+    if (heldKeys.contains(key))
+        fake(XCB_KEY_RELEASE, key);
+    for (auto each = std::rbegin(modifierKeys); each != std::rend(modifierKeys); ++each)
+        if (flags & each->first)
+            fake(XCB_KEY_RELEASE, quint8(each->second + xKeycodeOffset));
     return flush();
 }
 
@@ -149,7 +168,7 @@ quint64 XTestEventPoster::heldModifierFlags()
     return flags;
 }
 
-void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point)
+void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point, std::chrono::milliseconds delay)
 {
     switch (type) {
     case XCB_KEY_PRESS:
@@ -168,7 +187,7 @@ void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point)
         break;
     }
     const bool motion = type == XCB_MOTION_NOTIFY;
-    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, motion ? root : XCB_NONE,
+    xcb_test_fake_input(connection, type, detail, quint32(delay.count()), motion ? root : XCB_NONE,
                         qint16(std::lround(point.x() * pixelsPerPoint)),
                         qint16(std::lround(point.y() * pixelsPerPoint)), 0);
 }

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <xcb/xcb.h>
 
+#include <chrono>
+
 namespace quorvel {
 
 // Synthetic input through the X server's test extension, as if from the real keyboard and
@@ -19,6 +21,9 @@ class XTestEventPoster final : public EventPoster {
 public:
     // `pixelsPerPoint` turns points into the server's pixels.
     explicit XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint = 1.0);
+    // How long a key other than a modifier stays down: the server lets it go by its own clock.
+    static constexpr std::chrono::milliseconds keyHold{30};
+
     ~XTestEventPoster() override;
     XTestEventPoster(const XTestEventPoster&) = delete;
     XTestEventPoster& operator=(const XTestEventPoster&) = delete;
@@ -32,7 +37,9 @@ public:
 
 private:
     bool isConnected() const;
-    void fake(quint8 type, quint8 detail, QPointF point = {});
+    // `delay`: how long the server waits before it takes the event, after those before it.
+    void fake(quint8 type, quint8 detail, QPointF point = {},
+              std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     bool flush();
     void releaseHeldInput();
 
