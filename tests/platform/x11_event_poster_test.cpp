@@ -78,7 +78,8 @@ TEST(X11EventPoster, aKeyGoesDownOnceHoweverLateItsReleaseComes)
     client.sync();
     int presses = 0;
     while (xcb_generic_event_t* event = xcb_poll_for_event(client.connection)) {
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS && reinterpret_cast<xcb_key_press_event_t*>(event)->detail == v)
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+            reinterpret_cast<xcb_key_press_event_t*>(event)->detail == v)
             ++presses;
         std::free(event);
     }
