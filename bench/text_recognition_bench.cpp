@@ -8,6 +8,7 @@
 #include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/sim/virtual_scheduler.h"
 #include "text_screen.h"
 
 #include <benchmark/benchmark.h>
@@ -133,15 +134,34 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
     state.counters["characters"] = double(characters);
 }
 
+// Covering a whole screen of text the first time, with no line of it read before.
 void coverWholeScreen(benchmark::State& state)
 {
     const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
     TesseractTextRecognizer recognizer(double(state.range(0)));
     recognizer.warmUp();
-    Redactor redactor(recognizer, [] { return true; });
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    int covers = 0;
+    for (auto _ : state) {
+        LineReadings nothingRead;
+        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
+    }
+    state.counters["covers"] = covers;
+}
+
+// Covering the same unchanged screen again: its lines are found by their pixels.
+void coverWholeScreenAgain(benchmark::State& state)
+{
+    const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    LineReadings remembered;
+    (void)redactor.hide(png, remembered);
     int covers = 0;
     for (auto _ : state)
-        covers = std::get<CoveredPng>(redactor.hide(png)).covers;
+        covers = std::get<CoveredPng>(redactor.hide(png, remembered)).covers;
     state.counters["covers"] = covers;
 }
 
@@ -188,6 +208,12 @@ BENCHMARK(coverWholeScreen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(coverWholeScreenAgain)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly();
 
 } // namespace

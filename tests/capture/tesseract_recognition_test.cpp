@@ -8,6 +8,7 @@
 #include "capture/text/strip_reading.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/sim/virtual_scheduler.h"
 #include "text_pictures.h"
 
 #include <gtest/gtest.h>
@@ -268,8 +269,10 @@ TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
         baseline += 2 * picture.lineHeight();
     }
 
-    Redactor redactor(recognizer, [] { return true; });
-    const PngCovering covering = redactor.hide(picture.png());
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    LineReadings nothingRead;
+    const PngCovering covering = redactor.hide(picture.png(), nothingRead);
     ASSERT_TRUE(std::holds_alternative<CoveredPng>(covering));
     const CoveredPng& covered = std::get<CoveredPng>(covering);
     EXPECT_EQ(covered.covers, 4);
