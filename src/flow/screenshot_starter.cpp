@@ -228,7 +228,7 @@ void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QSt
 
 void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)
 {
-    coverCapture(services.redactor, this, flow, payload,
+    coverCapture({services.redactor, services.platform, services.preferences}, this, flow, payload,
                  [this, shot, flags](const Payload& covered) { handleScreenshot(shot, flags, covered); });
 }
 
