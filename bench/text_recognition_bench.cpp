@@ -89,11 +89,13 @@ void readEighteenLinesInStrips(benchmark::State& state)
     state.counters["characters"] = double(characters);
 }
 
-// Text from an area as the user gets it after dragging it over a frozen screen: the area
-// grows from its first corner to its full size in pointer steps 60 times a second for
-// `drag`, the pointer rests for `rest`, and the clock runs from the release (the cut, its
-// PNG, the lines not yet read) to the words.
-void readEighteenLinesAfterADrag(benchmark::State& state)
+// An area as the user gets it after dragging it over a frozen screen: the area grows from
+// its first corner to its full size in pointer steps 60 times a second for `drag`, the
+// pointer rests for `rest`, and the clock runs from the release: the cut, its PNG and
+// `release` reading it, `reading` going on from what was read ahead, which it counts as
+// `what`.
+void afterADrag(benchmark::State& state, TextRecognizer& recognizer, const std::function<AheadReading()>& reading,
+                const std::function<double(const QByteArray& png, LineReadings&)>& release, const char* what)
 {
     using namespace std::chrono_literals;
     const auto drag = std::chrono::milliseconds(state.range(1));
@@ -107,13 +109,12 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
     const auto cut = [&screen](const QRectF& rect, const ScreenInfo&) {
         return std::optional(screen.copy(rect.toAlignedRect()));
     };
-    TesseractTextRecognizer recognizer(double(state.range(0)));
-    qsizetype characters = 0;
+    double count = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto kept = std::make_unique<KeptEngines>(recognizer);
         prepareTextReading(recognizer).waitForFinished();
-        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut);
+        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut, reading());
         const auto start = std::chrono::steady_clock::now();
         const int steps = int(drag / pointerStep);
         for (int step = 1; step <= steps; ++step) {
@@ -125,13 +126,45 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
         ahead->stop();
         state.ResumeTiming();
         const QByteArray png = encodePNG(screen.copy(area.toAlignedRect())).value();
-        characters = std::get<QString>(readAreaText(recognizer, png, *ahead->readings())).size();
+        count = release(png, *ahead->readings());
         state.PauseTiming();
         ahead.reset(); // waits for lines still being read ahead
         kept.reset();
         state.ResumeTiming();
     }
-    state.counters["characters"] = double(characters);
+    state.counters[what] = count;
+}
+
+// Text from an area after a drag.
+void readEighteenLinesAfterADrag(benchmark::State& state)
+{
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    afterADrag(
+        state, recognizer, areaTextReading,
+        [&recognizer](const QByteArray& png, LineReadings& readings) {
+            return double(std::get<QString>(readAreaText(recognizer, png, readings)).size());
+        },
+        "characters");
+}
+
+// Covering an area after a drag: its lines read ahead as covering reads them, with the
+// screenshots' lines read lately (none the first time).
+void coverEighteenLinesAfterADrag(benchmark::State& state)
+{
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    sim::VirtualScheduler scheduler;
+    const auto redactor = std::make_shared<Redactor>(recognizer, scheduler, [] { return true; });
+    afterADrag(
+        state, recognizer,
+        [redactor] {
+            AheadReading reading = redactor->aheadReading();
+            reading.readings = std::make_shared<LineReadings>();
+            return reading;
+        },
+        [redactor](const QByteArray& png, LineReadings& readings) {
+            return double(std::get<CoveredPng>(redactor->hide(png, readings)).covers);
+        },
+        "covers");
 }
 
 // Covering a whole screen of text the first time, with no line of it read before.
@@ -196,6 +229,14 @@ BENCHMARK(readEighteenLinesInStrips)
 // Scale, drag and rest in milliseconds: a brisk drag released at once, one that rests a
 // moment, and one that rests until everything is read.
 BENCHMARK(readEighteenLinesAfterADrag)
+    ->Args({1, 600, 0})
+    ->Args({1, 800, 200})
+    ->Args({1, 600, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+BENCHMARK(coverEighteenLinesAfterADrag)
     ->Args({1, 600, 0})
     ->Args({1, 800, 200})
     ->Args({1, 600, 2000})

@@ -2,6 +2,7 @@
 // fonts at the sizes screens show them.
 
 #include "capture/png_encoding.h"
+#include "capture/text/area_read_ahead.h"
 #include "capture/text/covering.h"
 #include "capture/text/line_readings.h"
 #include "capture/text/redactor.h"
@@ -152,10 +153,11 @@ TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWas
     // Dragged down to the middle of the third line, then across to the middle of the lines,
     // the lines seen as far right as the picture goes; then let go over the whole picture.
     LineReadings readings;
+    const AheadReading area = areaTextReading();
     const QImage& whole = picture.picture;
-    readAreaLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, readings,
-                       [] { return false; });
-    readAreaLinesAhead(recognizer, whole, 350, readings, [] { return false; });
+    readLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, area.options, area.limits,
+                   readings, [] { return false; });
+    readLinesAhead(recognizer, whole, 350, area.options, area.limits, readings, [] { return false; });
     EXPECT_EQ(readAreaLines(picture, readings), cold);
 }
 

@@ -1,6 +1,7 @@
 #include "capture/text/redactor.h"
 
 #include "capture/png_encoding.h"
+#include "capture/text/area_read_ahead.h"
 #include "capture/text/covering.h"
 #include "capture/text/line_readings.h"
 
@@ -69,6 +70,11 @@ QFuture<PictureCovering> Redactor::coverPage(const QImage& page)
         LineReadings readings;
         promise.addResult(cover(page, readings, reportingTo(promise)));
     });
+}
+
+AheadReading Redactor::aheadReading()
+{
+    return {options, strips, remembered.use()};
 }
 
 std::optional<CoveredPng> Redactor::lastCovered() const

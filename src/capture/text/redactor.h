@@ -17,6 +17,7 @@
 
 namespace quorvel {
 
+struct AheadReading;
 class LineReadings;
 class Scheduler;
 class TextRecognizer;
@@ -74,13 +75,16 @@ public:
     // progress counts the lines of the picture settled so far. Main thread.
     QFuture<Redaction> redact(const Payload& payload);
 
-    // The lines of screenshots read lately, for reading a screenshot's lines ahead of its
-    // covering. Main thread.
-    std::shared_ptr<LineReadings> rememberedLines() { return remembered.use(); }
+    // How the lines of screenshots are read, through those read lately: for reading a
+    // screenshot's lines ahead of its covering. Main thread.
+    AheadReading aheadReading();
 
     // Covers a stitched page before it is cut into pieces: any size, in the background,
     // with the same progress. The setting is the caller's to check.
     QFuture<PictureCovering> coverPage(const QImage& page);
+
+    // Whether screenshots are covered now.
+    bool coversScreenshots() const { return hidePrivateDetails(); }
 
     // The picture covered last and its number of covers; none before the first covering.
     std::optional<CoveredPng> lastCovered() const;
