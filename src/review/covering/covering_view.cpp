@@ -14,7 +14,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int panelWidth = 280;
+constexpr int coveringPanelWidth = 280;
 
 } // namespace
 
@@ -26,7 +26,7 @@ CoveringView::CoveringView(CoveringProgressModel* given, Scheduler& scheduler, C
     , line(plainLabel(QString(), systemFont(12), Paint::mutedInk.in(scheme)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(panelWidth);
+    setFixedWidth(coveringPanelWidth);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
