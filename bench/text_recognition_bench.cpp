@@ -8,6 +8,7 @@
 #include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/sim/virtual_scheduler.h"
 #include "text_screen.h"
 
 #include <benchmark/benchmark.h>
@@ -88,11 +89,13 @@ void readEighteenLinesInStrips(benchmark::State& state)
     state.counters["characters"] = double(characters);
 }
 
-// Text from an area as the user gets it after dragging it over a frozen screen: the area
-// grows from its first corner to its full size in pointer steps 60 times a second for
-// `drag`, the pointer rests for `rest`, and the clock runs from the release (the cut, its
-// PNG, the lines not yet read) to the words.
-void readEighteenLinesAfterADrag(benchmark::State& state)
+// An area as the user gets it after dragging it over a frozen screen: the area grows from
+// its first corner to its full size in pointer steps 60 times a second for `drag`, the
+// pointer rests for `rest`, and the clock runs from the release: the cut, its PNG and
+// `release` reading it, `reading` going on from what was read ahead, which it counts as
+// `what`.
+void afterADrag(benchmark::State& state, TextRecognizer& recognizer, const std::function<AheadReading()>& reading,
+                const std::function<double(const QByteArray& png, LineReadings&)>& release, const char* what)
 {
     using namespace std::chrono_literals;
     const auto drag = std::chrono::milliseconds(state.range(1));
@@ -106,13 +109,12 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
     const auto cut = [&screen](const QRectF& rect, const ScreenInfo&) {
         return std::optional(screen.copy(rect.toAlignedRect()));
     };
-    TesseractTextRecognizer recognizer(double(state.range(0)));
-    qsizetype characters = 0;
+    double count = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto kept = std::make_unique<KeptEngines>(recognizer);
         prepareTextReading(recognizer).waitForFinished();
-        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut);
+        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut, reading());
         const auto start = std::chrono::steady_clock::now();
         const int steps = int(drag / pointerStep);
         for (int step = 1; step <= steps; ++step) {
@@ -124,24 +126,75 @@ void readEighteenLinesAfterADrag(benchmark::State& state)
         ahead->stop();
         state.ResumeTiming();
         const QByteArray png = encodePNG(screen.copy(area.toAlignedRect())).value();
-        characters = std::get<QString>(readAreaText(recognizer, png, *ahead->readings())).size();
+        count = release(png, *ahead->readings());
         state.PauseTiming();
         ahead.reset(); // waits for lines still being read ahead
         kept.reset();
         state.ResumeTiming();
     }
-    state.counters["characters"] = double(characters);
+    state.counters[what] = count;
 }
 
+// Text from an area after a drag.
+void readEighteenLinesAfterADrag(benchmark::State& state)
+{
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    afterADrag(
+        state, recognizer, areaTextReading,
+        [&recognizer](const QByteArray& png, LineReadings& readings) {
+            return double(std::get<QString>(readAreaText(recognizer, png, readings)).size());
+        },
+        "characters");
+}
+
+// Covering an area after a drag: its lines read ahead as covering reads them, with the
+// screenshots' lines read lately (none the first time).
+void coverEighteenLinesAfterADrag(benchmark::State& state)
+{
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    sim::VirtualScheduler scheduler;
+    const auto redactor = std::make_shared<Redactor>(recognizer, scheduler, [] { return true; });
+    afterADrag(
+        state, recognizer,
+        [redactor] {
+            AheadReading reading = redactor->aheadReading();
+            reading.readings = std::make_shared<LineReadings>();
+            return reading;
+        },
+        [redactor](const QByteArray& png, LineReadings& readings) {
+            return double(std::get<CoveredPng>(redactor->hide(png, readings)).covers);
+        },
+        "covers");
+}
+
+// Covering a whole screen of text the first time, with no line of it read before.
 void coverWholeScreen(benchmark::State& state)
 {
     const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
     TesseractTextRecognizer recognizer(double(state.range(0)));
     recognizer.warmUp();
-    Redactor redactor(recognizer, [] { return true; });
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    int covers = 0;
+    for (auto _ : state) {
+        LineReadings nothingRead;
+        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
+    }
+    state.counters["covers"] = covers;
+}
+
+// Covering the same unchanged screen again: its lines are found by their pixels.
+void coverWholeScreenAgain(benchmark::State& state)
+{
+    const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
+    TesseractTextRecognizer recognizer(double(state.range(0)));
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    LineReadings remembered;
+    (void)redactor.hide(png, remembered);
     int covers = 0;
     for (auto _ : state)
-        covers = std::get<CoveredPng>(redactor.hide(png)).covers;
+        covers = std::get<CoveredPng>(redactor.hide(png, remembered)).covers;
     state.counters["covers"] = covers;
 }
 
@@ -183,11 +236,25 @@ BENCHMARK(readEighteenLinesAfterADrag)
     ->Iterations(1)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
+BENCHMARK(coverEighteenLinesAfterADrag)
+    ->Args({1, 600, 0})
+    ->Args({1, 800, 200})
+    ->Args({1, 600, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
 BENCHMARK(coverWholeScreen)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(coverWholeScreenAgain)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly();
 
 } // namespace

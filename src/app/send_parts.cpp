@@ -136,7 +136,7 @@ SendParts::SendParts(SendFlowHost& host, Services services, QObject* parent)
                                     if (QMenu* menu = hotkeys.openMenu())
                                         menu->close();
                                 }})
-    , redactor(services.platform.textRecognizer(),
+    , redactor(services.platform.textRecognizer(), services.platform.scheduler(),
                [&preferences = services.preferences] { return preferences.hidePrivateDetails(); })
     , saveFolder(services.platform.defaults(), folderDialogPicker())
     , screenshots(ScreenshotServices{

@@ -78,7 +78,7 @@ void FullScreenStarter::captured(const std::optional<RunningApplication>& source
     }
     Payload payload = std::get<Payload>(std::move(result));
     ScreenshotStarter::nameImage(payload, name);
-    coverCapture(services.redactor, this, flow, payload,
+    coverCapture({services.redactor, services.platform, services.preferences}, this, flow, payload,
                  [this, source](const Payload& covered) { flow->deliver(covered, source); });
 }
 

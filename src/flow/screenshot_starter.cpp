@@ -2,10 +2,13 @@
 
 #include "capture/area_image.h"
 #include "capture/capture_context.h"
+#include "capture/capture_geometry.h"
 #include "capture/main_thread.h"
 #include "capture/screen_freeze.h"
 #include "capture/selector/region_selector.h"
 #include "capture/shareable_content.h"
+#include "capture/text/area_read_ahead.h"
+#include "capture/text/text_recognition.h"
 #include "capture/window_screenshot.h"
 #include "flow/capture_covering.h"
 #include "flow/flow.h"
@@ -27,6 +30,8 @@ ScreenshotStarter::ScreenshotStarter(ScreenshotServices services, QObject* paren
     , flow(&this->services.flow)
 {
 }
+
+ScreenshotStarter::~ScreenshotStarter() = default;
 
 void ScreenshotStarter::connectTo(Starters& starters)
 {
@@ -68,7 +73,41 @@ void ScreenshotStarter::start(bool window, bool markup)
     };
     opening.markupHint = !markup;
     opening.windowMode = window;
+    readAheadForCovering(opening);
     openSelector(std::move(opening));
+}
+
+void ScreenshotStarter::readAheadForCovering(SelectorOpening& opening)
+{
+    readAhead.reset();
+    keptEngines.reset();
+    if (!services.redactor.coversScreenshots())
+        return;
+    TextRecognizer& recognizer = services.platform.textRecognizer();
+    keptEngines = std::make_shared<KeptEngines>(recognizer);
+    const std::optional<qreal> longestSide = services.preferences.imageQuality() == ImageQuality::balanced
+        ? std::optional(balancedLongestSide)
+        : std::nullopt;
+    // Cut as the capture at the release cuts the area, so that its lines have the same pixels.
+    readAhead = std::make_unique<AreaTextReadAhead>(
+        recognizer,
+        [&freeze = services.freeze, longestSide](const QRectF& area, const ScreenInfo& screen) {
+            return freeze.croppedImage(screen, longestSide, area);
+        },
+        services.redactor.aheadReading());
+    opening.followSelection = [self = QPointer<ScreenshotStarter>(this)](QRectF area, const ScreenInfo& screen) {
+        if (self && self->readAhead)
+            self->readAhead->follow(area, screen);
+    };
+}
+
+ScreenshotStarter::Shot ScreenshotStarter::released(const Shot& shot)
+{
+    if (readAhead)
+        readAhead->stop();
+    Shot taken = shot;
+    taken.engines = std::exchange(keptEngines, nullptr);
+    return taken;
 }
 
 bool ScreenshotStarter::menuOpen() const
@@ -161,9 +200,10 @@ void ScreenshotStarter::nameImage(Payload& payload, const QString& name)
     }
 }
 
-void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF> area,
+void ScreenshotStarter::captureChosenArea(const Shot& chosen, std::optional<QRectF> area,
                                           std::optional<ScreenInfo> screen)
 {
+    const Shot shot = released(chosen);
     if (!flow)
         return;
     if (!area || !screen) {
@@ -195,8 +235,9 @@ void ScreenshotStarter::captureChosenArea(const Shot& shot, std::optional<QRectF
              });
 }
 
-void ScreenshotStarter::captureChosenWindow(const Shot& shot, quint32 number)
+void ScreenshotStarter::captureChosenWindow(const Shot& chosen, quint32 number)
 {
+    const Shot shot = released(chosen);
     if (!flow)
         return;
     const ReleaseFlags flags = takeReleaseFlags();
@@ -228,7 +269,7 @@ void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QSt
 
 void ScreenshotStarter::cover(const Shot& shot, ReleaseFlags flags, Payload payload)
 {
-    coverCapture(services.redactor, this, flow, payload,
+    coverCapture({services.redactor, services.platform, services.preferences}, this, flow, payload,
                  [this, shot, flags](const Payload& covered) { handleScreenshot(shot, flags, covered); });
 }
 

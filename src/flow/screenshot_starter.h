@@ -17,8 +17,10 @@
 
 namespace quorvel {
 
+class AreaTextReadAhead;
 struct CaptureContext;
 class Flow;
+class KeptEngines;
 class Platform;
 class Preferences;
 class Redactor;
@@ -74,6 +76,7 @@ class ScreenshotStarter final : public QObject {
     Q_OBJECT
 public:
     explicit ScreenshotStarter(ScreenshotServices services, QObject* parent = nullptr);
+    ~ScreenshotStarter() override;
 
     // Makes it the flow's starter of every screenshot action.
     void connectTo(Starters& starters);
@@ -96,7 +99,14 @@ private:
         bool markup = false;
         std::optional<RunningApplication> source;
         std::shared_ptr<PageLink::Pending> pending;
+        // Set at the release: the engines that read ahead, kept until the picture is covered.
+        std::shared_ptr<KeptEngines> engines;
     };
+
+    // Reads the lines of the area being dragged for its covering, when pictures are covered.
+    void readAheadForCovering(SelectorOpening& opening);
+    // Stops reading ahead; the shot as taken at the release, holding the engines that read.
+    Shot released(const Shot& shot);
 
     void captureChosenArea(const Shot& shot, std::optional<QRectF> area, std::optional<ScreenInfo> screen);
     void captureChosenWindow(const Shot& shot, quint32 number);
@@ -110,6 +120,10 @@ private:
 
     ScreenshotServices services;
     QPointer<Flow> flow;
+    // Reads the area while the user drags it; one per selection.
+    std::unique_ptr<AreaTextReadAhead> readAhead;
+    // From the opening of a selection to its release.
+    std::shared_ptr<KeptEngines> keptEngines;
 };
 
 } // namespace quorvel

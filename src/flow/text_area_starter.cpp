@@ -54,9 +54,11 @@ void TextAreaStarter::startTextFromArea()
     (void)prepareTextReading(recognizer);
     // Cut as the capture at the release cuts the area, so that its lines have the same pixels.
     readAhead = std::make_unique<AreaTextReadAhead>(
-        recognizer, [&freeze = services.freeze](const QRectF& area, const ScreenInfo& screen) {
+        recognizer,
+        [&freeze = services.freeze](const QRectF& area, const ScreenInfo& screen) {
             return freeze.croppedImage(screen, std::nullopt, area);
-        });
+        },
+        areaTextReading());
 
     QPointer<TextAreaStarter> self(this);
     SelectorOpening opening;

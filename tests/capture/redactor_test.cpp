@@ -1,6 +1,7 @@
 #include "capture/text/redactor.h"
 #include "capture/png_encoding.h"
 #include "capture/text/covering.h"
+#include "capture/text/remembered_lines.h"
 #include "support/sim_desktop_test.h"
 #include "text_pictures.h"
 
@@ -21,7 +22,7 @@ QByteArray png(const QImage& picture)
 class RedactorTest : public test::SimDesktopTest {
 protected:
     bool settingOn = true;
-    Redactor redactor{desktop.textRecognizer(), [this] { return settingOn; }};
+    Redactor redactor{desktop.textRecognizer(), desktop.scheduler(), [this] { return settingOn; }};
 
     Redaction redact(const Payload& payload)
     {
@@ -158,8 +159,9 @@ TEST_F(RedactorTest, reportsAPictureThatCouldNotBeCheckedInsteadOfPassingItOn)
         {"bytes that are no picture", Payload(Payload::Image{"not a picture", QSizeF(10, 10), std::nullopt}),
          std::nullopt, TextReadingFailure::Reason::encodingFailed,
          QStringLiteral("The capture could not be saved as an image.")},
-        {"a failing recogniser", picture, QStringLiteral("The engine broke."),
-         TextReadingFailure::Reason::recognitionFailed, QStringLiteral("The engine broke.")},
+        {"a failing recogniser on a picture not read before", picturePayload(patternedPicture(QSize(200, 101))),
+         QStringLiteral("The engine broke."), TextReadingFailure::Reason::recognitionFailed,
+         QStringLiteral("The engine broke.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +175,60 @@ TEST_F(RedactorTest, reportsAPictureThatCouldNotBeCheckedInsteadOfPassingItOn)
                   std::get<Payload::Image>(c.payload.value()).png);
     }
     EXPECT_EQ(redactor.lastCovered()->png, coveredBefore->png);
+}
+
+// White with a bar of ink per line, 20 rows apart: read line by line, one line per bar.
+QImage barsPicture(QSize size, int lines)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int line = 0; line < lines; ++line) {
+        for (int y = 10 + 20 * line; y < 24 + 20 * line; ++y) {
+            for (int x = 10; x < size.width() / 2; ++x)
+                picture.setPixel(x, y, qRgb(x % 50, y % 7, line));
+        }
+    }
+    return picture;
+}
+
+TEST_F(RedactorTest, anUnchangedScreenIsNotReadAgainUntilItsReadingsRest)
+{
+    const QSize size(400, 200);
+    const QImage screen = barsPicture(size, 6);
+    QImage changed = screen;
+    changed.setPixel(20, 52, qRgb(255, 0, 0)); // in the third line
+    auto& reader = desktop.textReader();
+    const auto readsOf = [&](const QImage& picture) {
+        const int before = reader.recognitionCount();
+        EXPECT_NE(redact(picturePayload(picture)).outcome, Redaction::Outcome::couldNotCheck);
+        return reader.recognitionCount() - before;
+    };
+
+    EXPECT_EQ(readsOf(screen), 6);
+    EXPECT_EQ(readsOf(screen), 0) << "every line remembered";
+    EXPECT_EQ(readsOf(changed), 1) << "only the changed line is read";
+    advance(RememberedLines::rest - std::chrono::seconds(1));
+    EXPECT_EQ(readsOf(screen), 0) << "used again before the rest ran out";
+    advance(RememberedLines::rest - std::chrono::seconds(1));
+    EXPECT_EQ(readsOf(screen), 0) << "the rest counts from the last use";
+    advance(RememberedLines::rest);
+    EXPECT_EQ(readsOf(screen), 6) << "forgotten after resting";
+}
+
+TEST_F(RedactorTest, aFailedReadingIsNotRememberedAndFailsTheWholeCovering)
+{
+    const QSize size(400, 200);
+    const Payload screen = picturePayload(barsPicture(size, 6));
+    auto& reader = desktop.textReader();
+    reader.setFailure(QStringLiteral("The engine broke."));
+    const Redaction failed = redact(screen);
+    EXPECT_EQ(failed.outcome, Redaction::Outcome::couldNotCheck);
+    EXPECT_EQ(std::get<Payload::Image>(failed.payload.value()).png, std::get<Payload::Image>(screen.value()).png);
+
+    reader.setFailure(std::nullopt);
+    const int before = reader.recognitionCount();
+    EXPECT_EQ(redact(screen).outcome, Redaction::Outcome::unchanged);
+    EXPECT_EQ(reader.recognitionCount() - before, 6) << "no line taken as read from the failed covering";
 }
 
 TEST_F(RedactorTest, coversAStitchedPageStripByStrip)

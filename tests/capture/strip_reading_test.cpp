@@ -360,5 +360,31 @@ TEST(LineReadingTest, aLineIsReadOnceWhenReadAheadAndNeededAtOnceAndAFailureIsNo
     EXPECT_EQ(failing.reads, 1) << "only the line that failed is read again";
 }
 
+TEST(LineReadingTest, remembersALineOnlyForTheSameOptionsAndForgetsTheLinesUsedLongestAgo)
+{
+    const QImage picture = inkLines({300, 200}, evenLines(6, 4, 14, 6));
+    const QList<PictureBand> bands = lineBands(picture, 4096, 256);
+    ASSERT_EQ(bands.size(), 6);
+    const auto line = [&](int at) { return picture.copy(bands.at(at).rect); };
+    InkReader reader;
+    LineReadings readings(4);
+    const auto reads = [&](int at, TextRecognitionOptions options = {}) {
+        const int before = reader.reads;
+        EXPECT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readings.read(reader, line(at), options)));
+        return reader.reads - before;
+    };
+
+    EXPECT_EQ(reads(0), 1);
+    EXPECT_EQ(reads(0), 0);
+    EXPECT_EQ(reads(0, {.languageCorrection = false}), 1) << "read exactly as it stands is another reading";
+    EXPECT_EQ(reads(1), 1);
+    EXPECT_EQ(reads(2), 1);
+    EXPECT_EQ(reads(0), 0) << "used last: kept";
+    EXPECT_EQ(reads(3), 1) << "a fifth line: the older half goes";
+    EXPECT_EQ(reads(0), 0);
+    EXPECT_EQ(reads(3), 0);
+    EXPECT_EQ(reads(1), 1) << "used longest ago: forgotten";
+}
+
 } // namespace
 } // namespace quorvel

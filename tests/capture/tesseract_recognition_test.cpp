@@ -2,12 +2,14 @@
 // fonts at the sizes screens show them.
 
 #include "capture/png_encoding.h"
+#include "capture/text/area_read_ahead.h"
 #include "capture/text/covering.h"
 #include "capture/text/line_readings.h"
 #include "capture/text/redactor.h"
 #include "capture/text/strip_reading.h"
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/sim/virtual_scheduler.h"
 #include "text_pictures.h"
 
 #include <gtest/gtest.h>
@@ -151,10 +153,11 @@ TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWas
     // Dragged down to the middle of the third line, then across to the middle of the lines,
     // the lines seen as far right as the picture goes; then let go over the whole picture.
     LineReadings readings;
+    const AheadReading area = areaTextReading();
     const QImage& whole = picture.picture;
-    readAreaLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, readings,
-                       [] { return false; });
-    readAreaLinesAhead(recognizer, whole, 350, readings, [] { return false; });
+    readLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, area.options, area.limits,
+                   readings, [] { return false; });
+    readLinesAhead(recognizer, whole, 350, area.options, area.limits, readings, [] { return false; });
     EXPECT_EQ(readAreaLines(picture, readings), cold);
 }
 
@@ -268,8 +271,10 @@ TEST_F(TesseractRecognitionTest, coversThePrivateDetailsAndNothingElse)
         baseline += 2 * picture.lineHeight();
     }
 
-    Redactor redactor(recognizer, [] { return true; });
-    const PngCovering covering = redactor.hide(picture.png());
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    LineReadings nothingRead;
+    const PngCovering covering = redactor.hide(picture.png(), nothingRead);
     ASSERT_TRUE(std::holds_alternative<CoveredPng>(covering));
     const CoveredPng& covered = std::get<CoveredPng>(covering);
     EXPECT_EQ(covered.covers, 4);

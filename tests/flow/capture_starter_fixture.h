@@ -119,7 +119,7 @@ protected:
     RegionSelector selector{SelectorServices{context, freeze, desktop.workspace(), desktop.windowList(), preferences,
                                              desktop.inputGrab(), [this] { return held; }, [] { return false; },
                                              [] { return QSet<quint32>{}; }, [] {}}};
-    Redactor redactor{desktop.textRecognizer(), [this] { return hidePrivateDetails; }};
+    Redactor redactor{desktop.textRecognizer(), desktop.scheduler(), [this] { return hidePrivateDetails; }};
     ScreenshotStarter starter{ScreenshotServices{flow,
                                                  desktop,
                                                  preferences,

@@ -191,7 +191,7 @@ protected:
     std::unique_ptr<CaptureContext> context;
     std::unique_ptr<ScreenFreeze> freeze;
     std::unique_ptr<RegionSelector> selector;
-    Redactor redactor{desktop.textRecognizer(), [] { return false; }};
+    Redactor redactor{desktop.textRecognizer(), desktop.scheduler(), [] { return false; }};
     std::unique_ptr<ScreenshotStarter> screenshots;
     std::unique_ptr<FfmpegScreenRecorder> recorder;
     std::unique_ptr<RecordingStarter> recordings;

@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<CaptureContext> context;
     std::unique_ptr<ScreenFreeze> freeze;
     std::unique_ptr<RegionSelector> selector;
-    Redactor redactor{desktop.textRecognizer(), [] { return false; }};
+    Redactor redactor{desktop.textRecognizer(), desktop.scheduler(), [] { return false; }};
     std::unique_ptr<ScreenshotStarter> starter;
     std::unique_ptr<FullScreenStarter> fullScreen;
     xcb_window_t blueWindow = XCB_NONE;

@@ -189,5 +189,43 @@ TEST_F(ScreenshotStarterTest, withThePreviewOnThePreviewIsAskedForInstead)
     EXPECT_EQ(calls, QStringList{QStringLiteral("showPreview(Claude)")});
 }
 
+TEST_F(ScreenshotStarterTest, withCoveringOnTheFrozenAreaIsReadWhileItIsDraggedAndNotAgainAtTheRelease)
+{
+    hidePrivateDetails = true;
+    // Without a compositor the selector freezes the screens and shows their pictures.
+    desktop.screenPictures().setShowsTranslucency(false);
+    auto& reader = desktop.textReader();
+    reader.setLinesOfAnyPicture(
+        {RecognizedLine{QStringLiteral("jan@example.com"), 0.9f, QRectF(0.1, 0.4, 0.5, 0.2), {}}});
+
+    runAction(AppAction::screenshot);
+    ASSERT_TRUE(waitUntil([this] { return !selector.overlays().isEmpty(); }));
+    selector.beginDrag(area.topLeft());
+    selector.continueDrag(area.center());
+    selector.continueDrag(area.bottomRight());
+    const QSize finalPicture = (area.size() * 2).toSize(); // the screen's scale is 2
+    ASSERT_TRUE(waitUntil([&reader, finalPicture] { return reader.lastPicture().size() == finalPicture; }))
+        << "the area is read while the button is still down";
+    EXPECT_FALSE(reader.lastOptions()->languageCorrection) << "read as covering reads it";
+    const int readWhileDragging = reader.recognitionCount();
+    selector.endDrag();
+    ASSERT_TRUE(waitForCall());
+    EXPECT_EQ(reader.recognitionCount(), readWhileDragging) << "nothing is left to read at the release";
+    ASSERT_TRUE(delivered);
+    const auto covered = redactor.lastCovered();
+    ASSERT_TRUE(covered) << "the address read ahead is covered";
+    EXPECT_EQ(std::get<Payload::Image>(delivered->value()).png, covered->png);
+
+    // With covering off, nothing is read, while dragging or after.
+    hidePrivateDetails = false;
+    calls.clear();
+    delivered.reset();
+    runAction(AppAction::screenshot);
+    ASSERT_TRUE(waitUntil([this] { return !selector.overlays().isEmpty(); }));
+    dragArea(area.translated(10, 10));
+    ASSERT_TRUE(waitForCall());
+    EXPECT_EQ(reader.recognitionCount(), readWhileDragging);
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -1,14 +1,13 @@
 #include "capture/text/area_read_ahead.h"
 
-#include "capture/text/text_recognition.h"
-
 #include <QMutexLocker>
 
 namespace quorvel {
 
-AreaTextReadAhead::AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture)
+AreaTextReadAhead::AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture, AheadReading reading)
     : recognizer(recognizer)
     , picture(std::move(picture))
+    , reading(std::move(reading))
 {
     worker.setMaxThreadCount(1);
 }
@@ -29,8 +28,8 @@ void AreaTextReadAhead::follow(const QRectF& area, const ScreenInfo& screen)
     if (state->running)
         return;
     state->running = true;
-    worker.start([&recognizer = recognizer, &picture = picture, state = state, readings = read] {
-        readLatest(recognizer, picture, *state, *readings);
+    worker.start([&recognizer = recognizer, &picture = picture, state = state, reading = reading] {
+        readLatest(recognizer, picture, *state, reading);
     });
 }
 
@@ -43,7 +42,7 @@ void AreaTextReadAhead::stop()
 }
 
 void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture& picture, State& state,
-                                   LineReadings& readings)
+                                   const AheadReading& reading)
 {
     for (;;) {
         std::optional<Selection> selection;
@@ -65,10 +64,11 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
         QRectF reaching = selection->area;
         reaching.setRight(std::max(reaching.right(), selection->screen.frame.right()));
         const std::optional<QImage> wide = picture(reaching, selection->screen);
-        readAreaLinesAhead(recognizer, wide.value_or(*area), area->width(), readings, [&state, generation] {
-            const QMutexLocker locker(&state.lock);
-            return state.generation != generation;
-        });
+        readLinesAhead(recognizer, wide.value_or(*area), area->width(), reading.options, reading.limits,
+                       *reading.readings, [&state, generation] {
+                           const QMutexLocker locker(&state.lock);
+                           return state.generation != generation;
+                       });
     }
 }
 

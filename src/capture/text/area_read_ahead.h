@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/text/line_readings.h"
+#include "capture/text/strip_reading.h"
 #include "platform/screens.h"
 
 #include <QMutex>
@@ -15,6 +16,14 @@ namespace quorvel {
 
 class TextRecognizer;
 
+// How the lines of a chosen area will be read at the release, so that they are read ahead
+// alike: the reading's options and strips, and the readings it goes on from.
+struct AheadReading {
+    TextRecognitionOptions options;
+    StripLimits limits;
+    std::shared_ptr<LineReadings> readings;
+};
+
 // Reads the lines of the frozen screen inside the user's area selection while it is still
 // being dragged, so that little is left to read at the release. A newer selection replaces
 // the one being read between two lines; lines read stay remembered by their pixels, so that
@@ -25,7 +34,7 @@ public:
     // release cuts it; none where the screen was not frozen. Any thread.
     using AreaPicture = std::function<std::optional<QImage>(const QRectF& area, const ScreenInfo& screen)>;
 
-    AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture);
+    AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture, AheadReading reading);
     // Waits for the lines being read.
     ~AreaTextReadAhead();
     AreaTextReadAhead(const AreaTextReadAhead&) = delete;
@@ -36,7 +45,7 @@ public:
     // Starts no further line, for good; lines being read still land in `readings`.
     void stop();
     // What was read ahead, for the reading of the chosen area to go on from.
-    std::shared_ptr<LineReadings> readings() const { return read; }
+    std::shared_ptr<LineReadings> readings() const { return reading.readings; }
 
 private:
     struct Selection {
@@ -54,11 +63,11 @@ private:
 
     // Reads the latest selection until none is newer than the one read. Background.
     static void readLatest(TextRecognizer& recognizer, const AreaPicture& picture, State& state,
-                           LineReadings& readings);
+                           const AheadReading& reading);
 
     TextRecognizer& recognizer;
     AreaPicture picture;
-    std::shared_ptr<LineReadings> read = std::make_shared<LineReadings>();
+    AheadReading reading;
     std::shared_ptr<State> state = std::make_shared<State>();
     QThreadPool worker; // one thread, so that a selection is read by one task at a time
 };

@@ -3,6 +3,9 @@
 #include <QCryptographicHash>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvel {
 
 namespace {
@@ -21,6 +24,11 @@ QByteArray readingKey(const QImage& line, const TextRecognitionOptions& options)
 
 } // namespace
 
+LineReadings::LineReadings(qsizetype mostLines)
+    : mostLines(std::max<qsizetype>(mostLines, 1))
+{
+}
+
 TextRecognitionResult LineReadings::read(TextRecognizer& recognizer, const QImage& line,
                                          const TextRecognitionOptions& options)
 {
@@ -32,17 +40,34 @@ TextRecognitionResult LineReadings::read(TextRecognizer& recognizer, const QImag
         QMutexLocker locker(&lock);
         while (reading.contains(key))
             settled.wait(&lock);
-        if (const auto found = done.constFind(key); found != done.cend())
-            return *found;
+        if (const auto found = done.find(key); found != done.end()) {
+            found->lastUse = ++uses;
+            return found->lines;
+        }
         reading.insert(key);
     }
     TextRecognitionResult result = recognizer.recognize(pixels, options);
     const QMutexLocker locker(&lock);
     reading.remove(key);
     if (const auto* lines = std::get_if<QList<RecognizedLine>>(&result))
-        done.insert(key, *lines);
+        done.insert(key, Reading{*lines, ++uses});
+    forgetBeyondTheBound();
     settled.wakeAll();
     return result;
+}
+
+void LineReadings::forgetBeyondTheBound()
+{
+    if (done.size() <= mostLines)
+        return;
+    std::vector<quint64> lastUses;
+    lastUses.reserve(size_t(done.size()));
+    for (const Reading& kept : std::as_const(done))
+        lastUses.push_back(kept.lastUse);
+    const auto middle = lastUses.begin() + std::ptrdiff_t(lastUses.size() / 2);
+    std::nth_element(lastUses.begin(), middle, lastUses.end());
+    const quint64 oldestKept = *middle;
+    done.removeIf([oldestKept](const auto& entry) { return entry.value().lastUse < oldestKept; });
 }
 
 } // namespace quorvel

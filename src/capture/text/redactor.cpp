@@ -1,7 +1,9 @@
 #include "capture/text/redactor.h"
 
 #include "capture/png_encoding.h"
+#include "capture/text/area_read_ahead.h"
 #include "capture/text/covering.h"
+#include "capture/text/line_readings.h"
 
 #include <QMutexLocker>
 #include <QPromise>
@@ -21,9 +23,10 @@ template <typename Result> std::function<void(int, int)> reportingTo(QPromise<Re
 
 } // namespace
 
-Redactor::Redactor(TextRecognizer& recognizer, std::function<bool()> hidePrivateDetails)
+Redactor::Redactor(TextRecognizer& recognizer, Scheduler& scheduler, std::function<bool()> hidePrivateDetails)
     : recognizer(recognizer)
     , hidePrivateDetails(std::move(hidePrivateDetails))
+    , remembered(scheduler)
 {
 }
 
@@ -37,15 +40,16 @@ QFuture<Redaction> Redactor::redact(const Payload& payload)
         unchanged.finish();
         return unchanged.future();
     }
-    return QtConcurrent::run([this, payload, picture = *image](QPromise<Redaction>& promise) {
-        promise.addResult(redactImage(payload, picture, reportingTo(promise)));
-    });
+    return QtConcurrent::run(
+        [this, payload, picture = *image, readings = remembered.use()](QPromise<Redaction>& promise) {
+            promise.addResult(redactImage(payload, picture, *readings, reportingTo(promise)));
+        });
 }
 
-Redaction Redactor::redactImage(const Payload& payload, const Payload::Image& image,
+Redaction Redactor::redactImage(const Payload& payload, const Payload::Image& image, LineReadings& readings,
                                 const std::function<void(int, int)>& progress)
 {
-    PngCovering covering = hide(image.png, progress);
+    PngCovering covering = hide(image.png, readings, progress);
     if (auto* failure = std::get_if<TextReadingFailure>(&covering))
         return Redaction{Redaction::Outcome::couldNotCheck, payload, 0, *failure};
     CoveredPng& covered = std::get<CoveredPng>(covering);
@@ -61,8 +65,16 @@ Redaction Redactor::redactImage(const Payload& payload, const Payload::Image& im
 
 QFuture<PictureCovering> Redactor::coverPage(const QImage& page)
 {
-    return QtConcurrent::run(
-        [this, page](QPromise<PictureCovering>& promise) { promise.addResult(cover(page, reportingTo(promise))); });
+    // A stitched page is not met again as it is: its lines are not worth keeping.
+    return QtConcurrent::run([this, page](QPromise<PictureCovering>& promise) {
+        LineReadings readings;
+        promise.addResult(cover(page, readings, reportingTo(promise)));
+    });
+}
+
+AheadReading Redactor::aheadReading()
+{
+    return {options, strips, remembered.use()};
 }
 
 std::optional<CoveredPng> Redactor::lastCovered() const
@@ -71,12 +83,12 @@ std::optional<CoveredPng> Redactor::lastCovered() const
     return lastCoveredPicture;
 }
 
-PictureCovering Redactor::cover(const QImage& picture, const std::function<void(int, int)>& progress)
+PictureCovering Redactor::cover(const QImage& picture, LineReadings& readings,
+                                const std::function<void(int, int)>& progress)
 {
     if (picture.isNull())
         return TextReadingFailure::encodingFailed();
-    // Read exactly as it stands: a key or an address is no dictionary word.
-    TextRecognitionResult read = readInStrips(recognizer, picture, {.languageCorrection = false}, strips, progress);
+    TextRecognitionResult read = readInLines(recognizer, picture, options, strips, readings, progress);
     // A picture not read whole is not passed off as covered.
     if (const auto* error = std::get_if<TextRecognitionError>(&read))
         return TextReadingFailure::recognitionFailed(*error);
@@ -87,12 +99,13 @@ PictureCovering Redactor::cover(const QImage& picture, const std::function<void(
     return CoveredPicture{covered, int(boxes.size())};
 }
 
-PngCovering Redactor::hide(const QByteArray& pictureBytes, const std::function<void(int, int)>& progress)
+PngCovering Redactor::hide(const QByteArray& pictureBytes, LineReadings& readings,
+                           const std::function<void(int, int)>& progress)
 {
     const QImage picture = QImage::fromData(pictureBytes);
     if (picture.isNull())
         return TextReadingFailure::encodingFailed();
-    PictureCovering covering = cover(picture, progress);
+    PictureCovering covering = cover(picture, readings, progress);
     if (auto* failure = std::get_if<TextReadingFailure>(&covering))
         return *failure;
     const CoveredPicture& covered = std::get<CoveredPicture>(covering);

@@ -39,6 +39,26 @@ TextRecognitionResult joinedLines(const QList<TextRecognitionResult>& reads, con
     return lines;
 }
 
+// Reads `bands` side by side as readSideBySide does, telling `progress` of each band read.
+QList<TextRecognitionResult>
+readTellingProgress(const QList<PictureBand>& bands, const StripLimits& limits,
+                    const std::function<TextRecognitionResult(const PictureBand&)>& readBand,
+                    const std::function<void(int, int)>& progress)
+{
+    if (!progress)
+        return readSideBySide(bands, limits, readBand);
+    const int total = int(bands.size());
+    QMutex progressMutex;
+    int done = 0;
+    progress(0, total);
+    return readSideBySide(bands, limits, [&](const PictureBand& band) {
+        TextRecognitionResult read = readBand(band);
+        const QMutexLocker locker(&progressMutex);
+        progress(++done, total);
+        return read;
+    });
+}
+
 } // namespace
 
 int readersAtOnce(const StripLimits& limits)
@@ -52,27 +72,19 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
                                    const std::function<void(int, int)>& progress)
 {
     const QList<PictureBand> bands = textBands(picture, readersAtOnce(limits), limits.longestBand, limits.overlap);
-    const int total = int(bands.size());
-    QMutex progressMutex;
-    int done = 0;
-    if (progress)
-        progress(0, total);
+    const bool whole = bands.size() == 1;
     const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
-        TextRecognitionResult read = QList<RecognizedLine>();
         // A strip of one colour holds no text; the engine would take a while to say so.
-        if (total == 1 || !isPlain(picture, band.rect))
-            read = recognizer.recognize(total == 1 ? picture : picture.copy(band.rect), options);
-        if (progress) {
-            const QMutexLocker locker(&progressMutex);
-            progress(++done, total);
-        }
-        return read;
+        if (!whole && isPlain(picture, band.rect))
+            return QList<RecognizedLine>();
+        return recognizer.recognize(whole ? picture : picture.copy(band.rect), options);
     };
-    return joinedLines(readSideBySide(bands, limits, readBand), bands, picture.size());
+    return joinedLines(readTellingProgress(bands, limits, readBand, progress), bands, picture.size());
 }
 
 TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& picture,
-                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings)
+                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                                  const std::function<void(int, int)>& progress)
 {
     const QList<PictureBand> bands = lineBands(picture, limits.longestBand, limits.overlap);
     const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
@@ -80,7 +92,7 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
             return QList<RecognizedLine>();
         return readings.read(recognizer, picture.copy(band.rect), options);
     };
-    return joinedLines(readSideBySide(bands, limits, readBand), bands, picture.size());
+    return joinedLines(readTellingProgress(bands, limits, readBand, progress), bands, picture.size());
 }
 
 void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,

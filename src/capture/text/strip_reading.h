@@ -36,8 +36,10 @@ TextRecognitionResult readInStrips(TextRecognizer& recognizer, const QImage& pic
 // The lines of `picture` as readInStrips reads them, but read line by line (see lineBands)
 // through `readings`: lines whose pixels were read before are not read again. The same
 // picture and readings give the same lines, however many of them were read before.
+// `progress` hears the lines settled so far and their number, as readInStrips tells strips.
 TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& picture,
-                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings);
+                                  const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
+                                  const std::function<void(int done, int total)>& progress = {});
 
 // Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
 // `readings`, as readInLines will read them once the area reaches past their ends (see

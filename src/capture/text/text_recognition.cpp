@@ -1,6 +1,8 @@
 #include "capture/text/text_recognition.h"
 
 #include "capture/capture_error.h"
+#include "capture/text/area_read_ahead.h"
+#include "capture/text/line_readings.h"
 #include "capture/text/strip_reading.h"
 #include "capture/text/text_layout.h"
 #include "platform/background_queue.h"
@@ -57,10 +59,9 @@ TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBy
     return laidOut(readInLines(recognizer, picture, areaOptions, readingStrips, readings));
 }
 
-void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
-                        const std::function<bool()>& stopped)
+AheadReading areaTextReading()
 {
-    readLinesAhead(recognizer, picture, areaWidth, areaOptions, readingStrips, readings, stopped);
+    return {areaOptions, readingStrips, std::make_shared<LineReadings>()};
 }
 
 QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray& pictureBytes)

@@ -12,6 +12,7 @@
 namespace quorvel {
 
 class LineReadings;
+struct AheadReading;
 
 // Why the text of a picture could not be had.
 struct TextReadingFailure {
@@ -40,12 +41,8 @@ TextReading readText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
 // the lines read while the user dragged are not read again.
 TextReading readAreaText(TextRecognizer& recognizer, const QByteArray& pictureBytes, LineReadings& readings);
 
-// Reads the lines of an area the user is choosing into `readings` for readAreaText, starting
-// no line once `stopped` says so: the area is the `areaWidth` columns at the left of
-// `picture`, which may reach further right on the screen (see readLinesAhead). Never on the
-// main thread.
-void readAreaLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth, LineReadings& readings,
-                        const std::function<bool()>& stopped);
+// How readAreaText reads an area's lines, with none read yet: for reading them ahead.
+AheadReading areaTextReading();
 
 // Loads the recogniser's models on a background thread of utility priority, so that the
 // first text capture does not wait for them.

@@ -12,15 +12,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace quorvel {
 
 namespace {
 
 constexpr int panelWidth = 320;
-constexpr int spinnerSteps = 12;
-constexpr auto spinnerStepTime = std::chrono::milliseconds(80);
 
 // The arrow to a line that replaces the spinner once the page is cut.
 class CutSymbol final : public QWidget {
@@ -53,57 +49,12 @@ void paintLabel(QLabel* label, const QColor& color)
 
 } // namespace
 
-PageSpinner::PageSpinner(Scheduler& scheduler, QWidget* parent)
-    : QWidget(parent)
-    , scheduler(scheduler)
-{
-}
-
-void PageSpinner::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    turn();
-}
-
-void PageSpinner::hideEvent(QHideEvent* event)
-{
-    tick.cancel();
-    QWidget::hideEvent(event);
-}
-
-void PageSpinner::turn()
-{
-    tick.start(scheduler, spinnerStepTime, [this] {
-        step = (step + 1) % spinnerSteps;
-        update();
-        turn();
-    });
-}
-
-void PageSpinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = Paint::mutedInk.in(this);
-    const QPointF centre = QRectF(rect()).center();
-    const qreal outer = std::min(width(), height()) / 2.0 - 1;
-    for (int spoke = 0; spoke < spinnerSteps; ++spoke) {
-        QColor color = ink;
-        // The newest spoke is darkest; older ones fade.
-        color.setAlphaF(0.2 + 0.8 * double((spoke - step + spinnerSteps) % spinnerSteps) / (spinnerSteps - 1));
-        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
-        const double angle = 2 * M_PI * spoke / spinnerSteps;
-        const QPointF direction(std::sin(angle), -std::cos(angle));
-        painter.drawLine(centre + direction * outer * 0.45, centre + direction * outer);
-    }
-}
-
 LongShotView::LongShotView(LongShotModel* given, std::function<void()> stopAction, Scheduler& scheduler,
                            ColorScheme scheme, QWidget* parent)
     : QWidget(parent)
     , model(given)
     , onStop(std::move(stopAction))
-    , turning(new PageSpinner(scheduler, this))
+    , turning(new ProgressSpinner(scheduler, this))
     , arrow(new CutSymbol(this))
     , line(textLabel(QString(), systemFont(12), this))
     , keys(new KeyHints({{{QStringLiteral("esc")}, QStringLiteral("stop here")}}, this))

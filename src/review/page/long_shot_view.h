@@ -3,6 +3,7 @@
 #include "platform/color_scheme.h"
 #include "platform/scheduler.h"
 #include "review/page/long_shot_model.h"
+#include "review/progress_spinner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,26 +17,6 @@ namespace quorvel {
 class KeyHints;
 class StyledButton;
 
-// A small spinning progress indicator; it turns only while shown.
-class PageSpinner final : public QWidget {
-    Q_OBJECT
-public:
-    PageSpinner(Scheduler& scheduler, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {18, 18}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void turn();
-
-    Scheduler& scheduler;
-    ScopedTimer tick;
-    int step = 0;
-};
-
 // The panel shown while a whole page is taken: a spinner, "Taking the whole page", the
 // stage reached, the Esc hint and a Stop button; at the cut stage an arrow to a line
 // instead of the spinner, and neither hint nor button. It draws no background of its own.
@@ -47,7 +28,7 @@ public:
                  QWidget* parent = nullptr);
 
     QLabel* stageLabel() const { return line; }
-    PageSpinner* spinner() const { return turning; }
+    ProgressSpinner* spinner() const { return turning; }
     QWidget* cutSymbol() const { return arrow; }
     KeyHints* hints() const { return keys; }
     StyledButton* stopButton() const { return stop; }
@@ -57,7 +38,7 @@ private:
 
     QPointer<LongShotModel> model;
     std::function<void()> onStop;
-    PageSpinner* turning;
+    ProgressSpinner* turning;
     QWidget* arrow;
     QLabel* line;
     KeyHints* keys;
