@@ -228,22 +228,18 @@ BENCHMARK(readEighteenLinesInStrips)
     ->ReportAggregatesOnly();
 // Scale, drag and rest in milliseconds: a brisk drag released at once, one that rests a
 // moment, and one that rests until everything is read.
-BENCHMARK(readEighteenLinesAfterADrag)
-    ->Args({1, 600, 0})
-    ->Args({1, 800, 200})
-    ->Args({1, 600, 2000})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly();
-BENCHMARK(coverEighteenLinesAfterADrag)
-    ->Args({1, 600, 0})
-    ->Args({1, 800, 200})
-    ->Args({1, 600, 2000})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly();
+void dragCases(benchmark::internal::Benchmark* bench)
+{
+    bench->Args({1, 600, 0})
+        ->Args({1, 800, 200})
+        ->Args({1, 600, 2000})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly();
+}
+BENCHMARK(readEighteenLinesAfterADrag)->Apply(dragCases);
+BENCHMARK(coverEighteenLinesAfterADrag)->Apply(dragCases);
 BENCHMARK(coverWholeScreen)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
