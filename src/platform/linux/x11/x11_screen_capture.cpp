@@ -70,13 +70,13 @@ QImage::Format formatOfDepth(uint8_t depth)
 constexpr size_t mappedAlongsideFrom = 1 << 20;
 
 // Reads one byte of every page of `memory`, the last page first: the server writes from the
-// first, so the two meet halfway instead of queueing for the same pages. Reading never
-// changes what the server wrote.
+// first, so the two meet halfway instead of queueing for the same pages. Never writes.
 void mapEveryPage(const uchar* memory, size_t size)
 {
+    const auto* bytes = static_cast<const volatile uchar*>(memory);
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     for (size_t offset = (size - 1) / page * page;; offset -= page) {
-        (void)*static_cast<const volatile uchar*>(memory + offset);
+        (void)bytes[offset];
         if (offset == 0)
             break;
     }
@@ -255,7 +255,7 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
     xcb_flush(xcb);
     // Each page of a new segment costs a fault on its first touch in each process. Taken
     // here while the server fills the segment, they are not waited for again by whoever
-    // reads the picture next: a screen of pixels read at once, not page by page.
+    // reads the picture next.
     // Small pictures are not worth a thread.
     std::optional<std::thread> mapping;
     if (shared->size >= mappedAlongsideFrom)
