@@ -3,7 +3,7 @@
 // through the X server's test extension, with what the user sees read back from the X
 // server or the accessibility bus.
 // - shortcut to overlay: from the shortcut's key press until the selector's shade shows
-//   over the window under it, ten opens of one running application;
+//   over the window under it: the first open of a running application, then ten more;
 // - release to picture: from the mouse release that ends the drag until a chat page in
 //   Firefox ESR, the pinned target, has taken the pasted picture;
 // - release to text: from the release until the words of a one-line area are in mousepad.
@@ -340,6 +340,15 @@ OverlaySession* overlaySession(benchmark::State& state)
     return session.get();
 }
 
+void shortcutToOverlayPainted(benchmark::State& state);
+
+// The first open of the running application apart, registered first so that it runs first:
+// nothing of the selector is made yet.
+void firstShortcutToOverlayPainted(benchmark::State& state)
+{
+    shortcutToOverlayPainted(state);
+}
+
 void shortcutToOverlayPainted(benchmark::State& state)
 {
     OverlaySession* session = overlaySession(state);
@@ -538,6 +547,7 @@ void timedRuns(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
+BENCHMARK(firstShortcutToOverlayPainted)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(shortcutToOverlayPainted)->Apply(timedRuns);
 BENCHMARK(releaseToPictureInFirefox)->Apply(timedRuns);
 BENCHMARK(releaseToTextInEditor)->Apply(timedRuns);

@@ -6,6 +6,7 @@
 #include "panels/panel/window_marks.h"
 #include "platform/key_codes.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QTest>
 #include <QThreadPool>
@@ -496,7 +497,26 @@ TEST_F(RegionSelectorTest, whereNothingCompositesTheOverlayOpensOverAFrozenPictu
     pictures().setShowsTranslucency(false);
     openSelector();
     EXPECT_TRUE(selector.overlays().isEmpty()) << "a clear overlay would show black";
+    // Meanwhile the windows that will show the pictures get ready, hidden: made, with their
+    // buffer at their screen's size and their hint line.
+    QList<OverlayView*> readied;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* view = dynamic_cast<OverlayView*>(window))
+            readied << view;
+    ASSERT_EQ(readied.size(), 2);
+    EXPECT_EQ(selector.keptOverlayCount(), 2);
+    for (OverlayView* view : readied) {
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_TRUE(view->kind().opaque);
+        EXPECT_TRUE(view->testAttribute(Qt::WA_WState_Created));
+        ASSERT_TRUE(view->backingStore());
+        EXPECT_EQ(view->backingStore()->size(), view->size());
+        EXPECT_EQ(view->hint, areaHint(selector.hintState()));
+    }
     ASSERT_TRUE(eventually([this] { return selector.overlays().size() == 2; }));
+    const QList<OverlayView*> shown = selector.overlays();
+    EXPECT_EQ(QSet<OverlayView*>(shown.cbegin(), shown.cend()), QSet<OverlayView*>(readied.cbegin(), readied.cend()))
+        << "the readied windows are the ones that show";
     for (OverlayView* view : selector.overlays()) {
         EXPECT_TRUE(view->kind().opaque);
         ASSERT_TRUE(view->backdrop.has_value());

@@ -2,6 +2,7 @@
 #include "capture/selector/region_frame.h"
 #include "capture/selector/region_selector.h"
 #include "capture/selector/selector_cursors.h"
+#include "capture/selector/shaded_picture.h"
 #include "capture_test_fixture.h"
 #include "model/settings/capture_choices.h"
 #include "model/settings/preferences.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace quorvel::test {
 namespace {
@@ -28,6 +30,23 @@ QString describe(const QList<HintPart>& parts)
         entries << entry + part.text + (part.cancels ? QStringLiteral("!") : QString());
     }
     return entries.join(QStringLiteral("; "));
+}
+
+// A picture in which every channel takes many values, so that any rounding shows.
+QImage rampPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (x * 13 + y * 3) & 255, (x + y * 11) & 255));
+    return picture;
+}
+
+QColor blackAt(qreal alpha)
+{
+    QColor color(Qt::black);
+    color.setAlphaF(float(alpha));
+    return color;
 }
 
 TEST(SelectorHintTest, eachStateShowsItsKeysWithLinuxNames)
@@ -204,6 +223,26 @@ TEST_F(OverlayDrawingTest, theSelectionStaysClearAndTheRestIsShaded)
     EXPECT_EQ(image.pixelColor(99, 200), QColor(Qt::blue)); // the outline, one point outside
 }
 
+TEST_F(OverlayDrawingTest, anOpaqueBufferGetsTheSamePixelsInOnePassAsInLayers)
+{
+    OverlayView view(selector, QRectF(0, 0, 400, 300), {.opaque = true});
+    view.resize(400, 300);
+    view.backdrop = rampPicture(view.size());
+    view.accent = Qt::blue;
+    for (const std::optional<QRectF>& selection : {std::optional<QRectF>(QRectF(100, 50, 150, 100)),
+                                                   std::optional<QRectF>(), std::optional(QRectF(0, 280, 60, 20))}) {
+        SCOPED_TRACE(selection ? "with a selection" : "without one");
+        view.selection = selection;
+        // A buffer like an X server's without a compositing manager takes the picture and
+        // the shade in one pass; one with an alpha channel takes them in layers.
+        QImage onePass(view.size(), QImage::Format_RGB32);
+        view.render(&onePass, {}, {}, QWidget::DrawChildren);
+        QImage layered(view.size(), QImage::Format_ARGB32_Premultiplied);
+        view.render(&layered, {}, {}, QWidget::DrawChildren);
+        ASSERT_EQ(onePass, layered.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST_F(OverlayDrawingTest, withDimmingOffTheOverlayIsAlmostInvisibleButStillThere)
 {
     OverlayView view(selector, QRectF(0, 0, 400, 300));
@@ -255,6 +294,59 @@ TEST_F(OverlayDrawingTest, theDimmedRegionFrameLeavesItsHoleClearAndRingsItInRed
     EXPECT_EQ(image.pixelColor(98, 200).red(), 255); // the ring, 2 points outside the hole
     frame.close();
     EXPECT_TRUE(frame.windows().isEmpty());
+}
+
+TEST(ShadedPictureTest, oneBlendedPassGivesThePixelsOfThePictureDrawnAndThenShaded)
+{
+    const QImage picture = rampPicture({96, 64});
+    struct Case {
+        const char* name;
+        qreal shade;
+        std::optional<QRect> hole;
+        QRect area;
+    };
+    const Case cases[] = {
+        {"a selection inside", 0.32, QRect(30, 20, 50, 30), picture.rect()},
+        {"no selection", 0.32, std::nullopt, picture.rect()},
+        {"dimming off", 0.004, QRect(30, 20, 50, 30), picture.rect()},
+        {"a selection along the top edge", 0.32, QRect(0, 0, 96, 10), picture.rect()},
+        {"a selection reaching past the corner", 0.32, QRect(70, 50, 40, 40), picture.rect()},
+        {"only an exposed part", 0.32, QRect(30, 20, 50, 30), QRect(10, 5, 40, 30)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        // As the overlay drew it in layers: the picture, the shade around the hole, the
+        // faint black over the hole.
+        QImage layered(picture.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&layered);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, picture);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (each.hole) {
+                QPainterPath shaded;
+                shaded.setFillRule(Qt::OddEvenFill);
+                shaded.addRect(QRectF(picture.rect()));
+                shaded.addRect(QRectF(*each.hole));
+                painter.fillPath(shaded, blackAt(each.shade));
+                painter.fillRect(*each.hole, blackAt(0.004));
+            } else {
+                painter.fillRect(picture.rect(), blackAt(each.shade));
+            }
+        }
+        // In one pass, into a larger buffer at an offset, around which nothing is written.
+        const QPoint offset(3, 2);
+        QImage buffer(picture.size() + QSize(8, 8), QImage::Format_RGB32);
+        buffer.fill(Qt::magenta);
+        shadePicture(buffer, offset, picture, each.area, each.hole.value_or(QRect()), blackAt(each.shade).alpha(),
+                     blackAt(0.004).alpha());
+        for (int y = 0; y < buffer.height(); ++y)
+            for (int x = 0; x < buffer.width(); ++x) {
+                const QPoint at = QPoint(x, y) - offset;
+                const QRgb expected = each.area.contains(at) ? layered.pixel(at) : QColor(Qt::magenta).rgb();
+                ASSERT_EQ(buffer.pixel(x, y), expected) << x << "," << y;
+            }
+    }
 }
 
 TEST(SelectorCursorTest, bothPointersAreCentredPixelArtWithAnOrangeMiddle)

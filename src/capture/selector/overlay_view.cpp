@@ -2,14 +2,18 @@
 
 #include "capture/selector/region_selector.h"
 #include "capture/selector/selector_cursors.h"
+#include "capture/selector/shaded_picture.h"
 #include "model/localized_text.h"
 #include "panels/typeface.h"
 #include "platform/key_codes.h"
 #include "platform/qt_key_events.h"
 
+#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +26,7 @@ namespace {
 constexpr quint32 escapeKey = 53;
 constexpr quint32 sKey = 1;
 constexpr quint32 spaceKey = 49;
+constexpr int hintWarmUpHeight = 64;
 constexpr quint64 heldModifiers = keyFlag::shift | keyFlag::control | keyFlag::option | keyFlag::command;
 
 QColor black(qreal alpha)
@@ -63,53 +68,113 @@ OverlayView::OverlayView(RegionSelector& selector, const QRectF& screenFrame, Ov
     setCursor(areaCursor());
 }
 
+void OverlayView::readyToShow()
+{
+    ensurePolished();
+    create();
+    if (QBackingStore* buffer = backingStore()) {
+        if (buffer->size() != size())
+            buffer->resize(size());
+        // The first write to each page of a new buffer costs a fault: taken here, not by the
+        // first paint. Black, as the first paint covers it all.
+        if (QPaintDevice* device = buffer->paintDevice(); device && device->devType() == QInternal::Image)
+            static_cast<QImage*>(device)->fill(0);
+    }
+    // The hint line's first drawing loads its fonts and symbols.
+    if (hint && !hint->isEmpty()) {
+        QImage scratch(width(), hintWarmUpHeight, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawHintLine(
+            painter, hintWarmUpHeight, *hint, [](QRectF) {}, width(), 0, look);
+    }
+}
+
 QPointF OverlayView::globalPoint(QPointF local) const
 {
     return {frame.x() + local.x(), frame.y() + height() - local.y()};
 }
 
-void OverlayView::paintEvent(QPaintEvent*)
+void OverlayView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QSizeF bounds = size();
     const qreal h = bounds.height();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (backdrop)
-        painter.drawImage(QRectF(QPointF(0, 0), bounds), *backdrop);
-    else
-        painter.fillRect(rect(), madeAs.opaque ? Qt::black : Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
     const QColor shadeColor = black(std::max(0.004, shade));
+    std::optional<QRectF> local;
+    std::optional<QRectF> hole;
     if (selection && selection->intersects(frame)) {
-        const QRectF local = selection->translated(-frame.topLeft());
-        const QRectF drawn(local.x(), h - local.y() - local.height(), local.width(), local.height());
-        QPainterPath shaded;
-        shaded.setFillRule(Qt::OddEvenFill);
-        shaded.addRect(QRectF(QPointF(0, 0), bounds));
-        shaded.addRect(drawn);
-        painter.fillPath(shaded, shadeColor);
-        painter.fillRect(drawn, black(0.004));
+        local = selection->translated(-frame.topLeft());
+        hole = QRectF(local->x(), h - local->y() - local->height(), local->width(), local->height());
+    }
+    if (!shadeBackdropInOnePass(painter, event->region(), hole, shadeColor))
+        paintBackdropAndShade(painter, hole, shadeColor);
+
+    if (hole) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(accent, 2));
-        painter.drawRect(drawn.adjusted(-1, -1, 1, 1));
+        painter.drawRect(hole->adjusted(-1, -1, 1, 1));
         painter.restore();
 
         const QFont font = systemFont(12, QFont::Medium);
         const QFontMetricsF metrics(font);
-        const QString text = sizeLabelText(local.size(), pixelScale);
+        const QString text = sizeLabelText(local->size(), pixelScale);
         const QSizeF label(metrics.horizontalAdvance(text), metrics.height());
-        const QPointF origin = sizeLabelOrigin(local, label, bounds);
+        const QPointF origin = sizeLabelOrigin(*local, label, bounds);
         painter.setRenderHint(QPainter::Antialiasing);
         drawRaisedPanel(painter, h, QRectF(origin, QSizeF(label.width() + 14, label.height() + 6)), 6, look);
         painter.setFont(font);
         painter.setPen(look.ink);
         painter.drawText(QPointF(origin.x() + 7, h - (origin.y() + 3) - metrics.descent()), text);
-    } else {
-        painter.fillRect(rect(), shadeColor);
     }
     placeHintLine(painter);
+}
+
+bool OverlayView::shadeBackdropInOnePass(QPainter& painter, const QRegion& exposed, const std::optional<QRectF>& hole,
+                                         const QColor& shadeColor) const
+{
+    // Only where the window's buffer is an opaque image that the frozen picture fits pixel
+    // for pixel, as an X server without a compositing manager gives both.
+    if (!backdrop || backdrop->format() != QImage::Format_RGB32 || backdrop->size() != size())
+        return false;
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* buffer = static_cast<QImage*>(device);
+    const QTransform toBuffer = painter.deviceTransform();
+    const QPoint offset(int(toBuffer.dx()), int(toBuffer.dy()));
+    if (buffer->format() != QImage::Format_RGB32 || toBuffer.type() > QTransform::TxTranslate ||
+        QPointF(offset) != QPointF(toBuffer.dx(), toBuffer.dy()))
+        return false;
+    const QRect cut = hole ? hole->toRect() : QRect();
+    const QRect shown = rect().intersected(buffer->rect().translated(-offset));
+    for (const QRect& area : exposed)
+        if (const QRect part = area.intersected(shown); !part.isEmpty())
+            shadePicture(*buffer, offset, *backdrop, part, cut, shadeColor.alpha(), black(0.004).alpha());
+    return true;
+}
+
+void OverlayView::paintBackdropAndShade(QPainter& painter, const std::optional<QRectF>& hole,
+                                        const QColor& shadeColor) const
+{
+    const QRectF bounds(QPointF(0, 0), QSizeF(size()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (backdrop)
+        painter.drawImage(bounds, *backdrop);
+    else
+        painter.fillRect(rect(), madeAs.opaque ? Qt::black : Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!hole) {
+        painter.fillRect(rect(), shadeColor);
+        return;
+    }
+    QPainterPath shaded;
+    shaded.setFillRule(Qt::OddEvenFill);
+    shaded.addRect(bounds);
+    shaded.addRect(*hole);
+    painter.fillPath(shaded, shadeColor);
+    painter.fillRect(*hole, black(0.004));
 }
 
 void OverlayView::placeHintLine(QPainter& painter)

@@ -38,6 +38,9 @@ class OverlayView final : public QWidget {
 public:
     OverlayView(RegionSelector& selector, const QRectF& screenFrame, OverlayKind kind = {});
 
+    // Makes the window, its buffer and its hint line's fonts ready before it first shows.
+    void readyToShow();
+
     QRectF screenFrame() const { return frame; }
     OverlayKind kind() const { return madeAs; }
     std::optional<QRectF> cancelRect() const { return cancelChip; }
@@ -62,6 +65,12 @@ protected:
 
 private:
     QPointF globalPoint(QPointF local) const;
+    // The frozen picture with the shade over it written straight into the window's buffer,
+    // in one pass over the exposed pixels; false where the buffer does not allow it.
+    bool shadeBackdropInOnePass(QPainter& painter, const QRegion& exposed, const std::optional<QRectF>& hole,
+                                const QColor& shadeColor) const;
+    // The same drawn in layers: the picture (or a clear or black ground), then the shade.
+    void paintBackdropAndShade(QPainter& painter, const std::optional<QRectF>& hole, const QColor& shadeColor) const;
     void placeHintLine(QPainter& painter);
 
     QPointer<RegionSelector> owner;

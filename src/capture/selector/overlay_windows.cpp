@@ -44,6 +44,13 @@ OverlayView* OverlayWindows::take(const QRectF& frame, const QRect& geometry, Ov
     return view;
 }
 
+OverlayView* OverlayWindows::ready(const QRectF& frame, const QRect& geometry, OverlayKind kind)
+{
+    OverlayView* view = take(frame, geometry, kind);
+    kept.append({frame, kind, view});
+    return view;
+}
+
 void OverlayWindows::dropUntaken()
 {
     for (const Kept& window : kept)

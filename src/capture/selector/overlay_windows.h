@@ -28,6 +28,9 @@ public:
     // A hidden window of `kind` over the screen `frame` (global points, y up) at `geometry`
     // (Qt's global pixels): a kept one when there is one, else a new one.
     OverlayView* take(const QRectF& frame, const QRect& geometry, OverlayKind kind);
+    // The window that `take` will hand out for these, kept hidden until then: a kept one or
+    // a new one, to be made ready ahead of the opening.
+    OverlayView* ready(const QRectF& frame, const QRect& geometry, OverlayKind kind);
     // Ends what `take` handed out since: the windows not taken again (a screen gone, or a
     // window of the other kind) are closed for good.
     void dropUntaken();

@@ -107,18 +107,11 @@ void RegionSelector::open(bool startInWindowMode)
 {
     if (!finish || freezeForBackdrop(startInWindowMode))
         return;
-    const Preferences& settings = services.preferences;
-    const HintLook look = HintLook::forScheme(settings.colorScheme());
-    const QList<HintPart> hint = areaHint(hintState());
     for (const ScreenInfo& screen : services.capture.screens.screens()) {
         std::optional<QImage> backdrop = services.freeze.frozenImage(screen);
         const OverlayKind kind{.passive = passive, .opaque = backdrop.has_value()};
-        OverlayView* view =
-            keptWindows.take(screen.frame, toQtGlobal(screen.frame, services.capture.screens).toAlignedRect(), kind);
-        view->accent = color(settings.accent());
-        view->shade = settings.dimScreen() ? 0.32 : 0;
-        view->hint = hint;
-        view->look = look;
+        OverlayView* view = keptWindows.take(screen.frame, overlayGeometry(screen), kind);
+        dress(*view);
         view->backdrop = std::move(backdrop);
         view->show();
         windows << view;
@@ -153,6 +146,13 @@ bool RegionSelector::freezeForBackdrop(bool startInWindowMode)
     // Once per selection: a freeze that got no pictures opens the overlay without them.
     backdropFrozen = true;
     services.freeze.freezeScreens();
+    // While the screens are taken, the overlays that will show them get ready.
+    for (const ScreenInfo& screen : services.capture.screens.screens()) {
+        OverlayView* view =
+            keptWindows.ready(screen.frame, overlayGeometry(screen), {.passive = passive, .opaque = true});
+        dress(*view);
+        view->readyToShow();
+    }
     openWhenFrozen(startInWindowMode);
     return true;
 }
@@ -160,6 +160,20 @@ bool RegionSelector::freezeForBackdrop(bool startInWindowMode)
 void RegionSelector::openWhenFrozen(bool startInWindowMode)
 {
     services.freeze.whenSettled(this, [this, startInWindowMode] { open(startInWindowMode); });
+}
+
+void RegionSelector::dress(OverlayView& view) const
+{
+    const Preferences& settings = services.preferences;
+    view.accent = color(settings.accent());
+    view.shade = settings.dimScreen() ? 0.32 : 0;
+    view.hint = areaHint(hintState());
+    view.look = HintLook::forScheme(settings.colorScheme());
+}
+
+QRect RegionSelector::overlayGeometry(const ScreenInfo& screen) const
+{
+    return toQtGlobal(screen.frame, services.capture.screens).toAlignedRect();
 }
 
 std::optional<ScreenInfo> RegionSelector::screenContaining(QPointF point) const

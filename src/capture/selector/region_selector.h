@@ -130,12 +130,17 @@ public:
 
 private:
     std::optional<ScreenInfo> screenContaining(QPointF point) const;
+    // Gives an overlay the look of a new selection: accent, shade, hint line and scheme.
+    void dress(OverlayView& view) const;
+    // Where the overlay of `screen` lies, in Qt's global pixels.
+    QRect overlayGeometry(const ScreenInfo& screen) const;
     bool chipHit(QPointF point, std::optional<QRectF> (OverlayView::*chip)() const) const;
     void setHint(const QList<HintPart>& hint);
     void updateOverlays();
     bool ownApplicationActive() const;
     // Where nothing composites a clear overlay, the overlay shows a picture of the screens:
-    // takes it first and opens once it is there. False when the overlay may open now.
+    // takes it first, readies the overlays meanwhile and opens once it is there. False when
+    // the overlay may open now.
     bool freezeForBackdrop(bool startInWindowMode);
     void awaitDeactivation(QList<QPointer<OverlayView>> windows, std::function<void()> deliver, int triesLeft);
     void closeAndDeliver(const QList<QPointer<OverlayView>>& windows, std::function<void()> deliver);
