@@ -255,8 +255,7 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
     xcb_flush(xcb);
     // Each page of a new segment costs a fault on its first touch in each process. Taken
     // here while the server fills the segment, they are not waited for again by whoever
-    // reads the picture next.
-    // Small pictures are not worth a thread.
+    // reads the picture next; small pictures are not worth a thread.
     std::optional<std::thread> mapping;
     if (shared->size >= mappedAlongsideFrom)
         mapping.emplace([memory = shared->memory, size = shared->size] { mapEveryPage(memory, size); });
