@@ -6,6 +6,8 @@
 #include "panels/controls/styled_button.h"
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_chrome.h"
+#include "review/covering/covering_progress_model.h"
+#include "review/covering/covering_view.h"
 #include "review/page/long_shot_model.h"
 #include "review/page/long_shot_view.h"
 #include "review/recording/recording_model.h"
@@ -164,8 +166,8 @@ TEST_F(StatusPanelTest, theWholePagePanelShowsEachStage)
 }
 
 // Pictures for a person to look at: the recording panel recording and saving, the
-// whole-page panel taking and cut, in both looks.
-TEST_F(StatusPanelTest, savesPicturesOfBothPanels)
+// whole-page panel taking and cut, the covering panel starting and reading, in both looks.
+TEST_F(StatusPanelTest, savesPicturesOfTheStatusPanels)
 {
     const QDir folder = screenshotFolder();
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -196,6 +198,19 @@ TEST_F(StatusPanelTest, savesPicturesOfBothPanels)
                 folder.filePath(QStringLiteral("whole_page_%1_%2.png")
                                     .arg(stage.kind == Kind::cut ? QStringLiteral("cut") : QStringLiteral("taking"),
                                          lookName(scheme)))));
+        }
+        for (const int linesRead : {-1, 7}) {
+            auto* model = new CoveringProgressModel;
+            auto* view = new CoveringView(model, desktop.scheduler(), scheme);
+            model->setParent(view);
+            if (linesRead >= 0)
+                model->setProgress(linesRead, 18);
+            const auto panel = host(new PanelChrome(view), scheme);
+            const QImage picture = panel->grab().toImage();
+            EXPECT_GE(picture.width(), view->titleLabel()->sizeHint().width() + 16);
+            EXPECT_TRUE(picture.save(folder.filePath(
+                QStringLiteral("covering_%1_%2.png")
+                    .arg(linesRead < 0 ? QStringLiteral("starting") : QStringLiteral("reading"), lookName(scheme)))));
         }
     }
 }
