@@ -26,6 +26,8 @@ constexpr std::pair<quint64, quint32> modifierKeys[] = {
     {keyFlag::control, 125 /* KEY_LEFTMETA */},
 };
 
+constexpr quint64 heldModifiers = keyFlag::command | keyFlag::shift | keyFlag::option | keyFlag::control;
+
 bool isModifierKey(quint32 evdev)
 {
     constexpr quint32 rightHandModifiers[] = {97 /* KEY_RIGHTCTRL */, 54 /* KEY_RIGHTSHIFT */, 100 /* KEY_RIGHTALT */,
@@ -137,6 +139,10 @@ bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
         xcb_flush(connection);
         return taken;
     }
+    // A key the server lets go by itself, without modifiers, leaves nothing to send: a round
+    // trip now would only wait for the server's own release.
+    if (!heldKeys.contains(key) && (flags & heldModifiers) == 0)
+        return true;
     if (heldKeys.contains(key))
         fake(XCB_KEY_RELEASE, key);
     for (auto each = std::rbegin(modifierKeys); each != std::rend(modifierKeys); ++each)
