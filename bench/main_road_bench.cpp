@@ -366,6 +366,9 @@ void shortcutToOverlayPainted(benchmark::State& state)
             state.SkipWithError("the overlay never showed");
             break;
         }
+        // The shade shows as the overlay maps; the overlay takes the keyboard a moment later,
+        // long before a hand could press a key.
+        pause(100ms);
         x11.tapChord({}, x11.keycodeOf(XKB_KEY_Escape));
         x11.sync();
         if (!until([&] { return patchAt(x11, session->probe) == session->unshaded && !road.quorvel.coversScreen(); },

@@ -6,6 +6,7 @@
 #include "model/localized_text.h"
 #include "panels/typeface.h"
 #include "platform/key_codes.h"
+#include "platform/linux/x11/x11_window_shade.h"
 #include "platform/qt_key_events.h"
 
 #include <QBackingStore>
@@ -88,6 +89,15 @@ void OverlayView::readyToShow()
         drawHintLine(
             painter, hintWarmUpHeight, *hint, [](QRectF) {}, width(), 0, look);
     }
+}
+
+void OverlayView::showShaded()
+{
+    show();
+    // The frozen picture was taken a moment ago: it is what the window covers.
+    if (backdrop && madeAs.opaque && !selection)
+        if (const QWindow* window = windowHandle())
+            shadeWhatTheWindowCovers(*window, shade);
 }
 
 QPointF OverlayView::globalPoint(QPointF local) const

@@ -40,6 +40,9 @@ public:
 
     // Makes the window, its buffer and its hint line's fonts ready before it first shows.
     void readyToShow();
+    // Shows the window. Over a frozen picture the shade is on screen at once: the window
+    // system darkens the screen beneath while the first paint is still on its way.
+    void showShaded();
 
     QRectF screenFrame() const { return frame; }
     OverlayKind kind() const { return madeAs; }

@@ -113,7 +113,7 @@ void RegionSelector::open(bool startInWindowMode)
         OverlayView* view = keptWindows.take(screen.frame, overlayGeometry(screen), kind);
         dress(*view);
         view->backdrop = std::move(backdrop);
-        view->show();
+        view->showShaded();
         windows << view;
     }
     keptWindows.dropUntaken();
