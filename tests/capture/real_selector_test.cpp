@@ -103,6 +103,38 @@ protected:
         selector->open();
     }
 
+    // The colour the screen shows inside the red window.
+    std::optional<QColor> shownInRed() const
+    {
+        const DisplayShot spot{displayNumberOf(QStringLiteral("screen")), {}, QSize(1, 1), QRectF(550, 400, 1, 1)};
+        const ScreenCaptureResult<QImage> picture = screenCapture->capture(spot);
+        if (!std::holds_alternative<QImage>(picture))
+            return std::nullopt;
+        return std::get<QImage>(picture).pixelColor(0, 0);
+    }
+
+    static bool isDimmedRed(const std::optional<QColor>& shown)
+    {
+        const QColor dimmed(qRound(red.red() * 0.68), qRound(red.green() * 0.68), qRound(red.blue() * 0.68));
+        return shown && std::abs(shown->red() - dimmed.red()) <= 3 && std::abs(shown->green() - dimmed.green()) <= 3 &&
+            std::abs(shown->blue() - dimmed.blue()) <= 3;
+    }
+
+    // Starts the selector probe on the X server with these arguments after its report file.
+    QProcess* launchProbe(const QString& report, const QStringList& arguments)
+    {
+        QProcessEnvironment onX11;
+        onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return desktop->launch(QStringLiteral(QUORVEL_SELECTOR_PROBE), QStringList{report} + arguments, onX11);
+    }
+
+    static bool reported(const QString& report, const QString& line)
+    {
+        QFile file(report);
+        return file.open(QIODevice::ReadOnly) &&
+            QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(line);
+    }
+
     bool waitForFinish()
     {
         return RealDesktop::waitUntil([this] {
@@ -184,18 +216,7 @@ TEST_F(RealSelectorTest, escapeThroughTheGrabCancelsAndDropsTheFrozenPictures)
 // compositing manager blends it, the frozen picture painted opaque where nothing does.
 TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositingManager)
 {
-    const QColor dimmedRed(qRound(red.red() * 0.68), qRound(red.green() * 0.68), qRound(red.blue() * 0.68));
-    const DisplayShot spot{displayNumberOf(QStringLiteral("screen")), {}, QSize(1, 1), QRectF(550, 400, 1, 1)};
-    const auto shown = [&]() -> std::optional<QColor> {
-        const ScreenCaptureResult<QImage> picture = screenCapture->capture(spot);
-        if (!std::holds_alternative<QImage>(picture))
-            return std::nullopt;
-        return std::get<QImage>(picture).pixelColor(0, 0);
-    };
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
-            std::abs(a.blue() - b.blue()) <= 3;
-    };
+    const auto shown = [this] { return shownInRed(); };
     const xcb_atom_t selection = client->atom("_NET_WM_CM_S0");
     const auto composited = [&] {
         auto* owner = xcb_get_selection_owner_reply(client->connection,
@@ -223,25 +244,16 @@ TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositing
             SCOPED_TRACE(again ? "opened a second time" : "opened once");
             QTemporaryDir folder;
             const QString report = folder.filePath(QStringLiteral("report"));
-            QProcessEnvironment onX11;
-            onX11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            QStringList arguments{report};
-            if (again)
-                arguments << QStringLiteral("again");
-            QProcess* probe = desktop->launch(QStringLiteral(QUORVEL_SELECTOR_PROBE), arguments, onX11);
+            QProcess* probe = launchProbe(report, again ? QStringList{QStringLiteral("again")} : QStringList{});
             ASSERT_NE(probe, nullptr);
-            const auto reported = [&](const QString& line) {
-                QFile file(report);
-                return file.open(QIODevice::ReadOnly) &&
-                    QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(line);
-            };
-            ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(QStringLiteral("painted")); }))
+            ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(report, QStringLiteral("painted")); }))
                 << "the overlay never painted";
-            EXPECT_TRUE(reported(withCompositor ? QStringLiteral("opened clear") : QStringLiteral("opened opaque")));
+            EXPECT_TRUE(
+                reported(report, withCompositor ? QStringLiteral("opened clear") : QStringLiteral("opened opaque")));
             std::optional<QColor> last;
             EXPECT_TRUE(RealDesktop::waitUntil([&] {
                 last = shown();
-                return last && near(*last, dimmedRed);
+                return isDimmedRed(last);
             })) << "the screen shows "
                 << (last ? last->name().toStdString() : "nothing") << " under the overlay";
             desktop->end(probe);
@@ -252,6 +264,28 @@ TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositing
             ASSERT_TRUE(RealDesktop::waitUntil([&] { return !composited(); }));
         }
     }
+}
+
+// Without a compositing manager the frozen screen is shaded the moment the overlay maps,
+// not once its first frame has been drawn and sent: a first frame held back still leaves
+// the screen shaded. (That the frame then lays no second shade over it, the test above
+// shows.)
+TEST_F(RealSelectorTest, theShadeIsOnScreenBeforeTheOverlaysFirstFrame)
+{
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the red window is on screen";
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report"));
+    QProcess* probe = launchProbe(report, {QStringLiteral("stalled")});
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(report, QStringLiteral("unpainted")); }))
+        << "the overlay never came to its first paint";
+    const std::optional<QColor> beforeFirstFrame = shownInRed();
+    ASSERT_FALSE(reported(report, QStringLiteral("painted"))) << "the first paint was not held back long enough";
+    EXPECT_TRUE(isDimmedRed(beforeFirstFrame))
+        << "before the first frame the screen shows "
+        << (beforeFirstFrame ? beforeFirstFrame->name().toStdString() : "nothing");
+    desktop->end(probe);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the overlay is gone";
 }
 
 } // namespace

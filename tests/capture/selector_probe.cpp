@@ -1,7 +1,9 @@
 // Opens the area selector over the X server it is started on, the way the application does,
 // and reports to a file once every overlay has painted; with "again", once they have painted
-// a second time, after a first opening was cancelled (the windows are then kept hidden):
-//   selector_probe <report file> [again]
+// a second time, after a first opening was cancelled (the windows are then kept hidden);
+// with "stalled", the first paint of an overlay reports "unpainted" and is held back for a
+// while, so that what the screen shows before it can be read:
+//   selector_probe <report file> [again|stalled]
 
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
@@ -20,11 +22,40 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 using namespace quorvel;
 using test::PaintWatch;
 using test::report;
+
+namespace {
+
+// Holds back the first paint of any overlay.
+class FirstPaintStall final : public QObject {
+public:
+    explicit FirstPaintStall(QString path)
+        : path(std::move(path))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !stalled && dynamic_cast<OverlayView*>(watched)) {
+            stalled = true;
+            report(path, QStringLiteral("unpainted"));
+            QThread::msleep(1500);
+        }
+        return false;
+    }
+
+private:
+    QString path;
+    bool stalled = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,6 +79,9 @@ int main(int argc, char** argv)
     // With "again" the first opening is cancelled once it has painted, and only the second,
     // over the kept windows once they have let go of their buffers, is reported.
     bool reopen = argc > 2 && qstrcmp(argv[2], "again") == 0;
+    FirstPaintStall stall(path);
+    if (argc > 2 && qstrcmp(argv[2], "stalled") == 0)
+        application.installEventFilter(&stall);
     using namespace std::chrono_literals;
     RegionSelector selector(SelectorServices{context,
                                              freeze,

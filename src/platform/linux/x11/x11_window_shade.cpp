@@ -37,7 +37,8 @@ std::optional<xcb_render_pictformat_t> formatOfVisual(xcb_connection_t* connecti
 
 void shadeWhatTheWindowCovers(const QWindow& window, qreal alpha)
 {
-    if (alpha <= 0 || !window.isVisible() || !window.handle() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (alpha <= 0 || !window.isVisible() || !window.handle() ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
