@@ -11,7 +11,7 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
-using Status = VideoPlayer::Status;
+using PlayerStatus = VideoPlayer::Status;
 
 // A movie whose pictures the test decodes by hand: `decode` queues the next ones as the
 // real decoder's thread would, and a seek restarts at the picture on screen at that time.
@@ -111,10 +111,10 @@ TEST_F(PacedVideoPlayerTest, showsEachPictureWhenItsTimeComesAndPausesAtTheEnd)
     EXPECT_EQ(shown(), -1);
     movie->decode();
     EXPECT_EQ(shown(), 0) << "the first picture shows before playing";
-    EXPECT_EQ(player->status(), Status::paused);
+    EXPECT_EQ(player->status(), PlayerStatus::paused);
 
     player->play();
-    EXPECT_EQ(player->status(), Status::playing);
+    EXPECT_EQ(player->status(), PlayerStatus::playing);
     const struct {
         Scheduler::Duration by;
         int picture;
@@ -124,13 +124,13 @@ TEST_F(PacedVideoPlayerTest, showsEachPictureWhenItsTimeComesAndPausesAtTheEnd)
         time.advance(step.by);
         EXPECT_EQ(shown(), step.picture) << step.position;
         EXPECT_NEAR(player->position(), step.position, 1e-9);
-        EXPECT_EQ(player->status(), Status::playing) << step.position;
+        EXPECT_EQ(player->status(), PlayerStatus::playing) << step.position;
     }
     const qsizetype before = statusChanges();
     time.advance(150ms);
-    EXPECT_EQ(player->status(), Status::playing) << "the last picture stays up until the movie's length";
+    EXPECT_EQ(player->status(), PlayerStatus::playing) << "the last picture stays up until the movie's length";
     time.advance(100ms);
-    EXPECT_EQ(player->status(), Status::paused);
+    EXPECT_EQ(player->status(), PlayerStatus::paused);
     EXPECT_EQ(statusChanges(), before + 1);
     EXPECT_EQ(player->position(), 2.0) << "at the end, so that the next play starts again";
     EXPECT_EQ(shown(), 3);
@@ -144,7 +144,7 @@ TEST_F(PacedVideoPlayerTest, picturesDecodedTooLateAreSkipped)
     player->play();
     time.advance(1200ms);
     EXPECT_EQ(shown(), 0);
-    EXPECT_EQ(player->status(), Status::playing) << "it waits for the decoder";
+    EXPECT_EQ(player->status(), PlayerStatus::playing) << "it waits for the decoder";
     movie->decode();
     EXPECT_EQ(shown(), 2) << "the picture due now, not the one that is late";
     time.advance(400ms);
@@ -158,7 +158,7 @@ TEST_F(PacedVideoPlayerTest, pausingHoldsThePlaceAndPlayingGoesOnFromIt)
     player->play();
     time.advance(700ms);
     player->pause();
-    EXPECT_EQ(player->status(), Status::paused);
+    EXPECT_EQ(player->status(), PlayerStatus::paused);
     time.advance(5s);
     EXPECT_NEAR(player->position(), 0.7, 1e-9);
     EXPECT_EQ(shown(), 1);
@@ -204,7 +204,7 @@ TEST_F(PacedVideoPlayerTest, aFailedDecoderStopsThePlayerWithItsReason)
     time.advance(600ms);
     movie->fail();
     time.advance(100ms);
-    EXPECT_EQ(player->status(), Status::paused);
+    EXPECT_EQ(player->status(), PlayerStatus::paused);
     EXPECT_EQ(player->error(), QStringLiteral("The movie could not be decoded."));
     EXPECT_EQ(shown(), 1) << "the last picture stays";
 }
@@ -215,7 +215,7 @@ TEST_F(PacedVideoPlayerTest, aMovieOfUnknownLengthEndsOnItsLastPicture)
     movie->decode();
     player->play();
     time.advance(1100ms);
-    EXPECT_EQ(player->status(), Status::paused);
+    EXPECT_EQ(player->status(), PlayerStatus::paused);
     EXPECT_EQ(shown(), 2);
     EXPECT_GE(player->position(), 1.0);
 }

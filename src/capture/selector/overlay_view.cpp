@@ -7,6 +7,7 @@
 #include "panels/typeface.h"
 #include "platform/key_codes.h"
 #include "platform/linux/x11/x11_window_shade.h"
+#include "platform/memory_pages.h"
 #include "platform/qt_key_events.h"
 
 #include <QBackingStore>
@@ -76,10 +77,12 @@ void OverlayView::readyToShow()
     if (QBackingStore* buffer = backingStore()) {
         if (buffer->size() != size())
             buffer->resize(size());
-        // The first write to each page of a new buffer costs a fault: taken here, not by the
-        // first paint. Black, as the first paint covers it all.
-        if (QPaintDevice* device = buffer->paintDevice(); device && device->devType() == QInternal::Image)
-            static_cast<QImage*>(device)->fill(0);
+        // Each page of a new buffer costs a fault on its first write: all are mapped here at
+        // once instead, not one by one by the first paint.
+        if (QPaintDevice* device = buffer->paintDevice(); device && device->devType() == QInternal::Image) {
+            auto* image = static_cast<QImage*>(device);
+            mapPagesNow(image->bits(), size_t(image->sizeInBytes()), FirstUse::writing);
+        }
     }
     // The hint line's first drawing loads its fonts and symbols.
     if (hint && !hint->isEmpty()) {

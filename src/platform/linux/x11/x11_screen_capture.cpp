@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_screen_capture.h"
 
 #include "platform/linux/x11/x11_display.h"
+#include "platform/memory_pages.h"
 #include "platform/window_list.h"
 
 #include <QMutexLocker>
@@ -65,21 +66,6 @@ ScreenCaptureError failure(const char* text)
 QImage::Format formatOfDepth(uint8_t depth)
 {
     return depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-}
-
-constexpr size_t mappedAlongsideFrom = 1 << 20;
-
-// Reads one byte of every page of `memory`, the last page first: the server writes from the
-// first, so the two meet halfway instead of queueing for the same pages. Never writes.
-void mapEveryPage(const uchar* memory, size_t size)
-{
-    const auto* bytes = static_cast<const volatile uchar*>(memory);
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    for (size_t offset = (size - 1) / page * page;; offset -= page) {
-        (void)bytes[offset];
-        if (offset == 0)
-            break;
-    }
 }
 
 } // namespace
@@ -253,15 +239,10 @@ QImage X11ScreenCapture::Connection::grabShared(xcb_drawable_t drawable, const Q
     const auto asked = xcb_shm_get_image(xcb, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
                                          uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared->segment, 0);
     xcb_flush(xcb);
-    // Each page of a new segment costs a fault on its first touch in each process. Taken
-    // here while the server fills the segment, they are not waited for again by whoever
-    // reads the picture next; small pictures are not worth a thread.
-    std::optional<std::thread> mapping;
-    if (shared->size >= mappedAlongsideFrom)
-        mapping.emplace([memory = shared->memory, size = shared->size] { mapEveryPage(memory, size); });
+    // While the server fills the segment: mapped at once, its pages cost no fault each when
+    // the picture is read, and the server finds them made.
+    mapPagesNow(shared->memory, shared->size, FirstUse::reading);
     const auto reply = X11Reply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(xcb, asked, nullptr));
-    if (mapping)
-        mapping->join();
     if (!reply)
         return {};
     uchar* memory = shared->memory;
