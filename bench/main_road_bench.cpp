@@ -332,6 +332,10 @@ OverlaySession* overlaySession(benchmark::State& state)
     // Inside the sheet's white margin, away from the pointer and the selector's hint.
     made->probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
     x11.click(road.sheet->topLeft() + QPoint(10, 10));
+    // The first key from the test extension's own keyboard makes every client load the
+    // keymap anew, as a switch between keyboards does; a user's shortcut comes from the
+    // keyboard that typed last. So that switch is made here, not by the first open.
+    x11.tapChord({}, x11.keycodeOf(XKB_KEY_Shift_L));
     // Past the application's start, as a user takes a first screenshot seconds after it.
     pause(3s);
     made->unshaded = patchAt(x11, made->probe);
