@@ -319,16 +319,8 @@ OverlaySession* overlaySession(benchmark::State& state)
         return nullptr;
     }
     X11TestClient& x11 = road.quorvel.x11();
-    // A fresh virtual X server has never drawn most of its screen, and the first drawing to
-    // each part of it costs the server more than all later ones; a real display has been
-    // drawn over long before. So the screen is covered once, here, not by the first open.
-    const xcb_window_t cover = x11.create(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight), true);
-    const uint32_t grey[] = {0x808080};
-    xcb_change_window_attributes(x11.connection, cover, XCB_CW_BACK_PIXEL, grey);
-    x11.map(cover);
-    x11.sync();
-    xcb_destroy_window(x11.connection, cover);
-    x11.sync();
+    // Here, not by the first open.
+    x11.drawOverOnce(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight));
     // Inside the sheet's white margin, away from the pointer and the selector's hint.
     made->probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
     x11.click(road.sheet->topLeft() + QPoint(10, 10));

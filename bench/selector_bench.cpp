@@ -16,6 +16,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_screens.h"
 #include "support/bare_x_server.h"
+#include "support/x11_test_client.h"
 
 #include "repeated_runs.h"
 
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     std::unique_ptr<Session> running;
     std::unique_ptr<QApplication> application;
     if (!server.display().isEmpty()) {
+        // Here, not by the first open.
+        test::X11TestClient(server.display()).drawOverOnce(QRect(0, 0, screenWidth, screenHeight));
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", server.display());
         application = std::make_unique<QApplication>(argc, argv);

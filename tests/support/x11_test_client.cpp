@@ -28,6 +28,17 @@ xcb_window_t X11TestClient::create(QRect geometry, bool overrideRedirect)
     return window;
 }
 
+void X11TestClient::drawOverOnce(QRect area)
+{
+    const xcb_window_t cover = create(area, true);
+    const uint32_t grey[] = {0x808080};
+    xcb_change_window_attributes(connection, cover, XCB_CW_BACK_PIXEL, grey);
+    map(cover);
+    sync();
+    xcb_destroy_window(connection, cover);
+    sync();
+}
+
 void X11TestClient::map(xcb_window_t window)
 {
     xcb_map_window(connection, window);

@@ -52,6 +52,10 @@ public:
 
     // After one round trip the server has done everything asked before it.
     void sync();
+    // Draws over `area` of the screen once. A fresh virtual X server has never drawn most of
+    // its screen, and the first drawing to each part of it costs the server more than all
+    // later ones; a real display has been drawn over long before.
+    void drawOverOnce(QRect area);
 
     xcb_connection_t* const connection;
     xcb_window_t root = XCB_NONE;
