@@ -137,12 +137,13 @@ int main(int argc, char** argv)
     std::unique_ptr<Session> running;
     std::unique_ptr<QApplication> application;
     if (!server.display().isEmpty()) {
-        // Here, not by the first open.
-        test::X11TestClient(server.display()).drawOverOnce(QRect(0, 0, screenWidth, screenHeight));
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", server.display());
         application = std::make_unique<QApplication>(argc, argv);
         running = std::make_unique<Session>(server.display());
+        // Here, not by the first open. After the application has connected: the server
+        // forks a helper then, and each page of its screen costs a copy on its next write.
+        test::X11TestClient(server.display()).drawOverOnce(QRect(0, 0, screenWidth, screenHeight));
         session = running.get();
     }
     benchmark::Initialize(&argc, argv);
