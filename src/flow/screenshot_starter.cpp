@@ -136,6 +136,7 @@ void ScreenshotStarter::openSelector(SelectorOpening opening)
 
     services.freeze.discard();
     services.capture.shareableContent.prefetch();
+    selector.freezeAhead();
 
     selector.markupHint = opening.markupHint;
     selector.onWindow = std::move(opening.onWindow);
@@ -150,7 +151,8 @@ void ScreenshotStarter::openSelector(SelectorOpening opening)
     if (services.ownMenuOpen && services.ownMenuOpen() && selector.startTap()) {
         selector.overOwnMenu = true;
         selector.open(window);
-        services.freeze.freezeScreens();
+        if (!selector.freezesBackdrop())
+            services.freeze.freezeScreens();
         return;
     }
     if (menuOpen() && selector.startTap()) {
@@ -166,7 +168,8 @@ void ScreenshotStarter::openSelector(SelectorOpening opening)
         return;
     }
     if (menuOpen()) {
-        services.freeze.freezeScreens();
+        if (!selector.freezesBackdrop())
+            services.freeze.freezeScreens();
         selector.openWhenFrozen(window);
         return;
     }

@@ -53,26 +53,41 @@ TEST_F(ScreenshotStarterTest, opensSoThatAnOpenMenuStaysVisible)
         {"another menu, no tap: frozen first", false, true, true, false, false, true},
         {"no menu", false, false, false, false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ownMenu = c.ownMenu;
-        std::optional<WindowInfo> menu;
-        if (c.otherMenu)
-            menu = desktop.windows().open(editor, QRectF(120, 120, 200, 300), std::nullopt, WindowLayer::popUpMenu);
-        desktop.grabs().setHeldElsewhere(c.tapRefused);
-        starter.start(false, false);
-        settle();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(selector.isOpen());
-        EXPECT_EQ(selector.isPassive(), c.passive);
-        EXPECT_EQ(selector.overOwnMenu, c.overOwnMenu);
-        freeze.pendingTask().waitForFinished();
-        EXPECT_EQ(freeze.hasImages(), c.frozen);
-        selector.cancel();
-        settle();
-        if (menu)
-            desktop.windows().close(menu->number);
-        freeze.discard();
+    for (const bool composited : {true, false}) {
+        // Without a compositor every overlay shows a picture of the screens, menu or not.
+        desktop.screenPictures().setShowsTranslucency(composited);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (composited ? ", composited" : ", nothing composites"));
+            ownMenu = c.ownMenu;
+            std::optional<WindowInfo> menu;
+            if (c.otherMenu)
+                menu = desktop.windows().open(editor, QRectF(120, 120, 200, 300), std::nullopt, WindowLayer::popUpMenu);
+            desktop.grabs().setHeldElsewhere(c.tapRefused);
+            const int asked = desktop.screenPictures().shareableContentRequests();
+            starter.start(false, false);
+            settle();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(selector.isOpen());
+            EXPECT_EQ(selector.isPassive(), c.passive);
+            EXPECT_EQ(selector.overOwnMenu, c.overOwnMenu);
+            freeze.pendingTask().waitForFinished();
+            EXPECT_EQ(freeze.hasImages(), c.frozen || !composited);
+            // Besides the content fetched ahead for the capture, each freeze lists it once: a
+            // second freeze would leave the first's pictures unused, and the overlay that
+            // waited for them without a picture.
+            EXPECT_EQ(desktop.screenPictures().shareableContentRequests() - asked,
+                      1 + ((c.frozen || !composited) ? 1 : 0));
+            if (!composited) {
+                ASSERT_TRUE(waitUntil([this] { return !selector.overlays().isEmpty(); }));
+                for (const OverlayView* view : selector.overlays())
+                    EXPECT_TRUE(view->backdrop.has_value()) << "an overlay without a picture shows black";
+            }
+            selector.cancel();
+            settle();
+            if (menu)
+                desktop.windows().close(menu->number);
+            freeze.discard();
+        }
     }
 }
 

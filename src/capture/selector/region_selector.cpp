@@ -78,7 +78,7 @@ void RegionSelector::prepare()
     previousApp = services.workspace.frontmostApplication();
     passive = false;
     launcher.reset();
-    backdropFrozen = false;
+    backdrop = Backdrop::notFrozen;
 }
 
 bool RegionSelector::startTap()
@@ -139,13 +139,31 @@ void RegionSelector::open(bool startInWindowMode)
         toggleWindowMode();
 }
 
+bool RegionSelector::needsFrozenBackdrop() const
+{
+    return backdrop == Backdrop::notFrozen && !services.capture.screenCapture.showsTranslucency() &&
+        !services.freeze.hasImages();
+}
+
+void RegionSelector::freezeAhead()
+{
+    if (!needsFrozenBackdrop())
+        return;
+    backdrop = Backdrop::freezingAhead;
+    services.freeze.freezeScreens();
+}
+
 bool RegionSelector::freezeForBackdrop(bool startInWindowMode)
 {
-    if (backdropFrozen || services.capture.screenCapture.showsTranslucency() || services.freeze.hasImages())
+    if (backdrop == Backdrop::notFrozen) {
+        if (!needsFrozenBackdrop())
+            return false;
+        services.freeze.freezeScreens();
+    } else if (backdrop == Backdrop::frozen) {
         return false;
+    }
     // Once per selection: a freeze that got no pictures opens the overlay without them.
-    backdropFrozen = true;
-    services.freeze.freezeScreens();
+    backdrop = Backdrop::frozen;
     // While the screens are taken, the overlays that will show them get ready.
     for (const ScreenInfo& screen : services.capture.screens.screens()) {
         OverlayView* view =

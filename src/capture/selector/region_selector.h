@@ -92,6 +92,12 @@ public:
 
     // Passive mode: input comes from the selection tap, other applications stay active.
     bool startTap();
+    // Where nothing composites a clear overlay, starts taking the picture of the screens that
+    // the overlay will show, so that it is taken while the opening's other work runs; the
+    // opening then waits for it.
+    void freezeAhead();
+    // Whether this selection takes the picture of the screens for its overlay itself.
+    bool freezesBackdrop() const { return backdrop != Backdrop::notFrozen; }
     void open(bool startInWindowMode = false);
     // Opens once the pending screen freeze has ended.
     void openWhenFrozen(bool startInWindowMode = false);
@@ -139,9 +145,11 @@ private:
     void updateOverlays();
     bool ownApplicationActive() const;
     // Where nothing composites a clear overlay, the overlay shows a picture of the screens:
-    // takes it first, readies the overlays meanwhile and opens once it is there. False when
-    // the overlay may open now.
+    // takes it first (unless it is being taken ahead), readies the overlays meanwhile and
+    // opens once it is there. False when the overlay may open now.
     bool freezeForBackdrop(bool startInWindowMode);
+    // Whether this selection is still to take a picture of the screens for its overlay.
+    bool needsFrozenBackdrop() const;
     void awaitDeactivation(QList<QPointer<OverlayView>> windows, std::function<void()> deliver, int triesLeft);
     void closeAndDeliver(const QList<QPointer<OverlayView>>& windows, std::function<void()> deliver);
 
@@ -149,7 +157,8 @@ private:
     SelectionTap tap;
     OverlayWindows keptWindows;
     QList<QPointer<OverlayView>> windows;
-    bool backdropFrozen = false;
+    enum class Backdrop { notFrozen, freezingAhead, frozen };
+    Backdrop backdrop = Backdrop::notFrozen;
     std::optional<RegionDrag> drag;
     std::optional<ScreenInfo> startScreen;
     std::optional<QRectF> selection;
