@@ -45,7 +45,8 @@ protected:
         if (event->type() == QEvent::Paint && !stalled && dynamic_cast<OverlayView*>(watched)) {
             stalled = true;
             report(path, QStringLiteral("unpainted"));
-            QThread::msleep(1500);
+            // Long enough for a test on a busy machine to look at the screen meanwhile.
+            QThread::msleep(3000);
         }
         return false;
     }
