@@ -2,6 +2,7 @@
 
 #include "model/history/handoffs_folder.h"
 #include "model/settings/preferences.h"
+#include "platform/linux/ffmpeg_movie_reading.h"
 #include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "shown_region_frame.h"
@@ -20,7 +21,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -39,36 +42,73 @@ void keepRunning(std::chrono::milliseconds time)
     RealDesktop::waitUntil([] { return false; }, time);
 }
 
+// When the movie's stream of `type` starts and ends, in seconds.
+struct Span {
+    double start = 0;
+    double end = 0;
+};
+
 // Whether the movie holds a stream of `type`.
 bool hasStream(const QString& path, AVMediaType type)
 {
-    AVFormatContext* movie = nullptr;
-    if (avformat_open_input(&movie, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return false;
-    const bool found =
-        avformat_find_stream_info(movie, nullptr) >= 0 && av_find_best_stream(movie, type, -1, -1, nullptr, 0) >= 0;
-    avformat_close_input(&movie);
-    return found;
+    const ffmpeg::Input movie = ffmpeg::openMovie(path);
+    return movie && av_find_best_stream(movie.get(), type, -1, -1, nullptr, 0) >= 0;
 }
 
-// When the first packet of the movie's stream of `type` starts, in seconds; none without one.
-std::optional<double> firstPacketTime(const QString& path, AVMediaType type)
+// The span of the packets of the movie's stream of `type`; none without one.
+std::optional<Span> packetSpan(const QString& path, AVMediaType type)
 {
-    AVFormatContext* movie = nullptr;
-    if (avformat_open_input(&movie, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    const ffmpeg::Input movie = ffmpeg::openMovie(path);
+    const int index = movie ? av_find_best_stream(movie.get(), type, -1, -1, nullptr, 0) : -1;
+    if (index < 0)
         return std::nullopt;
-    const int index =
-        avformat_find_stream_info(movie, nullptr) >= 0 ? av_find_best_stream(movie, type, -1, -1, nullptr, 0) : -1;
-    std::optional<double> start;
-    AVPacket* packet = av_packet_alloc();
-    while (index >= 0 && packet && !start && av_read_frame(movie, packet) >= 0) {
-        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE)
-            start = double(packet->pts) * av_q2d(movie->streams[index]->time_base);
-        av_packet_unref(packet);
+    const double unit = av_q2d(movie->streams[index]->time_base);
+    std::optional<Span> span;
+    const ffmpeg::Packet packet(av_packet_alloc());
+    while (av_read_frame(movie.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
+            const Span seen{double(packet->pts) * unit, double(packet->pts + packet->duration) * unit};
+            span = span ? Span{std::min(span->start, seen.start), std::max(span->end, seen.end)} : seen;
+        }
+        av_packet_unref(packet.get());
     }
-    av_packet_free(&packet);
-    avformat_close_input(&movie);
-    return start;
+    return span;
+}
+
+// The root mean square of the movie's sound over its last `seconds`, full scale 1.
+double loudnessOfTheEnd(const QString& path, double seconds)
+{
+    const ffmpeg::Input movie = ffmpeg::openMovie(path);
+    const int index = movie ? av_find_best_stream(movie.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) : -1;
+    if (index < 0)
+        return 0;
+    const ffmpeg::Codec decoder = ffmpeg::openDecoder(*movie->streams[index]);
+    const ffmpeg::Packet packet(av_packet_alloc());
+    const ffmpeg::Frame frame(av_frame_alloc());
+    std::vector<float> samples; // the first channel's
+    const auto takeFrames = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            if (frame->format == AV_SAMPLE_FMT_FLTP) {
+                const auto* first = reinterpret_cast<const float*>(frame->extended_data[0]);
+                samples.insert(samples.end(), first, first + frame->nb_samples);
+            }
+            av_frame_unref(frame.get());
+        }
+    };
+    while (decoder && av_read_frame(movie.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+            takeFrames();
+        av_packet_unref(packet.get());
+    }
+    if (decoder) {
+        avcodec_send_packet(decoder.get(), nullptr);
+        takeFrames();
+    }
+    const std::size_t count = std::min(samples.size(), std::size_t(seconds * 48000));
+    double sum = 0;
+    for (std::size_t at = samples.size() - count; at < samples.size(); ++at)
+        sum += double(samples[at]) * samples[at];
+    return count == 0 ? 0 : std::sqrt(sum / double(count));
 }
 
 // An area recorder on a real X server: the screen as the application sees it, our settings
@@ -270,10 +310,13 @@ TEST_F(AreaRecorderDesktopTest, AFramedAreaIsRecordedAsItShowsWithItsSoundFromTh
                     << " where the screen shows " << colour.name().toStdString();
             }
         }
-        const std::optional<double> firstPicture = firstPacketTime(movie, AVMEDIA_TYPE_VIDEO);
-        const std::optional<double> firstSound = firstPacketTime(movie, AVMEDIA_TYPE_AUDIO);
-        ASSERT_TRUE(firstPicture && firstSound) << "the movie has pictures and sound";
-        EXPECT_NEAR(*firstSound, *firstPicture, 0.1) << "the sound starts with the first picture";
+        const std::optional<Span> picture = packetSpan(movie, AVMEDIA_TYPE_VIDEO);
+        const std::optional<Span> heard = packetSpan(movie, AVMEDIA_TYPE_AUDIO);
+        ASSERT_TRUE(picture && heard) << "the movie has pictures and sound";
+        EXPECT_NEAR(heard->start, picture->start, 0.1) << "the sound starts with the first picture";
+        EXPECT_NEAR(heard->end, picture->end, 0.05) << "the sound ends with the last picture";
+        // The tone plays on past the stop: the sound's end holds it, not silence.
+        EXPECT_GT(loudnessOfTheEnd(movie, 0.25), 0.1);
     }
 }
 

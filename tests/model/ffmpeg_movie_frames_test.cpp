@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +132,35 @@ TEST_F(FfmpegMovieFramesTest, filesThatAreNoMovieSayWhy)
         EXPECT_FALSE(decoders.open(example.path, error)) << example.path.toStdString();
         EXPECT_EQ(error, example.error) << example.path.toStdString();
     }
+}
+
+// Pictures are converted by libswscale, whose vector code writes a line in blocks of 16
+// pixels, past the end of a line of another width. FFmpeg's code is not instrumented, so
+// the pictures are decoded in a process of the probe's own under the C library's heap
+// checks, which stop it at the free of a buffer written past its end.
+TEST_F(FfmpegMovieFramesTest, picturesOfAnyWidthAreWrittenWithinTheirMemory)
+{
+    const QList<QSize> sizes = {QSize(1400, 768), QSize(1038, 600), QSize(24, 16), QSize(1366, 768)};
+    QStringList movies;
+    QStringList expected;
+    for (const QSize& size : sizes) {
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(Qt::magenta);
+        const QString path = folder.filePath(QStringLiteral("%1x%2.mp4").arg(size.width()).arg(size.height()));
+        ASSERT_TRUE(test::writeTestMovie(path, {frame, frame}, 2)) << path.toStdString();
+        movies.append(path);
+        expected.append(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral("libc_malloc_debug.so.0"));
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.check=3"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(QUORVEL_MOVIE_PICTURE_PROBE), movies);
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromLatin1(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 } // namespace

@@ -32,6 +32,23 @@ int clockwiseDegrees(const AVStream& stream)
     return ((quarters % 4) + 4) % 4 * 90;
 }
 
+// libswscale's vector code writes lines in whole blocks of 16 pixels, up to 64 bytes past
+// a line's end: the lines it writes are that long, and FFmpeg pads the buffer's end.
+constexpr int wholeVectorLines = 64;
+
+// The frame's pixels as a picture, without a copy: the picture keeps the frame.
+QImage imageOwning(Frame pixels)
+{
+    AVFrame* const frame = pixels.release();
+    return QImage(
+        frame->data[0], frame->width, frame->height, frame->linesize[0], QImage::Format_RGB32,
+        [](void* owned) {
+            auto* done = static_cast<AVFrame*>(owned);
+            av_frame_free(&done);
+        },
+        frame);
+}
+
 int64_t startOf(const AVStream& stream)
 {
     return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
@@ -91,13 +108,16 @@ QImage toImage(const AVFrame& frame, const AVStream& stream, QSize bounds)
 
     Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), target.width(),
                                  target.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scaler)
+    Frame pixels(av_frame_alloc());
+    if (!scaler || !pixels)
         return {};
-    QImage image(target, QImage::Format_RGB32);
-    uint8_t* const planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
+    pixels->format = AV_PIX_FMT_RGB32;
+    pixels->width = target.width();
+    pixels->height = target.height();
+    if (av_frame_get_buffer(pixels.get(), wholeVectorLines) < 0 ||
+        sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, pixels->data, pixels->linesize) <= 0)
         return {};
+    const QImage image = imageOwning(std::move(pixels));
     return turn == 0 ? image : image.transformed(QTransform().rotate(turn));
 }
 

@@ -241,7 +241,7 @@ private:
         std::thread recordingSound;
         if (sound)
             recordingSound = std::thread([this, &soundEnd] {
-                soundEnd = sound->run(stopping);
+                soundEnd = sound->run(stopping, startMicros, pictureEnd);
                 if (*soundEnd)
                     stopping = true; // a movie whose sound broke off ends there
             });
@@ -264,6 +264,8 @@ private:
                 stopping = true;
             }
         }
+        // The sound runs on to the end of the last picture, which lasts a frame.
+        pictureEnd = av_rescale_q(lastPts + 1, encoder->time_base, {1, 1000000});
         if (!failure && !encodeAndWrite(*encoder, nullptr, *writer, *stream))
             failure = QStringLiteral("The picture could not be encoded.");
         if (recordingSound.joinable())
@@ -301,6 +303,7 @@ private:
     PictureQueue pictures;
     std::atomic<bool> stopping = false;
     int64_t startMicros = 0;
+    std::atomic<int64_t> pictureEnd = -1; // microseconds after the start; negative until known
     std::optional<QString> grabFailure; // written by the grabber, read after it closed the queue
 
     Input grabber;

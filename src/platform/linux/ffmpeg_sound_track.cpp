@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavdevice/avdevice.h>
+#include <libavutil/time.h>
 }
 
 namespace quorvel::ffmpeg {
@@ -12,6 +13,15 @@ constexpr int sampleRate = 48000;
 constexpr int channels = 2;
 // About 50 ms of 16-bit stereo: short enough that a stop is heard at once.
 constexpr const char* fragmentBytes = "9600";
+// Sound that first arrives within this time of the start was there from the start.
+constexpr int64_t startSlackMicros = 100000;
+// How long the sound may lag the picture's end before the rest is filled with silence.
+constexpr int64_t lateSoundMicros = 500000;
+
+int64_t samplesIn(int64_t micros)
+{
+    return av_rescale(micros, sampleRate, 1000000);
+}
 
 Input openSource(const QString& name, QString& error)
 {
@@ -85,8 +95,7 @@ std::unique_ptr<SoundTrack> SoundTrack::open(const QString& name, MovieWriter& w
                         sampleRate, 0, nullptr);
     track->resampler.reset(resampler);
     track->queued.reset(av_audio_fifo_alloc(encoder.sample_fmt, channels, sampleRate));
-    track->frame.reset(av_frame_alloc());
-    if (!resampler || swr_init(resampler) < 0 || !track->queued || !track->frame) {
+    if (!resampler || swr_init(resampler) < 0 || !track->queued) {
         error = QStringLiteral("The sound converter could not start.");
         return nullptr;
     }
@@ -94,52 +103,106 @@ std::unique_ptr<SoundTrack> SoundTrack::open(const QString& name, MovieWriter& w
     return track;
 }
 
-std::optional<QString> SoundTrack::run(const std::atomic<bool>& stopping)
+std::optional<QString> SoundTrack::run(const std::atomic<bool>& stopping, int64_t startMicros,
+                                       const std::atomic<int64_t>& pictureEnd)
 {
     Packet packet(av_packet_alloc());
     if (!packet)
         return QStringLiteral("Out of memory.");
+    const auto sinceStart = [startMicros] { return av_gettime() - startMicros; };
     std::optional<QString> failure;
-    std::vector<uint8_t*> converted(channels, nullptr);
-    while (!stopping && !failure) {
+    std::optional<int64_t> stopSeen;
+    bool first = true;
+    while (!failure) {
+        if (stopping) {
+            const int64_t end = pictureEnd;
+            stopSeen = stopSeen.value_or(sinceStart());
+            // The sound for the last picture is a fragment away once it flows; a monitor
+            // that has given nothing yet gives nothing in time.
+            if (end >= 0 ? first || placed() >= samplesIn(end) || sinceStart() > end + lateSoundMicros
+                         : sinceStart() > *stopSeen + lateSoundMicros)
+                break;
+        }
         const int read = av_read_frame(source.get(), packet.get());
         if (read < 0) {
             failure = QStringLiteral("The sound stopped: %1").arg(describe(read));
             break;
         }
         const int samples = packet->size / (channels * 2);
-        uint8_t** planes = nullptr;
-        if (av_samples_alloc_array_and_samples(&planes, nullptr, channels, samples, encoder->sample_fmt, 0) < 0) {
+        if (std::exchange(first, false)) {
+            const int64_t silent = samplesIn(sinceStart()) - samples;
+            if (silent > samplesIn(startSlackMicros) && !queueSilence(silent)) {
+                failure = QStringLiteral("The sound could not be encoded.");
+                break;
+            }
+        }
+        const Frame converted = blankFrame(samples);
+        if (!converted) {
             failure = QStringLiteral("Out of memory.");
             break;
         }
         const uint8_t* input = packet->data;
-        const int made = swr_convert(resampler.get(), planes, samples, &input, samples);
-        if (made > 0)
-            av_audio_fifo_write(queued.get(), reinterpret_cast<void**>(planes), made);
-        av_freep(&planes[0]);
-        av_freep(&planes);
+        const int made = swr_convert(resampler.get(), converted->data, samples, &input, samples);
         av_packet_unref(packet.get());
-        if (!encodeQueued(false))
+        if (made > 0 && av_audio_fifo_write(queued.get(), reinterpret_cast<void**>(converted->data), made) < made)
+            failure = QStringLiteral("Out of memory.");
+        else if (!encodeQueued())
             failure = QStringLiteral("The sound could not be encoded.");
     }
-    if (!encodeQueued(true) && !failure)
+    // A broken sound ends where it broke; else it ends with the picture, silent where
+    // nothing came in time.
+    const int64_t end = pictureEnd;
+    const int64_t endAt = failure || end < 0 ? placed() : samplesIn(end);
+    if ((!queueSilence(endAt - placed()) || !encodeQueued(endAt)) && !failure)
         failure = QStringLiteral("The sound could not be encoded.");
     return failure;
 }
 
-// Encodes whole frames from the queue; when draining also the rest, then empties the encoder.
-bool SoundTrack::encodeQueued(bool draining)
+Frame SoundTrack::blankFrame(int samples) const
+{
+    Frame frame(av_frame_alloc());
+    if (!frame)
+        return {};
+    frame->nb_samples = samples;
+    frame->format = encoder->sample_fmt;
+    frame->sample_rate = sampleRate;
+    if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+        return {};
+    return frame;
+}
+
+int64_t SoundTrack::placed() const
+{
+    return nextPts + av_audio_fifo_size(queued.get());
+}
+
+bool SoundTrack::queueSilence(int64_t samples)
+{
+    constexpr int chunk = 4096;
+    const Frame silence = blankFrame(chunk);
+    if (!silence)
+        return false;
+    av_samples_set_silence(silence->data, 0, chunk, channels, encoder->sample_fmt);
+    for (int64_t left = samples; left > 0; left -= chunk) {
+        const int count = int(std::min<int64_t>(chunk, left));
+        if (av_audio_fifo_write(queued.get(), reinterpret_cast<void**>(silence->data), count) < count ||
+            !encodeQueued())
+            return false;
+    }
+    return true;
+}
+
+bool SoundTrack::encodeQueued(std::optional<int64_t> endAt)
 {
     const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
-    while (av_audio_fifo_size(queued.get()) >= frameSize || (draining && av_audio_fifo_size(queued.get()) > 0)) {
-        const int samples = std::min(frameSize, av_audio_fifo_size(queued.get()));
-        av_frame_unref(frame.get());
-        frame->nb_samples = samples;
-        frame->format = encoder->sample_fmt;
-        frame->sample_rate = sampleRate;
-        if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 ||
-            av_frame_get_buffer(frame.get(), 0) < 0)
+    for (;;) {
+        const int64_t waiting = av_audio_fifo_size(queued.get());
+        const int64_t available = endAt ? std::min(waiting, *endAt - nextPts) : waiting;
+        if (available <= 0 || (!endAt && available < frameSize))
+            break;
+        const int samples = int(std::min<int64_t>(frameSize, available));
+        const Frame frame = blankFrame(samples);
+        if (!frame)
             return false;
         av_audio_fifo_read(queued.get(), reinterpret_cast<void**>(frame->data), samples);
         frame->pts = nextPts;
@@ -147,7 +210,10 @@ bool SoundTrack::encodeQueued(bool draining)
         if (!encodeAndWrite(*encoder, frame.get(), *writer, *stream))
             return false;
     }
-    return !draining || encodeAndWrite(*encoder, nullptr, *writer, *stream);
+    if (!endAt)
+        return true;
+    av_audio_fifo_reset(queued.get());
+    return encodeAndWrite(*encoder, nullptr, *writer, *stream);
 }
 
 } // namespace quorvel::ffmpeg
