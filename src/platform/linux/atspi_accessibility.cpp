@@ -1,5 +1,7 @@
 #include "platform/linux/atspi_accessibility.h"
 
+#include "platform/log.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -945,6 +947,10 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
     if (handle->kind == Handle::Kind::systemWide) {
         // The application under the point is the owner of the frontmost window there.
         const auto window = windows.windowAt(point);
+        qCInfo(logInput).nospace() << "under " << point << ": window "
+                                   << (window ? QString::number(window->number, 16) : QStringLiteral("none"))
+                                   << " of process " << (window ? window->ownerPid.value_or(0) : 0) << " in "
+                                   << (window ? window->bounds : QRectF());
         if (!window || !window->ownerPid)
             return std::nullopt;
         application = applicationElement(*window->ownerPid);
@@ -964,6 +970,8 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
         const AtspiCall target = call(window);
         const auto states = target.states();
         const auto frame = target.extents(pixelsPerPoint);
+        qCInfo(logInput).nospace() << "accessible window showing " << (states && has(*states, state::showing)) << " in "
+                                   << frame.value_or(QRectF());
         if (!states || !has(*states, state::showing) || !frame || !boundsContain(*frame, point))
             continue;
         const auto name = target.property(accessibleInterface, QStringLiteral("Name"));
