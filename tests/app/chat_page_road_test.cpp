@@ -92,8 +92,7 @@ TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocused
     x11.drag(corner, corner + QPoint(240, 160), 12);
     x11.sync();
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->coversScreen() && quorvel->hasKeyboardFocus(); }, 10s))
-        << "the quick picker opens with the keys " << quorvel->coversScreen() << quorvel->hasKeyboardFocus()
-        << grabScreen(x11).save(QStringLiteral("/tmp/click-shot.png"));
+        << "the quick picker opens with the keys";
     // The browser's chat tabs join the picker's numbered rows a moment after it opens.
     RealDesktop::waitUntil([] { return false; }, 2500ms);
     x11.tapChord({}, x11.keycodeOf(XKB_KEY_1));

@@ -29,6 +29,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/xfixes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace quorvel::test {
@@ -614,9 +615,28 @@ TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePicture
     EXPECT_EQ(handoff->trace().stage, QStringLiteral("pasted")) << "seen arriving, not only taken on trust";
 }
 
+// A window of this process over `area` that lets every click through to what lies under it,
+// as a capture's flight does.
+void showClickThroughWindow(X11TestClient& x11, QRect area)
+{
+    const xcb_window_t window = x11.create(area, true);
+    x11.setAtoms(window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    x11.setCardinals(window, "_NET_WM_PID", {quint32(QCoreApplication::applicationPid())});
+    std::free(xcb_xfixes_query_version_reply(
+        x11.connection, xcb_xfixes_query_version(x11.connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr));
+    const xcb_xfixes_region_t nothing = xcb_generate_id(x11.connection);
+    xcb_xfixes_create_region(x11.connection, nothing, 0, nullptr);
+    constexpr std::uint8_t inputShape = 2;
+    xcb_xfixes_set_window_shape_region(x11.connection, window, inputShape, 0, 0, nothing);
+    xcb_xfixes_destroy_region(x11.connection, nothing);
+    x11.map(window);
+    x11.sync();
+}
+
 // A chat page whose box lost the focus to a click below its composer, in both browser
-// families. The browser refuses the request to focus the box, so only a click on the box
-// puts the paste there.
+// families, with a window of this process still over the box. The browser refuses the
+// request to focus the box, so only a click on the box puts the paste there.
 class RealChatClickTest : public RealHandoffTest, public testing::WithParamInterface<ChatBrowser> { };
 
 TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocusRequestIsRefused)
@@ -662,6 +682,16 @@ TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocu
         },
         5s))
         << "the box lost the focus";
+
+    X11TestClient flight(desktop->display());
+    showClickThroughWindow(flight, boxFrame->adjusted(-40, -40, 40, 40));
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto over = real->windowList.windowAt(boxFrame->center());
+            return over && over->ownerPid == qint32(QCoreApplication::applicationPid());
+        },
+        3s))
+        << "the window list names this process's window over the box";
 
     FocusRefusingAccessibility refusing(real->accessibility);
     Handoff clicking(HandoffServices{
