@@ -956,10 +956,10 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
         // close before it works in another application, and what stays (a capture's flight,
         // tips) lets every click through.
         const auto window = windows.windowAt(point, ownProcess());
-        qCInfo(logInput).nospace() << "under " << point << ": window "
-                                   << (window ? QString::number(window->number, 16) : QStringLiteral("none"))
-                                   << " of process " << (window ? window->ownerPid.value_or(0) : 0) << " in "
-                                   << (window ? window->bounds : QRectF());
+        qCInfo(logInput).nospace().noquote()
+            << "under " << point << ": window "
+            << (window ? QString::number(window->number, 16) : QStringLiteral("none")) << " of process "
+            << (window ? window->ownerPid.value_or(0) : 0) << " in " << (window ? window->bounds : QRectF());
         if (!window || !window->ownerPid)
             return std::nullopt;
         application = applicationElement(*window->ownerPid);
@@ -979,8 +979,6 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
         const AtspiCall target = call(window);
         const auto states = target.states();
         const auto frame = target.extents(pixelsPerPoint);
-        qCInfo(logInput).nospace() << "accessible window showing " << (states && has(*states, state::showing)) << " in "
-                                   << frame.value_or(QRectF());
         if (!states || !has(*states, state::showing) || !frame || !boundsContain(*frame, point))
             continue;
         const auto name = target.property(accessibleInterface, QStringLiteral("Name"));
