@@ -196,25 +196,10 @@ protected:
     // it is not installed.
     QProcess* startFirefox(const QStringList& addresses, const QByteArray& morePrefs = {})
     {
-        QDir folder(home.path());
-        folder.mkpath(QStringLiteral("profile"));
-        QFile prefs(folder.filePath(QStringLiteral("profile/user.js")));
-        EXPECT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
-                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
-                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
-                    "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
-                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
-                    "user_pref(\"app.update.enabled\", false);\n" +
-                    morePrefs);
-        prefs.close();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-        return launch(QStringLiteral("firefox-esr"),
-                      QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"),
-                                  folder.filePath(QStringLiteral("profile"))} +
-                          addresses,
-                      extra);
+        QProcess* process = launchFirefox(*desktop, home.filePath(QStringLiteral("profile")), addresses, morePrefs);
+        if (process)
+            started.append(process);
+        return process;
     }
 
     // The application of that process once the workspace has it in front.

@@ -100,14 +100,12 @@ inline const char* browserName(ChatBrowser browser)
     return browser == ChatBrowser::firefox ? "firefox" : "chromium";
 }
 
-// The browser on `address` through `sites`, with a throwaway profile in `profile`; null when
-// it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
-inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const QString& profile,
-                               const QString& address, const ProxiedSites& sites)
+// Firefox ESR on `addresses` with a throwaway profile in `profile`, first-run pages and
+// updates off, and `morePrefs`; null when it is not installed.
+inline QProcess* launchFirefox(RealDesktop& desktop, const QString& profile, const QStringList& addresses,
+                               const QByteArray& morePrefs = {})
 {
     QDir().mkpath(profile);
-    if (browser == ChatBrowser::chromium)
-        return launchChromium(desktop, profile, {address}, sites.port());
     QFile prefs(QDir(profile).filePath(QStringLiteral("user.js")));
     if (!prefs.open(QIODevice::WriteOnly))
         return nullptr;
@@ -117,12 +115,25 @@ inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const 
                 "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
                 "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
                 "user_pref(\"app.update.enabled\", false);\n" +
-                sites.firefoxPrefs());
+                morePrefs);
     prefs.close();
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
     return desktop.launch(QStringLiteral("firefox-esr"),
-                          {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile, address}, extra);
+                          QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile} + addresses,
+                          extra);
+}
+
+// The browser on `address` through `sites`, with a throwaway profile in `profile`; null when
+// it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
+inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const QString& profile,
+                               const QString& address, const ProxiedSites& sites)
+{
+    if (browser == ChatBrowser::chromium) {
+        QDir().mkpath(profile);
+        return launchChromium(desktop, profile, {address}, sites.port());
+    }
+    return launchFirefox(desktop, profile, {address}, sites.firefoxPrefs());
 }
 
 } // namespace quorvel::test
