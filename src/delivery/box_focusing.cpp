@@ -168,11 +168,13 @@ private:
     {
         const auto focused =
             axElementAttribute(accessibility, applicationElement, QStringLiteral("AXFocusedUIElement"));
-        if (!focused)
-            return false;
-        if (*focused == box->element)
+        if (focused && *focused == box->element)
             return true;
-        return isTextInput(accessibility, *focused) && !looksLikeSearch(label(accessibility, *focused));
+        if (focused && isTextInput(accessibility, *focused) && !looksLikeSearch(label(accessibility, *focused)))
+            return true;
+        // A browser may name no focused element for the whole application (Chromium, while
+        // its window shows no active state); the box itself still says whether it has it.
+        return accessibility.attribute(box->element, QStringLiteral("AXFocused")) == AXValue(true);
     }
 
     void checkFocusSetting()
@@ -192,20 +194,39 @@ private:
         });
     }
 
-    // Whether a click at a point reaches the box: the element hit there is the box or one of
-    // its pieces, or one of the box's own containers inside its window. A web page answers for
-    // its whole area when it cannot tell which of its fields lies under a point; that answer
-    // holds the box and shows nothing over it. Any other element, or another window, covers it.
-    bool reachesBox(std::optional<AXElement> element, const QList<AXElement>& containers)
+    // What a click at a point would reach: the box or one of its pieces, or one of the box's
+    // own containers inside its window. A web page answers for its whole area when it cannot
+    // tell which of its fields lies under a point; that answer holds the box and shows nothing
+    // over it. Any other element, or another window, covers it.
+    enum class Reach { box, container, other, nothing };
+
+    static const char* reachName(Reach reach)
     {
-        if (element && containers.contains(*element))
-            return true;
+        switch (reach) {
+        case Reach::box:
+            return "box";
+        case Reach::container:
+            return "container";
+        case Reach::other:
+            return "other";
+        case Reach::nothing:
+            break;
+        }
+        return "nothing";
+    }
+
+    Reach reachAt(std::optional<AXElement> element, const QList<AXElement>& containers)
+    {
+        if (!element)
+            return Reach::nothing;
+        if (containers.contains(*element))
+            return Reach::container;
         for (int level = 0; element && level <= deepestBoxPiece; ++level) {
             if (*element == box->element)
-                return true;
+                return Reach::box;
             element = axElementAttribute(accessibility, *element, QStringLiteral("AXParent"));
         }
-        return false;
+        return Reach::other;
     }
 
     // The elements that hold the box, up to its window (which is left out: a window that
@@ -235,8 +256,14 @@ private:
         Accessibility::setMessagingTimeout(systemWide, applicationTimeout);
         const QList<QPointF> points = clickPoints(*frame);
         const QList<AXElement> containers = boxContainers();
+        qCInfo(logInput) << "clicking in" << *frame;
         const auto uncovered = std::find_if(points.cbegin(), points.cend(), [&](QPointF point) {
-            return reachesBox(accessibility.elementAtPosition(systemWide, point), containers);
+            const auto element = accessibility.elementAtPosition(systemWide, point);
+            const Reach reach = reachAt(element, containers);
+            const auto hit = element ? axFrame(accessibility, *element) : std::nullopt;
+            qCInfo(logInput).nospace() << "point " << point << ": " << reachName(reach) << " at "
+                                       << hit.value_or(QRectF());
+            return reach == Reach::box || reach == Reach::container;
         });
         if (uncovered == points.cend()) {
             qCInfo(logInput) << "box covered, no click";

@@ -1,6 +1,7 @@
 #include "simulated_page.h"
 
 #include "capture/page/page_finder.h"
+#include "support/forwarding_accessibility.h"
 
 #include <QPainter>
 
@@ -48,38 +49,12 @@ TEST(ScrolledRegion, findsWhatMovedWithoutTheBarStripAndWithPlainMargins)
 }
 
 // The simulated tree, answering the element under a point as a test sets it.
-class PointingAccessibility final : public Accessibility {
+class PointingAccessibility final : public ForwardingAccessibility {
 public:
     explicit PointingAccessibility(Accessibility& tree)
-        : tree(tree)
+        : ForwardingAccessibility(tree)
+        , tree(tree)
     {
-    }
-    bool isProcessTrusted() const override { return tree.isProcessTrusted(); }
-    AXElement applicationElement(qint32 processIdentifier) override
-    {
-        return tree.applicationElement(processIdentifier);
-    }
-    std::optional<AXValue> attribute(const AXElement& element, const QString& name) override
-    {
-        return tree.attribute(element, name);
-    }
-    bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override
-    {
-        return tree.setAttribute(element, name, value);
-    }
-    std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
-                                                  const AXValue& parameter) override
-    {
-        return tree.parameterizedAttribute(element, name, parameter);
-    }
-    bool performAction(const AXElement& element, const QString& action) override
-    {
-        return tree.performAction(element, action);
-    }
-    AXElement systemWideElement() override { return tree.systemWideElement(); }
-    std::optional<qint32> processIdentifier(const AXElement& element) override
-    {
-        return tree.processIdentifier(element);
     }
     bool isAttributeSettable(const AXElement& element, const QString& name) override
     {

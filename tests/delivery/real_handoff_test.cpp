@@ -2,6 +2,7 @@
 #include "delivery/browser_pages.h"
 #include "delivery/handoff.h"
 #include "delivery/selection_copy.h"
+#include "focus_refusing_accessibility.h"
 #include "model/agents/running_apps.h"
 #include "platform/accessible_browser_tabs.h"
 #include "platform/background_queue.h"
@@ -10,7 +11,9 @@
 #include "platform/linux/x11/x11_pasteboard.h"
 #include "platform/linux/x11/x11_primary_selection.h"
 #include "platform/qt/qt_scheduler.h"
+#include "support/chat_site.h"
 #include "support/focused_text.h"
+#include "support/named_elements.h"
 #include "support/real_accessibility.h"
 #include "support/real_desktop.h"
 #include "support/receiver_entry.h"
@@ -26,6 +29,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/xfixes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace quorvel::test {
@@ -566,7 +570,7 @@ TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePicture
                 const auto focused =
                     axElementAttribute(real->accessibility, real->accessibility.applicationElement(pid),
                                        QStringLiteral("AXFocusedUIElement"));
-                return focused && *focused != *box;
+                return !focused || *focused != *box;
             },
             3s);
     };
@@ -610,6 +614,114 @@ TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePicture
     EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(handoff->trace().stage);
     EXPECT_EQ(handoff->trace().stage, QStringLiteral("pasted")) << "seen arriving, not only taken on trust";
 }
+
+// A window of this process over `area` that lets every click through to what lies under it,
+// as a capture's flight does.
+void showClickThroughWindow(X11TestClient& x11, QRect area)
+{
+    const xcb_window_t window = x11.create(area, true);
+    x11.setAtoms(window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    x11.setCardinals(window, "_NET_WM_PID", {quint32(QCoreApplication::applicationPid())});
+    std::free(xcb_xfixes_query_version_reply(
+        x11.connection, xcb_xfixes_query_version(x11.connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr));
+    const xcb_xfixes_region_t nothing = xcb_generate_id(x11.connection);
+    xcb_xfixes_create_region(x11.connection, nothing, 0, nullptr);
+    constexpr std::uint8_t inputShape = 2;
+    xcb_xfixes_set_window_shape_region(x11.connection, window, inputShape, 0, 0, nothing);
+    xcb_xfixes_destroy_region(x11.connection, nothing);
+    x11.map(window);
+    x11.sync();
+}
+
+// A chat page whose box lost the focus to a click below its composer, in both browser
+// families, with a window of this process still over the box. The browser refuses the
+// request to focus the box, so only a click on the box puts the paste there.
+class RealChatClickTest : public RealHandoffTest, public testing::WithParamInterface<ChatBrowser> { };
+
+TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocusRequestIsRefused)
+{
+    ProxiedSites sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QProcess* browser =
+        launchBrowser(*desktop, GetParam(), profile.path(), QStringLiteral("http://claude.ai/chat"), sites);
+    if (!browser)
+        GTEST_SKIP() << "the browser is not installed";
+    started.append(browser);
+    const auto pid = qint32(browser->processId());
+    const AXElement page = real->accessibility.applicationElement(pid);
+    Accessibility::setMessagingTimeout(page, 1s);
+    std::optional<AXElement> box;
+    std::optional<QRect> boxFrame;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            box = findNamed(real->accessibility, page, QStringLiteral("Write your prompt to Claude"));
+            boxFrame = box ? frameOf(real->accessibility, *box) : std::nullopt;
+            return boxFrame && boxFrame->width() > 0;
+        },
+        60s))
+        << "the browser shows the chat page";
+    std::optional<RunningApplication> app;
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto front = workspace->frontmostApplication();
+            if (front && front->processIdentifier == pid)
+                app = front;
+            return app.has_value();
+        },
+        10s));
+
+    X11TestClient pointer(desktop->display());
+    pointer.click(QPoint(boxFrame->center().x(), boxFrame->bottom() + 160));
+    pointer.sync();
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto focused = focusedElement(real->accessibility, pid);
+            return !focused || *focused != *box;
+        },
+        5s))
+        << "the box lost the focus";
+
+    X11TestClient flight(desktop->display());
+    showClickThroughWindow(flight, boxFrame->adjusted(-40, -40, 40, 40));
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] {
+            const auto over = real->windowList.windowAt(boxFrame->center());
+            return over && over->ownerPid == qint32(QCoreApplication::applicationPid());
+        },
+        3s))
+        << "the window list names this process's window over the box";
+
+    FocusRefusingAccessibility refusing(real->accessibility);
+    Handoff clicking(HandoffServices{
+        *workspace,
+        refusing,
+        real->poster,
+        scheduler,
+        *writer,
+        *targets,
+        timing,
+        *browsers,
+        InputFinder::FinderServices{
+            refusing, real->poster, *workspace, scheduler, remembered,
+            [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); }},
+        [] { return false; },
+        {}});
+    std::optional<DeliveryOutcome> outcome;
+    clicking.deliver(Payload::Text{QStringLiteral("clicked into place")},
+                     AgentTarget{app->bundleIdentifier, QStringLiteral("Claude"), false, {}, {}}, false, false, {},
+                     [&](DeliveryOutcome ended) { outcome = ended; });
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return outcome.has_value(); }, 15s));
+    EXPECT_EQ(*outcome, DeliveryOutcome::pasted(false, true)) << qPrintable(clicking.trace().stage);
+    EXPECT_EQ(clicking.trace().how, QStringLiteral("click"));
+    EXPECT_TRUE(RealDesktop::waitUntil(
+        [&] { return textOf(real->accessibility, *box) == QStringLiteral("clicked into place"); }, 3s))
+        << qPrintable(textOf(real->accessibility, *box).value_or(QStringLiteral("(none)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, RealChatClickTest, testing::Values(ChatBrowser::firefox, ChatBrowser::chromium),
+                         [](const testing::TestParamInfo<ChatBrowser>& info) { return browserName(info.param); });
 
 } // namespace
 } // namespace quorvel::test

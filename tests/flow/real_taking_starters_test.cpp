@@ -37,6 +37,7 @@
 #include "review/result_view.h"
 #include "sendlist/palette_model.h"
 #include "services/usage_notes.h"
+#include "support/chat_site.h"
 #include "support/focused_text.h"
 #include "support/real_desktop.h"
 #include "support/receiver_entry.h"
@@ -45,8 +46,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -57,43 +56,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString quotingBrowserID = QStringLiteral("org.mozilla.firefox");
-
-// Web sites as a browser reaches them through a proxy on the loopback interface: any host
-// name is served here, so a page can stand at a chat service's own address.
-class ProxiedSites {
-public:
-    explicit ProxiedSites(QHash<QString, QByteArray> pages)
-        : pages(std::move(pages))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-
-private:
-    void answer(QTcpSocket& socket)
-    {
-        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
-        const QByteArray request = socket.property("request").toByteArray();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        // A proxy is asked for the whole address: "GET http://host/path HTTP/1.1".
-        const QUrl address(QString::fromLatin1(request.split(' ').value(1)));
-        const QByteArray page = pages.value(address.host() + address.path());
-        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
-                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
-        socket.disconnectFromHost();
-    }
-
-    QHash<QString, QByteArray> pages;
-    QTcpServer server;
-};
 
 // The real services a send from the selection or the clipboard reaches, with the X
 // server's own clipboard and selection.
@@ -234,25 +196,10 @@ protected:
     // it is not installed.
     QProcess* startFirefox(const QStringList& addresses, const QByteArray& morePrefs = {})
     {
-        QDir folder(home.path());
-        folder.mkpath(QStringLiteral("profile"));
-        QFile prefs(folder.filePath(QStringLiteral("profile/user.js")));
-        EXPECT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
-                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
-                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
-                    "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
-                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
-                    "user_pref(\"app.update.enabled\", false);\n" +
-                    morePrefs);
-        prefs.close();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-        return launch(QStringLiteral("firefox-esr"),
-                      QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"),
-                                  folder.filePath(QStringLiteral("profile"))} +
-                          addresses,
-                      extra);
+        QProcess* process = launchFirefox(*desktop, home.filePath(QStringLiteral("profile")), addresses, morePrefs);
+        if (process)
+            started.append(process);
+        return process;
     }
 
     // The application of that process once the workspace has it in front.
@@ -489,17 +436,8 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
     ProxiedSites sites({{QStringLiteral("example.org/other"),
                          "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
                         {QStringLiteral("claude.ai/chat"), chatPage}});
-    const QByteArray proxy = QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
-                                            "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
-                                            "user_pref(\"network.proxy.http_port\", %1);\n"
-                                            "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
-                                            "user_pref(\"dom.security.https_first\", false);\n"
-                                            "user_pref(\"network.captive-portal-service.enabled\", false);\n"
-                                            "user_pref(\"network.connectivity-service.enabled\", false);\n")
-                                 .arg(sites.port())
-                                 .toUtf8();
-    QProcess* browser =
-        startFirefox({QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, proxy);
+    QProcess* browser = startFirefox(
+        {QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, sites.firefoxPrefs());
     if (!browser)
         GTEST_SKIP() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());

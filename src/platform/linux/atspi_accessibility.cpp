@@ -1,5 +1,8 @@
 #include "platform/linux/atspi_accessibility.h"
 
+#include "platform/log.h"
+
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -15,6 +18,11 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
+
+qint32 ownProcess()
+{
+    return qint32(QCoreApplication::applicationPid());
+}
 
 const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
@@ -943,8 +951,15 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
         return std::nullopt;
     AXElement application = root;
     if (handle->kind == Handle::Kind::systemWide) {
-        // The application under the point is the owner of the frontmost window there.
-        const auto window = windows.windowAt(point);
+        // The application under the point is the owner of the frontmost window there. This
+        // process's own windows never stand over another application's element: its panels
+        // close before it works in another application, and what stays (a capture's flight,
+        // tips) lets every click through.
+        const auto window = windows.windowAt(point, ownProcess());
+        qCInfo(logInput).nospace().noquote()
+            << "under " << point << ": window "
+            << (window ? QString::number(window->number, 16) : QStringLiteral("none")) << " of process "
+            << (window ? window->ownerPid.value_or(0) : 0) << " in " << (window ? window->bounds : QRectF());
         if (!window || !window->ownerPid)
             return std::nullopt;
         application = applicationElement(*window->ownerPid);
@@ -958,7 +973,7 @@ std::optional<AXElement> AtspiAccessibility::elementAtPosition(const AXElement& 
     // The window under the point: the one the window list names there, else the first
     // showing one that holds it.
     std::optional<AXElement> under;
-    const auto listed = windows.windowAt(point);
+    const auto listed = windows.windowAt(point, ownProcess());
     for (const AXElement& window : windowsOf(application)) {
         Accessibility::setMessagingTimeout(window, messagingTimeout(application));
         const AtspiCall target = call(window);

@@ -49,6 +49,13 @@ std::optional<AXValue> SimAccessibility::attribute(const AXElement& element, con
     const int node = nodeOf(element);
     if (node < 0 || !answersInTime(element, node))
         return std::nullopt;
+    // An element has the focus while its application names it as focused.
+    if (name == QLatin1String("AXFocused")) {
+        const StoredValue named = nodes[applicationNode(nodes[node].processIdentifier)].attributes.value(
+            QStringLiteral("AXFocusedUIElement"));
+        if (const auto* focused = std::get_if<NodeRef>(&named))
+            return AXValue(focused->id == node);
+    }
     return storedLocked(element, name);
 }
 
@@ -63,8 +70,12 @@ bool SimAccessibility::setAttribute(const AXElement& element, const QString& nam
     const auto converted = toStored(value);
     if (!converted)
         return false;
+    const bool focusRequest = name == QLatin1String("AXFocused") && value == AXValue(true);
+    // An ignored request changes nothing, not even what the element says of itself.
+    if (focusRequest && ignoringFocus.contains(node))
+        return true;
     nodes[node].attributes.insert(name, *converted);
-    if (name == QLatin1String("AXFocused") && value == AXValue(true) && !ignoringFocus.contains(node))
+    if (focusRequest)
         focus(node);
     return true;
 }

@@ -1,0 +1,139 @@
+#pragma once
+
+// Web sites at their own addresses for browsers on the real desktop: a proxy on the loopback
+// interface serves every host name, so a page can stand where a chat service stands.
+
+#include "support/chromium_launch.h"
+#include "support/real_desktop.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace quorvel::test {
+
+// Answers a browser's proxy requests ("GET http://host/path HTTP/1.1") with the page kept
+// for "host/path", else 404.
+class ProxiedSites {
+public:
+    explicit ProxiedSites(QHash<QString, QByteArray> pages)
+        : pages(std::move(pages))
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+
+    // What a Firefox profile's user.js needs to go through this proxy for every address.
+    QByteArray firefoxPrefs() const
+    {
+        return QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
+                              "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
+                              "user_pref(\"network.proxy.http_port\", %1);\n"
+                              "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
+                              "user_pref(\"dom.security.https_first\", false);\n"
+                              "user_pref(\"network.captive-portal-service.enabled\", false);\n"
+                              "user_pref(\"network.connectivity-service.enabled\", false);\n")
+            .arg(port())
+            .toUtf8();
+    }
+
+private:
+    void answer(QTcpSocket& socket)
+    {
+        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
+        const QByteArray request = socket.property("request").toByteArray();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QUrl address(QString::fromLatin1(request.split(' ').value(1)));
+        const QByteArray page = pages.value(address.host() + address.path());
+        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
+                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        socket.disconnectFromHost();
+    }
+
+    QHash<QString, QByteArray> pages;
+    QTcpServer server;
+};
+
+// A chat page as users meet it: the thread, then a bordered composer with a row of
+// attachment chips above the message box, then a note below. The box starts without the
+// focus. A pasted picture becomes a chip named "Pasted picture"; a pasted text stays in the
+// box.
+inline QByteArray composerChatPage()
+{
+    return "<!doctype html><html><head><title>New chat \xE2\x80\x93 Claude</title></head>"
+           "<body style='margin:0;height:96vh;display:flex;flex-direction:column;font:16px sans-serif'>"
+           "<div style='flex:1;overflow:auto'><p>Earlier messages</p></div>"
+           "<div style='width:760px;margin:0 auto;border:1px solid #999;border-radius:16px;padding:12px'>"
+           "<div id='chips' style='display:flex;gap:8px;margin-bottom:8px'>"
+           "<button>notes.txt</button><button>plan.pdf</button></div>"
+           "<textarea id='box' aria-label='Write your prompt to Claude' rows='3'"
+           " style='width:100%;border:none;outline:none;resize:none;font:16px sans-serif'></textarea>"
+           "<div><button>Attach</button> <button>Send</button></div></div>"
+           "<div style='height:260px'><p>Claude can make mistakes.</p></div>"
+           "<script>document.getElementById('box').addEventListener('paste', e => {"
+           " for (const item of e.clipboardData.items) { if (!item.type.startsWith('image/')) continue;"
+           "  e.preventDefault(); const picture = new Image(); picture.alt = 'Pasted picture';"
+           "  picture.height = 40; picture.src = URL.createObjectURL(item.getAsFile());"
+           "  document.getElementById('chips').appendChild(picture); } });</script>"
+           "</body></html>";
+}
+
+// The two browser families a Linux user runs.
+enum class ChatBrowser { firefox, chromium };
+
+inline const char* browserName(ChatBrowser browser)
+{
+    return browser == ChatBrowser::firefox ? "firefox" : "chromium";
+}
+
+// Firefox ESR on `addresses` with a throwaway profile in `profile`, first-run pages and
+// updates off, and `morePrefs`; null when it is not installed.
+inline QProcess* launchFirefox(RealDesktop& desktop, const QString& profile, const QStringList& addresses,
+                               const QByteArray& morePrefs = {})
+{
+    QDir().mkpath(profile);
+    QFile prefs(QDir(profile).filePath(QStringLiteral("user.js")));
+    if (!prefs.open(QIODevice::WriteOnly))
+        return nullptr;
+    prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                "user_pref(\"app.update.enabled\", false);\n" +
+                morePrefs);
+    prefs.close();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+    return desktop.launch(QStringLiteral("firefox-esr"),
+                          QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile} + addresses,
+                          extra);
+}
+
+// The browser on `address` through `sites`, with a throwaway profile in `profile`; null when
+// it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
+inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const QString& profile,
+                               const QString& address, const ProxiedSites& sites)
+{
+    if (browser == ChatBrowser::chromium) {
+        QDir().mkpath(profile);
+        return launchChromium(desktop, profile, {address}, sites.port());
+    }
+    return launchFirefox(desktop, profile, {address}, sites.firefoxPrefs());
+}
+
+} // namespace quorvel::test
