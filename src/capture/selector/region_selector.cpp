@@ -55,6 +55,7 @@ RegionSelector::RegionSelector(SelectorServices services, QObject* parent)
     , services(std::move(services))
     , tap(this->services.grabs, this->services.capture.screens)
     , keptWindows(*this, this->services.capture.scheduler, this->services.overlayBufferRest)
+    , compositing(std::make_unique<CompositingWatch>([this] { compositingChanged(); }))
 {
     // Unless told otherwise: the keys as the window system holds them, and the windows
     // that this application shows with a title bar.
@@ -108,8 +109,6 @@ void RegionSelector::open(bool startInWindowMode)
 {
     if (!finish || freezeForBackdrop(startInWindowMode))
         return;
-    if (!compositing)
-        compositing = std::make_unique<CompositingWatch>([this] { compositingChanged(); });
     for (const ScreenInfo& screen : services.capture.screens.screens()) {
         std::optional<QImage> backdrop = services.freeze.frozenImage(screen);
         const OverlayKind kind{.passive = passive, .opaque = backdrop.has_value()};
