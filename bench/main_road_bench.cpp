@@ -4,12 +4,14 @@
 // server or the accessibility bus.
 // - shortcut to overlay: from the shortcut's key press until the selector's shade shows
 //   over the window under it: the first open of a running application, then ten more;
+//   then the same again with a compositing manager (xcompmgr) running;
 // - release to picture: from the mouse release that ends the drag until a chat page in
 //   Firefox ESR, the pinned target, has taken the pasted picture;
 // - release to text: from the release until the words of a one-line area are in mousepad.
 
 #include "app/quorvel_session.h"
 #include "capture/selector/overlay_windows.h"
+#include "support/compositing_manager.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
 
@@ -280,12 +282,16 @@ bool isShadeOf(const QByteArray& now, const QByteArray& before)
 // One running application for all the timed opens, as a user meets the selector: started
 // once, then opened again and again. Ended before the desktop goes.
 struct OverlaySession {
-    explicit OverlaySession(RealDesktop& desktop)
+    OverlaySession(RealDesktop& desktop, bool composited)
         : road(desktop)
+        , compositor(desktop, road.quorvel.x11(), composited)
+        , composited(composited)
     {
     }
 
     Road road;
+    CompositingManager compositor;
+    bool composited;
     QPoint probe;
     QByteArray unshaded;
 };
@@ -303,15 +309,20 @@ void endOverlaySession()
     runningOverlaySession().reset();
 }
 
-OverlaySession* overlaySession(benchmark::State& state)
+OverlaySession* overlaySession(benchmark::State& state, bool composited)
 {
     std::unique_ptr<OverlaySession>& session = runningOverlaySession();
-    if (session)
+    if (session && session->composited == composited)
         return session.get();
+    endOverlaySession();
     RealDesktop* desktop = desktopOrSkip(state);
     if (!desktop)
         return nullptr;
-    auto made = std::make_unique<OverlaySession>(*desktop);
+    auto made = std::make_unique<OverlaySession>(*desktop, composited);
+    if (const QString reason = made->compositor.unavailableReason(); !reason.isEmpty()) {
+        state.SkipWithError(qPrintable(reason));
+        return nullptr;
+    }
     Road& road = made->road;
     road.writeSettings(QStringLiteral("org.xfce.mousepad"));
     if (!road.showSheet() || !road.startQuorvel(areaScreenshot)) {
@@ -336,18 +347,33 @@ OverlaySession* overlaySession(benchmark::State& state)
     return session.get();
 }
 
-void shortcutToOverlayPainted(benchmark::State& state);
+void timeShortcutToOverlay(benchmark::State& state, bool composited);
 
-// The first open of the running application apart, registered first so that it runs first:
-// nothing of the selector is made yet.
+// The first open of a running application apart, registered before the later ones so that
+// it runs first: nothing of the selector is made yet.
 void firstShortcutToOverlayPainted(benchmark::State& state)
 {
-    shortcutToOverlayPainted(state);
+    timeShortcutToOverlay(state, false);
 }
 
 void shortcutToOverlayPainted(benchmark::State& state)
 {
-    OverlaySession* session = overlaySession(state);
+    timeShortcutToOverlay(state, false);
+}
+
+void firstShortcutToOverlayPaintedComposited(benchmark::State& state)
+{
+    timeShortcutToOverlay(state, true);
+}
+
+void shortcutToOverlayPaintedComposited(benchmark::State& state)
+{
+    timeShortcutToOverlay(state, true);
+}
+
+void timeShortcutToOverlay(benchmark::State& state, bool composited)
+{
+    OverlaySession* session = overlaySession(state, composited);
     if (!session)
         return;
     Road& road = session->road;
@@ -548,6 +574,8 @@ void timedRuns(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(firstShortcutToOverlayPainted)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(shortcutToOverlayPainted)->Apply(timedRuns);
+BENCHMARK(firstShortcutToOverlayPaintedComposited)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(shortcutToOverlayPaintedComposited)->Apply(timedRuns);
 BENCHMARK(releaseToPictureInFirefox)->Apply(timedRuns);
 BENCHMARK(releaseToTextInEditor)->Apply(timedRuns);
 BENCHMARK(idleMemoryAfterTwentyCaptures)->Unit(benchmark::kSecond)->Iterations(1);

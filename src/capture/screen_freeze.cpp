@@ -3,6 +3,7 @@
 #include "capture/capture_geometry.h"
 #include "capture/shareable_content.h"
 #include "platform/background_queue.h"
+#include "platform/linux/x11/x11_shown_windows.h"
 #include "platform/main_queue.h"
 #include "platform/screen_capture.h"
 
@@ -28,10 +29,15 @@ ScreenFreeze::ScreenFreeze(const CaptureContext& context)
 {
 }
 
-void ScreenFreeze::freezeScreens()
+void ScreenFreeze::freezeScreens(const QSet<quint32>& leftOut)
 {
     const QList<FreezePlanEntry> plan = freezePlan(context.screens.screens());
-    const QSet<quint32> excluded = context.isPractising() ? QSet<quint32>() : context.notCapturedWindowIDs();
+    QSet<quint32> excluded = leftOut;
+    if (!context.isPractising())
+        excluded.unite(context.notCapturedWindowIDs());
+    // A panel of ours that the opening has just closed uncovered the windows beneath it;
+    // ours among them would draw themselves again only after the picture.
+    drawShownWindowsNow();
     qint64 generation = 0;
     {
         QMutexLocker locked(&store->lock);

@@ -39,9 +39,10 @@ public:
     explicit ScreenFreeze(const CaptureContext& context);
 
     // Plans on the main thread and captures every display in the background, without the
-    // pointer and without the application's not-captured windows (with them while
-    // practising). Main thread.
-    void freezeScreens();
+    // pointer, without the application's not-captured windows (with them while practising)
+    // and without the windows `leftOut`. The application's shown windows are drawn whole
+    // first, as the user sees them. Main thread.
+    void freezeScreens(const QSet<quint32>& leftOut = {});
     // Drops the pictures and any freeze still running. Any thread.
     void discard();
 

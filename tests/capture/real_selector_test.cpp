@@ -10,6 +10,7 @@
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/compositing_manager.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
 
@@ -103,21 +104,31 @@ protected:
         selector->open();
     }
 
-    // The colour the screen shows inside the red window.
-    std::optional<QColor> shownInRed() const
+    // The colour the screen shows at `point` (the server's pixels, y down).
+    std::optional<QColor> shownAt(QPoint point) const
     {
-        const DisplayShot spot{displayNumberOf(QStringLiteral("screen")), {}, QSize(1, 1), QRectF(550, 400, 1, 1)};
+        const DisplayShot spot{displayNumberOf(QStringLiteral("screen")), {}, QSize(1, 1), QRectF(point, QSizeF(1, 1))};
         const ScreenCaptureResult<QImage> picture = screenCapture->capture(spot);
         if (!std::holds_alternative<QImage>(picture))
             return std::nullopt;
         return std::get<QImage>(picture).pixelColor(0, 0);
     }
 
-    static bool isDimmedRed(const std::optional<QColor>& shown)
+    // The colour the screen shows inside the red window.
+    std::optional<QColor> shownInRed() const { return shownAt({550, 400}); }
+
+    // Whether `shown` is `color` under the selector's shade.
+    static bool isDimmed(const QColor& color, const std::optional<QColor>& shown)
     {
-        const QColor dimmed(qRound(red.red() * 0.68), qRound(red.green() * 0.68), qRound(red.blue() * 0.68));
+        const QColor dimmed(qRound(color.red() * 0.68), qRound(color.green() * 0.68), qRound(color.blue() * 0.68));
         return shown && std::abs(shown->red() - dimmed.red()) <= 3 && std::abs(shown->green() - dimmed.green()) <= 3 &&
             std::abs(shown->blue() - dimmed.blue()) <= 3;
+    }
+    static bool isDimmedRed(const std::optional<QColor>& shown) { return isDimmed(red, shown); }
+
+    static std::string named(const std::optional<QColor>& shown)
+    {
+        return shown ? shown->name().toStdString() : "nothing";
     }
 
     // Starts the selector probe on the X server with these arguments after its report file.
@@ -284,6 +295,58 @@ TEST_F(RealSelectorTest, theShadeIsOnScreenBeforeTheOverlaysFirstFrame)
     EXPECT_TRUE(isDimmedRed(beforeFirstFrame))
         << "before the first frame the screen shows "
         << (beforeFirstFrame ? beforeFirstFrame->name().toStdString() : "nothing");
+    desktop->end(probe);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the overlay is gone";
+}
+
+// A panel of the application closes as the selector opens, while the application is busy:
+// the frozen screen shows the window beneath the panel as it is, not the hole the server
+// left until the window draws itself again.
+TEST_F(RealSelectorTest, theFrozenScreenShowsTheWindowThatAPanelClosedByTheOpeningUncovered)
+{
+    const QPoint window(1200, 300);
+    const QPoint underPanel = window + QPoint(200, 150);
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report"));
+    QProcess* probe =
+        launchProbe(report, {QStringLiteral("uncovered"), QString::number(window.x()), QString::number(window.y())});
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(report, QStringLiteral("painted")); }))
+        << "the overlay never painted";
+    ASSERT_TRUE(reported(report, QStringLiteral("opened opaque")));
+    std::optional<QColor> last;
+    EXPECT_TRUE(RealDesktop::waitUntil([&] {
+        last = shownAt(underPanel);
+        return isDimmed(QColor(Qt::blue), last);
+    })) << "where the panel was, the frozen screen shows "
+        << named(last);
+    desktop->end(probe);
+}
+
+// The compositing manager quits while a clear overlay is open: the overlay, black without
+// one, shows the screen's picture dimmed from then on.
+TEST_F(RealSelectorTest, theScreenStaysDimmedWhenTheCompositingManagerQuitsWhileTheSelectorIsOpen)
+{
+    auto compositor = std::make_unique<CompositingManager>(*desktop, *client, true);
+    if (!compositor->unavailableReason().isEmpty())
+        GTEST_SKIP() << compositor->unavailableReason().toStdString();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the red window is on screen";
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report"));
+    QProcess* probe = launchProbe(report, {});
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return reported(report, QStringLiteral("painted")); }))
+        << "the overlay never painted";
+    ASSERT_TRUE(reported(report, QStringLiteral("opened clear")));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return isDimmedRed(shownInRed()); }));
+
+    compositor.reset();
+    std::optional<QColor> last;
+    EXPECT_TRUE(RealDesktop::waitUntil([&] {
+        last = shownInRed();
+        return isDimmedRed(last);
+    })) << "without the compositing manager the screen shows "
+        << named(last);
     desktop->end(probe);
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the overlay is gone";
 }

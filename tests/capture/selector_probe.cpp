@@ -2,8 +2,11 @@
 // and reports to a file once every overlay has painted; with "again", once they have painted
 // a second time, after a first opening was cancelled (the windows are then kept hidden);
 // with "stalled", the first paint of an overlay reports "unpainted" and is held back for a
-// while, so that what the screen shows before it can be read:
-//   selector_probe <report file> [again|stalled]
+// while, so that what the screen shows before it can be read; with "uncovered", a window
+// of the probe's own (blue, 400 × 300 at x, y) shows first with a panel (yellow) over its
+// middle, the panel closes as the selector opens, and the main thread then stays busy a
+// while, as an application's first opening keeps it:
+//   selector_probe <report file> [again|stalled|uncovered <x> <y>]
 
 #include "capture/capture_context.h"
 #include "capture/screen_freeze.h"
@@ -22,8 +25,12 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFile>
+#include <QPalette>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 using namespace quorvel;
 using test::PaintWatch;
@@ -55,6 +62,19 @@ private:
     QString path;
     bool stalled = false;
 };
+
+// A window of one colour that shows at exactly `area`, around the window manager.
+std::unique_ptr<QWidget> plainWindow(const QRect& area, Qt::GlobalColor color)
+{
+    auto window = std::make_unique<QWidget>(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, color);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setGeometry(area);
+    window->show();
+    return window;
+}
 
 } // namespace
 
@@ -104,7 +124,22 @@ int main(int argc, char** argv)
         };
         selector.open();
     };
-    openSelector();
+    const bool uncovered = argc > 4 && qstrcmp(argv[2], "uncovered") == 0;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QWidget> panel;
+    if (uncovered) {
+        const QPoint at(QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+        window = plainWindow(QRect(at, QSize(400, 300)), Qt::blue);
+        panel = plainWindow(QRect(at + QPoint(100, 100), QSize(200, 100)), Qt::yellow);
+        // Once both are on screen.
+        QTimer::singleShot(1000, [&] {
+            panel->hide();
+            openSelector();
+            QThread::msleep(500);
+        });
+    } else {
+        openSelector();
+    }
 
     std::unique_ptr<PaintWatch> watch;
     bool cancelled = false;

@@ -10,6 +10,7 @@
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
 #include "platform/key_codes.h"
+#include "platform/linux/x11/x11_compositing.h"
 #include "platform/screen_capture.h"
 #include "platform/window_list.h"
 
@@ -54,6 +55,7 @@ RegionSelector::RegionSelector(SelectorServices services, QObject* parent)
     , services(std::move(services))
     , tap(this->services.grabs, this->services.capture.screens)
     , keptWindows(*this, this->services.capture.scheduler, this->services.overlayBufferRest)
+    , compositing(std::make_unique<CompositingWatch>([this] { compositingChanged(); }))
 {
     // Unless told otherwise: the keys as the window system holds them, and the windows
     // that this application shows with a title bar.
@@ -173,6 +175,35 @@ bool RegionSelector::freezeForBackdrop(bool startInWindowMode)
     }
     openWhenFrozen(startInWindowMode);
     return true;
+}
+
+void RegionSelector::compositingChanged()
+{
+    if (!isOpen() || services.capture.screenCapture.showsTranslucency())
+        return;
+    QSet<quint32> clear;
+    for (const auto& window : windows)
+        if (window && !window->backdrop)
+            clear << quint32(window->winId());
+    if (clear.isEmpty())
+        return;
+    services.freeze.freezeScreens(clear);
+    services.freeze.whenSettled(this, [this] { showFrozenBackdrops(); });
+}
+
+void RegionSelector::showFrozenBackdrops()
+{
+    if (!isOpen())
+        return;
+    const QList<ScreenInfo> screens = services.capture.screens.screens();
+    for (const auto& window : windows) {
+        if (!window || window->backdrop)
+            continue;
+        for (const ScreenInfo& screen : screens)
+            if (screen.frame == window->screenFrame())
+                window->backdrop = services.freeze.frozenImage(screen);
+        window->update();
+    }
 }
 
 void RegionSelector::openWhenFrozen(bool startInWindowMode)

@@ -15,11 +15,13 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel {
 
 struct CaptureContext;
+class CompositingWatch;
 class InputGrab;
 class OverlayView;
 class Preferences;
@@ -150,6 +152,10 @@ private:
     bool freezeForBackdrop(bool startInWindowMode);
     // Whether this selection is still to take a picture of the screens for its overlay.
     bool needsFrozenBackdrop() const;
+    // A clear overlay turns black once nothing blends it any more: from then on it shows the
+    // screens' picture, taken without it.
+    void compositingChanged();
+    void showFrozenBackdrops();
     void awaitDeactivation(QList<QPointer<OverlayView>> windows, std::function<void()> deliver, int triesLeft);
     void closeAndDeliver(const QList<QPointer<OverlayView>>& windows, std::function<void()> deliver);
 
@@ -169,6 +175,7 @@ private:
     bool passive = false;
     std::optional<ScreenInfo> pointerScreen;
     bool cursorPushed = false;
+    std::unique_ptr<CompositingWatch> compositing;
 };
 
 } // namespace quorvel
