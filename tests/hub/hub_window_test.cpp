@@ -88,7 +88,7 @@ bool drawsSomething(const std::function<void(QPainter&)>& draw)
 // The sidebar's pages and the actions show symbols a Linux desktop uses, a keyboard for the
 // shortcuts: key symbols that a PC keyboard does not carry (a looped square for Command,
 // Option, Control, Shift, Return) are drawn nowhere, whatever asks for them.
-TEST(HubSymbols, pagesAndActionsHaveSymbolsAndNoneIsAKeyOfTheOtherPlatform)
+TEST(HubSymbols, pagesAndActionsHaveSymbolsAndNoneDrawsAKeyGlyph)
 {
     const QRectF box(0, 0, 32, 32);
     const auto hubDraws = [&](const QString& name) {
@@ -104,8 +104,8 @@ TEST(HubSymbols, pagesAndActionsHaveSymbolsAndNoneIsAKeyOfTheOtherPlatform)
         EXPECT_TRUE(hubDraws(name) || isKnownSymbol(name)) << name.toStdString();
     }
 
-    const char* otherPlatformKeys[] = {"command", "option", "control", "shift", "return", "delete.left", "escape"};
-    for (const char* key : otherPlatformKeys) {
+    const char* keyGlyphs[] = {"command", "option", "control", "shift", "return", "delete.left", "escape"};
+    for (const char* key : keyGlyphs) {
         const QString name = QString::fromLatin1(key);
         EXPECT_FALSE(shown.contains(name)) << key;
         EXPECT_FALSE(hubDraws(name)) << key;
