@@ -79,8 +79,10 @@ QString quotedForTerminal(const QString& text)
             break;
         }
         const auto character = char32_t(code);
+        // Line and paragraph separators break a terminal's line as a newline does.
         const auto category = QChar::category(character);
-        if (category != QChar::Other_Control && category != QChar::Other_Format) {
+        if (category != QChar::Other_Control && category != QChar::Other_Format && category != QChar::Separator_Line &&
+            category != QChar::Separator_Paragraph) {
             quoted += QString::fromUcs4(&character, 1);
             continue;
         }

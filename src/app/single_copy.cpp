@@ -1,6 +1,7 @@
 #include "app/single_copy.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -177,13 +178,30 @@ bool SingleCopy::forward(const QStringList& arguments)
     return true;
 }
 
+void SingleCopy::clearSocketPath() const
+{
+    // This copy holds the lock and nobody answered, so a socket at the path is left from a
+    // copy that ended badly, and an empty folder holds nothing. Anything else may be
+    // someone's: it is set aside beside it, in this private folder, and kept. A rename
+    // moves a link itself, never what it points to.
+    const QByteArray path = QFile::encodeName(socketPath());
+    struct stat status { };
+    if (::lstat(path.constData(), &status) != 0)
+        return;
+    if (S_ISSOCK(status.st_mode) && ::unlink(path.constData()) == 0)
+        return;
+    if (S_ISDIR(status.st_mode) && ::rmdir(path.constData()) == 0)
+        return;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString aside = QDir(folder).filePath(socketName + QStringLiteral(".set-aside-") + stamp);
+    if (::rename(path.constData(), QFile::encodeName(aside).constData()) == 0)
+        qWarning("What blocked this copy's socket was set aside as %s", qPrintable(aside));
+}
+
 bool SingleCopy::listen()
 {
-    // This copy holds the lock and nobody answered, so whatever is at the path is left
-    // from a copy that ended badly: a socket, a file, or an empty folder.
+    clearSocketPath();
     const QString path = socketPath();
-    if (!QFile::remove(path))
-        QDir().rmdir(path);
     server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server.get(), &QLocalServer::newConnection, this, &SingleCopy::accept);

@@ -60,6 +60,7 @@ Q_SIGNALS:
 private:
     bool forward(const QStringList& arguments);
     bool forwardWithin(const QStringList& arguments, int milliseconds);
+    void clearSocketPath() const;
     bool listen();
     void accept();
     void read(QLocalSocket* socket);

@@ -78,6 +78,7 @@ ResultView::Fields problem(const QString& title, const QString& message)
 
 void Flow::showCaptureFailed(CaptureError error)
 {
+    captureCameToNothing();
     send.afterModel.reset();
     services.usage.track(QStringLiteral("capture_failed"), {{QStringLiteral("error"), errorName(error)}});
     if (error == CaptureError::permissionDenied) {
@@ -89,6 +90,7 @@ void Flow::showCaptureFailed(CaptureError error)
 
 void Flow::showCaptureFailed(const QString& otherError)
 {
+    captureCameToNothing();
     send.afterModel.reset();
     services.usage.track(QStringLiteral("capture_failed"), {{QStringLiteral("error"), QStringLiteral("other")}});
     presentResult(problem(QStringLiteral("Capture failed"), otherError));

@@ -41,8 +41,10 @@ void Flow::deliver(const Payload& payload, const std::optional<RunningApplicatio
         if (payload.isPicture() && !practiceHandler) {
             QPointer<Flow> self(this);
             auto cancel = [self, payload] {
-                if (self)
-                    self->dropMarkupStep(payload);
+                if (!self)
+                    return;
+                self->captureCameToNothing();
+                self->dropMarkupStep(payload);
             };
             auto done = [self, app](const Payload& markedUp) {
                 if (self)

@@ -72,10 +72,8 @@ void FullScreenStarter::captured(const std::optional<RunningApplication>& source
 {
     if (!flow)
         return;
-    if (const CaptureFailure* failure = failureOf(result)) {
-        flow->captureCameToNothing();
+    if (const CaptureFailure* failure = failureOf(result))
         return flow->showCaptureFailed(*failure);
-    }
     Payload payload = std::get<Payload>(std::move(result));
     ScreenshotStarter::nameImage(payload, name);
     coverCapture({services.redactor, services.platform, services.preferences}, this, flow, payload,

@@ -212,8 +212,10 @@ void RecordingStarter::microphoneRefused(bool noMicrophone)
 {
     recordingAfter.reset();
     recordingSource.reset();
-    if (flow)
-        flow->showPermissionPanel(noMicrophone ? PermissionPanel::noMicrophone : PermissionPanel::microphoneNotAllowed);
+    if (!flow)
+        return;
+    flow->captureCameToNothing();
+    flow->showPermissionPanel(noMicrophone ? PermissionPanel::noMicrophone : PermissionPanel::microphoneNotAllowed);
 }
 
 void RecordingStarter::startRecorder(const ScreenInfo& screen, const QRectF& area)
@@ -404,8 +406,10 @@ void RecordingStarter::finishRecording(const AreaRecorder::Ending& ending)
                                                self->useEarlyRecording(url, after, area, source);
                                        }}};
         flow->presentResult(std::move(fields));
+        return;
     }
     // Discarded: the recorder has thrown the movie away; nothing is shown.
+    flow->captureCameToNothing();
 }
 
 void RecordingStarter::useEarlyRecording(const QUrl& url, std::shared_ptr<PaletteModel> after,

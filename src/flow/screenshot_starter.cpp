@@ -123,7 +123,15 @@ void ScreenshotStarter::openSelector(SelectorOpening opening)
 {
     RegionSelector& selector = services.selector;
     selector.prepare();
-    selector.finish = std::move(opening.finish);
+    // Every capture that starts with a selection ends here when the user lets it go: what
+    // the run owed (a preview a link asked for) goes with it, for whichever starter opened it.
+    selector.finish = [flow = flow, finish = std::move(opening.finish)](std::optional<QRectF> area,
+                                                                        std::optional<ScreenInfo> screen) {
+        if (flow && (!area || !screen))
+            flow->captureCameToNothing();
+        if (finish)
+            finish(area, screen);
+    };
     selector.dragPrompt = opening.dragPrompt;
     selector.soundPicker = opening.soundPicker;
     selector.destination.reset();
@@ -294,8 +302,10 @@ void ScreenshotStarter::handleScreenshot(const Shot& shot, ReleaseFlags flags, c
         // Cancelling drops the capture with what waited for it, as the send's own markup
         // step does.
         auto drop = [weak, payload] {
-            if (weak)
-                weak->dropMarkupStep(payload);
+            if (!weak)
+                return;
+            weak->captureCameToNothing();
+            weak->dropMarkupStep(payload);
         };
         showMarkup(payload, shot.source, std::move(drop), [weak, source = shot.source](const Payload& markedUp) {
             if (weak)

@@ -168,8 +168,10 @@ void TextAreaStarter::recognized(const CapturedText& result, const Source& sourc
 
 void TextAreaStarter::handleRecognizedText(const QString& text, const Source& source)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        flow->captureCameToNothing();
         return flow->showResult(QStringLiteral("No text found"), QStringLiteral("There were no words in that area."));
+    }
     flow->deliver(Payload::Text{text}, source);
 }
 

@@ -35,7 +35,7 @@ QString symbol(SettingsTab tab)
     case SettingsTab::home:
         return QStringLiteral("square.grid.2x2");
     case SettingsTab::shortcuts:
-        return QStringLiteral("command");
+        return QStringLiteral("keyboard");
     case SettingsTab::actions:
         return QStringLiteral("bolt");
     case SettingsTab::agents:

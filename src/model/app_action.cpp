@@ -28,7 +28,7 @@ const ActionTexts& textsOf(AppAction action)
         {"Voice Command", "Voice command", "Voice command", "waveform", "C"},
         {"Send Selected Text", "Send selected text", "Selected text", "text.cursor", "T"},
         {"Send This Web Page", "Send this web page", "This page", "link", "L"},
-        {"Open the Send List", "Open the Send list", "", "command", ""},
+        {"Open the Send List", "Open the Send list", "", "keyboard", ""},
         {"Screenshot a Window", "Screenshot a window", "A window", "macwindow", "W"},
         {"Screenshot the Whole Screen", "Screenshot the whole screen", "Whole screen", "display", "E"},
         {"Send the Clipboard", "Send the clipboard", "Clipboard", "doc.on.clipboard", "V"},

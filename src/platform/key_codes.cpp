@@ -6,7 +6,7 @@ namespace quorvel {
 
 namespace {
 
-// {Apple virtual key code, evdev code}
+// {stored key code, evdev code}
 constexpr std::pair<quint32, quint32> keyTable[] = {
     {0x00, 30},  {0x01, 31},  {0x02, 32},  {0x03, 33},  {0x04, 35},  {0x05, 34},  {0x06, 44},  {0x07, 45},  {0x08, 46},
     {0x09, 47},  {0x0A, 86},  {0x0B, 48},  {0x0C, 16},  {0x0D, 17},  {0x0E, 18},  {0x0F, 19},  {0x10, 21},  {0x11, 20},

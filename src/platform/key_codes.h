@@ -7,8 +7,8 @@
 
 namespace quorvel {
 
-// Keys are stored and shown in one vocabulary everywhere: the virtual key codes of the
-// Apple keyboard (by physical position, independent of the layout) and its key-event
+// Keys are stored and shown in one vocabulary everywhere: the key codes that stored
+// shortcuts use (by physical position, independent of the layout) and their key-event
 // flags. Only the platform layer translates to and from Linux's evdev codes.
 namespace keyFlag {
 inline constexpr quint64 capsLock = 0x10000;
@@ -37,8 +37,8 @@ inline constexpr quint16 unknownKeyCode = 0xFFFF;
 // X key codes (what Qt reports as the native scan code on X11) are evdev codes moved up by 8.
 inline constexpr quint32 xKeycodeOffset = 8;
 
-// The Linux input (evdev) code of the key at the same position. The modifier keys map as
-// a Mac keyboard does on Linux: Command is Ctrl, Option is Alt, Control is Super.
+// The Linux input (evdev) code of the key at the same position. The modifier keys map by
+// their place in a shortcut: the command flag is Ctrl, option is Alt, control is Super.
 std::optional<quint32> evdevCodeForKeyCode(quint32 keyCode);
 std::optional<quint32> keyCodeForEvdevCode(quint32 evdevCode);
 

@@ -50,10 +50,16 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& data)
 StoredFileRead readStoredFile(const QString& path)
 {
     using Status = StoredFileRead::Status;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return {errno == ENOENT ? Status::absent : Status::failed, {}};
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status { };
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return {Status::absent, {}};
+        // A socket cannot be opened at all; it is no more a file than a pipe that can.
+        const bool regular = ::stat(name.constData(), &status) != 0 || S_ISREG(status.st_mode);
+        return {regular ? Status::failed : Status::notAFile, {}};
+    }
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return {Status::notAFile, {}};

@@ -12,7 +12,7 @@ namespace quorvel {
 struct ScreenInfo {
     QString name;
     QRectF frame;
-    QRectF visibleFrame; // without the menu bar and docks
+    QRectF visibleFrame; // without the desktop's panels and docks
     qreal scale = 1.0; // device pixels per point
 
     bool operator==(const ScreenInfo&) const = default;

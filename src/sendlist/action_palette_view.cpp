@@ -628,7 +628,7 @@ QWidget* ActionPaletteView::makeFooter()
         row->addWidget(plainLabel(more, systemFont(12), Paint::mutedInk, services.scheme));
         row->addStretch(1);
         row->addWidget(plainLabel(sendAll, systemFont(12), Paint::mutedInk, services.scheme));
-        row->addWidget(new Keycap(KeycapFace{QStringLiteral("↩"), true, 11}));
+        row->addWidget(new Keycap(KeycapFace{*Shortcut::specialKeyName(listKeys::returnKey), true, 11}));
         presentAsOneAccessibilityElement(content, QStringList{waiting, more, sendAll}.join(QStringLiteral(", ")));
         content->setAccessibleDescription(localizedText(QStringLiteral("Enter sends everything waiting.")));
     } else {

@@ -175,12 +175,15 @@ std::optional<QPainterPath> unitPath(QStringView name)
     } else if (name == u"pause.fill") {
         path.addRect(QRectF(0.24, 0.16, 0.16, 0.68));
         path.addRect(QRectF(0.6, 0.16, 0.16, 0.68));
-    } else if (name == u"command") {
-        path.addRect(QRectF(0.36, 0.36, 0.28, 0.28));
-        path.addEllipse(QPointF(0.26, 0.26), 0.1, 0.1);
-        path.addEllipse(QPointF(0.74, 0.26), 0.1, 0.1);
-        path.addEllipse(QPointF(0.26, 0.74), 0.1, 0.1);
-        path.addEllipse(QPointF(0.74, 0.74), 0.1, 0.1);
+    } else if (name == u"keyboard") {
+        path.addRoundedRect(QRectF(0.06, 0.24, 0.88, 0.54), 0.08, 0.08);
+        // Two rows of keys as short strokes, and the space bar below them.
+        for (const qreal y : {0.38, 0.5})
+            for (const qreal x : {0.2, 0.35, 0.5, 0.65, 0.8}) {
+                path.moveTo(x - 0.02, y);
+                path.lineTo(x + 0.02, y);
+            }
+        addLines(path, 0.3, 0.7, {0.64});
     } else {
         return std::nullopt;
     }

@@ -76,6 +76,8 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndOneLineOfReason)
         {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("a\nb\x1b[2J\u202Ec")},
          "'a\\nb\\e[2J\\u{202E}c' is not something to send"},
         {QStringList{QStringLiteral("send"), QStringLiteral("--\x07")}, "unknown argument '--\\u{0007}'"},
+        {QStringList{QStringLiteral("send"), QStringLiteral("--what"), QStringLiteral("a\u2028b\u2029c")},
+         "'a\\u{2028}b\\u{2029}c' is not something to send"},
     };
     for (const auto& [arguments, reason] : cases) {
         SCOPED_TRACE(qPrintable(arguments.join(u' ')));

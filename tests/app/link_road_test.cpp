@@ -6,6 +6,7 @@
 
 #include "key_press_recorder.h"
 #include "quorvel_session.h"
+#include "support/desktop_parts.h"
 #include "support/focused_text.h"
 #include "support/named_elements.h"
 #include "support/real_accessibility.h"
@@ -225,7 +226,7 @@ TEST_F(LinkRoad, aLinkFromXdgOpenPastesTheClipboardOnlyOnceThePreviewIsConfirmed
 
     QProcess* editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
@@ -337,7 +338,7 @@ TEST_F(LinkRoad, twoLinksAtOnceLeaveOnePreviewWaitingAndPasteOnlyWhenTheUserSays
         {{QStringLiteral("afterPaste"), QJsonObject{{QStringLiteral("text"), QStringLiteral("pasteAndSend")}}}});
     QProcess* editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s));

@@ -6,6 +6,7 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "quorvel_session.h"
+#include "support/desktop_parts.h"
 #include "support/focused_text.h"
 #include "support/sound_server.h"
 
@@ -55,12 +56,13 @@ protected:
         QUORVEL_REQUIRE_REAL_DESKTOP();
         for (const char* tool : {"espeak-ng", "paplay", "pactl", "mousepad"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (scripts/deps installs it)";
+                QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << tool << " is not installed (scripts/deps installs it)";
         if (!QDir(QStringLiteral("/usr/share/pocketsphinx/model/en-us")).exists())
-            GTEST_SKIP() << "the US-English pocketsphinx model is not installed (scripts/deps installs it)";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART()
+                << "the US-English pocketsphinx model is not installed (scripts/deps installs it)";
         sound.emplace();
         if (!sound->unavailableReason().isEmpty())
-            GTEST_SKIP() << sound->unavailableReason().toStdString();
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << sound->unavailableReason().toStdString();
         // What plays into the silent output is what the microphone hears.
         ASSERT_TRUE(
             runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), SoundServer::microphoneName()}));

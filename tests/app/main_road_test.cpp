@@ -8,6 +8,7 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "quorvel_session.h"
+#include "support/desktop_parts.h"
 #include "support/focused_text.h"
 #include "support/named_elements.h"
 #include "support/real_accessibility.h"
@@ -373,7 +374,7 @@ TEST_F(MainRoad, theWordsOfAnAreaArePastedIntoATextEditor)
 
     QProcess* editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     X11WindowList windows(desktop->display());
     AtspiAccessibility accessibility(windows, [](quint32) { return false; });
@@ -426,7 +427,7 @@ TEST_F(MainRoad, homeShowsARealCaptureAndSendsATextOfTheHistoryAgainIntoATextEdi
 
     QProcess* editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))
@@ -582,7 +583,7 @@ TEST_F(MainRoad, aShortcutRecordedOnTheShortcutsPageWorksAtOnceOverAnotherApplic
     writeSettings(mousepadID);
     QProcess* editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))

@@ -1,6 +1,7 @@
 // The setup's practice step on a real desktop: the user's own Send list shortcut, its
 // letter and a drag take a real capture, which lands in the practice box and nowhere else.
 
+#include "support/desktop_parts.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
 #include "tray_application_test.h"
@@ -85,7 +86,7 @@ TEST_F(PracticeRun, theSendListItsLetterAndADragPutARealCaptureInThePracticeBoxO
     own.insert(QStringLiteral("XDG_DATA_HOME"), quorvel->folders().filePath(QStringLiteral("editor-data")));
     editor = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editorID = qint32(editor->processId());
     RealAccessibility real(desktop->display());
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return focusedText(real.accessibility, editorID).has_value(); }, 20s))

@@ -156,30 +156,68 @@ TEST_F(SingleCopyProcesses, aSocketLeftByACrashedCopyIsReplaced)
     EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://file"));
 }
 
-TEST_F(SingleCopyProcesses, whateverIsFoundAtTheSocketPathExactlyOneCopyRuns)
+TEST_F(SingleCopyProcesses, whateverIsFoundAtTheSocketPathTheFirstCopyListensAndKeepsIt)
 {
-    // An empty folder there is taken away; one with something in it stays, and the copy
-    // that holds the lock still runs alone: a later one ends, saying it cannot reach it.
-    for (const bool withContent : {false, true}) {
-        SCOPED_TRACE(withContent ? "a folder with a file in it" : "an empty folder");
+    // An empty folder there is taken away; anything else is set aside in the runtime
+    // folder, whole, and a link is moved as a link, never followed. Either way the copy
+    // that holds the lock can be reached, and a later one hands its link to it.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    enum class Found { emptyFolder, folderWithContent, file, linkToAFolder };
+    const struct {
+        const char* name;
+        Found found;
+    } cases[] = {
+        {"an empty folder", Found::emptyFolder},
+        {"a folder with a file in it", Found::folderWithContent},
+        {"a file", Found::file},
+        {"a link to a folder elsewhere", Found::linkToAFolder},
+    };
+    const QString keptName = QStringLiteral("kept");
+    ASSERT_TRUE(QFile(elsewhere.filePath(keptName)).open(QIODevice::WriteOnly));
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
         QFile::remove(socketPath()); // the socket the last round's copy left
-        ASSERT_TRUE(QDir().mkpath(socketPath()));
-        if (withContent) {
-            QFile kept(QDir(socketPath()).filePath(QStringLiteral("kept")));
-            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        switch (example.found) {
+        case Found::emptyFolder:
+            ASSERT_TRUE(QDir().mkpath(socketPath()));
+            break;
+        case Found::folderWithContent:
+            ASSERT_TRUE(QDir().mkpath(socketPath()));
+            ASSERT_TRUE(QFile(QDir(socketPath()).filePath(keptName)).open(QIODevice::WriteOnly));
+            break;
+        case Found::file:
+            ASSERT_TRUE(QFile(socketPath()).open(QIODevice::WriteOnly));
+            break;
+        case Found::linkToAFolder:
+            ASSERT_TRUE(QFile::link(elsewhere.path(), socketPath()));
+            break;
         }
         auto& first = startProbe();
         ASSERT_EQ(nextLine(first), QStringLiteral("first"));
         auto& later = startProbe({QStringLiteral("quorvel://area")});
         ASSERT_TRUE(later.waitForFinished(startWaitMs));
-        EXPECT_EQ(nextLine(later), withContent ? QStringLiteral("unreachable") : QStringLiteral("forwarded"));
-        if (!withContent) {
-            EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://area"));
+        EXPECT_EQ(nextLine(later), QStringLiteral("forwarded"));
+        EXPECT_EQ(nextLine(first), QStringLiteral("quorvel://area"));
+
+        const QFileInfoList aside = QDir(runtime.path())
+                                        .entryInfoList({QStringLiteral("quorvel.socket.set-aside-*")},
+                                                       QDir::AllEntries | QDir::Hidden | QDir::System);
+        if (example.found == Found::emptyFolder) {
+            EXPECT_TRUE(aside.isEmpty());
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            const QFileInfo& kept = aside.first();
+            EXPECT_EQ(kept.isSymLink(), example.found == Found::linkToAFolder);
+            EXPECT_EQ(kept.isFile(), example.found == Found::file);
+            if (example.found != Found::file) {
+                EXPECT_TRUE(QFileInfo::exists(QDir(kept.filePath()).filePath(keptName)));
+            }
+            EXPECT_TRUE(QFile::remove(kept.filePath()) || QDir(kept.filePath()).removeRecursively());
         }
-        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(keptName))) << "a link is never followed";
         first.kill();
         first.waitForFinished(startWaitMs);
-        QDir(socketPath()).removeRecursively();
     }
 }
 

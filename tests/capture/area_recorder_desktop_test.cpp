@@ -261,7 +261,7 @@ TEST_F(AreaRecorderDesktopTest, AFramedAreaIsRecordedAsItShowsWithItsSoundFromTh
 {
     test::SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
-        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no sound server: " << sound.unavailableReason().toStdString();
     const QRect area(600, 300, 720, 500);
     // The known picture: a quarter of the area in each of four colours, on white.
     paintedWindow(area.adjusted(-80, -80, 80, 80), 0xffffff);
@@ -277,7 +277,7 @@ TEST_F(AreaRecorderDesktopTest, AFramedAreaIsRecordedAsItShowsWithItsSoundFromTh
         SCOPED_TRACE(withCompositor ? "with a compositing manager" : "without one");
         const test::CompositingManager compositing(*RealDesktop::shared(), *client, withCompositor);
         if (!compositing.unavailableReason().isEmpty())
-            GTEST_SKIP() << compositing.unavailableReason().toStdString();
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << compositing.unavailableReason().toStdString();
         ASSERT_EQ(compositing.runs(), withCompositor);
 
         const test::ShownRegionFrame frame(*RealDesktop::shared(), area);
@@ -346,7 +346,7 @@ TEST(AreaRecorderDisplayTest, DisplayThatGoesAwayFailsOnceAndKeepsTheMovie)
 {
     auto server = std::make_unique<test::BareXServer>(QSize(800, 600));
     if (server->display().isEmpty())
-        GTEST_SKIP() << "Xvfb could not start";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Xvfb could not start";
     const ScreenInfo screen{QStringLiteral("bare"), QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600), 1};
     Recording recording(server->display(), screen);
     ASSERT_EQ(recording.start(QRectF(0, 0, 400, 300)), std::nullopt);
@@ -371,7 +371,7 @@ TEST_F(AreaRecorderDesktopTest, SoundComesFromTheOutputOrTheChosenMicrophone)
 {
     test::SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
-        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no sound server: " << sound.unavailableReason().toStdString();
     // The silent output's monitor stands in for a microphone: it is a source like any other.
     for (const auto& [choice, microphone] :
          {std::pair{RecordingSound::computer, std::optional<QString>()},
@@ -393,7 +393,7 @@ TEST_F(AreaRecorderDesktopTest, MissingMicrophoneRefusesTheStartAndLeavesNoFile)
 {
     test::SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
-        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no sound server: " << sound.unavailableReason().toStdString();
     const std::optional<RecordingFailure> refused =
         recording->start(areaOf(QRect(0, 0, 320, 240)), RecordingSound::microphone, QStringLiteral("unplugged"));
     ASSERT_TRUE(refused);

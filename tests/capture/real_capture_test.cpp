@@ -231,7 +231,7 @@ TEST_F(RealCaptureTest, aWindowComesWholeFromTheCompositingManager)
 {
     QProcess* compositor = desktop->launch(QStringLiteral("xcompmgr"));
     if (!compositor)
-        GTEST_SKIP() << "xcompmgr is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xcompmgr is not installed (scripts/deps installs it)";
     const xcb_atom_t selection = client->atom("_NET_WM_CM_S0");
     ASSERT_TRUE(RealDesktop::waitUntil([&] {
         auto* owner = xcb_get_selection_owner_reply(client->connection,

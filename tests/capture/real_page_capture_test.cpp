@@ -175,7 +175,7 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
 {
     constexpr int rows = 48; // five screens
     if (!open(longpage::longPage(rows), QStringLiteral("row20")))
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
     const std::optional<int> startOffset = longpage::scrollOffset(windowView());
     ASSERT_TRUE(startOffset);
 
@@ -200,7 +200,7 @@ TEST_F(RealPageCaptureTest, aCaptureWhosePicturesFailMidwayPutsThePageBackWhereI
 {
     constexpr int rows = 60;
     if (!open(longpage::longPage(rows), QStringLiteral("row25")))
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
     const std::optional<int> startOffset = settledOffset();
     ASSERT_TRUE(startOffset);
 
@@ -247,10 +247,10 @@ TEST_F(RealPageCaptureTest, picturesOfADraggedAreaShowThePageNotTheFrameAroundIt
         // for many seconds.
         const CompositingManager compositing(*desktop, client, withCompositor);
         if (!compositing.unavailableReason().isEmpty())
-            GTEST_SKIP() << compositing.unavailableReason().toStdString();
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << compositing.unavailableReason().toStdString();
         ASSERT_EQ(compositing.runs(), withCompositor);
         if (!open(longpage::longPage(rows), QStringLiteral("row12")))
-            GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
         const auto closeBrowser = qScopeGuard([this] {
             desktop->end(browser);
             browser = nullptr;
@@ -308,7 +308,7 @@ TEST_F(RealPageCaptureTest, followsAPageThatGrowsWhileItIsTaken)
     constexpr int rows = 30;
     constexpr int lazyRows = 18; // added once the end comes into view
     if (!open(longpage::longPage(rows, lazyRows), QStringLiteral("row10")))
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
 
     const QList<QImage> pieces = capture();
     ASSERT_FALSE(pieces.isEmpty());

@@ -243,7 +243,7 @@ TEST_F(RealSelectorTest, theOverlayShowsTheScreenDimmedWithOrWithoutACompositing
         if (withCompositor) {
             compositor = desktop->launch(QStringLiteral("xcompmgr"));
             if (!compositor)
-                GTEST_SKIP() << "xcompmgr is not installed (scripts/deps installs it)";
+                QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xcompmgr is not installed (scripts/deps installs it)";
             ASSERT_TRUE(RealDesktop::waitUntil(composited));
         }
         ASSERT_EQ(composited(), withCompositor);

@@ -249,7 +249,7 @@ TEST_F(RealHandoffTest, BringsAnEditorForwardAndPastesTheClipboardIntoIt)
 {
     const auto editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     type("word");
 
     X11TestClient other(desktop->display());
@@ -281,7 +281,7 @@ TEST_F(RealHandoffTest, APictureThatATextEditorDoesNotTakeIsNotReportedAsPasted)
 {
     const auto editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     type("word");
     ASSERT_TRUE(
         RealDesktop::waitUntil([&] { return focusedText(editor->processIdentifier) == QStringLiteral("word"); }, 3s));
@@ -320,7 +320,7 @@ TEST_F(RealHandoffTest, PastesIntoTheFocusedEditorOnceTheWindowManagerQuit)
 {
     const auto editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     type("word");
     ASSERT_TRUE(
         RealDesktop::waitUntil([&] { return focusedText(editor->processIdentifier) == QStringLiteral("word"); }, 3s));
@@ -356,7 +356,7 @@ TEST_F(RealHandoffTest, CopiesTheEditorsSelectionAndLeavesTheUsersClipboardAsItW
 {
     const auto editor = startEditor();
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const Pasteboard::Contents users{{Pasteboard::textType, QByteArray("the user's own")}};
     ASSERT_TRUE(clipboard->write(users));
     type("alpha beta");
@@ -458,7 +458,7 @@ TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
         desktop->launch(QStringLiteral("firefox-esr"),
                         {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat}, extra);
     if (!process)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     started.append(process);
     const qint32 pid = qint32(process->processId());
 
@@ -531,7 +531,7 @@ TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePicture
         desktop->launch(QStringLiteral("firefox-esr"),
                         {QStringLiteral("-no-remote"), QStringLiteral("-profile"), profile.path(), other, chat}, extra);
     if (!process)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     started.append(process);
     const qint32 pid = qint32(process->processId());
     std::optional<WebTab> chatTab;

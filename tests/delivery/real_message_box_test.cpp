@@ -126,7 +126,7 @@ TEST_F(RealMessageBoxTest, findsAndFocusesTheTextOfAnEditor)
 {
     QProcess* process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
     if (!process)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const RunningApplication editor = inFront(process, QStringLiteral("org.xfce.mousepad"));
 
     const auto window = waitForWindow(editor, QStringLiteral("Mousepad"));
@@ -266,7 +266,7 @@ TEST_F(RealMessageBoxTest, findsTheChatBoxOfAWebPageAndFocusesIt)
                             return extra;
                         }());
     if (!process)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     const RunningApplication browser = inFront(process, QStringLiteral("org.mozilla.firefox"));
 
     const auto window = waitForWindow(browser, QStringLiteral("Team chat"));

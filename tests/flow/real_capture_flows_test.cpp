@@ -205,7 +205,7 @@ TEST_F(RealCaptureFlowTest, theRecordShortcutRecordsAnAreaWithTheComputersSoundI
 {
     SoundServer sound;
     if (!sound.unavailableReason().isEmpty())
-        GTEST_SKIP() << "no sound server: " << sound.unavailableReason().toStdString();
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no sound server: " << sound.unavailableReason().toStdString();
     preferences.setRecordingSound(RecordingSound::computer);
     Tone tone(8);
     ASSERT_TRUE(tone.isPlaying()) << "pacat plays the tone";
@@ -250,7 +250,7 @@ TEST_F(RealCaptureFlowTest, theWholePageShortcutTakesEveryRowOfAFirefoxPageOnce)
     QProcess* browser =
         longpage::openInBrowser(*RealDesktop::shared(), folder, longpage::longPage(rows), QStringLiteral("row20"));
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
     const auto endBrowser = qScopeGuard([browser] { RealDesktop::shared()->end(browser); });
     const qint32 processID = qint32(browser->processId());
     ASSERT_TRUE(longpage::waitUntilLaidOut(real->accessibility, desktop.screens(), processID));

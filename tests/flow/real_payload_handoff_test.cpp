@@ -120,7 +120,7 @@ protected:
         own.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         process = desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
         if (!process)
-            GTEST_SKIP() << "mousepad is not installed";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
 
         platform =
             std::make_unique<RealFlowPlatform>(desktop->display(), home.filePath(QStringLiteral("defaults.json")));

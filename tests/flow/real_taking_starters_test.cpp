@@ -298,7 +298,7 @@ TEST_F(RealTakingStartersTest, TextSelectedInAnEditorArrivesInASecondApplication
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
     QProcess* editorProcess = startEditor();
     if (!editorProcess)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editor = inFront(*editorProcess);
     ASSERT_TRUE(editor) << "the editor shows its empty document";
 
@@ -328,7 +328,7 @@ TEST_F(RealTakingStartersTest, WhatXclipPutOnTheClipboardArrives)
     if (!launch(QStringLiteral("xclip"),
                 {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                  QStringLiteral("-i"), file.fileName()}))
-        GTEST_SKIP() << "xclip is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xclip is not installed";
     ASSERT_TRUE(
         RealDesktop::waitUntil([&] { return platform->pasteboard().string() == std::optional<QString>(words); }, 10s))
         << "xclip owns the clipboard";
@@ -381,7 +381,7 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
     const QString address = QUrl::fromLocalFile(page.fileName()).toString();
     QProcess* browser = startFirefox({address});
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
@@ -439,7 +439,7 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
     QProcess* browser = startFirefox(
         {QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, sites.firefoxPrefs());
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
     std::optional<RunningApplication> firefox;
     ASSERT_TRUE(RealDesktop::waitUntil(

@@ -194,6 +194,34 @@ TEST_F(ScreenshotStarterTest, cancellingTheSelectionDropsTheAfterCaptureBar)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// A capture that a link asked to be shown first owes a preview; a selection let go, by
+// whichever action opened it, takes that debt with it, and the user's own next screenshot
+// goes straight to its agent.
+TEST_F(ScreenshotStarterTest, aSelectionLetGoTakesThePreviewItsLinkOwedWithIt)
+{
+    for (const AppAction action : {AppAction::screenshot, AppAction::window}) {
+        SCOPED_TRACE(rawValue(action).toStdString());
+        calls.clear();
+        RunRequest fromLink;
+        fromLink.action = action;
+        fromLink.source = QStringLiteral("link");
+        fromLink.send = false;
+        fromLink.confirmBeforeSending = true;
+        flow.run(fromLink);
+        ASSERT_TRUE(selector.isOpen());
+        selector.cancel();
+        settle();
+        EXPECT_EQ(flow.routing().unconfirmedCaptures, 0);
+
+        runAction(AppAction::screenshot);
+        ASSERT_TRUE(selector.isOpen());
+        dragArea(area);
+        settle();
+        ASSERT_TRUE(waitForCall());
+        EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(Claude, send on)")});
+    }
+}
+
 TEST_F(ScreenshotStarterTest, withThePreviewOnThePreviewIsAskedForInstead)
 {
     preferences.setPreview(PreviewKind::screenshot, true);

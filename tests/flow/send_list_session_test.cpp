@@ -17,7 +17,7 @@ namespace {
 const QString chatGPT = QStringLiteral("com.openai.chat");
 const QString claudeID = QStringLiteral("com.anthropic.claudefordesktop");
 
-// Mac key codes by position.
+// Stored key codes, by position on the keyboard.
 constexpr quint16 keyS = 1;
 constexpr quint16 keyD = 2;
 constexpr quint16 keyZ = 6;

@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "saved_pictures.h"
 
 #include "hub/home/history_list_view.h"
 #include "hub/home/home_view.h"
@@ -12,7 +13,8 @@
 namespace quorvel::test {
 namespace {
 
-// Pictures of the Home page in the main window, for a person to look at; never compared.
+// Pictures of the Home page in the main window, for a person to look at, and what each
+// must show.
 class HomeScreenshots : public HomeFixture {
 protected:
     void fillHistory()
@@ -65,11 +67,10 @@ protected:
         hub.hubWindow()->grab(); // the rows in view ask for their pictures
         thumbnails.waitForDecoding();
         QCoreApplication::processEvents();
-        const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        EXPECT_TRUE(hub.hubWindow()->grab().save(folder.filePath(QStringLiteral("home-%1-%2.png").arg(name, suffix))));
+        pictures.keep(QStringLiteral("home-") + name, scheme, hub.hubWindow()->grab().toImage());
     }
+
+    SavedPictures pictures;
 
     static void scrollToHistory(HomeView& page)
     {
@@ -104,6 +105,11 @@ TEST_F(HomeScreenshots, emptyFullAndSearchingInBothLooks)
             scrollToHistory(page);
         });
     }
+    pictures.expectBothLooksDrawn();
+    pictures.expectDiffer(QStringLiteral("home-empty"), QStringLiteral("home-full"));
+    pictures.expectDiffer(QStringLiteral("home-full"), QStringLiteral("home-full-history"));
+    pictures.expectDiffer(QStringLiteral("home-full-history"), QStringLiteral("home-searching"));
+    pictures.expectDiffer(QStringLiteral("home-searching"), QStringLiteral("home-no-match"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "hub_groups_fixture.h"
 #include "panels/bundled_fonts.h"
 #include "panels/paint.h"
+#include "saved_pictures.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -18,13 +19,12 @@
 namespace quorvel::test {
 namespace {
 
-// Pictures of the settings groups for a person to look at, never compared.
+// Pictures of the settings groups for a person to look at, and what each must show.
 class HubGroupsPictures : public HubGroupsFixture {
 protected:
     HubGroupsPictures()
     {
         registerBundledFonts();
-        folder.mkpath(QStringLiteral("."));
         desktop.apps().install(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
         desktop.apps().install(QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"));
         desktop.apps().launch(QStringLiteral("com.slack.Slack"), QStringLiteral("Slack"));
@@ -58,12 +58,12 @@ protected:
             page.resize(width, page.hasHeightForWidth() ? page.heightForWidth(width) : page.sizeHint().height());
             page.show();
             nextTurn();
-            const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
-            EXPECT_TRUE(page.grab().save(folder.filePath(QStringLiteral("%1_%2.png").arg(name, suffix))));
+            pictures.keep(name, scheme, page.grab().toImage());
         }
+        pictures.expectBothLooksDrawn();
     }
 
-    const QDir folder{QStringLiteral(QUORVEL_SCREENSHOT_DIR)};
+    SavedPictures pictures;
 };
 
 TEST_F(HubGroupsPictures, savesTheAppearanceFieldsBesideTheLookPreview)
@@ -147,9 +147,9 @@ TEST_F(HubGroupsPictures, savesTheApplicationChooser)
         dialog.list()->setCurrentRow(2);
         dialog.show();
         nextTurn();
-        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
-        EXPECT_TRUE(dialog.grab().save(folder.filePath(QStringLiteral("hub_application_chooser_%1.png").arg(suffix))));
+        pictures.keep(QStringLiteral("hub_application_chooser"), scheme, dialog.grab().toImage());
     }
+    pictures.expectBothLooksDrawn();
 }
 
 } // namespace

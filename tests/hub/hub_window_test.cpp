@@ -1,10 +1,17 @@
 #include "hub/hub_window.h"
+#include "hub/hub_symbols.h"
 #include "hub/taskbar_presence.h"
+#include "model/app_action.h"
+#include "panels/symbols.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
+
+#include <functional>
 
 namespace quorvel {
 namespace {
@@ -61,6 +68,49 @@ TEST(HubWindow, sidebarListsThePagesInOrderWithOnlyTheChosenOneMarked)
     EXPECT_EQ(checked, QStringList{QStringLiteral("Voice")});
     EXPECT_EQ(fromRawValue<SettingsTab>(u"agents"), SettingsTab::agents);
     EXPECT_EQ(fromRawValue<SettingsTab>(u"Agents"), std::nullopt);
+}
+
+// Whether `draw` leaves a mark on a clear picture.
+bool drawsSomething(const std::function<void(QPainter&)>& draw)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    draw(painter);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+// The sidebar's pages and the actions show symbols a Linux desktop uses, a keyboard for the
+// shortcuts: key symbols that a PC keyboard does not carry (a looped square for Command,
+// Option, Control, Shift, Return) are drawn nowhere, whatever asks for them.
+TEST(HubSymbols, pagesAndActionsHaveSymbolsAndNoneDrawsAKeyGlyph)
+{
+    const QRectF box(0, 0, 32, 32);
+    const auto hubDraws = [&](const QString& name) {
+        return drawsSomething([&](QPainter& painter) { drawHubSymbol(painter, name, box, 24, Qt::black); });
+    };
+    QStringList shown;
+    for (const SettingsTab tab : topTabs() + bottomTabs())
+        shown.append(symbol(tab));
+    for (const auto& [action, rawName] : RawValues<AppAction>::table)
+        shown.append(symbolName(action));
+    EXPECT_EQ(symbol(SettingsTab::shortcuts), QStringLiteral("keyboard"));
+    for (const QString& name : shown) {
+        EXPECT_TRUE(hubDraws(name) || isKnownSymbol(name)) << name.toStdString();
+    }
+
+    const char* keyGlyphs[] = {"command", "option", "control", "shift", "return", "delete.left", "escape"};
+    for (const char* key : keyGlyphs) {
+        const QString name = QString::fromLatin1(key);
+        EXPECT_FALSE(shown.contains(name)) << key;
+        EXPECT_FALSE(hubDraws(name)) << key;
+        EXPECT_FALSE(isKnownSymbol(name)) << key;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "delivery/save_folder.h"
 #include "home_fixture.h"
+#include "saved_pictures.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -44,13 +45,15 @@ QWidget* standInRows(const QString& title, int rows)
     return content;
 }
 
-// Every page of this part in both looks, with stand-ins for the cards of other parts.
+// Every page of this part in both looks, with stand-ins for the cards of other parts, for a
+// person to look at, and what each must show.
 class SettingsPagesPictures : public HomeFixture {
 protected:
     DropdownList dropdowns{desktop.screens(), desktop.scheduler(), desktop.inputMonitor(),
                            [] { return ColorScheme::light; }};
     SaveFolder folder{desktop.defaults(), nullptr};
     ColorScheme scheme = ColorScheme::light;
+    SavedPictures pictures;
 
     void SetUp() override
     {
@@ -120,10 +123,7 @@ protected:
         for (auto* area : page->findChildren<QScrollArea*>())
             area->verticalScrollBar()->setValue(int(area->verticalScrollBar()->maximum() * scrolled));
         QCoreApplication::processEvents();
-        const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        EXPECT_TRUE(hub.hubWindow()->grab().save(folder.filePath(QStringLiteral("%1-%2.png").arg(name, suffix))));
+        pictures.keep(name, scheme, hub.hubWindow()->grab().toImage());
     }
 };
 
@@ -140,6 +140,14 @@ TEST_F(SettingsPagesPictures, everyPageInBothLooks)
         shoot(SettingsTab::permissions, QStringLiteral("permissions"));
         shoot(SettingsTab::voice, QStringLiteral("voice"));
     }
+    pictures.expectBothLooksDrawn();
+    pictures.expectDiffer(QStringLiteral("general-top"), QStringLiteral("general-middle"));
+    pictures.expectDiffer(QStringLiteral("general-middle"), QStringLiteral("general-bottom"));
+    const QStringList pages{QStringLiteral("general-top"), QStringLiteral("appearance"), QStringLiteral("apps"),
+                            QStringLiteral("permissions"), QStringLiteral("voice")};
+    for (qsizetype one = 0; one < pages.size(); ++one)
+        for (qsizetype other = one + 1; other < pages.size(); ++other)
+            pictures.expectDiffer(pages[one], pages[other]);
 }
 
 } // namespace

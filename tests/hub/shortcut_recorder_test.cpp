@@ -171,6 +171,38 @@ TEST_F(ShortcutRecorderTest, theKeyTableEndsOrKeepsTheRecordingAndStoresWhatItSh
     }
 }
 
+// Keys as the X server reports them (scan code = evdev code + 8): every Delete of a PC
+// keyboard clears, the keypad's Del too, while the keypad's decimal point is a key like any other.
+TEST_F(ShortcutRecorderTest, everyDeleteKeyOfAPcKeyboardClears)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        bool clears;
+    } cases[] = {
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 22, true},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, 119, true},
+        {"the keypad's Del, Num Lock off", Qt::Key_Delete, Qt::KeypadModifier, 91, true},
+        {"the keypad's decimal point, Num Lock on", Qt::Key_Period, Qt::KeypadModifier, 91, false},
+    };
+    QLineEdit edit;
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        ASSERT_FALSE(center.setShortcut(defaultScreenshot, AppAction::screenshot));
+        judged.clear();
+        startRecording(field);
+        QKeyEvent press(QEvent::KeyPress, example.key, example.modifiers, example.scanCode, 0, 0);
+        QCoreApplication::sendEvent(&edit, &press);
+        ASSERT_EQ(judged.size(), 1);
+        EXPECT_EQ(judged.first() == std::nullopt, example.clears);
+        EXPECT_EQ(center.shortcuts().contains(AppAction::screenshot), !example.clears);
+        EXPECT_EQ(recording(), !example.clears) << "a key alone needs a modifier and keeps recording";
+        recorder.cancel();
+    }
+}
+
 TEST_F(ShortcutRecorderTest, whileRecordingAnExistingShortcutRunsNothingAndARefusalIsJudgedAfresh)
 {
     QList<AppAction> ran;

@@ -112,12 +112,20 @@ TEST_F(VoicePageTest, aLateLoadForAnEarlierChoiceIsDropped)
     EXPECT_EQ(page->noteText()->title(), QStringLiteral("English (United States) runs on this computer."));
 }
 
+// A page that is gone loads nothing more, and its load that ends late changes no other page.
 TEST_F(VoicePageTest, aLoadEndingAfterThePageIsGoneTouchesNothing)
 {
-    auto page = makePage();
-    page.reset();
-    loads.finish(0, voiceLoad(SpeechKind::ready, QStringLiteral("en-US"))); // must not reach the freed page
-    SUCCEED();
+    auto gone = makePage();
+    auto open = makePage();
+    ASSERT_EQ(loads.pending.size(), 2);
+    gone.reset();
+    loads.finish(0, voiceLoad(SpeechKind::unavailable, {}, QStringLiteral("German (Germany)")));
+    EXPECT_EQ(open->model().note().kind, VoiceModel::Note::Kind::none);
+
+    open->model().choose(QStringLiteral("en-US"));
+    ASSERT_EQ(loads.pending.size(), 3) << "only the open page loads the new choice";
+    loads.finish(2, voiceLoad(SpeechKind::ready, QStringLiteral("en-US")));
+    EXPECT_EQ(open->model().note().kind, VoiceModel::Note::Kind::ready);
 }
 
 TEST_F(VoicePageTest, theCommandsAreNamedInTheirFixedOrderAndOnlyInLanguagesThatCanBeHeard)

@@ -1,3 +1,4 @@
+#include "saved_pictures.h"
 #include "workflows_fixture.h"
 
 #include "hub/hub_window.h"
@@ -15,7 +16,7 @@ namespace quorvel::test {
 namespace {
 
 // Pictures of the Workflows page and of the prompts card in the main window, for a person
-// to look at; never compared.
+// to look at, and what each must show.
 class WorkflowsScreenshots : public WorkflowsFixture {
 protected:
     void shoot(const QString& name, ColorScheme scheme, const std::function<QWidget*()>& makePage,
@@ -34,11 +35,10 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        const QDir folder(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        EXPECT_TRUE(hub.hubWindow()->grab().save(folder.filePath(QStringLiteral("%1-%2.png").arg(name, suffix))));
+        pictures.keep(name, scheme, hub.hubWindow()->grab().toImage());
     }
+
+    SavedPictures pictures;
 
     QWidget* workflowsPage(ColorScheme scheme) { return new ActionsTab(listServices(), editorServices(), kit(scheme)); }
 
@@ -86,6 +86,9 @@ TEST_F(WorkflowsScreenshots, emptyCardsAndEditorInBothLooks)
                     Shortcut{28, modifierMask::command | modifierMask::option});
             });
     }
+    pictures.expectBothLooksDrawn();
+    pictures.expectDiffer(QStringLiteral("workflows-empty"), QStringLiteral("workflows-cards"));
+    pictures.expectDiffer(QStringLiteral("workflows-cards"), QStringLiteral("workflows-editor"));
 }
 
 TEST_F(WorkflowsScreenshots, promptsCardInBothLooks)
@@ -105,6 +108,8 @@ TEST_F(WorkflowsScreenshots, promptsCardInBothLooks)
         shoot(QStringLiteral("prompts"), scheme, makePage);
         shoot(QStringLiteral("prompts-end"), scheme, makePage, scrollDown);
     }
+    pictures.expectBothLooksDrawn();
+    pictures.expectDiffer(QStringLiteral("prompts"), QStringLiteral("prompts-end"));
 }
 
 } // namespace

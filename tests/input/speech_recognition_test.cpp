@@ -6,6 +6,7 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/scripted_speech_recognizer.h"
 #include "platform/wav_file_audio_input.h"
+#include "support/desktop_parts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -56,9 +57,10 @@ protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
-            GTEST_SKIP() << "espeak-ng is not installed (scripts/deps installs it)";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "espeak-ng is not installed (scripts/deps installs it)";
         if (!recognizer.installedLocales().contains(QStringLiteral("en-US")))
-            GTEST_SKIP() << "the US-English pocketsphinx model is not installed (scripts/deps installs it)";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART()
+                << "the US-English pocketsphinx model is not installed (scripts/deps installs it)";
         ASSERT_TRUE(folder.isValid());
     }
 

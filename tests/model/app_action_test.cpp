@@ -27,7 +27,7 @@ TEST(AppActionTest, everyActionHasItsTitlesSymbolAndLetter)
         {AppAction::selection, "selection", "Send Selected Text", "Send selected text", "Selected text", "text.cursor",
          "T"},
         {AppAction::page, "page", "Send This Web Page", "Send this web page", "This page", "link", "L"},
-        {AppAction::palette, "palette", "Open the Send List", "Open the Send list", "", "command", ""},
+        {AppAction::palette, "palette", "Open the Send List", "Open the Send list", "", "keyboard", ""},
         {AppAction::window, "window", "Screenshot a Window", "Screenshot a window", "A window", "macwindow", "W"},
         {AppAction::fullScreen, "fullScreen", "Screenshot the Whole Screen", "Screenshot the whole screen",
          "Whole screen", "display", "E"},

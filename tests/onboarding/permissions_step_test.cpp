@@ -189,11 +189,14 @@ TEST_F(PermissionsStepTest, leavingTheStepStopsTheReadings)
     preferences.setFeatures({Feature::text});
     const auto model = makeModel();
     model->setStep(OnboardingStep::permissions);
+    const std::size_t waiting = desktop.time().pendingCount();
     {
         PermissionsStep step(context(*model));
+        EXPECT_GT(desktop.time().pendingCount(), waiting) << "the step reads on a timer";
     }
+    EXPECT_EQ(desktop.time().pendingCount(), waiting) << "no reading is left behind";
     grant(Pane::accessibility);
-    advance(std::chrono::seconds(3)); // a timer left behind would read into a deleted step
+    advance(std::chrono::seconds(3));
 }
 
 Pane paneOfCase(PermissionCard card)

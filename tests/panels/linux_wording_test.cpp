@@ -1,4 +1,4 @@
-// What the user reads names Linux's keys and things: "Ctrl+Shift+2", "your desktop",
+// What the user reads names Linux's keys and things: "Ctrl+Shift+2", "Tab", "your desktop",
 // "Settings", "the tray", "Files". These tests read the texts that shortcuts, their check,
 // headlines and key hints produce, and every string literal of the sources, for words of
 // another platform.
@@ -22,9 +22,10 @@ namespace {
 // The words of the other platform found in `text`.
 QStringList foreignWords(const QString& text)
 {
-    static const QRegularExpression words(QStringLiteral("[\u2318\u21E7\u2325\u2303]|\\bmacOS\\b|\\bMac\\b|\\bFinder\\b"
-                                                         "|System Settings|menu[ -]bar"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression words(
+        QStringLiteral("[\u2318\u21E7\u2325\u2303\u21E5\u21A9\u23CE]|\\bmacOS\\b|\\bMac\\b|\\bFinder\\b"
+                       "|System Settings|menu[ -]bar"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (auto match = words.globalMatch(text); match.hasNext();)
         found.append(match.next().captured());
@@ -39,6 +40,7 @@ TEST(ForeignWordsTest, findsEachWordOfTheOtherPlatformAndNothingElse)
     } cases[] = {
         {"Press \u2318\u21E7 2", "\u2318|\u21E7"},
         {"\u2325\u2303K", "\u2325|\u2303"},
+        {"\u21E5 next, \u21A9 send all, \u23CE", "\u21E5|\u21A9|\u23CE"},
         {"macOS already uses this", "macOS"},
         {"Open it on your Mac.", "Mac"},
         {"Show in Finder", "Finder"},

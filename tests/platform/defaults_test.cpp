@@ -14,7 +14,12 @@
 #include <QPointF>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -292,18 +297,40 @@ TEST_F(DefaultsTest, aFailedWriteIsLoggedAndReported)
     EXPECT_TRUE(loggedUnder(QStringLiteral("app.quorvel.storage"), before));
 }
 
+// A Unix socket left at `path`, as a program that listened there and ended leaves it.
+bool bindSocketAt(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
+}
+
 // Something other than a file where the settings belong is never waited on: it is set
 // aside, the settings start empty and are written in its place.
-TEST_F(DefaultsTest, aPipeOrFolderAtThePathIsSetAsideAndTheSettingsStartEmpty)
+TEST_F(DefaultsTest, aPipeSocketOrFolderAtThePathIsSetAsideAndTheSettingsStartEmpty)
 {
-    for (const bool pipe : {true, false}) {
-        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
-        const QString settings =
-            folder.filePath(pipe ? QStringLiteral("pipe/app.json") : QStringLiteral("folder/app.json"));
-        ASSERT_TRUE(QDir().mkpath(pipe ? QFileInfo(settings).absolutePath() : settings));
+    enum class Kind { pipe, socket, folder };
+    for (const Kind kind : {Kind::pipe, Kind::socket, Kind::folder}) {
+        const QString name = kind == Kind::pipe ? QStringLiteral("pipe")
+            : kind == Kind::socket              ? QStringLiteral("socket")
+                                                : QStringLiteral("folder");
+        SCOPED_TRACE(name.toStdString());
+        const QString settings = folder.filePath(name + QStringLiteral("/app.json"));
+        ASSERT_TRUE(QDir().mkpath(kind == Kind::folder ? settings : QFileInfo(settings).absolutePath()));
         std::optional<test::PipeInPlace> inPlace;
-        if (pipe) {
+        if (kind == Kind::pipe) {
             ASSERT_TRUE(inPlace.emplace(settings).wasMade());
+        }
+        if (kind == Kind::socket) {
+            ASSERT_TRUE(bindSocketAt(settings));
         }
         const QDateTime before = QDateTime::currentDateTimeUtc();
 

@@ -157,7 +157,7 @@ TEST(DesktopWorkspaceWithoutAWindowManagerTest, listsTheMappedWindowsAndActivate
 {
     test::BareXServer server;
     if (server.display().isEmpty())
-        GTEST_SKIP() << "no Xvfb to run an X server";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no Xvfb to run an X server";
     test::X11TestClient client(server.display());
     DesktopWorkspace workspace(server.display());
     QSignalSpy launched(&workspace, &Workspace::didLaunchApplication);
@@ -207,14 +207,14 @@ TEST(DesktopWorkspaceWithoutAWindowManagerTest, aWindowManagerThatQuitLeavesTheF
 {
     test::BareXServer server;
     if (server.display().isEmpty())
-        GTEST_SKIP() << "no Xvfb to run an X server";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no Xvfb to run an X server";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
     QProcess manager;
     manager.setProcessEnvironment(environment);
     manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!manager.waitForStarted())
-        GTEST_SKIP() << "openbox is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "openbox is not installed";
     test::X11TestClient client(server.display());
     constexpr quint32 editorPid = 4194402, terminalPid = 4194403;
     const auto window = [&](const QByteArray& wmClass, quint32 pid) {

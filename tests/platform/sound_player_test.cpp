@@ -1,5 +1,6 @@
 #include "platform/linux/pulse_sound_player.h"
 #include "platform/wav_sound.h"
+#include "support/desktop_parts.h"
 #include "support/sound_server.h"
 
 #include <QFile>
@@ -125,7 +126,7 @@ TEST(PulseSoundPlayerDesktopTest, findsASoundServerThatStartsAfterIt)
     SoundServer server;
     if (!server.unavailableReason().isEmpty()) {
         qputenv("PULSE_SERVER", previous);
-        GTEST_SKIP() << qPrintable(server.unavailableReason());
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << qPrintable(server.unavailableReason());
     }
     const int loudest = loudestHeard([&] { player.play(QStringLiteral("Tink")); });
     EXPECT_GT(loudest, 100) << "the sound reaches the server that started later";

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         if (server.display().isEmpty())
-            GTEST_SKIP() << "no Xvfb to run an X server";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no Xvfb to run an X server";
         clipboard = X11Pasteboard::open(server.display());
         ASSERT_TRUE(clipboard);
     }
@@ -158,7 +158,7 @@ TEST_F(X11ClipboardReaderTest, aContentLargerThanOneRequestArrivesWholeInPieces)
     EXPECT_TRUE(reading.text == QString::fromUtf8(text)) << "the other connection's reader got it whole";
 
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-        GTEST_SKIP() << "xclip is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xclip is not installed";
     QProcess xclip;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(server.display()));

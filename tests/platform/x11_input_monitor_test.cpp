@@ -4,6 +4,7 @@
 #include "platform/linux/x11/x11_input_monitor.h"
 #include "platform/sim/sim_screens.h"
 #include "support/bare_x_server.h"
+#include "support/desktop_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         if (server.display().isEmpty())
-            GTEST_SKIP() << "no Xvfb to run an X server";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no Xvfb to run an X server";
         const QByteArray display = server.display();
         injector = xcb_connect(display.constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(injector), 0);

@@ -1,5 +1,6 @@
 #include "platform/linux/x11/x11_window_list.h"
 #include "support/bare_x_server.h"
+#include "support/desktop_parts.h"
 #include "support/x11_test_client.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         if (server.display().isEmpty())
-            GTEST_SKIP() << "no Xvfb to run an X server";
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "no Xvfb to run an X server";
         client.emplace(server.display());
     }
 

@@ -124,7 +124,7 @@ TEST_F(FloatingPanelsDesktopTest, theAreaShowsInsideItsRingCornersShowTheScreenA
         if (withCompositor) {
             compositor = desktop->launch(QStringLiteral("xcompmgr"));
             if (!compositor)
-                GTEST_SKIP() << "xcompmgr is not installed (scripts/deps installs it)";
+                QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xcompmgr is not installed (scripts/deps installs it)";
             ASSERT_TRUE(RealDesktop::waitUntil([&] { return composited(); }));
         }
         ASSERT_EQ(composited(), withCompositor);

@@ -41,7 +41,7 @@ TEST(ResultPanelDesktopTest, keepsTheFocusWhereItWasAndPausesUnderThePointer)
 
     QProcess* terminal = session.launch(QStringLiteral("xterm"));
     if (!terminal)
-        GTEST_SKIP() << "xterm is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xterm is not installed";
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return activeWindow(client) != XCB_NONE; }))
         << "the terminal never became active";
     const xcb_window_t working = activeWindow(client);

@@ -48,7 +48,7 @@ TEST(AfterBarDesktopTest, theDestinationListTakesKeysAndClosesOnAClickInAnotherA
 
     QProcess* editor = session.launch(QStringLiteral("mousepad"));
     if (!editor)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("report"));
     QProcessEnvironment onX11;

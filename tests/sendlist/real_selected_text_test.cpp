@@ -1,10 +1,10 @@
+#include "delivery/browser_pages.h"
 #include "delivery/window_listing.h"
 #include "platform/key_codes.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/linux/x11/x11_window_raiser.h"
 #include "platform/linux/x11/xtest_event_poster.h"
-#include "delivery/browser_pages.h"
 #include "support/real_desktop.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ TEST(RealSelectedTextTest, readsTheEditorsSelectionAndNothingWithoutOne)
     QProcess* process =
         desktop->launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file.fileName()});
     if (!process)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     RunningApplication editor;
     editor.bundleIdentifier = QStringLiteral("org.xfce.mousepad");
     editor.processIdentifier = qint32(process->processId());

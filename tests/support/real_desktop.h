@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/desktop_parts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -69,9 +71,11 @@ private:
 
 } // namespace quorvel::test
 
-// Skips the current test, with the reason, when no real desktop can start here.
+// Ends the current test, with the reason, when no real desktop can start here: a skip, or a
+// failure where the machine must have one.
 #define QUORVEL_REQUIRE_REAL_DESKTOP()                                                                                 \
     do {                                                                                                               \
         if (!::quorvel::test::RealDesktop::shared())                                                                   \
-            GTEST_SKIP() << "no real desktop: " << ::quorvel::test::RealDesktop::unavailableReason().toStdString();    \
+            QUORVEL_SKIP_WITHOUT_DESKTOP_PART()                                                                        \
+                << "no real desktop: " << ::quorvel::test::RealDesktop::unavailableReason().toStdString();             \
     } while (false)

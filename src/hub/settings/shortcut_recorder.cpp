@@ -13,12 +13,12 @@ namespace quorvel {
 namespace {
 
 constexpr quint32 escapeKeyCode = 53;
+constexpr quint32 forwardDeleteKeyCode = 117;
 
-// Backspace, and the key a PC keyboard labels Delete: either one turns the shortcut off.
+// Backspace, and the keys a PC keyboard labels Delete: any one turns the shortcut off.
 bool clearsShortcut(const Shortcut& candidate)
 {
     constexpr quint32 backspaceKeyCode = 51;
-    constexpr quint32 forwardDeleteKeyCode = 117;
     return candidate.modifiers == 0 &&
         (candidate.keyCode == backspaceKeyCode || candidate.keyCode == forwardDeleteKeyCode);
 }
@@ -40,6 +40,16 @@ quint64 modifierKeyFlag(int qtKey)
     default:
         return 0;
     }
+}
+
+// The key as the recorder takes it: by its place on the keyboard, except that the keypad's
+// Del (Num Lock off) is the Delete it is labelled, not the decimal point it shares a place with.
+std::optional<KeyPress> recordedPress(const QKeyEvent& event)
+{
+    std::optional<KeyPress> press = keyPressOf(event);
+    if (press && event.key() == Qt::Key_Delete && event.modifiers().testFlag(Qt::KeypadModifier))
+        press = KeyPress{forwardDeleteKeyCode, press->flags & ~keyFlag::numericPad};
+    return press;
 }
 
 bool isModifierKey(int qtKey)
@@ -200,7 +210,7 @@ bool ShortcutRecorder::eventFilter(QObject*, QEvent* event)
             const quint64 flags = keyFlagsForQtModifiers(keyEvent.modifiers());
             modifiersChanged(pressed ? flags | flag : flags & ~flag);
         } else if (pressed) {
-            if (const std::optional<KeyPress> press = keyPressOf(keyEvent))
+            if (const std::optional<KeyPress> press = recordedPress(keyEvent))
                 keyDown(*press);
         }
         return true;

@@ -45,7 +45,7 @@ QString title(AfterPaste afterPaste)
 
 std::optional<QString> hintWord(AfterPaste afterPaste)
 {
-    // The word names what holding ⌥ does instead of what the setting does.
+    // The word names what holding Alt does instead of what the setting does.
     switch (afterPaste) {
     case AfterPaste::pasteOnly:
         return std::nullopt;

@@ -32,7 +32,7 @@ QString soundLine(RecordingSound sound);
 QString badge(RecordingSound sound, const std::optional<QString>& microphoneName);
 
 QString title(AfterPaste afterPaste);
-// The word the area selector shows beside ⌥; none when it shows no such hint.
+// The word the area selector shows beside Alt; none when it shows no such hint.
 std::optional<QString> hintWord(AfterPaste afterPaste);
 
 QString title(ImageQuality quality);

@@ -122,8 +122,8 @@ public:
     // effective one when the theme follows the system.
     ColorScheme colorScheme() const;
 
-    // Run after a change of the menu-bar icon style or of the Dock presence; the
-    // menu-bar item sets it when it is made.
+    // Run after a change of the tray icon's style or of the taskbar presence; the tray
+    // item sets it when it is made.
     const std::function<void()>& onLookChange() const { return lookChangeAction; }
     void setOnLookChange(std::function<void()> action) { lookChangeAction = std::move(action); }
 

@@ -27,8 +27,8 @@ KeycapColors keycapColors(bool lit, std::optional<ColorScheme> appearance)
 
 namespace {
 
-// Cap texts use the medium system face: the rounded design of the original look has no
-// counterpart among the desktop's fonts.
+// Cap texts use the desktop's own face at medium weight, so a key reads as the desktop
+// writes it everywhere else.
 QFont capFont(qreal size)
 {
     return systemFont(size, QFont::Medium);

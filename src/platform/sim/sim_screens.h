@@ -4,7 +4,7 @@
 
 namespace quorvel::sim {
 
-// Screens the test lays out: by default one 1440×900 screen with a 25-point menu bar.
+// Screens the test lays out: by default one 1440×900 screen with a 25-point panel along its top.
 class SimScreens final : public Screens {
 public:
     SimScreens();

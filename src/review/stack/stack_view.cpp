@@ -3,6 +3,7 @@
 #include "input/hotkey_center.h"
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
+#include "model/shortcut.h"
 #include "panels/controls/close_button.h"
 #include "panels/controls/key_hints.h"
 #include "panels/controls/styled_button.h"
@@ -203,7 +204,8 @@ void StackView::rebuildFooter()
     auto* hints = new QVBoxLayout;
     hints->setSpacing(4);
     hints->addWidget(new KeyHints({{{shortcutText()}, QStringLiteral("add more")}}));
-    hints->addWidget(new KeyHints({{{QStringLiteral("\u21a9")}, QStringLiteral("in the list: send all")}}));
+    hints->addWidget(
+        new KeyHints({{{*Shortcut::specialKeyName(listKeys::returnKey)}, QStringLiteral("in the list: send all")}}));
     layout->addLayout(hints);
     layout->addSpacing(8);
     layout->addStretch(1);

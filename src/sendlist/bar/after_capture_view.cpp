@@ -2,6 +2,7 @@
 
 #include "model/localized_text.h"
 #include "model/settings/preferences.h"
+#include "model/shortcut.h"
 #include "panels/agent_icon.h"
 #include "panels/controls/close_button.h"
 #include "panels/controls/key_hints.h"
@@ -263,7 +264,7 @@ QWidget* AfterCaptureView::destinationRow()
         layout->addWidget(destination);
         layout->addSpacing(8);
         layout->addStretch(1);
-        auto* hints = new KeyHints({{{QStringLiteral("\u21e5")}, QStringLiteral("next")}});
+        auto* hints = new KeyHints({{{*Shortcut::specialKeyName(listKeys::tabKey)}, QStringLiteral("next")}});
         layout->addWidget(hints);
     } else {
         const DestinationIcon icon = model.destinationIcon();
@@ -399,9 +400,10 @@ QWidget* AfterCaptureView::buttonRow()
     sendLayout->setSpacing(6);
     sendLayout->addStretch(1);
     const QColor litInk = Paint::litInk.value();
-    QFont rounded = systemFont(13, QFont::Medium);
-    sendLayout->addWidget(plainLabel(sendTitle(), rounded, litInk, LabelClicks::passThrough));
-    sendLayout->addWidget(plainLabel(QStringLiteral("\u21a9"), rounded, litInk, LabelClicks::passThrough));
+    const QFont titleFont = systemFont(13, QFont::Medium);
+    sendLayout->addWidget(plainLabel(sendTitle(), titleFont, litInk, LabelClicks::passThrough));
+    sendLayout->addWidget(
+        plainLabel(*Shortcut::specialKeyName(listKeys::returnKey), systemFont(11), litInk, LabelClicks::passThrough));
     sendLayout->addStretch(1);
     auto* send = new StyledButton(ActionButton{false, 96, 0}, sendLabel);
     send->setAccessibleName(sendTitle());

@@ -17,8 +17,8 @@ constexpr quint8 leftButton = 1;
 constexpr quint8 wheelUpButton = 4;
 constexpr quint8 wheelDownButton = 5;
 
-// The modifier keys held for each flag, in the order they go down: Command is Ctrl,
-// Option is Alt and Control is Super, as on a Mac keyboard under Linux.
+// The modifier keys held for each flag, in the order they go down: the command flag is
+// Ctrl, option is Alt and control is Super, as everywhere in the stored shortcuts.
 constexpr std::pair<quint64, quint32> modifierKeys[] = {
     {keyFlag::command, 29 /* KEY_LEFTCTRL */},
     {keyFlag::shift, 42 /* KEY_LEFTSHIFT */},
