@@ -229,12 +229,14 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
 TEST_F(RealPageCaptureTest, putsAChromiumPageBackWithinHalfANotch)
 {
     constexpr int rows = 48;
-    browser = openInChromium(*desktop, folder, longpage::longPage(rows), QStringLiteral("row4"));
+    browser = openInChromium(*desktop, folder, longpage::longPage(rows), QStringLiteral("row0"));
     if (!browser)
         GTEST_SKIP() << "Chromium is not installed (scripts/deps installs it)";
     dragged = rowsOnScreen();
     ASSERT_TRUE(dragged) << "Chromium showed the page";
     windowFrame = dragged;
+    // The user turns the wheel down to row 4, as a user reads.
+    real->poster.postScrollWheel(-7, toQtGlobal(dragged->center(), screens));
     const std::optional<int> startOffset = settledOffset();
     ASSERT_TRUE(startOffset);
 
