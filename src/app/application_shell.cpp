@@ -5,7 +5,6 @@
 #include "app/send_flow_host.h"
 #include "app/send_parts.h"
 #include "app/settings_pages.h"
-#include "hub/apps_groups/application_chooser.h"
 #include "app/single_copy.h"
 #include "app/tray_item.h"
 #include "app/workflows_page_maker.h"
@@ -17,6 +16,7 @@
 #include "flow/link_grammar.h"
 #include "flow/link_handling.h"
 #include "flow/usage_labels.h"
+#include "hub/apps_groups/application_chooser.h"
 #include "hub/home/account_name.h"
 #include "hub/home/home_model.h"
 #include "hub/home/home_view.h"
@@ -118,6 +118,8 @@ void ApplicationShell::makeServices()
 {
     ownPlatform = start.makePlatform();
     auto& platform = *ownPlatform;
+    // This copy holds the single-copy lock, so a copy that noted keys there has ended.
+    platform.eventPoster().keepHeldKeysNoted(start.singleCopy.privateFolderPath());
     ownPreferences = std::make_unique<Preferences>(platform.defaults(), platform.appearance());
     effects = std::make_unique<SettingsEffects>(*ownPreferences, platform.appearance());
     usageNotes = std::make_unique<UsageNotes>(platform.scheduler());

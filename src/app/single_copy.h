@@ -50,6 +50,8 @@ public:
     static bool startDetachedCopy();
 
     QString socketPath() const;
+    // The private folder of the running copy: the lock, the socket and the notes it keeps.
+    QString privateFolderPath() const { return folder; }
     // Why the claim ended `unreachable`, in words for the user.
     QString problem() const { return reason; }
 

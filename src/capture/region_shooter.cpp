@@ -21,6 +21,16 @@ CaptureResult<QImage> pictureOf(const ScreenCaptureResult<QImage>& taken)
     return std::get<QImage>(taken);
 }
 
+// Our own windows as each picture is taken: a panel that opens while a whole page is taken
+// stays out of the later pictures too.
+QList<quint32> ownWindowsNow(const CaptureContext& context)
+{
+    if (context.isPractising())
+        return {};
+    const QSet<quint32> own = readOnMainThread(context.notCapturedWindowIDs);
+    return QList<quint32>(own.begin(), own.end());
+}
+
 CaptureResult<RegionShooter> displayShooter(const ScreenInfo& screen, const QRectF& region,
                                             const CaptureContext& context)
 {
@@ -31,10 +41,13 @@ CaptureResult<RegionShooter> displayShooter(const ScreenInfo& screen, const QRec
     if (const CaptureFailure* failure = failureOf(filter))
         return *failure;
     const DisplayFilter& display = std::get<DisplayFilter>(filter);
-    const DisplayShot shot{display.displayID, display.excludedWindowIDs, capturePixelSize(region.size(), screen.scale),
-                           topLeftRectIn(region, screen.frame)};
+    DisplayShot shot{
+        display.displayID, {}, capturePixelSize(region.size(), screen.scale), topLeftRectIn(region, screen.frame)};
     const ScreenCapture* capture = &context.screenCapture;
-    return RegionShooter([capture, shot] { return pictureOf(capture->capture(shot)); });
+    return RegionShooter([capture, shot, &context]() mutable {
+        shot.excludedWindowIDs = ownWindowsNow(context);
+        return pictureOf(capture->capture(shot));
+    });
 }
 
 std::optional<ShareableWindow> windowWithFrame(const ShareableContent& content, qint32 processID, const QRectF& frame,
@@ -71,10 +84,15 @@ CaptureResult<RegionShooter> makeRegionShooter(const ScreenInfo& screen, const s
         if (const auto* shareable = std::get_if<ShareableContent>(&content))
             if (const std::optional<ShareableWindow> found =
                     windowWithFrame(*shareable, window->processID, window->frame, context)) {
-                const WindowShot shot{found->windowID, capturePixelSize(region.size(), screen.scale),
-                                      topLeftRectIn(region, window->frame), ownWindowsLeftOut(*shareable, context)};
+                WindowShot shot{found->windowID,
+                                capturePixelSize(region.size(), screen.scale),
+                                topLeftRectIn(region, window->frame),
+                                {}};
                 const ScreenCapture* capture = &context.screenCapture;
-                return RegionShooter([capture, shot] { return pictureOf(capture->capture(shot)); });
+                return RegionShooter([capture, shot, &context]() mutable {
+                    shot.excludedWindowIDs = ownWindowsNow(context);
+                    return pictureOf(capture->capture(shot));
+                });
             }
     }
     return displayShooter(screen, region, context);

@@ -189,6 +189,10 @@ public:
         if (changed)
             stateChanged();
     }
+    // A whole page is being captured: the page must be alone on screen until it is back
+    // where the user had it, so other sends are refused meanwhile.
+    bool wholePageRuns() const { return wholePageCapturing; }
+    void setWholePageRuns(bool runs) { wholePageCapturing = runs; }
     // Called whenever a recording or a listening session starts or ends; replaces the
     // hook set before.
     void setOnStateChange(std::function<void()> hook) { onStateChange = std::move(hook); }
@@ -358,6 +362,7 @@ private:
     std::function<void()> dismissHandler(std::shared_ptr<QPointer<FloatingPanel>> panel);
     QImage appIcon(const QString& appName) const;
     void startAction(AppAction action);
+    bool refuseDuringWholePage(AppAction action);
     void noteRun(const RunRequest& request);
     void setRoutingFor(const RunRequest& request);
     void prepareUsualAgent();
@@ -382,6 +387,7 @@ private:
     QPointer<FloatingPanel> confirmingPreview; // the preview a run from outside waits in
     std::shared_ptr<AreaRecorder> currentRecorder;
     std::optional<AppAction> listening;
+    bool wholePageCapturing = false;
     OutcomeConnections outcomeLinks;
     // An offer to add an application that gave way to a note about what did not go in; it
     // comes back at the next clean paste into that application.

@@ -50,6 +50,8 @@ void call(const Starter& starter, const char* name, Arguments&&... arguments)
 void Flow::run(const RunRequest& request)
 {
     const AppAction action = request.action;
+    if (refuseDuringWholePage(action))
+        return;
     // A second press ends the running session: nothing is noted, remembered or rerouted.
     const bool endsSession = (action == AppAction::record && currentRecorder) ||
         ((action == AppAction::dictate || action == AppAction::voiceCommand) && listening == action);
@@ -86,6 +88,18 @@ void Flow::run(const RunRequest& request)
         send.questionNext.reset();
 
     startAction(action);
+}
+
+// What another send would show or paste (a panel, the agent's window, a paste into the
+// page) would land in the page's pictures and scroll it under the capture. The Send list
+// still opens; a second whole-page start is its starter's to ignore.
+bool Flow::refuseDuringWholePage(AppAction action)
+{
+    if (!wholePageCapturing || action == AppAction::palette || action == AppAction::longScreenshot)
+        return false;
+    showResult(QStringLiteral("A whole page is being captured"),
+               QStringLiteral("Wait for it to end, or press Esc to stop it. This one was not sent."));
+    return true;
 }
 
 void Flow::noteRun(const RunRequest& request)

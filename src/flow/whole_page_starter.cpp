@@ -21,7 +21,7 @@
 #include "review/page/long_shot_model.h"
 #include "review/page/long_shot_view.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 
 namespace quorvel {
 
@@ -88,10 +88,16 @@ LongShotModel* WholePageStarter::model() const
 
 void WholePageStarter::inBackground(std::function<void()> work)
 {
-    if (services.inBackground)
+    if (services.inBackground) {
         services.inBackground(std::move(work));
-    else
-        (void)QtConcurrent::run(std::move(work));
+        return;
+    }
+    // A thread of its own: the capture waits on timers and on the main thread for seconds,
+    // and on the shared pool (one thread on one core) it would hold up the painting that
+    // Qt hands to that pool, freezing the tray menu and the Send list until it ended.
+    QThread* thread = QThread::create(std::move(work));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 void WholePageStarter::startLongScreenshot()
@@ -122,6 +128,7 @@ void WholePageStarter::startLongScreenshot()
 
     stop = std::make_shared<ScrollingCapture::Stop>();
     run->stop = stop;
+    flow->setWholePageRuns(true);
     current = run;
     run->controls = std::make_unique<PageControls>(
         PageControls{services.accessibility, services.eventPoster, platform.screens(),
@@ -309,6 +316,8 @@ void WholePageStarter::endWholePage(const RunRef& run, std::chrono::milliseconds
     if (current == run) {
         current.reset();
         stop.reset();
+        if (flow)
+            flow->setWholePageRuns(false);
     }
     if (QPointer<FloatingPanel> panel = run->panel) {
         const auto close = [panel] {

@@ -48,7 +48,7 @@ struct WholePageServices {
     // Prepares and opens the shared selector the way every selector starter does.
     std::function<void(SelectorOpening)> openSelector;
     PageLink::BrowserPageReader browsers;
-    // Runs blocking work off the main thread; unset, the thread pool runs it.
+    // Runs blocking work off the main thread; unset, a thread of its own runs it.
     std::function<void(std::function<void()>)> inBackground;
     // Finds the part of the application's focused window that scrolls; blocks. Unset: the
     // desktop's lookup.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -29,6 +30,11 @@ public:
     // The modifier keys held down on the keyboard now, as keyFlag bits (Shift, Control,
     // Option, Command only); 0 when they cannot be read.
     virtual quint64 heldModifierFlags() = 0;
+    // From now on notes in `folder` the keys it holds down while it holds them, and first
+    // lets go of keys that a copy killed while holding them noted there. Only for the copy
+    // that holds the single-copy lock: a noting copy that still ran would lose its keys.
+    // Nothing to note where no real keyboard is touched.
+    virtual void keepHeldKeysNoted(const QString& folder) { (void)folder; }
 };
 
 } // namespace quorvel

@@ -99,9 +99,11 @@ TEST_F(PageCaptureTest, takesThePageFromTheTopJoinsItAndPutsItBack)
     EXPECT_EQ(onePicture(result), content);
     EXPECT_EQ(stages, (QList<Stage>{{StageKind::toTop}, {StageKind::taking, 1}, {StageKind::taking, 2}}));
     EXPECT_EQ(page.offset, 70);
-    // At the end the page stops moving: retaken twice, after 600 and 800 ms.
-    ASSERT_GE(waits.size(), 3);
-    EXPECT_EQ(waits.mid(waits.size() - 3),
+    // At the end the page stops moving: retaken twice, after 600 and 800 ms; the way back
+    // pauses only between its turns after that.
+    const qsizetype lastRetake = waits.lastIndexOf(milliseconds(800));
+    ASSERT_GE(lastRetake, 2);
+    EXPECT_EQ(waits.mid(lastRetake - 2, 3),
               (QList<milliseconds>{milliseconds(400), milliseconds(600), milliseconds(800)}));
 }
 

@@ -63,18 +63,18 @@ TEST_F(PageMoverTest, wheelAmountsFollowTheRegionAndTheMeasuredNotch)
          },
          {1500, 1500, 1500}},
         {"a step down is 0.8 of the height", 1, [](PageMoverTest& t) { t.mover.scrollDown(t.controls, 400); }, {-400}},
-        {"restoring 4500 points",
-         1,
+        {"restoring 4500 points goes in turns of five notches",
+         400,
          [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); },
-         {2000, 2000, 500}},
+         {5, 5, 1}},
         {"a step down never passes the overlap",
          40,
          [](PageMoverTest& t) { t.mover.scrollDown(t.controls, 410); },
          {-10}},
         {"upwards rounds to the nearest notch",
-         40,
+         600,
          [](PageMoverTest& t) { t.mover.restore(t.controls, 4500, false); },
-         {50, 50, 13}},
+         {5, 3}},
         {"nothing to restore", 1, [](PageMoverTest& t) { t.mover.restore(t.controls, 0, false); }, {}},
         {"restoring a place not found", 1, [](PageMoverTest& t) { t.mover.restore(t.controls, 800, true); }, {}},
     };
@@ -87,6 +87,12 @@ TEST_F(PageMoverTest, wheelAmountsFollowTheRegionAndTheMeasuredNotch)
         for (const WheelTurn& turn : desktop.syntheticInput().wheelTurns())
             EXPECT_EQ(turn.point, toQtGlobal(mover.rest, desktop.screens()));
     }
+    // Chromium drops part of a long run of notches that comes at once: the turns of the way
+    // back are apart.
+    waits.clear();
+    mover.pointsPerWheelClick = 400;
+    mover.restore(controls, -4500, false);
+    EXPECT_EQ(waits, QList<std::chrono::milliseconds>(2, std::chrono::milliseconds(50)));
     EXPECT_EQ(wheelClicks(-0.5, 40), -1);
     EXPECT_EQ(wheelClicks(0.5, 40), 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sim/sim_screens.h"
 #include "shown_region_frame.h"
+#include "support/chromium_browser.h"
 #include "support/compositing_manager.h"
 #include "support/long_browser_page.h"
 #include "support/real_accessibility.h"
@@ -67,6 +68,36 @@ protected:
         windowFrame = longpage::waitUntilLaidOut(real->accessibility, screens, processID);
         EXPECT_TRUE(windowFrame) << "the browser showed the page";
         return windowFrame.has_value();
+    }
+
+    // The page's rows as the screen shows them, header included (global points, y up), once
+    // they are painted; none after 30 seconds. For a browser whose window the accessibility
+    // bus does not tell, where the user drags over the page.
+    std::optional<QRectF> rowsOnScreen() const
+    {
+        const QRectF screen(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight);
+        std::optional<QRectF> rows;
+        RealDesktop::waitUntil(
+            [&] {
+                const CaptureResult<QImage> taken = regionSnapshot(screen, *context);
+                if (failureOf(taken))
+                    return false;
+                const QImage picture = std::get<QImage>(taken);
+                const int x = 640; // inside the window, right of the rows' numbers
+                int top = -1;
+                int bottom = -1;
+                for (int y = 0; y < picture.height(); ++y)
+                    if (longpage::rowOf(picture.pixel(x, y))) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                if (top < 0 || bottom - top < 4 * longpage::rowHeight)
+                    return false;
+                rows = QRectF(20, picture.height() - bottom - 1, 1100, bottom + 1 - top);
+                return true;
+            },
+            std::chrono::seconds(30));
+        return rows;
     }
 
     // The whole-page capture on a thread of its own, as the application runs it: found (or
@@ -191,6 +222,31 @@ TEST_F(RealPageCaptureTest, takesEveryRowOfABrowserPageOnceAndPutsThePageBack)
     ASSERT_TRUE(endOffset);
     EXPECT_LT(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick)
         << "from " << *startOffset << " to " << *endOffset;
+}
+
+// Chromium scrolls its own distance per notch, gliding: the way back still ends where the
+// user had the page, within half a notch.
+TEST_F(RealPageCaptureTest, putsAChromiumPageBackWithinHalfANotch)
+{
+    constexpr int rows = 48;
+    browser = openInChromium(*desktop, folder, longpage::longPage(rows), QStringLiteral("row0"));
+    if (!browser)
+        GTEST_SKIP() << "Chromium is not installed (scripts/deps installs it)";
+    dragged = rowsOnScreen();
+    ASSERT_TRUE(dragged) << "Chromium showed the page";
+    windowFrame = dragged;
+    // The user turns the wheel down to row 4, as a user reads.
+    real->poster.postScrollWheel(-7, toQtGlobal(dragged->center(), screens));
+    const std::optional<int> startOffset = settledOffset();
+    ASSERT_TRUE(startOffset);
+
+    const QList<QImage> pieces = capture();
+    ASSERT_FALSE(pieces.isEmpty());
+    longpage::expectEveryRowOnce(longpage::joined(pieces), rows);
+    const std::optional<int> endOffset = settledOffset();
+    ASSERT_TRUE(endOffset);
+    EXPECT_LE(std::abs(*endOffset - *startOffset), mover->pointsPerWheelClick / 2)
+        << "from " << *startOffset << " to " << *endOffset << ", " << mover->pointsPerWheelClick << " points a notch";
 }
 
 // The pictures fail for good after three screens (the display went away): the run ends

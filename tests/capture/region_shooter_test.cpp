@@ -57,6 +57,33 @@ TEST_F(RegionShooterTest, picturesTheWindowAloneWhenItsFrameMatchesElseTheDispla
     }
 }
 
+// A whole page is taken with one shooter over many seconds: a panel of ours that opens
+// meanwhile (the Send list, a message) must stay out of the pictures taken after it.
+TEST_F(RegionShooterTest, aPanelOfOursThatOpensAfterTheShooterIsMadeStaysOutOfLaterPictures)
+{
+    const WindowInfo page = desktop.windows().open(editor, QRectF(100, 50, 400, 300));
+    const QRectF region(120, 600, 200, 100); // y up: 200…300 down, 20 points into the window
+    const QRgb pageTint = sim::SimScreenCapture::windowColor(page.number) & 0xffffff;
+    struct Case {
+        const char* name;
+        std::optional<PageWindow> window;
+        QRgb expected; // the picture's pixel (100, 20): display pixel (340, 420)
+    };
+    for (const Case& c :
+         {Case{"the window's own pictures", PageWindow{QRectF(100, 550, 400, 300), editor.processIdentifier},
+               sim::SimScreenCapture::patternAt(140, 320) ^ pageTint},
+          Case{"pictures of the display", std::nullopt, sim::SimScreenCapture::patternAt(140, 320) ^ pageTint}}) {
+        SCOPED_TRACE(c.name);
+        ownNotCaptured.clear();
+        const CaptureResult<RegionShooter> shooter = makeRegionShooter(screen(), c.window, region, context);
+        ASSERT_EQ(take(shooter).pixel(100, 20), c.expected);
+        const WindowInfo panel = desktop.windows().open(editor, QRectF(150, 100, 100, 150));
+        ownNotCaptured = {panel.number};
+        EXPECT_EQ(take(shooter).pixel(100, 20), c.expected) << "the panel shows in the picture";
+        desktop.windows().close(panel.number);
+    }
+}
+
 TEST_F(RegionShooterTest, picturesAtTheScreensDensityAtLeastOnePixel)
 {
     EXPECT_EQ(take(makeRegionShooter(screen(), std::nullopt, QRectF(10, 10, 800, 600), context)).size(),

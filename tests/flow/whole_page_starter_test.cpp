@@ -291,5 +291,33 @@ TEST_F(WholePageFlowTest, refusesWhileRecordingWithoutAccessibilityAndDuringACap
     EXPECT_EQ(captured.size(), 1);
 }
 
+// Another send during the capture would paste into the agent's window, or show a panel, over
+// the page while it scrolls; it is refused with a word, while the Send list still opens.
+TEST_F(WholePageFlowTest, otherSendsDuringTheCaptureAreRefusedAndTheSendListStillOpens)
+{
+    QStringList started;
+    connected.takeClipboard = [&] { started << QStringLiteral("takeClipboard"); };
+    connected.takeSelection = [&](bool) { started << QStringLiteral("takeSelection"); };
+    connected.openSendList = [&] { started << QStringLiteral("openSendList"); };
+    flow.setStarters(connected);
+    std::optional<QString> toldWhileTaking;
+    whileTaking = [&] {
+        runAction(AppAction::clipboard);
+        runAction(AppAction::selection);
+        runAction(AppAction::palette);
+        if (resultView())
+            toldWhileTaking = resultView()->fields().title;
+    };
+    startInPage();
+
+    EXPECT_EQ(started, QStringList{QStringLiteral("openSendList")});
+    EXPECT_EQ(toldWhileTaking, QStringLiteral("A whole page is being captured"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("handOff(Claude, send on)")}) << "only the page went";
+
+    runAction(AppAction::clipboard);
+    EXPECT_EQ(started, (QStringList{QStringLiteral("openSendList"), QStringLiteral("takeClipboard")}))
+        << "once the page is back, sends go again";
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -1,7 +1,12 @@
 #include "platform/key_codes.h"
 #include "platform/linux/x11/xtest_event_poster.h"
+#include "support/file_mode.h"
 #include "support/real_desktop.h"
 #include "support/x11_test_client.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,57 @@ TEST(X11EventPoster, letsGoOfWhatItHoldsWhenItEnds)
     ASSERT_NE(pointer, nullptr);
     EXPECT_FALSE(pointer->mask & XCB_BUTTON_MASK_1) << "the left button is let go";
     std::free(pointer);
+}
+
+// A copy killed in the middle of a paste cannot let go of Ctrl and V, and the server then
+// repeats them into whatever the user does next; the next start lets go of them, and only
+// of them.
+TEST(X11EventPoster, theNextStartLetsGoOfKeysThatAKilledCopyHeld)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    const QByteArray display = RealDesktop::shared()->display();
+    X11TestClient client(display);
+    ASSERT_TRUE(client.isConnected());
+    client.releaseHeldKeys();
+    const std::uint8_t ctrl = client.keycodeOf(XKB_KEY_Control_L);
+    const std::uint8_t v = client.keycodeOf(XKB_KEY_v);
+    const std::uint8_t usersShift = client.keycodeOf(XKB_KEY_Shift_L);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = QDir(home.path()).filePath(QStringLiteral("runtime"));
+
+    client.pressKey(usersShift); // the user's own, held through the start
+    QProcess probe;
+    probe.start(QStringLiteral(QUORVEL_KEY_HOLDING_PROBE), {QString::fromLocal8Bit(display), folder});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
+    client.sync();
+    const QList<std::uint8_t> leftDown = client.keysDown();
+    ASSERT_TRUE(leftDown.contains(ctrl) && leftDown.contains(v)) << "the killed probe left Ctrl and V down";
+    const QStringList notes = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(posixMode(QDir(folder).filePath(notes.first())), 0600);
+    EXPECT_EQ(posixMode(folder), 0700);
+
+    XTestEventPoster(display).keepHeldKeysNoted(folder);
+    client.sync();
+    EXPECT_EQ(client.keysDown(), QList<std::uint8_t>{usersShift});
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "the note is gone with the keys";
+    client.releaseHeldKeys();
+}
+
+// A paste that ends lets go of its note too: the next start finds nothing to release.
+TEST(X11EventPoster, aFinishedPasteLeavesNoNote)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    XTestEventPoster poster(RealDesktop::shared()->display());
+    poster.keepHeldKeysNoted(folder.path());
+    ASSERT_TRUE(poster.postKeyEvent(9 /* V */, true, keyFlag::command));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1) << "noted while held";
+    ASSERT_TRUE(poster.postKeyEvent(9, false, keyFlag::command));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -20,7 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString valueAttribute = QStringLiteral("AXValue");
-constexpr double restoreChunk = 2000;
+// The way back goes in small turns with a pause between: Chromium drops part of a long
+// run of notches that arrives at once (a turn of 17 lost up to 15 of them).
+constexpr int restoreTurn = 5;
+constexpr std::chrono::milliseconds restorePause = 50ms;
 constexpr int maxTopRounds = 200;
 constexpr int plainTolerance = 8;
 // How often, and how many times at most, a page gliding after one notch is looked at.
@@ -217,13 +220,14 @@ void PageMover::restore(PageControls& controls, double distance, bool notFound)
     const int notches = static_cast<int>(std::lround(distance / perNotch));
     if (notches == 0)
         return;
-    const int chunk = std::max(1, static_cast<int>(std::lround(restoreChunk / perNotch)));
     movePointer(controls, rest);
     const QPointF at = toQtGlobal(rest, controls.screens);
     for (int remaining = notches; remaining != 0;) {
-        const int turn = std::clamp(remaining, -chunk, chunk);
+        const int turn = std::clamp(remaining, -restoreTurn, restoreTurn);
         controls.eventPoster.postScrollWheel(turn, at);
         remaining -= turn;
+        if (remaining != 0 && !controls.wait(restorePause))
+            return;
     }
 }
 

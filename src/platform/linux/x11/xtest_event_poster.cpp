@@ -41,6 +41,7 @@ bool isModifierKey(quint32 evdev)
 
 XTestEventPoster::XTestEventPoster(const QByteArray& displayName, qreal pixelsPerPoint)
     : pixelsPerPoint(pixelsPerPoint)
+    , displayName(displayName)
 {
     server = X11Connection::open(displayName);
     if (!server)
@@ -126,6 +127,11 @@ bool XTestEventPoster::postKeyEvent(quint32 keyCode, bool down, quint64 flags)
         return false;
     const auto key = quint8(*evdev + xKeycodeOffset);
     if (down) {
+        QSet<quint8> pressed{key};
+        for (const auto& [flag, modifier] : modifierKeys)
+            if (flags & flag)
+                pressed.insert(quint8(modifier + xKeycodeOffset));
+        noteBeforePressing(pressed);
         for (const auto& [flag, modifier] : modifierKeys)
             if (flags & flag)
                 fake(XCB_KEY_PRESS, quint8(modifier + xKeycodeOffset));
@@ -174,6 +180,45 @@ quint64 XTestEventPoster::heldModifierFlags()
     return flags;
 }
 
+void XTestEventPoster::keepHeldKeysNoted(const QString& folder)
+{
+    QMutexLocker locker(&mutex);
+    if (folder.isEmpty() || !isConnected())
+        return;
+    note.emplace(folder, displayName);
+    // Only what the server still shows down: a key the user presses now is not ours to take.
+    const QSet<quint8> leftDown = note->leftBehind() & keysDownOnServer();
+    for (const quint8 key : leftDown)
+        fake(XCB_KEY_RELEASE, key);
+    if (!leftDown.isEmpty()) {
+        flush();
+        qInfo("Let go of %lld keys that an ended copy left held down", qint64(leftDown.size()));
+    }
+    note->clear();
+}
+
+void XTestEventPoster::noteBeforePressing(const QSet<quint8>& keys)
+{
+    if (!note || notedKeys.contains(keys))
+        return;
+    notedKeys.unite(keys);
+    if (!note->write(notedKeys))
+        qWarning("Could not note the keys held down in %s", qPrintable(note->path()));
+}
+
+QSet<quint8> XTestEventPoster::keysDownOnServer()
+{
+    QSet<quint8> down;
+    X11Reply<xcb_query_keymap_reply_t> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    if (!keymap)
+        return down;
+    for (int key = 8; key < 256; ++key)
+        if (keymap->keys[key / 8] & (1 << (key % 8)))
+            down.insert(quint8(key));
+    return down;
+}
+
 void XTestEventPoster::fake(quint8 type, quint8 detail, QPointF point, std::chrono::milliseconds delay)
 {
     switch (type) {
@@ -202,7 +247,13 @@ bool XTestEventPoster::flush()
 {
     // A round trip: the server has taken the events when this returns.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    return !xcb_connection_has_error(connection);
+    const bool taken = !xcb_connection_has_error(connection);
+    // Keys let go by the server's clock are up by now too.
+    if (taken && note && heldKeys.isEmpty() && !notedKeys.isEmpty()) {
+        notedKeys.clear();
+        note->clear();
+    }
+    return taken;
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/x11/held_keys_note.h"
 #include "platform/linux/x11/x11_display.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ public:
     bool postScrollWheel(int clicks, QPointF point) override;
     bool postKeyEvent(quint32 keyCode, bool down, quint64 flags) override;
     quint64 heldModifierFlags() override;
+    void keepHeldKeysNoted(const QString& folder) override;
 
 private:
     bool isConnected() const;
@@ -42,6 +44,9 @@ private:
               std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     bool flush();
     void releaseHeldInput();
+    // Notes `keys` with those already noted before they go down.
+    void noteBeforePressing(const QSet<quint8>& keys);
+    QSet<quint8> keysDownOnServer();
 
     QMutex mutex;
     std::unique_ptr<X11Connection> server;
@@ -52,6 +57,11 @@ private:
     // of a paste must not leave Ctrl pressed for the whole session.
     QSet<quint8> heldKeys;
     QSet<quint8> heldButtons;
+    QByteArray displayName;
+    std::optional<HeldKeysNote> note;
+    // What the note names: the keys pressed since nothing was last held. A key let go by
+    // the server's clock stays noted until a round trip shows it up.
+    QSet<quint8> notedKeys;
 };
 
 } // namespace quorvel
