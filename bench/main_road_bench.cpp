@@ -574,9 +574,10 @@ public:
             state.SkipWithError("mousepad did not start");
             return false;
         }
-        // Right of where the window manager puts the editor, which stays beside them.
-        lines = terminals.show(terminalParagraph(), QPoint(1100, 500), QStringLiteral("story"));
-        if (!lines || !terminals.show(terminalListing(), QPoint(lines->right() + 40, 480), QStringLiteral("listing"))) {
+        // Below where the window manager puts the editor (the middle of the screen), so that
+        // the editor, brought forward for each paste, leaves them in sight.
+        lines = terminals.show(terminalParagraph(), QPoint(100, 1020), QStringLiteral("story"));
+        if (!lines || !terminals.show(terminalListing(), QPoint(lines->right() + 40, 990), QStringLiteral("listing"))) {
             state.SkipWithError("the terminals did not show");
             return false;
         }
