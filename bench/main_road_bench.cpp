@@ -318,6 +318,14 @@ void endOverlaySession()
     runningOverlaySession().reset();
 }
 
+// The desktop for a road of its own, once the overlay's application has ended; null when
+// there is none, with the reason in `state`.
+RealDesktop* roadDesktopOrSkip(benchmark::State& state)
+{
+    endOverlaySession();
+    return desktopOrSkip(state);
+}
+
 OverlaySession* overlaySession(benchmark::State& state)
 {
     std::unique_ptr<OverlaySession>& session = runningOverlaySession();
@@ -393,8 +401,7 @@ void shortcutToOverlayPainted(benchmark::State& state)
 
 void releaseToPictureInFirefox(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     Road road(*desktop);
@@ -529,8 +536,7 @@ private:
 
 void releaseToTextInEditor(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     EditorRoad editor(*desktop);
@@ -620,8 +626,7 @@ private:
 
 void releaseToTerminalParagraphInEditor(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     TerminalParagraphRoad road(*desktop);
@@ -638,8 +643,7 @@ void releaseToTerminalParagraphInEditor(benchmark::State& state)
 // What the tray holds 30 s after reading a terminal's paragraph twice.
 void idleMemoryAfterReadingText(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     TerminalParagraphRoad road(*desktop);
@@ -663,8 +667,7 @@ void idleMemoryAfterReadingText(benchmark::State& state)
 // clipboard so that no application's answer is in the figure.
 void idleMemoryAfterTwentyCaptures(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     Road road(*desktop);

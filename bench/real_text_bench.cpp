@@ -3,12 +3,9 @@
 // close in its bitmap font beside another terminal, and a whole screen of terminal text.
 // The engine reads them as a 1x screen's pictures; the clock runs inside the process.
 
-#include "capture/text/redactor.h"
-#include "platform/linux/tesseract_text_recognizer.h"
-#include "platform/sim/virtual_scheduler.h"
 #include "support/terminal_text.h"
 
-#include "drag_reading.h"
+#include "reading_runs.h"
 
 #include <QApplication>
 
@@ -64,17 +61,8 @@ void readTerminalParagraph(benchmark::State& state)
     const RealScreens* screens = screensOrSkip(state);
     if (!screens)
         return;
-    const QByteArray png = encodePNG(screens->desktop.copy(screens->paragraph)).value();
     TesseractTextRecognizer recognizer(1.0);
-    qsizetype characters = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepareTextReading(recognizer).waitForFinished();
-        LineReadings nothingRead;
-        state.ResumeTiming();
-        characters = std::get<QString>(readAreaText(recognizer, png, nothingRead)).size();
-    }
-    state.counters["characters"] = double(characters);
+    readAreaCold(state, encodePNG(screens->desktop.copy(screens->paragraph)).value(), recognizer);
 }
 
 void readTerminalParagraphAfterADrag(benchmark::State& state)
@@ -91,32 +79,16 @@ void readTerminalParagraphAfterADrag(benchmark::State& state)
         "characters");
 }
 
-// Covering the private details of a whole screen the first time, no line of it read before.
-void cover(benchmark::State& state, const QImage& screen)
-{
-    const QByteArray png = encodePNG(screen).value();
-    TesseractTextRecognizer recognizer(1.0);
-    recognizer.warmUp();
-    sim::VirtualScheduler scheduler;
-    Redactor redactor(recognizer, scheduler, [] { return true; });
-    int covers = 0;
-    for (auto _ : state) {
-        LineReadings nothingRead;
-        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
-    }
-    state.counters["covers"] = covers;
-}
-
 void coverTerminalScreen(benchmark::State& state)
 {
     if (const RealScreens* screens = screensOrSkip(state))
-        cover(state, screens->terminal);
+        coverCold(state, screens->terminal, 1.0);
 }
 
 void coverDesktopScreen(benchmark::State& state)
 {
     if (const RealScreens* screens = screensOrSkip(state))
-        cover(state, screens->desktop);
+        coverCold(state, screens->desktop, 1.0);
 }
 
 BENCHMARK(readTerminalParagraph)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();

@@ -7,9 +7,9 @@
 #include "capture/text/line_readings.h"
 #include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
-#include "drag_reading.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/sim/virtual_scheduler.h"
+#include "reading_runs.h"
 #include "text_screen.h"
 
 #include <benchmark/benchmark.h>
@@ -46,22 +46,11 @@ void recogniseArea(benchmark::State& state)
     recognise(state, QSize(1200, 400));
 }
 
-// Text from an area read cold, with nothing read while the user dragged: the picture's bytes
-// read and laid out, line by line side by side, by engines that a text action loaded while
-// the user dragged.
+// Text from an area read cold, nothing read while the user dragged.
 void readArea(benchmark::State& state, QSize size)
 {
-    const QByteArray png = encodePNG(textPicture(size)).value();
     TesseractTextRecognizer recognizer(double(state.range(0)));
-    qsizetype characters = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepareTextReading(recognizer).waitForFinished();
-        LineReadings nothingRead;
-        state.ResumeTiming();
-        characters = std::get<QString>(readAreaText(recognizer, png, nothingRead)).size();
-    }
-    state.counters["characters"] = double(characters);
+    bench::readAreaCold(state, encodePNG(textPicture(size)).value(), recognizer);
 }
 
 void readOneLine(benchmark::State& state)
@@ -128,17 +117,7 @@ void coverEighteenLinesAfterADrag(benchmark::State& state)
 // Covering a whole screen of text the first time, with no line of it read before.
 void coverWholeScreen(benchmark::State& state)
 {
-    const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
-    TesseractTextRecognizer recognizer(double(state.range(0)));
-    recognizer.warmUp();
-    sim::VirtualScheduler scheduler;
-    Redactor redactor(recognizer, scheduler, [] { return true; });
-    int covers = 0;
-    for (auto _ : state) {
-        LineReadings nothingRead;
-        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
-    }
-    state.counters["covers"] = covers;
+    bench::coverCold(state, textPicture(QSize(2560, 1440)), double(state.range(0)));
 }
 
 // Covering the same unchanged screen again: its lines are found by their pixels.

@@ -3,7 +3,10 @@
 #include "capture/png_encoding.h"
 #include "capture/text/area_read_ahead.h"
 #include "capture/text/line_readings.h"
+#include "capture/text/redactor.h"
 #include "capture/text/text_recognition.h"
+#include "platform/linux/tesseract_text_recognizer.h"
+#include "platform/sim/virtual_scheduler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,39 @@
 #include <thread>
 
 namespace quorvel::bench {
+
+// Covering the private details of `screen` the first time, with no line of it read before,
+// read as a screen of `scale` shows it.
+inline void coverCold(benchmark::State& state, const QImage& screen, double scale)
+{
+    const QByteArray png = encodePNG(screen).value();
+    TesseractTextRecognizer recognizer(scale);
+    recognizer.warmUp();
+    sim::VirtualScheduler scheduler;
+    Redactor redactor(recognizer, scheduler, [] { return true; });
+    int covers = 0;
+    for (auto _ : state) {
+        LineReadings nothingRead;
+        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
+    }
+    state.counters["covers"] = covers;
+}
+
+// Text from an area read cold, with nothing read while the user dragged: the picture's `png`
+// read and laid out, line by line side by side, by engines that a text action loaded while
+// the user dragged.
+inline void readAreaCold(benchmark::State& state, const QByteArray& png, TextRecognizer& recognizer)
+{
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareTextReading(recognizer).waitForFinished();
+        LineReadings nothingRead;
+        state.ResumeTiming();
+        characters = std::get<QString>(readAreaText(recognizer, png, nothingRead)).size();
+    }
+    state.counters["characters"] = double(characters);
+}
 
 // An area as the user gets it after dragging it over a frozen `screen`: the area grows from
 // the top left corner of `area` to its full size in pointer steps 60 times a second for
