@@ -7,13 +7,16 @@
 //   then the same again with a compositing manager (xcompmgr) running;
 // - release to picture: from the mouse release that ends the drag until a chat page in
 //   Firefox ESR, the pinned target, has taken the pasted picture;
-// - release to text: from the release until the words of a one-line area are in mousepad.
+// - release to text: from the release until the words of a one-line area are in mousepad,
+//   and those of a terminal's paragraph of eighteen lines beside another terminal;
+// - what the application holds at rest after twenty screenshots, and after reading text.
 
 #include "app/quorvel_session.h"
 #include "capture/selector/overlay_windows.h"
 #include "support/compositing_manager.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
+#include "support/terminal_text.h"
 
 #include "repeated_runs.h"
 
@@ -220,22 +223,34 @@ public:
     // words, holding the button; false when the selector did not open.
     bool dragOverSheet(const GrabbedChord& chord)
     {
+        // A hand takes a quarter of a second over a line of words.
+        return dragOver(chord, sheet->topLeft() + QPoint(10, 10), sheet->adjusted(8, 8, -8, -8), 12, dragStep);
+    }
+
+    // Clicks `window` to bring it forward, opens the selector at `chord` and drags over
+    // `area` in `steps` pointer moves `step` apart, holding the button; what the selector
+    // does while the button is down happens during it, as it does for a user. False when
+    // the selector did not open.
+    bool dragOver(const GrabbedChord& chord, QPoint window, const QRect& area, int steps,
+                  std::chrono::milliseconds step)
+    {
         X11TestClient& x11 = quorvel.x11();
-        x11.click(sheet->topLeft() + QPoint(10, 10));
+        x11.click(window);
         x11.sync();
         pause(150ms);
         tap(chord);
-        if (!until([&] { return quorvel.coversScreen(); }, 5s))
+        // A busy machine may take seconds over the first open; the clock starts later.
+        if (!until([&] { return quorvel.coversScreen(); }, 15s))
             return false;
-        const QRect area = sheet->adjusted(8, 8, -8, -8);
         x11.movePointer(area.topLeft());
         x11.pressButton(1);
-        // A hand takes a quarter of a second over the area; what the selector does while
-        // the button is down happens during it, as it does for a user.
-        for (int step = 1; step <= 12; ++step) {
-            x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * step / 12);
+        QElapsedTimer clock;
+        clock.start();
+        for (int at = 1; at <= steps; ++at) {
+            x11.movePointer(area.topLeft() + (area.bottomRight() + QPoint(1, 1) - area.topLeft()) * at / steps);
             x11.sync();
-            pause(dragStep);
+            until([] { return false; },
+                  std::chrono::milliseconds(step * at - std::chrono::milliseconds(clock.elapsed())));
         }
         return true;
     }
@@ -307,6 +322,14 @@ std::unique_ptr<OverlaySession>& runningOverlaySession()
 void endOverlaySession()
 {
     runningOverlaySession().reset();
+}
+
+// The desktop for a road of its own, once the overlay's application has ended; null when
+// there is none, with the reason in `state`.
+RealDesktop* roadDesktopOrSkip(benchmark::State& state)
+{
+    endOverlaySession();
+    return desktopOrSkip(state);
 }
 
 OverlaySession* overlaySession(benchmark::State& state, bool composited)
@@ -404,8 +427,7 @@ void timeShortcutToOverlay(benchmark::State& state, bool composited)
 
 void releaseToPictureInFirefox(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     Road road(*desktop);
@@ -464,75 +486,214 @@ void releaseToPictureInFirefox(benchmark::State& state)
     }
 }
 
-void releaseToTextInEditor(benchmark::State& state)
-{
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
-    if (!desktop)
-        return;
-    Road road(*desktop);
-    const QJsonObject shortcut{
-        {QStringLiteral("data"),
-         QString::fromLatin1(QJsonDocument(textFromAreaShortcut).toJson(QJsonDocument::Compact).toBase64())}};
-    road.writeSettings(QStringLiteral("org.xfce.mousepad"), {{QStringLiteral("shortcut.textFromArea"), shortcut}});
-    QProcessEnvironment own;
-    for (const QString& kind : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
-        own.insert(QStringLiteral("XDG_%1_HOME").arg(kind.toUpper()),
-                   road.folder.filePath(QStringLiteral("editor-") + kind));
-    QProcess* editor = road.launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
-    if (!editor) {
-        state.SkipWithError("mousepad is not installed");
-        return;
+// A session that reads text from an area into mousepad, its pinned target, on Ctrl+Shift+4.
+class EditorRoad {
+public:
+    explicit EditorRoad(RealDesktop& desktop)
+        : road(desktop)
+        , real(desktop.display())
+    {
     }
-    RealAccessibility real(desktop->display());
-    const auto editorID = qint32(editor->processId());
-    const auto editorText = [&] { return focusedText(real.accessibility, editorID); };
-    // The words are looked for in the editor's text itself, a few times in a frame: a
-    // reader that asked the editor for its focus again and again would keep it from working.
-    const auto view = until([&] { return editorText().has_value(); }, 20s)
-        ? focusedElement(real.accessibility, editorID)
-        : std::nullopt;
-    if (!view || !road.showSheet() || !road.startQuorvel(textFromArea)) {
-        state.SkipWithError("mousepad, the sheet or the application did not start");
-        return;
+
+    // Starts mousepad, with folders of its own, and finds its text view; false when it did not.
+    bool startEditor()
+    {
+        const QJsonObject shortcut{
+            {QStringLiteral("data"),
+             QString::fromLatin1(QJsonDocument(textFromAreaShortcut).toJson(QJsonDocument::Compact).toBase64())}};
+        road.writeSettings(QStringLiteral("org.xfce.mousepad"), {{QStringLiteral("shortcut.textFromArea"), shortcut}});
+        QProcessEnvironment own;
+        for (const QString& kind : {QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("cache")})
+            own.insert(QStringLiteral("XDG_%1_HOME").arg(kind.toUpper()),
+                       road.folder.filePath(QStringLiteral("editor-") + kind));
+        QProcess* editor = road.launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
+        if (!editor)
+            return false;
+        editorID = qint32(editor->processId());
+        // The words are looked for in the editor's text itself, a few times in a frame: a
+        // reader that asked the editor for its focus again and again would keep it from working.
+        if (until([&] { return editorText().has_value(); }, 20s))
+            view = focusedElement(real.accessibility, editorID);
+        return view.has_value();
     }
-    const auto viewText = [&] { return textOf(real.accessibility, *view).value_or(QString()).simplified().toLower(); };
-    pause(2s);
-    X11TestClient& x11 = road.quorvel.x11();
-    const QString words = sheetWords.toLower();
-    for (auto _ : state) {
-        if (!road.dragOverSheet(textFromArea)) {
+
+    std::optional<QString> editorText() { return focusedText(real.accessibility, editorID); }
+    QString viewText() { return textOf(real.accessibility, *view).value_or(QString()).simplified().toLower(); }
+
+    // Times the release after a drag until `arrived` holds of the editor's text; none when the
+    // selector did not open or the words never arrived, with the reason in `state`.
+    std::optional<double> timeReleaseToWords(benchmark::State& state, const std::function<bool()>& drag,
+                                             const std::function<bool(const QString&)>& arrived)
+    {
+        if (!drag()) {
             state.SkipWithError("the selector did not open");
-            break;
+            return std::nullopt;
         }
         QElapsedTimer clock;
         clock.start();
         road.release();
-        const bool arrived = until([&] { return viewText() == words; }, 15s, 4ms);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!arrived) {
+        const bool came = until([&] { return arrived(viewText()); }, 15s, 4ms);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!came) {
             state.SkipWithError(
                 qPrintable(QStringLiteral("the words never arrived: ") + editorText().value_or(QString())));
-            break;
+            return std::nullopt;
         }
-        // The editor is in front: empty it for the next run.
-        pause(1500ms);
+        return seconds;
+    }
+
+    // The editor is in front: empties it for the next run; false when it did not empty.
+    bool emptyEditor()
+    {
+        X11TestClient& x11 = road.quorvel.x11();
         x11.tapChord({x11.keycodeOf(XKB_KEY_Control_L)}, x11.keycodeOf(XKB_KEY_a));
         x11.tapChord({}, x11.keycodeOf(XKB_KEY_Delete));
         x11.sync();
-        if (!until([&] { return editorText().value_or(QStringLiteral("?")).isEmpty(); }, 5s)) {
+        return until([&] { return editorText().value_or(QStringLiteral("?")).isEmpty(); }, 5s);
+    }
+
+    Road road;
+
+private:
+    RealAccessibility real;
+    qint32 editorID = 0;
+    std::optional<AXElement> view;
+};
+
+void releaseToTextInEditor(benchmark::State& state)
+{
+    RealDesktop* desktop = roadDesktopOrSkip(state);
+    if (!desktop)
+        return;
+    EditorRoad editor(*desktop);
+    Road& road = editor.road;
+    if (!editor.startEditor() || !road.showSheet() || !road.startQuorvel(textFromArea)) {
+        state.SkipWithError("mousepad, the sheet or the application did not start");
+        return;
+    }
+    pause(2s);
+    const QString words = sheetWords.toLower();
+    for (auto _ : state) {
+        const std::optional<double> seconds = editor.timeReleaseToWords(
+            state, [&] { return road.dragOverSheet(textFromArea); },
+            [&](const QString& text) { return text == words; });
+        if (!seconds)
+            break;
+        state.SetIterationTime(*seconds);
+        pause(1500ms);
+        if (!editor.emptyEditor()) {
             state.SkipWithError("the editor did not empty");
             break;
         }
     }
 }
 
+// A terminal's paragraph of eighteen lines, set close in its bitmap font, with another
+// terminal of text beside it, as a user's desktop shows them; dragged over as a person
+// drags, 750 ms in 45 pointer steps.
+class TerminalParagraphRoad {
+public:
+    explicit TerminalParagraphRoad(RealDesktop& desktop)
+        : editor(desktop)
+        , terminals(desktop)
+    {
+    }
+
+    // False with the reason in `state` when something did not start.
+    bool start(benchmark::State& state)
+    {
+        if (!editor.startEditor()) {
+            state.SkipWithError("mousepad did not start");
+            return false;
+        }
+        // Below where the window manager puts the editor (the middle of the screen), so that
+        // the editor, brought forward for each paste, leaves them in sight.
+        lines = terminals.show(terminalParagraph(), QPoint(100, 1020), QStringLiteral("story"));
+        if (!lines || !terminals.show(terminalListing(), QPoint(lines->right() + 40, 990), QStringLiteral("listing"))) {
+            state.SkipWithError("the terminals did not show");
+            return false;
+        }
+        if (!editor.road.startQuorvel(textFromArea)) {
+            state.SkipWithError("the application did not start");
+            return false;
+        }
+        pause(2s);
+        return true;
+    }
+
+    // Reads the paragraph into the editor once; its time from the release, or none.
+    std::optional<double> readOnce(benchmark::State& state)
+    {
+        const QString first = QStringLiteral("the morning train");
+        const QString last = QStringLiteral("growing warmer");
+        const std::optional<double> seconds = editor.timeReleaseToWords(
+            state,
+            [&] {
+                return editor.road.dragOver(textFromArea, lines->center(), lines->adjusted(-4, -3, 8, 3), 45,
+                                            750ms / 45);
+            },
+            [&](const QString& text) { return text.contains(first) && text.contains(last); });
+        if (!seconds)
+            return std::nullopt;
+        pause(1500ms);
+        if (!editor.emptyEditor()) {
+            state.SkipWithError("the editor did not empty");
+            return std::nullopt;
+        }
+        return seconds;
+    }
+
+    EditorRoad editor;
+
+private:
+    TerminalText terminals;
+    std::optional<QRect> lines;
+};
+
+void releaseToTerminalParagraphInEditor(benchmark::State& state)
+{
+    RealDesktop* desktop = roadDesktopOrSkip(state);
+    if (!desktop)
+        return;
+    TerminalParagraphRoad road(*desktop);
+    if (!road.start(state))
+        return;
+    for (auto _ : state) {
+        const std::optional<double> seconds = road.readOnce(state);
+        if (!seconds)
+            break;
+        state.SetIterationTime(*seconds);
+    }
+}
+
+// What the tray holds 30 s after reading a terminal's paragraph twice.
+void idleMemoryAfterReadingText(benchmark::State& state)
+{
+    RealDesktop* desktop = roadDesktopOrSkip(state);
+    if (!desktop)
+        return;
+    TerminalParagraphRoad road(*desktop);
+    if (!road.start(state))
+        return;
+    const TrayApplicationRun& quorvel = road.editor.road.quorvel;
+    const double before = double(quorvel.residentKilobytes().value_or(0));
+    double right = 0;
+    for (auto _ : state) {
+        if (!road.readOnce(state) || !road.readOnce(state))
+            return;
+        right = double(quorvel.residentKilobytes().value_or(0));
+        pause(30s);
+    }
+    state.counters["idle_rss_kB_before"] = before;
+    state.counters["rss_kB_after_reading"] = right;
+    state.counters["rss_kB_30s_after"] = double(quorvel.residentKilobytes().value_or(0));
+}
+
 // What the tray holds at rest before and after twenty area screenshots, each taken to the
 // clipboard so that no application's answer is in the figure.
 void idleMemoryAfterTwentyCaptures(benchmark::State& state)
 {
-    endOverlaySession();
-    RealDesktop* desktop = desktopOrSkip(state);
+    RealDesktop* desktop = roadDesktopOrSkip(state);
     if (!desktop)
         return;
     Road road(*desktop);
@@ -578,6 +739,8 @@ BENCHMARK(firstShortcutToOverlayPaintedComposited)->Unit(benchmark::kMillisecond
 BENCHMARK(shortcutToOverlayPaintedComposited)->Apply(timedRuns);
 BENCHMARK(releaseToPictureInFirefox)->Apply(timedRuns);
 BENCHMARK(releaseToTextInEditor)->Apply(timedRuns);
+BENCHMARK(releaseToTerminalParagraphInEditor)->Apply(timedRuns);
+BENCHMARK(idleMemoryAfterReadingText)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(idleMemoryAfterTwentyCaptures)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace quorvel::test

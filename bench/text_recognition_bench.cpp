@@ -9,17 +9,18 @@
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/sim/virtual_scheduler.h"
+#include "reading_runs.h"
 #include "text_screen.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
 using namespace quorvel;
+using bench::afterADrag;
+using bench::dragCases;
 using bench::textPicture;
 
 void recognise(benchmark::State& state, QSize size)
@@ -45,22 +46,11 @@ void recogniseArea(benchmark::State& state)
     recognise(state, QSize(1200, 400));
 }
 
-// Text from an area read cold, with nothing read while the user dragged: the picture's bytes
-// read and laid out, line by line side by side, by engines that a text action loaded while
-// the user dragged.
+// Text from an area read cold, nothing read while the user dragged.
 void readArea(benchmark::State& state, QSize size)
 {
-    const QByteArray png = encodePNG(textPicture(size)).value();
     TesseractTextRecognizer recognizer(double(state.range(0)));
-    qsizetype characters = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepareTextReading(recognizer).waitForFinished();
-        LineReadings nothingRead;
-        state.ResumeTiming();
-        characters = std::get<QString>(readAreaText(recognizer, png, nothingRead)).size();
-    }
-    state.counters["characters"] = double(characters);
+    bench::readAreaCold(state, encodePNG(textPicture(size)).value(), recognizer);
 }
 
 void readOneLine(benchmark::State& state)
@@ -89,58 +79,15 @@ void readEighteenLinesInStrips(benchmark::State& state)
     state.counters["characters"] = double(characters);
 }
 
-// An area as the user gets it after dragging it over a frozen screen: the area grows from
-// its first corner to its full size in pointer steps 60 times a second for `drag`, the
-// pointer rests for `rest`, and the clock runs from the release: the cut, its PNG and
-// `release` reading it, `reading` going on from what was read ahead, which it counts as
-// `what`.
-void afterADrag(benchmark::State& state, TextRecognizer& recognizer, const std::function<AheadReading()>& reading,
-                const std::function<double(const QByteArray& png, LineReadings&)>& release, const char* what)
-{
-    using namespace std::chrono_literals;
-    const auto drag = std::chrono::milliseconds(state.range(1));
-    const auto rest = std::chrono::milliseconds(state.range(2));
-    constexpr auto pointerStep = 16ms;
-    const QImage screen = textPicture(QSize(1280, 800));
-    ScreenInfo display;
-    display.frame = QRectF(screen.rect());
-    // Eighteen lines of the first column, as in readEighteenLines, down to the gap below them.
-    const QRectF area(0, 0, 650, 376);
-    const auto cut = [&screen](const QRectF& rect, const ScreenInfo&) {
-        return std::optional(screen.copy(rect.toAlignedRect()));
-    };
-    double count = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto kept = std::make_unique<KeptEngines>(recognizer);
-        prepareTextReading(recognizer).waitForFinished();
-        auto ahead = std::make_unique<AreaTextReadAhead>(recognizer, cut, reading());
-        const auto start = std::chrono::steady_clock::now();
-        const int steps = int(drag / pointerStep);
-        for (int step = 1; step <= steps; ++step) {
-            const double done = double(step) / steps;
-            ahead->follow(QRectF(area.topLeft(), area.size() * done), display);
-            std::this_thread::sleep_until(start + step * pointerStep);
-        }
-        std::this_thread::sleep_for(rest);
-        ahead->stop();
-        state.ResumeTiming();
-        const QByteArray png = encodePNG(screen.copy(area.toAlignedRect())).value();
-        count = release(png, *ahead->readings());
-        state.PauseTiming();
-        ahead.reset(); // waits for lines still being read ahead
-        kept.reset();
-        state.ResumeTiming();
-    }
-    state.counters[what] = count;
-}
+// Eighteen lines of the first column, as in readEighteenLines, down to the gap below them.
+const QRectF eighteenLines(0, 0, 650, 376);
 
 // Text from an area after a drag.
 void readEighteenLinesAfterADrag(benchmark::State& state)
 {
     TesseractTextRecognizer recognizer(double(state.range(0)));
     afterADrag(
-        state, recognizer, areaTextReading,
+        state, textPicture(QSize(1280, 800)), eighteenLines, recognizer, areaTextReading,
         [&recognizer](const QByteArray& png, LineReadings& readings) {
             return double(std::get<QString>(readAreaText(recognizer, png, readings)).size());
         },
@@ -155,7 +102,7 @@ void coverEighteenLinesAfterADrag(benchmark::State& state)
     sim::VirtualScheduler scheduler;
     const auto redactor = std::make_shared<Redactor>(recognizer, scheduler, [] { return true; });
     afterADrag(
-        state, recognizer,
+        state, textPicture(QSize(1280, 800)), eighteenLines, recognizer,
         [redactor] {
             AheadReading reading = redactor->aheadReading();
             reading.readings = std::make_shared<LineReadings>();
@@ -170,17 +117,7 @@ void coverEighteenLinesAfterADrag(benchmark::State& state)
 // Covering a whole screen of text the first time, with no line of it read before.
 void coverWholeScreen(benchmark::State& state)
 {
-    const QByteArray png = encodePNG(textPicture(QSize(2560, 1440))).value();
-    TesseractTextRecognizer recognizer(double(state.range(0)));
-    recognizer.warmUp();
-    sim::VirtualScheduler scheduler;
-    Redactor redactor(recognizer, scheduler, [] { return true; });
-    int covers = 0;
-    for (auto _ : state) {
-        LineReadings nothingRead;
-        covers = std::get<CoveredPng>(redactor.hide(png, nothingRead)).covers;
-    }
-    state.counters["covers"] = covers;
+    bench::coverCold(state, textPicture(QSize(2560, 1440)), double(state.range(0)));
 }
 
 // Covering the same unchanged screen again: its lines are found by their pixels.
@@ -226,18 +163,6 @@ BENCHMARK(readEighteenLinesInStrips)
     ->Iterations(1)
     ->Repetitions(10)
     ->ReportAggregatesOnly();
-// Scale, drag and rest in milliseconds: a brisk drag released at once, one that rests a
-// moment, and one that rests until everything is read.
-void dragCases(benchmark::internal::Benchmark* bench)
-{
-    bench->Args({1, 600, 0})
-        ->Args({1, 800, 200})
-        ->Args({1, 600, 2000})
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(10)
-        ->ReportAggregatesOnly();
-}
 BENCHMARK(readEighteenLinesAfterADrag)->Apply(dragCases);
 BENCHMARK(coverEighteenLinesAfterADrag)->Apply(dragCases);
 BENCHMARK(coverWholeScreen)

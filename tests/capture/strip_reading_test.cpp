@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPainter>
+#include <QSet>
 #include <QThread>
 #include <QtConcurrent/qtconcurrentrun.h>
 
@@ -19,7 +20,8 @@ namespace quorvel {
 namespace {
 
 // A white picture with a bar of ink for each line, each line in its own grey, so that a
-// reader can tell the lines apart wherever a strip starts.
+// reader can tell the lines apart wherever a strip starts; the bars have gaps every few
+// columns, as letters do.
 struct InkLine {
     int top;
     int height;
@@ -31,8 +33,12 @@ QImage inkLines(QSize size, const QList<InkLine>& lines)
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    for (const InkLine& line : lines)
-        painter.fillRect(QRect(10 + line.grey % 7, line.top, size.width() / 2, line.height), QColor(line.grey, 0, 0));
+    for (const InkLine& line : lines) {
+        const QRect bar(10 + line.grey % 7, line.top, size.width() / 2, line.height);
+        painter.fillRect(bar, QColor(line.grey, 0, 0));
+        for (int x = bar.left() + 3; x < bar.right(); x += 5)
+            painter.fillRect(QRect(x, bar.top(), 1, bar.height()), Qt::white);
+    }
     return picture;
 }
 
@@ -104,7 +110,7 @@ QMap<QString, QRect> linesInPixels(const TextRecognitionResult& read, QSize size
     return lines;
 }
 
-TEST(LineGapsTest, cutsOnlyInGapsTooTallToLieInsideALine)
+TEST(LineGapsTest, cutsBetweenLinesAndNeverInsideOne)
 {
     struct Case {
         const char* name;
@@ -115,9 +121,26 @@ TEST(LineGapsTest, cutsOnlyInGapsTooTallToLieInsideALine)
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
             patterned.setPixel(x, y, qRgb(x, y, 0));
+    // Two lines set close in a window that fills the picture: its border on the left, its
+    // border and the screen beyond it on the right.
+    QImage framed = inkLines({200, 100}, {{10, 11, 40}, {22, 11, 50}});
+    QPainter(&framed).fillRect(QRect(0, 0, 1, 100), Qt::darkGray);
+    QPainter(&framed).fillRect(QRect(196, 0, 4, 100), Qt::black);
+    // The same lines with a stroke in the row between them, near the left edge.
+    QImage strokeNearTheEdge = inkLines({200, 100}, {{10, 11, 40}, {22, 11, 50}});
+    strokeNearTheEdge.setPixel(3, 21, qRgb(0, 0, 0));
     const QList<Case> cases = {
         {"gaps of 4 and 6 rows", inkLines({200, 100}, {{10, 12, 40}, {26, 12, 50}, {44, 12, 60}}), {24, 41}},
-        {"gaps of 3 rows lie inside lines", inkLines({200, 100}, {{10, 12, 40}, {25, 12, 50}}), {}},
+        {"lines set close, as in a terminal, part at one row",
+         inkLines({200, 100}, {{10, 11, 40}, {22, 11, 50}, {35, 11, 60}}),
+         {21, 34}},
+        {"a dot stays with the letter under it, not the line above",
+         inkLines({200, 100}, {{10, 11, 40}, {23, 2, 50}, {26, 9, 60}}),
+         {22}},
+        {"a rule stays with the line it underlines", inkLines({200, 100}, {{10, 11, 40}, {22, 1, 50}}), {}},
+        {"a gap of 4 rows parts even a dot", inkLines({200, 100}, {{10, 2, 40}, {16, 12, 50}}), {14}},
+        {"a window's edges hide no gap", framed, {21}},
+        {"ink near the edge is ink", strokeNearTheEdge, {}},
         {"the margins are no gaps", inkLines({200, 100}, {{40, 12, 40}}), {}},
         {"a blank picture", inkLines({200, 100}, {}), {}},
         {"no row of one colour", patterned, {}},
@@ -142,7 +165,7 @@ TEST(TextBandsTest, stripsShareOutEveryRowOnceAndCutOnlyInGaps)
     const QList<Case> cases = {
         {"eighteen lines in four parts", inkLines({600, 380}, evenLines(18, 4, 14, 6)), 4, 4096, 256, false},
         {"a short picture stays whole", inkLines({600, 60}, evenLines(2, 4, 14, 6)), 4, 4096, 256, false},
-        {"lines too close to part", inkLines({600, 700}, evenLines(45, 4, 13, 2)), 4, 200, 60, true},
+        {"rows of dots too close to part", inkLines({600, 700}, evenLines(45, 4, 4, 2)), 4, 200, 60, true},
         {"one part", inkLines({600, 380}, evenLines(18, 4, 14, 6)), 1, 4096, 256, false},
     };
     for (const Case& c : cases) {
@@ -182,7 +205,7 @@ TEST(StripReadingTest, readsTheSameLinesInStripsAsInOneGo)
     };
     const QList<Case> cases = {
         {"cut in the gaps", inkLines({600, 380}, evenLines(18, 4, 14, 6)), {4096, 256}},
-        {"overlapping strips", inkLines({600, 700}, evenLines(45, 4, 13, 2)), {200, 60}},
+        {"overlapping strips", inkLines({600, 700}, evenLines(45, 4, 4, 2)), {200, 60}},
         {"with blank stretches", inkLines({600, 900}, {{20, 14, 30}, {400, 14, 31}, {860, 14, 32}}), {512, 128}},
     };
     for (const Case& c : cases) {
@@ -286,14 +309,75 @@ TEST(LineBandsTest, aLineShowsTheSamePixelsWhereverTheAreaAroundItEnds)
     // An area still being dragged across the lines, its rows seen as far right as the screen
     // goes: every line it cuts is taken to its end, as the wider area will show it.
     const QImage rows = screen.copy(QRect(0, 20, 800, 200));
+    const QImage reached = rows.copy(0, 0, areaReach(rows, 200), rows.height());
     QMap<int, QImage> reaching;
-    for (const PictureBand& band : lineBands(rows, 4096, 256, 200))
-        reaching.insert(band.rect.top() + 20, rows.copy(band.rect));
+    for (const PictureBand& band : lineBands(reached, 4096, 256))
+        reaching.insert(band.rect.top() + 20, reached.copy(band.rect));
     EXPECT_EQ(reaching, linePictures(QRect(0, 20, 700, 200)));
     EXPECT_TRUE(lineBands(inkLines({600, 300}, {}), 4096, 256).isEmpty()) << "a blank area holds no line";
-    const QList<PictureBand> tall = lineBands(inkLines({600, 700}, evenLines(45, 4, 13, 2)), 200, 60);
+    const QList<PictureBand> tall = lineBands(inkLines({600, 700}, evenLines(45, 4, 4, 2)), 200, 60);
     ASSERT_GT(tall.size(), 1);
     EXPECT_EQ(tall.at(1).rect.top(), tall.at(0).rect.bottom() + 1 - 60) << "no gaps: overlapping strips";
+}
+
+TEST(LineBandsTest, linesOfWindowsSideBySideAreCutApart)
+{
+    // Two windows of close lines beside each other, their lines half a line apart, each
+    // within a border; the screen black around them.
+    QImage screen(900, 260, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    QList<int> greys;
+    for (const int left : {20, 470}) {
+        painter.fillRect(QRect(left, 10, 400, 240), Qt::darkGray);
+        painter.fillRect(QRect(left + 1, 11, 398, 238), Qt::white);
+        const int firstTop = left == 20 ? 20 : 26;
+        for (const InkLine& line : evenLines(16, firstTop, 11, 2)) {
+            const int grey = line.grey + (left == 20 ? 0 : 100);
+            painter.fillRect(QRect(left + 10, line.top, 300, line.height), QColor(grey, 0, 0));
+            greys.append(grey);
+        }
+    }
+    QList<int> found;
+    for (const PictureBand& band : lineBands(screen, 512, 128)) {
+        QSet<int> inBand;
+        for (int y = band.rect.top(); y <= band.rect.bottom(); ++y)
+            for (int x = band.rect.left(); x <= band.rect.right(); ++x)
+                if (const QRgb pixel = screen.pixel(x, y); qGreen(pixel) == 0 && qRed(pixel) > 0)
+                    inBand.insert(qRed(pixel));
+        ASSERT_EQ(inBand.size(), 1) << "a band holds one line";
+        found.append(*inBand.begin());
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(greys.begin(), greys.end());
+    EXPECT_EQ(found, greys) << "every line in a band of its own";
+}
+
+TEST(AreaReachTest, reachesPastTheLinesTheAreaCutsToTheBlankAfterTheirBlock)
+{
+    // Lines of ink from x = 10 to 309, one of them on to 359, and another window's lines
+    // from x = 400 to the screen's edge.
+    QImage rows(800, 100, QImage::Format_RGB32);
+    rows.fill(Qt::white);
+    QPainter painter(&rows);
+    painter.fillRect(QRect(10, 10, 300, 12), QColor(40, 0, 0));
+    painter.fillRect(QRect(10, 30, 350, 12), QColor(50, 0, 0));
+    painter.fillRect(QRect(10, 50, 300, 12), QColor(60, 0, 0));
+    painter.fillRect(QRect(400, 5, 400, 80), QColor(70, 0, 0));
+    struct Case {
+        const char* name;
+        int areaWidth;
+        int reach;
+    };
+    const QList<Case> cases = {
+        {"cut lines reach the blank after the longest, and a margin", 200, 360 + 8},
+        {"an edge a margin past the ends cuts nothing", 368, 368},
+        {"an edge nearer the ends still reaches on", 364, 368},
+        {"an area past its block's blank stays as it is", 390, 390},
+        {"no blank to the screen's edge", 500, 800},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(areaReach(rows, c.areaWidth), c.reach) << c.name;
 }
 
 // Reading an area as the user drags it: the lines read while the area grows, shrinks and

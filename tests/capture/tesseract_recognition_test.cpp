@@ -10,6 +10,7 @@
 #include "capture/text/text_recognition.h"
 #include "platform/linux/tesseract_text_recognizer.h"
 #include "platform/sim/virtual_scheduler.h"
+#include "support/terminal_text.h"
 #include "text_pictures.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include <atomic>
 #include <numeric>
 
 namespace quorvel {
@@ -159,6 +161,68 @@ TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWas
                    readings, [] { return false; });
     readLinesAhead(recognizer, whole, 350, area.options, area.limits, readings, [] { return false; });
     EXPECT_EQ(readAreaLines(picture, readings), cold);
+}
+
+// Counts the rows of the pictures it hands on to the real recogniser: what a reading read.
+class RowCountingRecognizer final : public TextRecognizer {
+public:
+    explicit RowCountingRecognizer(TextRecognizer& recognizer)
+        : recognizer(recognizer)
+    {
+    }
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionOptions& options) override
+    {
+        rows += image.height();
+        return recognizer.recognize(image, options);
+    }
+    void warmUp() override { recognizer.warmUp(); }
+    void warmUpReaders(int readers) override { recognizer.warmUpReaders(readers); }
+
+    std::atomic<int> rows = 0;
+
+private:
+    TextRecognizer& recognizer;
+};
+
+// A terminal's lines, set close in a bitmap font, on the real desktop beside another window
+// of text: dragged over from their top left, the lines read on the way are the lines of the
+// release, which is left only what the last step of the drag added, and reads what a cold
+// read does.
+TEST_F(TesseractRecognitionTest, aTerminalParagraphReadWhileDraggedLeavesTheReleaseItsLastLine)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    test::RealDesktop& desktop = *test::RealDesktop::shared();
+    test::TerminalText terminals(desktop);
+    const std::optional<QRect> lines =
+        terminals.show(test::terminalParagraph(), QPoint(40, 60), QStringLiteral("story"));
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(terminals.show(test::terminalListing(), QPoint(lines->right() + 80, 40), QStringLiteral("listing")));
+    test::X11TestClient x11(desktop.display());
+    const QImage screen =
+        test::screenPicture(x11, QRect(0, 0, test::RealDesktop::screenWidth, test::RealDesktop::screenHeight));
+    const QRect area = lines->adjusted(-4, -3, 8, 3);
+    const int lineHeight = (lines->height() + 2) / int(test::terminalParagraph().size());
+
+    RowCountingRecognizer counting(recognizer);
+    const AheadReading ahead = areaTextReading();
+    // The last steps of a drag in 45 pointer steps, each area's rows seen out to the screen's
+    // right edge, as the reading ahead sees them.
+    for (const int step : {40, 44}) {
+        const QRect reached(area.topLeft(), area.size() * step / 45);
+        const QImage rows = screen.copy(reached.x(), reached.y(), screen.width() - reached.x(), reached.height());
+        readLinesAhead(counting, rows, reached.width(), ahead.options, ahead.limits, *ahead.readings,
+                       [] { return false; });
+    }
+    counting.rows = 0;
+    const QByteArray released = encodePNG(screen.copy(area)).value();
+    const TextReading afterTheDrag = readAreaText(counting, released, *ahead.readings);
+    EXPECT_LE(counting.rows, 2 * lineHeight + 16) << "the release read more than the last line";
+    LineReadings nothingRead;
+    const TextReading cold = readAreaText(recognizer, released, nothingRead);
+    ASSERT_TRUE(std::holds_alternative<QString>(cold));
+    ASSERT_TRUE(std::holds_alternative<QString>(afterTheDrag));
+    EXPECT_EQ(std::get<QString>(afterTheDrag), std::get<QString>(cold));
+    expectCloseTo(std::get<QString>(cold), test::terminalParagraph().join(QLatin1Char('\n')), 0.03);
 }
 
 TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <climits>
 
 namespace quorvel {
 
@@ -16,12 +17,20 @@ namespace {
 constexpr int bandHeight = 4096;
 // Much taller than a line of screen text, so that every line is whole in some strip.
 constexpr int bandOverlap = 256;
-// Rows of one colour that part two lines of text. Fewer can lie inside a line, between the
-// dot of an "i" and its stem.
+// Rows of one colour that always part two lines of text. Fewer can lie inside a line, between
+// the dot of an "i" and its stem, or between two lines set close, as terminals set them.
 constexpr int leastLineGap = 4;
+// Rows of ink of the lowest line of screen text, letters without ascenders or descenders;
+// dots, accents and rules are fewer.
+constexpr int leastLineInk = 5;
 // Background kept around a line's ink: the recogniser reads letters that touch its picture's
 // edge poorly.
 constexpr int lineMargin = 8;
+// Columns at either end of a picture that a window's border, the screen beyond it and a
+// margin take.
+constexpr int frameColumns = 2 * lineMargin;
+// Columns of one colour that part blocks side by side, wider than any space between words.
+constexpr int leastColumnGap = 2 * lineMargin;
 // Lower strips read faster side by side, until the engine's work per strip dominates.
 constexpr int leastStripHeight = 48;
 
@@ -65,6 +74,34 @@ QRect inkBox(const QImage& pixels, const QRect& area)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The blocks of `stretch` that lie side by side, as windows side by side do, parted by runs
+// of columns of one colour each, too wide to lie between two words: each block from its first
+// to its last column of ink, with a margin. None where the stretch holds no ink.
+QList<QRect> columnBlocks(const QImage& pixels, const QRect& stretch)
+{
+    QList<QRect> blocks;
+    const auto close = [&](int first, int last) {
+        blocks.append(QRect(QPoint(first - lineMargin, stretch.top()), QPoint(last + lineMargin, stretch.bottom()))
+                          .intersected(stretch));
+    };
+    int first = -1;
+    int last = -1;
+    for (int x = stretch.left(); x <= stretch.right(); ++x) {
+        if (isPlain(pixels, QRect(x, stretch.top(), 1, stretch.height())))
+            continue;
+        if (first >= 0 && x - last > leastColumnGap) {
+            close(first, last);
+            first = -1;
+        }
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    if (first >= 0)
+        close(first, last);
+    return blocks;
+}
+
 // Cuts rows [start, end) of a picture `width` wide that hold no gap into strips of at most
 // `longestBand` rows, sharing `overlap` rows where it must cut.
 QList<PictureBand> stretchBands(int start, int end, int width, int longestBand, int overlap)
@@ -78,6 +115,26 @@ QList<PictureBand> stretchBands(int start, int end, int width, int longestBand, 
         band.ownBottom += start;
     }
     return bands;
+}
+
+// Whether row `y` of a 32-bit picture holds no text: one colour, but for the edges of a
+// window that fills the picture (its border, the screen past it), a few columns at either end
+// in other colours.
+bool isBlankRow(const QImage& pixels, int y)
+{
+    const auto* row = reinterpret_cast<const quint32*>(pixels.constScanLine(y));
+    const int width = pixels.width();
+    if (width == 0)
+        return true;
+    const quint32 inside = row[width / 2];
+    const int edge = std::min(frameColumns, width / 4);
+    int left = 0;
+    while (left < edge && row[left] != inside)
+        ++left;
+    int right = width;
+    while (right > width - edge && row[right - 1] != inside)
+        --right;
+    return std::all_of(row + left, row + right, [inside](quint32 pixel) { return pixel == inside; });
 }
 
 } // namespace
@@ -158,15 +215,41 @@ QList<PictureBand> pictureBands(QSize size, int bandHeight, int bandOverlap)
 QList<int> lineGapMiddles(const QImage& picture)
 {
     const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    QList<int> middles;
-    int gapStart = 0;
-    for (int y = 0; y <= pixels.height(); ++y) {
-        if (y < pixels.height() && isPlain(pixels, QRect(0, y, pixels.width(), 1)))
+    // The runs of rows that hold ink, top to bottom.
+    struct InkRun {
+        int top;
+        int end; // one past its last row
+    };
+    QList<InkRun> runs;
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (isBlankRow(pixels, y))
             continue;
-        // The picture's own edges part nothing.
-        if (y - gapStart >= leastLineGap && gapStart > 0 && y < pixels.height())
-            middles.append((gapStart + y) / 2);
-        gapStart = y + 1;
+        if (!runs.isEmpty() && runs.last().end == y)
+            runs.last().end = y + 1;
+        else
+            runs.append({y, y + 1});
+    }
+    // A run too low to be a line (a dot, an accent, a rule) belongs to its nearer neighbour:
+    // the narrow gap between them lies inside a line. Ties go to the run below, as dots and
+    // accents sit above their letters.
+    QList<bool> joinsNext(runs.size(), false); // the gap below run i lies inside a line
+    const auto gapBelow = [&runs](qsizetype at) { return runs.at(at + 1).top - runs.at(at).end; };
+    for (qsizetype at = 0; at < runs.size(); ++at) {
+        if (runs.at(at).end - runs.at(at).top >= leastLineInk)
+            continue;
+        const int above = at > 0 ? gapBelow(at - 1) : INT_MAX;
+        const int below = at + 1 < runs.size() ? gapBelow(at) : INT_MAX;
+        if (std::min(above, below) >= leastLineGap)
+            continue;
+        if (below <= above)
+            joinsNext[at] = true;
+        else
+            joinsNext[at - 1] = true;
+    }
+    QList<int> middles;
+    for (qsizetype at = 0; at + 1 < runs.size(); ++at) {
+        if (gapBelow(at) >= leastLineGap || !joinsNext.at(at))
+            middles.append((runs.at(at).end + runs.at(at + 1).top) / 2);
     }
     return middles;
 }
@@ -191,42 +274,59 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
     return bands;
 }
 
-QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap, std::optional<int> areaWidth)
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap)
 {
     const QImage pixels = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    const int width = std::clamp(areaWidth.value_or(pixels.width()), 1, std::max(pixels.width(), 1));
-    // Where a line runs on past the area's right edge: the first column of the blank after it,
-    // a run of plain columns wider than the spaces between words.
-    const auto lineEnd = [&](const QRect& stretch) {
-        const int leastBlank = std::max(2 * lineMargin, stretch.height());
-        int blank = 0;
-        for (int x = width; x < pixels.width(); ++x) {
-            blank = isPlain(pixels, QRect(x, stretch.top(), 1, stretch.height())) ? blank + 1 : 0;
-            if (blank >= leastBlank)
-                return x + 1 - blank;
-        }
-        return pixels.width();
-    };
+    const int width = pixels.width();
     QList<PictureBand> bands;
     int start = 0;
     const auto close = [&](int end) {
-        QRect stretch(0, start, width, end - start);
-        if (stretch.height() > longestBand) {
-            bands.append(stretchBands(start, end, width, longestBand, overlap));
-        } else if (QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
-            if (ink.right() + lineMargin >= width && width < pixels.width()) {
-                ink = inkBox(pixels, stretch.adjusted(0, 0, lineEnd(stretch) - width, 0));
-                stretch.setRight(std::min(ink.right() + lineMargin, pixels.width() - 1));
+        const QRect stretch(0, start, width, end - start);
+        const QList<QRect> blocks =
+            stretch.height() >= leastStripHeight ? columnBlocks(pixels, stretch) : QList<QRect>();
+        if (blocks.size() > 1) {
+            // Each block is cut into its own lines, as a picture of its own.
+            for (const QRect& block : blocks) {
+                for (PictureBand band : lineBands(pixels.copy(block), longestBand, overlap)) {
+                    band.rect.translate(block.topLeft());
+                    band.ownTop += block.top();
+                    band.ownBottom += block.top();
+                    bands.append(band);
+                }
             }
+        } else if (stretch.height() > longestBand) {
+            bands.append(stretchBands(start, end, width, longestBand, overlap));
+        } else if (const QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
             const QRect line = ink.adjusted(-lineMargin, -lineMargin, lineMargin, lineMargin).intersected(stretch);
             bands.append({line, start, end});
         }
         start = end;
     };
-    for (const int gap : lineGapMiddles(width == pixels.width() ? pixels : pixels.copy(0, 0, width, pixels.height())))
+    for (const int gap : lineGapMiddles(pixels))
         close(gap);
     close(pixels.height());
     return bands;
+}
+
+int areaReach(const QImage& rows, int areaWidth)
+{
+    const QImage pixels = rows.depth() == 32 ? rows : rows.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(areaWidth, 0, pixels.width());
+    const auto blank = [&](int x) { return isPlain(pixels, QRect(x, 0, 1, pixels.height())); };
+    // Lines that end a margin short of the area's edge show whole whatever lies beyond it.
+    int lastInk = width - 1;
+    while (lastInk >= 0 && blank(lastInk))
+        --lastInk;
+    if (width - 1 - lastInk >= lineMargin)
+        return width;
+    // Lines that the edge cuts, or nearly, run on to the blank after the block they belong to.
+    int blankRun = 0;
+    for (int x = lastInk + 1; x < pixels.width(); ++x) {
+        blankRun = blank(x) ? blankRun + 1 : 0;
+        if (blankRun >= leastColumnGap)
+            return std::min(x + 1 - blankRun + lineMargin, pixels.width());
+    }
+    return pixels.width();
 }
 
 QList<RecognizedLine> placeBandLines(const QList<RecognizedLine>& lines, const PictureBand& band, QSize picture)

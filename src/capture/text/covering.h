@@ -48,7 +48,8 @@ QList<PictureBand> pictureBands(QSize size);
 QList<PictureBand> pictureBands(QSize size, int bandHeight, int bandOverlap);
 
 // The middle rows of the gaps between lines: runs of rows of one colour, each too tall to
-// lie inside a line of text. The picture's top and bottom edges are no gaps.
+// lie inside a line of text, or parting two runs of ink that are each tall enough to be a
+// line. The picture's top and bottom edges are no gaps.
 QList<int> lineGapMiddles(const QImage& picture);
 
 // About `parts` strips of a picture to be read side by side, cut in the gaps between its
@@ -60,12 +61,16 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
 // every gap between lines, each trimmed to its ink and a margin of the background around it,
 // so that a line shows the same pixels wherever the picture around it ends. A stretch
 // without gaps taller than `longestBand` is read in untrimmed strips that overlap by
-// `overlap` rows. Stretches of one colour hold no line.
-// With `areaWidth`, the lines of the area of that many columns at the picture's left, as they
-// will be once the area reaches past them: a line that runs on past the area's right edge
-// is taken up to the blank after it, where the rest of the picture shows it.
-QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap,
-                             std::optional<int> areaWidth = std::nullopt);
+// `overlap` rows. Stretches of one colour hold no line. Blocks side by side whose lines do
+// not line up, as windows side by side, are cut into lines each on its own.
+QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap);
+
+// How many columns of `rows` (the rows of an area `areaWidth` columns wide at their left, as
+// far right as the screen goes) the area shows once it reaches past the ends of the lines it
+// cuts: up to the blank after the block of lines they belong to, with a margin. Its lines
+// (see lineBands) are then the lines of any wider area over the same rows whose edge lies in
+// that blank. `areaWidth` where the area cuts no line.
+int areaReach(const QImage& rows, int areaWidth);
 
 // The lines read in one strip, moved into the whole picture's normalised coordinates;
 // lines whose middle lies outside the strip's own rows are left to its neighbour.

@@ -108,11 +108,13 @@ void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaW
         };
         (void)readSideBySide(bands, limits, readBand);
     };
-    // First the lines as they will be once the area reaches past them, then the lines its
-    // edge cuts as it cuts them now, for a release right here; the lines it does not cut are
-    // the same in both and read once.
-    readAll(picture, lineBands(picture, limits.longestBand, limits.overlap, areaWidth));
-    if (areaWidth < picture.width()) {
+    // First the lines as they will be once the area reaches past their ends, then the lines
+    // its edge cuts as it cuts them now, for a release right here; the lines it does not cut
+    // are the same in both and read once.
+    const int reach = areaReach(picture, areaWidth);
+    const QImage reached = reach == picture.width() ? picture : picture.copy(0, 0, reach, picture.height());
+    readAll(reached, lineBands(reached, limits.longestBand, limits.overlap));
+    if (areaWidth < reach) {
         const QImage area = picture.copy(0, 0, areaWidth, picture.height());
         readAll(area, lineBands(area, limits.longestBand, limits.overlap));
     }

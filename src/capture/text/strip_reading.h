@@ -43,7 +43,7 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
 
 // Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
 // `readings`, as readInLines will read them once the area reaches past their ends (see
-// lineBands), then as it reads the area as it is; without a result, starting no line once
+// areaReach), then as it reads the area as it is; without a result, starting no line once
 // `stopped` says so. Never on the main thread.
 void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
                     const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
