@@ -15,6 +15,7 @@
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_chrome.h"
 #include "panels/panel/window_marks.h"
+#include "platform/background_queue.h"
 #include "platform/main_queue.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
@@ -91,7 +92,7 @@ void WholePageStarter::inBackground(std::function<void()> work)
     if (services.inBackground)
         services.inBackground(std::move(work));
     else
-        (void)QtConcurrent::run(std::move(work));
+        (void)QtConcurrent::run(&backgroundPool(), std::move(work));
 }
 
 void WholePageStarter::startLongScreenshot()
