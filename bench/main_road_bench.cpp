@@ -9,6 +9,7 @@
 // - release to text: from the release until the words of a one-line area are in mousepad.
 
 #include "app/quorvel_session.h"
+#include "app/window_place.h"
 #include "capture/selector/overlay_windows.h"
 #include "support/focused_text.h"
 #include "support/real_accessibility.h"
@@ -74,17 +75,6 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
 void pause(std::chrono::milliseconds length)
 {
     until([] { return false; }, length);
-}
-
-std::optional<QRect> readPlace(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> parts = file.readAll().split(' ');
-    if (parts.size() != 4)
-        return std::nullopt;
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 // The titles of the window manager's client windows.
