@@ -12,6 +12,7 @@
 // - what the application holds at rest after twenty screenshots, and after reading text.
 
 #include "app/quorvel_session.h"
+#include "app/window_place.h"
 #include "capture/selector/overlay_windows.h"
 #include "support/compositing_manager.h"
 #include "support/focused_text.h"
@@ -79,17 +80,6 @@ bool until(const std::function<bool()>& condition, std::chrono::milliseconds tim
 void pause(std::chrono::milliseconds length)
 {
     until([] { return false; }, length);
-}
-
-std::optional<QRect> readPlace(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> parts = file.readAll().split(' ');
-    if (parts.size() != 4)
-        return std::nullopt;
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 // The titles of the window manager's client windows.

@@ -2,6 +2,7 @@
 
 #include "capture/capture_context.h"
 #include "capture/main_thread.h"
+#include "platform/background_queue.h"
 
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,7 +18,7 @@ ShareableContentCache::ShareableContentCache(const ScreenCapture& screenCapture,
 void ShareableContentCache::prefetch()
 {
     const ScreenCapture* capture = &screenCapture;
-    auto task = QtConcurrent::run([capture] { return capture->shareableContent(); });
+    auto task = QtConcurrent::run(&backgroundPool(), [capture] { return capture->shareableContent(); });
     const Scheduler::Duration now = clock.now();
     QMutexLocker locked(&lock);
     entry = Entry{std::move(task), now};

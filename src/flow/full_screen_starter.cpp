@@ -8,6 +8,7 @@
 #include "flow/starters.h"
 #include "flow/usual_target.h"
 #include "model/settings/preferences.h"
+#include "platform/background_queue.h"
 #include "platform/platform.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,9 +62,10 @@ void FullScreenStarter::captureFullScreen()
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    whenDone(QtConcurrent::run([screen = *screen, quality, &context, &freeze] {
-                 return captureAreaImage(screen.frame, screen, quality, context, freeze);
-             }),
+    whenDone(QtConcurrent::run(&backgroundPool(),
+                               [screen = *screen, quality, &context, &freeze] {
+                                   return captureAreaImage(screen.frame, screen, quality, context, freeze);
+                               }),
              this, [this, source, name](CaptureResult<Payload> result) { captured(source, name, std::move(result)); });
 }
 

@@ -14,6 +14,7 @@
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/window_marks.h"
 #include "platform/audio_input.h"
+#include "platform/background_queue.h"
 #include "platform/main_queue.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
@@ -74,7 +75,7 @@ RecordingStarter::RecordingStarter(RecordingServices given, QObject* parent)
 {
     if (!services.runStart) {
         services.runStart = [this](RecordingServices::StartWork work, RecordingServices::StartDone done) {
-            whenDone(QtConcurrent::run(std::move(work)), this, std::move(done));
+            whenDone(QtConcurrent::run(&backgroundPool(), std::move(work)), this, std::move(done));
         };
     }
 }

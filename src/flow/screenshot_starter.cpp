@@ -17,6 +17,7 @@
 #include "model/file_names.h"
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
+#include "platform/background_queue.h"
 #include "platform/platform.h"
 
 #include <QDateTime>
@@ -238,9 +239,10 @@ void ScreenshotStarter::captureChosenArea(const Shot& chosen, std::optional<QRec
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
     ScreenFreeze& freeze = services.freeze;
-    whenDone(QtConcurrent::run([area = *area, screen = *screen, quality, &context, &freeze] {
-                 return captureAreaImage(area, screen, quality, context, freeze);
-             }),
+    whenDone(QtConcurrent::run(&backgroundPool(),
+                               [area = *area, screen = *screen, quality, &context, &freeze] {
+                                   return captureAreaImage(area, screen, quality, context, freeze);
+                               }),
              this, [this, shot, flags, name](CaptureResult<Payload> result) {
                  captured(shot, flags, name, std::move(result));
              });
@@ -259,9 +261,11 @@ void ScreenshotStarter::captureChosenWindow(const Shot& chosen, quint32 number)
 
     const ImageQuality quality = services.preferences.imageQuality();
     const CaptureContext& context = services.capture;
-    whenDone(
-        QtConcurrent::run([number, quality, &context] { return findShareableWindow(number, quality, context); }), this,
-        [this, shot, flags, name](CaptureResult<Payload> result) { captured(shot, flags, name, std::move(result)); });
+    whenDone(QtConcurrent::run(&backgroundPool(),
+                               [number, quality, &context] { return findShareableWindow(number, quality, context); }),
+             this, [this, shot, flags, name](CaptureResult<Payload> result) {
+                 captured(shot, flags, name, std::move(result));
+             });
 }
 
 void ScreenshotStarter::captured(const Shot& shot, ReleaseFlags flags, const QString& name,

@@ -11,6 +11,7 @@
 #include "flow/screenshot_starter.h"
 #include "flow/starters.h"
 #include "flow/usual_target.h"
+#include "platform/background_queue.h"
 #include "platform/platform.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -144,10 +145,11 @@ TextAreaStarter::CapturedText TextAreaStarter::readCapturedText(const Capture& c
 void TextAreaStarter::recognizeCapture(Capture capture, const Source& source, std::shared_ptr<LineReadings> readings)
 {
     TextRecognizer& recognizer = services.platform.textRecognizer();
-    whenDone(QtConcurrent::run([capture = std::move(capture), &recognizer, readings = std::move(readings),
+    whenDone(QtConcurrent::run(&backgroundPool(),
+                               [capture = std::move(capture), &recognizer, readings = std::move(readings),
                                 kept = std::exchange(keptEngines, nullptr)] {
-                 return readCapturedText(capture, recognizer, *readings);
-             }),
+                                   return readCapturedText(capture, recognizer, *readings);
+                               }),
              this, [this, source](const CapturedText& result) { recognized(result, source); });
 }
 

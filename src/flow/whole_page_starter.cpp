@@ -15,6 +15,7 @@
 #include "panels/panel/floating_panel.h"
 #include "panels/panel/panel_chrome.h"
 #include "panels/panel/window_marks.h"
+#include "platform/background_queue.h"
 #include "platform/main_queue.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
@@ -88,16 +89,10 @@ LongShotModel* WholePageStarter::model() const
 
 void WholePageStarter::inBackground(std::function<void()> work)
 {
-    if (services.inBackground) {
+    if (services.inBackground)
         services.inBackground(std::move(work));
-        return;
-    }
-    // A thread of its own: the capture waits on timers and on the main thread for seconds,
-    // and on the shared pool (one thread on one core) it would hold up the painting that
-    // Qt hands to that pool, freezing the tray menu and the Send list until it ended.
-    QThread* thread = QThread::create(std::move(work));
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    else
+        (void)QtConcurrent::run(&backgroundPool(), std::move(work));
 }
 
 void WholePageStarter::startLongScreenshot()

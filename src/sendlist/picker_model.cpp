@@ -1,11 +1,11 @@
 #include "sendlist/picker_model.h"
 
 #include "model/agents/agent_registry.h"
+#include "platform/background_queue.h"
 #include "platform/defaults.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace quorvel {
 
@@ -17,7 +17,7 @@ PickerModel::Background orPool(PickerModel::Background background)
 {
     if (background)
         return background;
-    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+    return [](std::function<void()> work) { runInBackground(QualityOfService::userInitiated, std::move(work)); };
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/named_elements.h"
 #include "support/real_accessibility.h"
 #include "tray_application_test.h"
+#include "window_place.h"
 
 #include <gtest/gtest.h>
 
@@ -63,17 +64,6 @@ void saveShot(X11TestClient& client, const QString& name)
 {
     QDir().mkpath(shotsFolder);
     EXPECT_TRUE(grabScreen(client).save(QDir(shotsFolder).filePath(name))) << qPrintable(name);
-}
-
-std::optional<QRect> readPlace(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> parts = file.readAll().split(' ');
-    if (parts.size() != 4)
-        return std::nullopt;
-    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 bool closeTo(QColor a, QColor b)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFile>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace quorvel::test {
 
@@ -23,6 +26,18 @@ inline void writePlaceWhenShown(QWidget* widget, const QString& placeFile)
             file.commit();
         }
     });
+}
+
+// The place a helper wrote with `writePlaceWhenShown`, once it has.
+inline std::optional<QRect> readPlace(const QString& placeFile)
+{
+    QFile file(placeFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    if (parts.size() != 4)
+        return std::nullopt;
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 } // namespace quorvel::test

@@ -7,6 +7,7 @@
 #include "capture/text/redactor.h"
 #include "flow/screenshot_starter.h"
 #include "flow_fixture.h"
+#include "platform/background_queue.h"
 #include "platform/sim/sim_permissions.h"
 
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ protected:
     }
 
     // The content prefetched for a selection may still be on its way.
-    ~CaptureStarterTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~CaptureStarterTest() override { backgroundPool().waitForDone(); }
 
     void runAction(AppAction action, std::shared_ptr<PaletteModel> after = nullptr)
     {

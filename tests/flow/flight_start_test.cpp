@@ -1,6 +1,7 @@
 #include "chat_flow_fixture.h"
 
 #include "capture/png_encoding.h"
+#include "platform/background_queue.h"
 #include "review/flight/capture_flight.h"
 
 #include <QThreadPool>
@@ -50,7 +51,7 @@ protected:
     static void finishReads()
     {
         for (int turn = 0; turn < 3; ++turn) {
-            QThreadPool::globalInstance()->waitForDone();
+            backgroundPool().waitForDone();
             QCoreApplication::processEvents();
         }
     }

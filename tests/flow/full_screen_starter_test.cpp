@@ -1,5 +1,6 @@
 #include "flow/full_screen_starter.h"
 #include "capture_starter_fixture.h"
+#include "platform/background_queue.h"
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_text_recognizer.h"
 
@@ -84,7 +85,7 @@ TEST_F(FullScreenStarterTest, refusesWithoutPermissionAndDoesNothingWithoutAScre
     desktop.displays().setScreens({});
     const int pictures = desktop.screenPictures().pictureCount();
     fullScreen.captureFullScreen();
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     settle();
     QCoreApplication::processEvents();
     EXPECT_EQ(resultView(), nullptr);

@@ -14,6 +14,7 @@
 #include "flow_fixture.h"
 #include "input/hotkey_center.h"
 #include "model/history/handoffs_folder.h"
+#include "platform/background_queue.h"
 #include "platform/linux/ffmpeg_screen_recorder.h"
 #include "platform/linux/ffmpeg_video_probe.h"
 #include "platform/linux/x11/x11_hot_keys.h"
@@ -148,7 +149,7 @@ protected:
         hotKeys.reset();
         pages.reset();
         recordings.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         HandoffsFolder::removeAll();
     }
 

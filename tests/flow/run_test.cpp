@@ -1,4 +1,5 @@
 #include "flow_fixture.h"
+#include "platform/background_queue.h"
 #include "platform/sim/sim_accessibility.h"
 
 #include <QThreadPool>
@@ -361,7 +362,7 @@ TEST_F(RunTest, everyRunPreparesTheUsualAgentWhateverTheDestination)
     const RunningApplication chat = desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
     preferences.setPinnedTargetID(QStringLiteral("com.openai.chat"));
     const auto prepared = [&] {
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         return desktop.axTree().stored(desktop.axTree().applicationElement(chat.processIdentifier),
                                        QStringLiteral("AXManualAccessibility")) == std::optional<AXValue>(true);
     };

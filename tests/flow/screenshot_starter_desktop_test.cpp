@@ -8,6 +8,7 @@
 #include "flow/full_screen_starter.h"
 #include "flow/screenshot_starter.h"
 #include "flow_fixture.h"
+#include "platform/background_queue.h"
 #include "platform/linux/x11/x11_screen_capture.h"
 #include "platform/linux/x11/x11_window_list.h"
 #include "platform/sim/sim_permissions.h"
@@ -83,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         if (!client)
             return;
         xcb_destroy_window(client->connection, redWindow);

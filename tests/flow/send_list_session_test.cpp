@@ -3,6 +3,7 @@
 #include "delivery/save_folder.h"
 #include "flow_fixture.h"
 #include "input/list_tap.h"
+#include "platform/background_queue.h"
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_input_grab.h"
 #include "platform/sim/sim_screen_recorder.h"
@@ -316,7 +317,7 @@ TEST_F(SendListSessionTest, overABrowserTheListShowsThePageTitleWhenAllowed)
         desktop.browsers().setAutomationAllowed(chrome, allowed);
         const auto model = open();
         ASSERT_TRUE(model->inBrowser());
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         nextTurn();
         EXPECT_EQ(model->pageTitle(), allowed ? std::optional(QStringLiteral("Release notes")) : std::nullopt);
         EXPECT_EQ(model->detailText(AppAction::page), model->pageTitle());

@@ -7,6 +7,7 @@
 #include "flow/page_starter.h"
 #include "flow/selection_starter.h"
 #include "model/file_names.h"
+#include "platform/background_queue.h"
 #include "platform/sim/sim_browser_scripting.h"
 #include "platform/sim/sim_event_poster.h"
 #include "sendlist/palette_model.h"
@@ -282,7 +283,7 @@ TEST_F(TakingStartersTest, aPageReadThatComesBackAfterTheStarterIsGoneIsDropped)
     auto late = std::make_unique<PageStarter>(flow, desktop);
     late->takePage();
     late.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(resultView());

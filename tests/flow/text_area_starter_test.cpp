@@ -2,6 +2,7 @@
 #include "capture/text/line_readings.h"
 #include "capture/text/text_recognition.h"
 #include "capture_starter_fixture.h"
+#include "platform/background_queue.h"
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
 #include "platform/sim/sim_text_recognizer.h"
@@ -61,7 +62,7 @@ TEST_F(TextAreaStarterTest, opensTheSelectorForAnAreaAndLeavesABusyOneAlone)
     EXPECT_FALSE(selector.markupHint);
     EXPECT_FALSE(selector.soundPicker);
     EXPECT_TRUE(selector.onWindow) << "the user may still switch to a window";
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     EXPECT_EQ(desktop.textReader().warmedReaders(), areaReaders())
         << "the recogniser loads for the reading while the user drags";
 

@@ -1,4 +1,5 @@
 #include "model/payloads/page_link.h"
+#include "platform/background_queue.h"
 #include "support/sim_desktop_test.h"
 
 #include <QThreadPool>
@@ -34,11 +35,11 @@ protected:
     std::shared_ptr<const Pending> fetched(const std::optional<RunningApplication>& front)
     {
         auto pending = Pending::start(front, reader());
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         return pending;
     }
 
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { backgroundPool().waitForDone(); }
 };
 
 TEST_F(PageLinkTest, fetchesTheFrontPageOfABrowserThatAllowsIt)

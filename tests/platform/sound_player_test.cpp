@@ -1,3 +1,4 @@
+#include "platform/background_queue.h"
 #include "platform/linux/pulse_sound_player.h"
 #include "platform/wav_sound.h"
 #include "support/desktop_parts.h"
@@ -121,7 +122,7 @@ TEST(PulseSoundPlayerDesktopTest, findsASoundServerThatStartsAfterIt)
     qputenv("PULSE_SERVER", "unix:/nonexistent/quorvel-no-sound-server");
     PulseSoundPlayer player;
     player.play(QStringLiteral("Tink")); // no server yet: nothing plays, nothing breaks
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
 
     SoundServer server;
     if (!server.unavailableReason().isEmpty()) {
@@ -130,7 +131,7 @@ TEST(PulseSoundPlayerDesktopTest, findsASoundServerThatStartsAfterIt)
     }
     const int loudest = loudestHeard([&] { player.play(QStringLiteral("Tink")); });
     EXPECT_GT(loudest, 100) << "the sound reaches the server that started later";
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
 }
 
 } // namespace

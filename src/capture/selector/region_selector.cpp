@@ -9,6 +9,7 @@
 #include "model/settings/look_choices.h"
 #include "model/settings/preferences.h"
 #include "model/timing_trace.h"
+#include "platform/background_queue.h"
 #include "platform/key_codes.h"
 #include "platform/linux/x11/x11_compositing.h"
 #include "platform/screen_capture.h"
@@ -493,7 +494,7 @@ QList<OverlayView*> RegionSelector::overlays() const
 void RegionSelector::postDestination(std::function<std::optional<QString>()> label)
 {
     QPointer<RegionSelector> self(this);
-    (void)QtConcurrent::run([self, label = std::move(label)] {
+    (void)QtConcurrent::run(&backgroundPool(), [self, label = std::move(label)] {
         const std::optional<QString> text = label();
         QMetaObject::invokeMethod(
             qApp,

@@ -4,6 +4,7 @@
 #include "capture/text/area_read_ahead.h"
 #include "capture/text/covering.h"
 #include "capture/text/line_readings.h"
+#include "platform/background_queue.h"
 
 #include <QMutexLocker>
 #include <QPromise>
@@ -41,6 +42,7 @@ QFuture<Redaction> Redactor::redact(const Payload& payload)
         return unchanged.future();
     }
     return QtConcurrent::run(
+        &backgroundPool(),
         [this, payload, picture = *image, readings = remembered.use()](QPromise<Redaction>& promise) {
             promise.addResult(redactImage(payload, picture, *readings, reportingTo(promise)));
         });
@@ -66,7 +68,7 @@ Redaction Redactor::redactImage(const Payload& payload, const Payload::Image& im
 QFuture<PictureCovering> Redactor::coverPage(const QImage& page)
 {
     // A stitched page is not met again as it is: its lines are not worth keeping.
-    return QtConcurrent::run([this, page](QPromise<PictureCovering>& promise) {
+    return QtConcurrent::run(&backgroundPool(), [this, page](QPromise<PictureCovering>& promise) {
         LineReadings readings;
         promise.addResult(cover(page, readings, reportingTo(promise)));
     });

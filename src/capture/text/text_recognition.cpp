@@ -66,7 +66,8 @@ AheadReading areaTextReading()
 
 QFuture<TextReading> recognizeText(TextRecognizer& recognizer, const QByteArray& pictureBytes)
 {
-    return QtConcurrent::run([&recognizer, pictureBytes] { return readText(recognizer, pictureBytes); });
+    return QtConcurrent::run(&backgroundPool(),
+                             [&recognizer, pictureBytes] { return readText(recognizer, pictureBytes); });
 }
 
 QFuture<void> warmUpTextRecognition(TextRecognizer& recognizer)

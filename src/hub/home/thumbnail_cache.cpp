@@ -10,7 +10,7 @@ namespace {
 
 QThreadPool& decoders()
 {
-    // Its own pool: the global one also runs text recognition and captures.
+    // Its own two threads: thumbnails must not wait behind captures and text recognition.
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setMaxThreadCount(2);
