@@ -22,7 +22,7 @@
 #include "review/page/long_shot_model.h"
 #include "review/page/long_shot_view.h"
 
-#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel {
 
