@@ -37,6 +37,7 @@
 #include "review/result_view.h"
 #include "sendlist/palette_model.h"
 #include "services/usage_notes.h"
+#include "support/chromium_browser.h"
 #include "support/focused_text.h"
 #include "support/real_desktop.h"
 #include "support/receiver_entry.h"
@@ -230,13 +231,13 @@ protected:
         return launch(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")}, own);
     }
 
-    // Firefox ESR with a throwaway profile (and `morePrefs`) on these addresses; none when
-    // it is not installed.
-    QProcess* startFirefox(const QStringList& addresses, const QByteArray& morePrefs = {})
+    // Firefox ESR with a throwaway profile (and `morePrefs`) in `profile` on these addresses;
+    // none when it is not installed.
+    QProcess* startFirefox(const QStringList& addresses, const QByteArray& morePrefs = {}, const QString& profile = {})
     {
-        QDir folder(home.path());
-        folder.mkpath(QStringLiteral("profile"));
-        QFile prefs(folder.filePath(QStringLiteral("profile/user.js")));
+        const QString folder = profile.isEmpty() ? home.filePath(QStringLiteral("profile")) : profile;
+        QDir().mkpath(folder);
+        QFile prefs(QDir(folder).filePath(QStringLiteral("user.js")));
         EXPECT_TRUE(prefs.open(QIODevice::WriteOnly));
         prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
                     "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
@@ -249,10 +250,7 @@ protected:
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
         return launch(QStringLiteral("firefox-esr"),
-                      QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"),
-                                  folder.filePath(QStringLiteral("profile"))} +
-                          addresses,
-                      extra);
+                      QStringList{QStringLiteral("-no-remote"), QStringLiteral("-profile"), folder} + addresses, extra);
     }
 
     // The application of that process once the workspace has it in front.
@@ -477,11 +475,64 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
                address + QStringLiteral("A page worth quoting\n") + address);
 }
 
-TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoesWithoutAsking)
+enum class ChatBrowser { firefox, chromium };
+
+// A chat page in a browser's tab, at a chat service's address served on the loopback
+// interface, beside another page.
+class RealBrowserChatTest : public RealTakingStartersTest, public testing::WithParamInterface<ChatBrowser> {
+protected:
+    // The browser of the case on these addresses through the proxy; none when it is not
+    // installed. Each start has a profile of its own.
+    QProcess* startBrowser(const QStringList& addresses, quint16 proxyPort)
+    {
+        const QString profile = home.filePath(QStringLiteral("profile-%1").arg(++starts));
+        if (GetParam() == ChatBrowser::chromium) {
+            QProcess* browser = startChromium(*desktop, profile, addresses, proxyPort);
+            if (browser)
+                started.append(browser);
+            return browser;
+        }
+        const QByteArray proxy = QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
+                                                "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
+                                                "user_pref(\"network.proxy.http_port\", %1);\n"
+                                                "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
+                                                "user_pref(\"dom.security.https_first\", false);\n"
+                                                "user_pref(\"network.captive-portal-service.enabled\", false);\n"
+                                                "user_pref(\"network.connectivity-service.enabled\", false);\n")
+                                     .arg(proxyPort)
+                                     .toUtf8();
+        return startFirefox(addresses, proxy, profile);
+    }
+
+    QString browserID() const
+    {
+        return GetParam() == ChatBrowser::chromium ? QStringLiteral("org.chromium.Chromium") : quotingBrowserID;
+    }
+
+    // The running application of that process.
+    std::optional<RunningApplication> applicationOf(qint32 pid)
+    {
+        std::optional<RunningApplication> found;
+        RealDesktop::waitUntil(
+            [&] {
+                for (const RunningApplication& running : platform->workspace().runningApplications())
+                    if (running.processIdentifier == pid)
+                        found = running;
+                return found.has_value();
+            },
+            40s);
+        return found;
+    }
+
+    int starts = 0;
+};
+
+TEST_P(RealBrowserChatTest, AChatTabSentToOnceIsWhereTheNextSendGoesUntilItsBrowserQuits)
 {
     const QByteArray chatPage =
-        "<!doctype html><html><head><title>Chat</title></head><body>"
-        "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+        "<!doctype html><html><head><title>New chat – Claude</title></head><body>"
+        "<div style='border:1px solid #999;padding:6px'><div><button>notes.txt ×</button></div>"
+        "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea></div>"
         "<script>const box = document.getElementById('box'); let sent = [];"
         "box.addEventListener('keydown', e => { if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
         " sent.push(box.value); box.value = ''; document.title = 'Sent: ' + sent.join(' | '); } });</script>"
@@ -489,41 +540,30 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
     ProxiedSites sites({{QStringLiteral("example.org/other"),
                          "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
                         {QStringLiteral("claude.ai/chat"), chatPage}});
-    const QByteArray proxy = QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
-                                            "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
-                                            "user_pref(\"network.proxy.http_port\", %1);\n"
-                                            "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
-                                            "user_pref(\"dom.security.https_first\", false);\n"
-                                            "user_pref(\"network.captive-portal-service.enabled\", false);\n"
-                                            "user_pref(\"network.connectivity-service.enabled\", false);\n")
-                                 .arg(sites.port())
-                                 .toUtf8();
-    QProcess* browser =
-        startFirefox({QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, proxy);
+    const QStringList pages{QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")};
+    QProcess* browser = startBrowser(pages, sites.port());
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        GTEST_SKIP() << "the browser is not installed";
     const auto pid = qint32(browser->processId());
-    std::optional<RunningApplication> firefox;
-    ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] {
-            for (const RunningApplication& running : platform->workspace().runningApplications())
-                if (running.processIdentifier == pid)
-                    firefox = running;
-            return firefox.has_value();
-        },
-        40s));
+    const auto application = applicationOf(pid);
+    ASSERT_TRUE(application);
+    ASSERT_EQ(application->bundleIdentifier, browserID());
+    BrowserScripting& tabs = platform->browserScripting();
 
-    // The chat tab as the picker lists it, once the browser shows both tabs.
+    // The chat tab as the picker lists it, once the browser shows it. A browser that shows
+    // only the front tab's page shows the chat once it is in front.
     std::optional<AgentTarget> chat;
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
-            for (const AgentTarget& tab : chatTabTargets(platform->browserScripting(), {*firefox}))
+            for (const AgentTarget& tab : chatTabTargets(tabs, {*application}))
                 chat = tab;
+            if (!chat)
+                switchToTab(tabs, *application, 1, 2);
             return chat.has_value();
         },
         40s))
         << "the chat tab is found in the browser";
-    EXPECT_EQ(chat->name, QStringLiteral("Claude in ") + firefox->localizedName);
+    EXPECT_EQ(chat->name, QStringLiteral("Claude in ") + application->localizedName);
     ASSERT_FALSE(registry->usualTarget()) << "nothing is the usual place yet: a send would ask";
 
     const auto sendText = [&](const QString& words, SendChoice choice) {
@@ -535,9 +575,7 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
         request.send = true;
         flow->run(request);
     };
-    const auto chatTitle = [&] {
-        return platform->browserScripting().frontTab(quotingBrowserID, pid, BrowserFamily::accessible).title();
-    };
+    const auto chatTitle = [&] { return tabs.frontTab(browserID(), pid, BrowserFamily::accessible).title(); };
 
     sendText(QStringLiteral("first words"), SendChoice{SendChoice::Agent{*chat}});
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words"); }, 20s))
@@ -552,13 +590,28 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
               QStringLiteral("Last AI App (%1)").arg(chat->name));
 
     // The user looks at the other tab; the next send finds the chat again.
-    ASSERT_TRUE(switchToTab(platform->browserScripting(), *firefox, 1, 1));
+    ASSERT_TRUE(switchToTab(tabs, *application, 1, 1));
     sendText(QStringLiteral("second words"), SendChoice{});
     EXPECT_TRUE(
         RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words | second words"); }, 20s))
         << "the usual send reached the chat without a picker, stage " << qPrintable(handoff->trace().stage)
         << ", the chat's title " << qPrintable(chatTitle());
+
+    // The browser quits and starts again with other pages in the chat's place: that place is
+    // no chat, and the usual place falls back.
+    desktop->end(browser);
+    started.removeAll(browser);
+    QProcess* again = startBrowser(
+        {QStringLiteral("http://example.org/other"), QStringLiteral("http://example.org/other")}, sites.port());
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(applicationOf(qint32(again->processId())));
+    EXPECT_FALSE(registry->usualTarget()) << "the old tab's place is not where the next send goes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Browsers, RealBrowserChatTest, testing::Values(ChatBrowser::firefox, ChatBrowser::chromium),
+                         [](const testing::TestParamInfo<ChatBrowser>& info) {
+                             return std::string(info.param == ChatBrowser::firefox ? "firefox" : "chromium");
+                         });
 
 } // namespace
 } // namespace quorvel::test
