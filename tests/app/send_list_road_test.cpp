@@ -50,15 +50,6 @@ protected:
         workspace.emplace(desktop->display());
     }
 
-    void writeFile(const QString& path, const QByteArray& content)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QSaveFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        ASSERT_TRUE(file.commit());
-    }
-
     // Shows the receiver as the pinned agent and gives its message box.
     std::optional<AXElement> showReceiver()
     {
