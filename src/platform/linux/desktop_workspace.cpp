@@ -128,9 +128,15 @@ void DesktopWorkspace::refresh()
     const auto active = clients.activeWindow();
     // A panel of this application floats over the application the user works in, which
     // stays the front one while the panel has the keys (the Send list's rows act on it).
+    // The window manager may name no active window for a moment before the panel's.
     const QString previousFront = frontKey;
-    if (!active || !ownPanels.contains(*active))
+    if (active && ownPanels.contains(*active)) {
+        frontKey = lastFrontKey;
+    } else {
         frontKey = active ? keyOfWindow.value(*active) : QString();
+        if (!frontKey.isEmpty())
+            lastFrontKey = frontKey;
+    }
 
     for (const RunningApplication& application : std::as_const(launched))
         Q_EMIT didLaunchApplication(application);
