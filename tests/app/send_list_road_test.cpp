@@ -154,6 +154,23 @@ protected:
         x11.sync();
         ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->shownWindowCount() > shown; }, 10s))
             << "the Send list opens";
+        // Over another application's window the list takes its keys through a grab of the
+        // keyboard, a moment after it shows.
+        RealDesktop::waitUntil(
+            [&] {
+                xcb_grab_keyboard_reply_t* grab =
+                    xcb_grab_keyboard_reply(x11.connection,
+                                            xcb_grab_keyboard(x11.connection, 0, x11.root, XCB_CURRENT_TIME,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                            nullptr);
+                const bool taken = grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+                if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
+                    xcb_ungrab_keyboard(x11.connection, XCB_CURRENT_TIME);
+                std::free(grab);
+                x11.sync();
+                return taken;
+            },
+            5s);
         x11.tapChord({}, x11.keycodeOf(letter));
         x11.sync();
     }
