@@ -106,14 +106,24 @@ QList<AXElement> AccessibleBrowserTabs::windowsOf(qint32 processIdentifier)
     return open;
 }
 
-QString AccessibleBrowserTabs::addressOf(const AXElement& tab)
+BrowserReader::Result AccessibleBrowserTabs::pageOf(const AXElement& window, const Tab& tab)
 {
-    for (const AXElement& shown : elements(accessibility, tab, QStringLiteral("AXLinkedUIElements"))) {
+    const QList<AXElement> linked = elements(accessibility, tab.button, QStringLiteral("AXLinkedUIElements"));
+    for (const AXElement& shown : linked) {
         const auto page = firstOfRole(accessibility, shown, QStringLiteral("AXWebArea"), mostSearchedForPage);
         if (const auto address = page ? text(accessibility, *page, QStringLiteral("AXURL")) : std::nullopt)
-            return *address;
+            return BrowserReader::Result::page(tab.title, *address);
     }
-    return {};
+    // Chromium names no page for its tabs and shows only the selected tab's page. Its tab
+    // names carry more than the title (" - Memory usage - 22.8 MB"), so the page names it.
+    if (!linked.isEmpty() || !tab.selected)
+        return BrowserReader::Result::none();
+    const auto page = firstOfRole(accessibility, window, QStringLiteral("AXWebArea"), mostSearched);
+    const auto address = page ? text(accessibility, *page, QStringLiteral("AXURL")) : std::nullopt;
+    if (!address)
+        return BrowserReader::Result::none();
+    const QString title = text(accessibility, *page, QStringLiteral("AXTitle")).value_or(QString());
+    return BrowserReader::Result::page(title.isEmpty() ? tab.title : title, *address);
 }
 
 QList<AccessibleBrowserTabs::Tab> AccessibleBrowserTabs::tabsOf(const AXElement& window)
@@ -138,10 +148,8 @@ BrowserReader::Result AccessibleBrowserTabs::frontTab(const QString&, qint32 pro
     if (windows.isEmpty())
         return BrowserReader::Result::none();
     for (const Tab& tab : tabsOf(windows.first()))
-        if (tab.selected) {
-            const QString url = addressOf(tab.button);
-            return url.isEmpty() ? BrowserReader::Result::none() : BrowserReader::Result::page(tab.title, url);
-        }
+        if (tab.selected)
+            return pageOf(windows.first(), tab);
     return BrowserReader::Result::none();
 }
 
@@ -153,11 +161,14 @@ std::optional<QString> AccessibleBrowserTabs::tabList(const QString&, qint32 pro
     const QList<AXElement> windows = windowsOf(processIdentifier);
     for (qsizetype window = 0; window < windows.size(); ++window) {
         const QList<Tab> tabs = tabsOf(windows[window]);
-        for (qsizetype index = 0; index < tabs.size(); ++index)
+        for (qsizetype index = 0; index < tabs.size(); ++index) {
+            const BrowserReader::Result page = pageOf(windows[window], tabs[index]);
             lines += QStringLiteral("%1\t%2\t%3\t%4\n")
                          .arg(window + 1)
                          .arg(index + 1)
-                         .arg(addressOf(tabs[index].button), tabs[index].title);
+                         .arg(page.url(),
+                              page.kind() == BrowserReader::Result::Kind::page ? page.title() : tabs[index].title);
+        }
     }
     return lines;
 }

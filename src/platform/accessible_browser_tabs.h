@@ -26,7 +26,7 @@ public:
     bool readsTabsOf(const RunningApplication& application) override;
 
 private:
-    // A tab's address is read only where it is needed: finding it searches the tab's page.
+    // A tab's page is read only where it is needed: finding it searches the page.
     struct Tab {
         AXElement button;
         QString title;
@@ -35,7 +35,8 @@ private:
     // The browser's windows with the front one first, private windows left out.
     QList<AXElement> windowsOf(qint32 processIdentifier);
     QList<Tab> tabsOf(const AXElement& window);
-    QString addressOf(const AXElement& tab);
+    // The title and address of the page the tab shows; none when it cannot be read.
+    BrowserReader::Result pageOf(const AXElement& window, const Tab& tab);
 
     Accessibility& accessibility;
 };

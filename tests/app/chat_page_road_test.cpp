@@ -51,7 +51,7 @@ TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocused
 {
     ProxiedSites sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
     QProcess* browser = launchBrowser(*desktop, GetParam(), exchange.filePath(QStringLiteral("profile")),
-                                      QStringLiteral("http://claude.ai/chat"), sites);
+                                      {QStringLiteral("http://claude.ai/chat")}, sites);
     if (browser)
         started.append(browser);
     else

@@ -51,15 +51,6 @@ const QColor coverColour = QColor::fromRgbF(0.17f, 0.14f, 0.11f);
 constexpr GrabbedChord textFromArea{XKB_KEY_4, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT};
 const QJsonObject textFromAreaShortcut{{QStringLiteral("keyCode"), 21}, {QStringLiteral("modifiers"), 0x300}};
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    ASSERT_TRUE(file.commit());
-}
-
 void saveShot(X11TestClient& client, const QString& name)
 {
     QDir().mkpath(shotsFolder);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -30,6 +33,16 @@ protected:
         if (desktop)
             for (QProcess* program : started)
                 desktop->end(program);
+    }
+
+    // Writes the file whole, with the folders it needs.
+    static void writeFile(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        ASSERT_TRUE(file.commit());
     }
 
     // Starts a program of this desktop; it ends with the test.

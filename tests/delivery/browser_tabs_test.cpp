@@ -127,6 +127,40 @@ TEST_F(AccessibleTabsTest, ListsTheFrontWindowFirstAndLeavesPrivateWindowsOut)
     EXPECT_EQ(targets[1].bundleID, firefoxID);
 }
 
+// Chromium's shape: its tabs name no page and carry more than the title, and its window
+// shows only the selected tab's page, which gives the title and the address.
+TEST_F(AccessibleTabsTest, AWindowThatShowsOnlyTheSelectedTabsPageGivesThatPageByItsOwnTitle)
+{
+    const AXElement window =
+        tree().addWindow(browser.processIdentifier, QStringLiteral("New chat – Claude - Chromium"), {0, 0, 1200, 900});
+    const AXElement content = tree().addChild(window, QStringLiteral("AXGroup"));
+    const AXElement document = tree().addChild(content, QStringLiteral("AXWebArea"));
+    tree().script(document, QStringLiteral("AXTitle"), QStringLiteral("New chat – Claude"));
+    tree().script(document, QStringLiteral("AXURL"), QStringLiteral("https://claude.ai/new"));
+    const AXElement strip =
+        tree().addChild(tree().addChild(window, QStringLiteral("AXGroup")), QStringLiteral("AXTabGroup"));
+    for (const auto& [name, selected] :
+         {std::pair{QStringLiteral("Docs - Memory usage - 20.1 MB"), false},
+          std::pair{QStringLiteral("New chat – Claude - Memory usage - 22.8 MB"), true}}) {
+        const AXElement tab = tree().addChild(strip, QStringLiteral("AXRadioButton"));
+        tree().script(tab, QStringLiteral("AXTitle"), name);
+        tree().script(tab, QStringLiteral("AXSelected"), selected);
+    }
+    tree().script(application, QStringLiteral("AXFocusedWindow"), window);
+
+    const auto page =
+        BrowserReader::Result::page(QStringLiteral("New chat – Claude"), QStringLiteral("https://claude.ai/new"));
+    EXPECT_EQ(tabs.frontTab(firefoxID, browser.processIdentifier, BrowserFamily::accessible), page);
+    const auto targets = chatTabTargets(tabs, {browser});
+    ASSERT_EQ(targets.size(), 1);
+    EXPECT_EQ(targets[0].webTab, (WebTab{1, 2, page.title(), page.url()}));
+
+    // A tab in the background shows no page, so its address is not known.
+    EXPECT_EQ(tabs.tabList(firefoxID, browser.processIdentifier, BrowserFamily::accessible),
+              std::optional<QString>(QStringLiteral("1\t1\t\tDocs - Memory usage - 20.1 MB\n"
+                                                    "1\t2\thttps://claude.ai/new\tNew chat – Claude\n")));
+}
+
 TEST_F(AccessibleTabsTest, SwitchingPressesTheTabAndNeedsItToExist)
 {
     const AXElement window = addWindow(QStringLiteral("Docs — Mozilla Firefox"),

@@ -645,7 +645,7 @@ TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocu
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
     QProcess* browser =
-        launchBrowser(*desktop, GetParam(), profile.path(), QStringLiteral("http://claude.ai/chat"), sites);
+        launchBrowser(*desktop, GetParam(), profile.path(), {QStringLiteral("http://claude.ai/chat")}, sites);
     if (!browser)
         GTEST_SKIP() << "the browser is not installed";
     started.append(browser);

@@ -298,7 +298,7 @@ TEST_F(RealTakingStartersTest, TextSelectedInAnEditorArrivesInASecondApplication
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
     QProcess* editorProcess = startEditor();
     if (!editorProcess)
-        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
+        GTEST_SKIP() << "mousepad is not installed";
     const auto editor = inFront(*editorProcess);
     ASSERT_TRUE(editor) << "the editor shows its empty document";
 
@@ -328,7 +328,7 @@ TEST_F(RealTakingStartersTest, WhatXclipPutOnTheClipboardArrives)
     if (!launch(QStringLiteral("xclip"),
                 {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                  QStringLiteral("-i"), file.fileName()}))
-        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xclip is not installed";
+        GTEST_SKIP() << "xclip is not installed";
     ASSERT_TRUE(
         RealDesktop::waitUntil([&] { return platform->pasteboard().string() == std::optional<QString>(words); }, 10s))
         << "xclip owns the clipboard";
@@ -381,7 +381,7 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
     const QString address = QUrl::fromLocalFile(page.fileName()).toString();
     QProcess* browser = startFirefox({address});
     if (!browser)
-        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
+        GTEST_SKIP() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
@@ -424,11 +424,50 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
                address + QStringLiteral("A page worth quoting\n") + address);
 }
 
-TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoesWithoutAsking)
+// A chat page in a browser's tab, at a chat service's address served on the loopback
+// interface, beside another page.
+class RealBrowserChatTest : public RealTakingStartersTest, public testing::WithParamInterface<ChatBrowser> {
+protected:
+    // The browser of the case on these addresses through the proxy; none when it is not
+    // installed. Each start has a profile of its own.
+    QProcess* startBrowser(const QStringList& addresses, const ProxiedSites& sites)
+    {
+        QProcess* browser = launchBrowser(*desktop, GetParam(),
+                                          home.filePath(QStringLiteral("profile-%1").arg(++starts)), addresses, sites);
+        if (browser)
+            started.append(browser);
+        return browser;
+    }
+
+    QString browserID() const
+    {
+        return GetParam() == ChatBrowser::chromium ? QStringLiteral("org.chromium.Chromium") : quotingBrowserID;
+    }
+
+    // The running application of that process.
+    std::optional<RunningApplication> applicationOf(qint32 pid)
+    {
+        std::optional<RunningApplication> found;
+        RealDesktop::waitUntil(
+            [&] {
+                for (const RunningApplication& running : platform->workspace().runningApplications())
+                    if (running.processIdentifier == pid)
+                        found = running;
+                return found.has_value();
+            },
+            40s);
+        return found;
+    }
+
+    int starts = 0;
+};
+
+TEST_P(RealBrowserChatTest, AChatTabSentToOnceIsWhereTheNextSendGoesUntilItsBrowserQuits)
 {
     const QByteArray chatPage =
-        "<!doctype html><html><head><title>Chat</title></head><body>"
-        "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+        "<!doctype html><html><head><title>New chat – Claude</title></head><body>"
+        "<div style='border:1px solid #999;padding:6px'><div><button>notes.txt ×</button></div>"
+        "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea></div>"
         "<script>const box = document.getElementById('box'); let sent = [];"
         "box.addEventListener('keydown', e => { if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
         " sent.push(box.value); box.value = ''; document.title = 'Sent: ' + sent.join(' | '); } });</script>"
@@ -436,32 +475,30 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
     ProxiedSites sites({{QStringLiteral("example.org/other"),
                          "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
                         {QStringLiteral("claude.ai/chat"), chatPage}});
-    QProcess* browser = startFirefox(
-        {QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")}, sites.firefoxPrefs());
+    const QStringList pages{QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")};
+    QProcess* browser = startBrowser(pages, sites);
     if (!browser)
-        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
+        GTEST_SKIP() << "the browser is not installed";
     const auto pid = qint32(browser->processId());
-    std::optional<RunningApplication> firefox;
-    ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] {
-            for (const RunningApplication& running : platform->workspace().runningApplications())
-                if (running.processIdentifier == pid)
-                    firefox = running;
-            return firefox.has_value();
-        },
-        40s));
+    const auto application = applicationOf(pid);
+    ASSERT_TRUE(application);
+    ASSERT_EQ(application->bundleIdentifier, browserID());
+    BrowserScripting& tabs = platform->browserScripting();
 
-    // The chat tab as the picker lists it, once the browser shows both tabs.
+    // The chat tab as the picker lists it, once the browser shows it. A browser that shows
+    // only the front tab's page shows the chat once it is in front.
     std::optional<AgentTarget> chat;
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
-            for (const AgentTarget& tab : chatTabTargets(platform->browserScripting(), {*firefox}))
+            for (const AgentTarget& tab : chatTabTargets(tabs, {*application}))
                 chat = tab;
+            if (!chat)
+                switchToTab(tabs, *application, 1, 2);
             return chat.has_value();
         },
         40s))
         << "the chat tab is found in the browser";
-    EXPECT_EQ(chat->name, QStringLiteral("Claude in ") + firefox->localizedName);
+    EXPECT_EQ(chat->name, QStringLiteral("Claude in ") + application->localizedName);
     ASSERT_FALSE(registry->usualTarget()) << "nothing is the usual place yet: a send would ask";
 
     const auto sendText = [&](const QString& words, SendChoice choice) {
@@ -473,9 +510,7 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
         request.send = true;
         flow->run(request);
     };
-    const auto chatTitle = [&] {
-        return platform->browserScripting().frontTab(quotingBrowserID, pid, BrowserFamily::accessible).title();
-    };
+    const auto chatTitle = [&] { return tabs.frontTab(browserID(), pid, BrowserFamily::accessible).title(); };
 
     sendText(QStringLiteral("first words"), SendChoice{SendChoice::Agent{*chat}});
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words"); }, 20s))
@@ -490,13 +525,26 @@ TEST_F(RealTakingStartersTest, AChatTabInFirefoxSentToOnceIsWhereTheNextSendGoes
               QStringLiteral("Last AI App (%1)").arg(chat->name));
 
     // The user looks at the other tab; the next send finds the chat again.
-    ASSERT_TRUE(switchToTab(platform->browserScripting(), *firefox, 1, 1));
+    ASSERT_TRUE(switchToTab(tabs, *application, 1, 1));
     sendText(QStringLiteral("second words"), SendChoice{});
     EXPECT_TRUE(
         RealDesktop::waitUntil([&] { return chatTitle() == QStringLiteral("Sent: first words | second words"); }, 20s))
         << "the usual send reached the chat without a picker, stage " << qPrintable(handoff->trace().stage)
         << ", the chat's title " << qPrintable(chatTitle());
+
+    // The browser quits and starts again with other pages in the chat's place: that place is
+    // no chat, and the usual place falls back.
+    desktop->end(browser);
+    started.removeAll(browser);
+    QProcess* again =
+        startBrowser({QStringLiteral("http://example.org/other"), QStringLiteral("http://example.org/other")}, sites);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(applicationOf(qint32(again->processId())));
+    EXPECT_FALSE(registry->usualTarget()) << "the old tab's place is not where the next send goes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Browsers, RealBrowserChatTest, testing::Values(ChatBrowser::firefox, ChatBrowser::chromium),
+                         [](const testing::TestParamInfo<ChatBrowser>& info) { return browserName(info.param); });
 
 } // namespace
 } // namespace quorvel::test

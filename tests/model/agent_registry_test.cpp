@@ -306,6 +306,8 @@ TEST_F(AgentRegistryTest, aChatTabSentToStandsForTheLastAgentUntilAnAgentComesTo
     registry->noteChatTab(tab);
     apps().terminate(browser.processIdentifier);
     EXPECT_EQ(usualID(), claude) << "a tab whose browser quit is passed over";
+    apps().launch(firefox, QStringLiteral("Firefox ESR"));
+    EXPECT_EQ(usualID(), claude) << "the browser started again numbers its tabs anew: the old place is no chat";
 }
 
 TEST_F(AgentRegistryTest, routesSendFromOneApplicationToAnother)

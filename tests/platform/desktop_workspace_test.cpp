@@ -153,6 +153,63 @@ TEST(DesktopWorkspaceOnARealDesktopTest, listsActivatesAndSeesTheEndOfRealApplic
     desktop.end(editor);
 }
 
+// A panel of this application (the Send list, say) that takes the keys floats over the
+// application the user works in, which stays the front one; an ordinary window of its own
+// brings this application to the front.
+TEST(DesktopWorkspaceOnARealDesktopTest, aPanelOfThisApplicationLeavesTheFrontApplicationAsItWas)
+{
+    QUORVEL_REQUIRE_REAL_DESKTOP();
+    RealDesktop& desktop = *RealDesktop::shared();
+    DesktopWorkspace workspace(desktop.display());
+    QProcess* editor = desktop.launch(QStringLiteral("mousepad"));
+    ASSERT_TRUE(editor) << "mousepad is needed";
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return runningWithPid(workspace, editor->processId()).has_value(); }));
+    const RunningApplication editorApp = *runningWithPid(workspace, editor->processId());
+    const RunningApplication self = workspace.currentApplication();
+
+    test::X11TestClient client(desktop.display());
+    const auto activeWindow = [&] {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(client.connection,
+                                   xcb_get_property(client.connection, 0, client.root,
+                                                    client.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr);
+        const xcb_window_t active = reply && xcb_get_property_value_length(reply) == 4
+            ? *static_cast<const xcb_window_t*>(xcb_get_property_value(reply))
+            : XCB_NONE;
+        std::free(reply);
+        return active;
+    };
+    const struct {
+        const char* type;
+        std::optional<RunningApplication> front;
+    } cases[] = {
+        {"_NET_WM_WINDOW_TYPE_UTILITY", editorApp},
+        {"_NET_WM_WINDOW_TYPE_NORMAL", self},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(workspace.activate(editorApp));
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return workspace.frontmostApplication() == editorApp; }));
+        const xcb_window_t window = client.create({100, 100, 300, 200});
+        client.setCardinals(window, "_NET_WM_PID", {quint32(self.processIdentifier)});
+        client.setAtoms(window, "_NET_WM_WINDOW_TYPE", {c.type});
+        client.map(window);
+        client.sync();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] {
+            if (activeWindow() == window)
+                return true;
+            workspace.activate(self);
+            return false;
+        })) << "the window has the keys";
+        letLateEventsArrive();
+        EXPECT_EQ(workspace.frontmostApplication(), c.front);
+        xcb_destroy_window(client.connection, window);
+        client.sync();
+    }
+    desktop.end(editor);
+}
+
 TEST(DesktopWorkspaceWithoutAWindowManagerTest, listsTheMappedWindowsAndActivatesByFocus)
 {
     test::BareXServer server;

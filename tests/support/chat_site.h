@@ -3,7 +3,7 @@
 // Web sites at their own addresses for browsers on the real desktop: a proxy on the loopback
 // interface serves every host name, so a page can stand where a chat service stands.
 
-#include "support/chromium_launch.h"
+#include "support/chromium_browser.h"
 #include "support/real_desktop.h"
 
 #include <QByteArray>
@@ -124,16 +124,14 @@ inline QProcess* launchFirefox(RealDesktop& desktop, const QString& profile, con
                           extra);
 }
 
-// The browser on `address` through `sites`, with a throwaway profile in `profile`; null when
-// it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
+// The browser on `addresses` through `sites`, with a throwaway profile in `profile`; null
+// when it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
 inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const QString& profile,
-                               const QString& address, const ProxiedSites& sites)
+                               const QStringList& addresses, const ProxiedSites& sites)
 {
-    if (browser == ChatBrowser::chromium) {
-        QDir().mkpath(profile);
-        return launchChromium(desktop, profile, {address}, sites.port());
-    }
-    return launchFirefox(desktop, profile, {address}, sites.firefoxPrefs());
+    if (browser == ChatBrowser::chromium)
+        return startChromium(desktop, profile, addresses, sites.port());
+    return launchFirefox(desktop, profile, addresses, sites.firefoxPrefs());
 }
 
 } // namespace quorvel::test

@@ -249,8 +249,10 @@ void AgentRegistry::noteChatTab(const AgentTarget& tab)
 {
     if (!tab.webTab || tab.bundleID.isEmpty())
         return;
+    const auto browser = targets.runningApp(tab);
     store.set(lastChatTabKey,
               QVariantMap{{QStringLiteral("bundleID"), tab.bundleID},
+                          {QStringLiteral("processIdentifier"), browser ? browser->processIdentifier : -1},
                           {QStringLiteral("name"), tab.name},
                           {QStringLiteral("window"), tab.webTab->window},
                           {QStringLiteral("tab"), tab.webTab->tab},
@@ -268,7 +270,15 @@ std::optional<AgentTarget> AgentRegistry::lastChatTab() const
         field("bundleID").toString(), field("name").toString(), false,
         WebTab{field("window").toInt(), field("tab").toInt(), field("title").toString(), field("url").toString()},
         std::nullopt};
-    if (tab.bundleID.isEmpty() || tab.name.isEmpty() || tab.webTab->url.isEmpty() || !targets.runningApp(tab))
+    if (tab.bundleID.isEmpty() || tab.name.isEmpty() || tab.webTab->url.isEmpty())
+        return std::nullopt;
+    // The tab's place counts in the browser process it was found in: one started again
+    // (after a quit or a new login) numbers its tabs anew, whatever they hold.
+    const qint32 processIdentifier = field("processIdentifier").toInt();
+    const QList<RunningApplication> running = workspace.runningApplications(tab.bundleID);
+    if (std::none_of(running.begin(), running.end(), [&](const RunningApplication& application) {
+            return !application.isTerminated && application.processIdentifier == processIdentifier;
+        }))
         return std::nullopt;
     return tab;
 }

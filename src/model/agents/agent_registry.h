@@ -58,7 +58,7 @@ public:
     void setEnabled(const QString& bundleID, bool on);
 
     // Where a send goes when no destination was chosen: the pinned target, else the chat
-    // tab sent to last while its browser runs, else (when the usual place is the last
+    // tab sent to last while that browser process runs, else (when the usual place is the last
     // application) the last destination application, else the last agent.
     std::optional<AgentTarget> usualTarget() const;
     // The destination of the first route from the application a send starts from, else
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
 private:
     std::optional<AgentTarget> target(const std::optional<QString>& bundleID) const;
-    // The remembered chat tab, while its browser runs.
+    // The remembered chat tab, while the browser process it was found in runs.
     std::optional<AgentTarget> lastChatTab() const;
 
     Workspace& workspace;

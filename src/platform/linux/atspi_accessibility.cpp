@@ -79,8 +79,9 @@ constexpr uint controllerFor = 1;
 constexpr uint screenCoordinates = 0;
 // The actions that press an element; a browser's tab is pressed by switching to it, and Qt
 // names its actions in capitals.
+// Chromium names the one action of its own controls (its tabs among them) "doDefault".
 const QStringList pressNames = {QStringLiteral("press"), QStringLiteral("click"), QStringLiteral("activate"),
-                                QStringLiteral("switch")};
+                                QStringLiteral("switch"), QStringLiteral("doDefault")};
 constexpr uint canonicalOrder = 1;
 constexpr int matchAll = 1;
 // A broken tree whose parents loop ends here; real nesting is far shallower.
@@ -720,11 +721,14 @@ std::optional<AXValue> AtspiAccessibility::attribute(const AXElement& element, c
         return AXValue(has(*states, bit));
     }
     if (name == QLatin1String("AXURL")) {
-        // A page's address, which browsers give their documents.
+        // A page's address, which browsers give their documents: Firefox as "DocURL",
+        // Chromium as "URI".
         const auto attributes = target.first(documentInterface, QStringLiteral("GetAttributes"));
         const auto values = attributes ? qdbus_cast<QMap<QString, QString>>(*attributes) : QMap<QString, QString>();
-        const auto found = values.constFind(QStringLiteral("DocURL"));
-        return found == values.cend() ? std::nullopt : std::optional<AXValue>(*found);
+        for (const QString& key : {QStringLiteral("DocURL"), QStringLiteral("URI")})
+            if (const QString address = values.value(key); !address.isEmpty())
+                return AXValue(address);
+        return std::nullopt;
     }
     if (name == QLatin1String("AXLinkedUIElements")) {
         // What the element controls: a browser's tab names the page it shows.

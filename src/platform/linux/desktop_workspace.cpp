@@ -95,10 +95,13 @@ void DesktopWorkspace::refresh()
     };
     const qint32 ownPid = currentApplication().processIdentifier;
     keyOfWindow.clear();
+    ownPanels.clear();
     QList<Running> now;
     for (const X11ClientWindows::Client& client : clients.clients()) {
         const QString key = keyOf(client);
         keyOfWindow.insert(client.window, key);
+        if (client.processIdentifier == ownPid && !client.isNormal)
+            ownPanels.insert(client.window);
         auto listed = has(now, key);
         if (listed == now.end()) {
             const auto known = has(running, key);
@@ -123,7 +126,17 @@ void DesktopWorkspace::refresh()
     running = now;
 
     const auto active = clients.activeWindow();
-    const QString previousFront = std::exchange(frontKey, active ? keyOfWindow.value(*active) : QString());
+    // A panel of this application floats over the application the user works in, which
+    // stays the front one while the panel has the keys (the Send list's rows act on it).
+    // The window manager may name no active window for a moment before the panel's.
+    const QString previousFront = frontKey;
+    if (active && ownPanels.contains(*active)) {
+        frontKey = lastFrontKey;
+    } else {
+        frontKey = active ? keyOfWindow.value(*active) : QString();
+        if (!frontKey.isEmpty())
+            lastFrontKey = frontKey;
+    }
 
     for (const RunningApplication& application : std::as_const(launched))
         Q_EMIT didLaunchApplication(application);

@@ -6,6 +6,7 @@
 
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QSet>
 
 namespace quorvel {
 
@@ -13,7 +14,9 @@ namespace quorvel {
 // entries; running ones are the processes that own the window manager's client windows,
 // each named by its desktop entry (the desktop-file id, or the identifier the model
 // knows a common terminal, browser or agent by, stands for the bundle identifier). The
-// front application is the one with the active window. Launches, ends and activations
+// front application is the one with the active window; while a panel of this application
+// (any of its windows but an ordinary one) is active, it is the one that had the last
+// active window before. Launches, ends and activations
 // are announced as the root window's properties change; an application ends when its
 // last window goes. Without an X display only this application is known to run.
 class DesktopWorkspace final : public Workspace {
@@ -51,7 +54,9 @@ private:
     X11ClientWindows clients;
     QList<Running> running; // in the order they appeared
     QHash<xcb_window_t, QString> keyOfWindow;
+    QSet<xcb_window_t> ownPanels; // this application's windows other than ordinary ones
     QString frontKey;
+    QString lastFrontKey; // of the last active window that was no panel of this application
     QFileSystemWatcher entryFolders;
     mutable std::optional<QList<DesktopEntry>> knownEntries;
 };
