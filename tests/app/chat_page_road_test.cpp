@@ -55,7 +55,7 @@ TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocused
     if (browser)
         started.append(browser);
     else
-        GTEST_SKIP() << "the browser is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "the browser is not installed";
     const auto pid = qint32(browser->processId());
     RealAccessibility real(desktop->display());
     const AXElement page = real.accessibility.applicationElement(pid);

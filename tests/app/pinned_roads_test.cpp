@@ -316,7 +316,7 @@ TEST_P(PinnedRoads, theWholePageOfAFirefoxPageFromTheSendListArrivesWhole)
     ASSERT_TRUE(showReceiver()) << "the chat shows its picture";
     QProcess* browser = longpage::openInBrowser(*desktop, exchange, longpage::longPage(rows), QStringLiteral("row0"));
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed (scripts/deps installs it)";
     started.append(browser);
     X11WindowList windows(desktop->display());
     std::optional<QRect> frame;

@@ -194,7 +194,7 @@ TEST_P(SendListRoad, theListsRowsTakeWhatTheApplicationItWasOpenedOverHolds)
     const QString address = QUrl::fromLocalFile(pageFile).toString();
     QProcess* process = startSource(address);
     if (!process)
-        GTEST_SKIP() << GetParam().name << " is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << GetParam().name << " is not installed";
     const auto source = applicationOf(qint32(process->processId()));
     ASSERT_TRUE(source);
 

@@ -231,7 +231,7 @@ TEST_F(RealPageCaptureTest, putsAChromiumPageBackWithinHalfANotch)
     constexpr int rows = 48;
     browser = openInChromium(*desktop, folder, longpage::longPage(rows), QStringLiteral("row0"));
     if (!browser)
-        GTEST_SKIP() << "Chromium is not installed (scripts/deps installs it)";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Chromium is not installed (scripts/deps installs it)";
     dragged = rowsOnScreen();
     ASSERT_TRUE(dragged) << "Chromium showed the page";
     windowFrame = dragged;

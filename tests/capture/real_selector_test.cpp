@@ -329,7 +329,7 @@ TEST_F(RealSelectorTest, theScreenStaysDimmedWhenTheCompositingManagerQuitsWhile
 {
     auto compositor = std::make_unique<CompositingManager>(*desktop, *client, true);
     if (!compositor->unavailableReason().isEmpty())
-        GTEST_SKIP() << compositor->unavailableReason().toStdString();
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << compositor->unavailableReason().toStdString();
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return shownInRed() == red; })) << "the red window is on screen";
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("report"));

@@ -647,7 +647,7 @@ TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocu
     QProcess* browser =
         launchBrowser(*desktop, GetParam(), profile.path(), {QStringLiteral("http://claude.ai/chat")}, sites);
     if (!browser)
-        GTEST_SKIP() << "the browser is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "the browser is not installed";
     started.append(browser);
     const auto pid = qint32(browser->processId());
     const AXElement page = real->accessibility.applicationElement(pid);

@@ -298,7 +298,7 @@ TEST_F(RealTakingStartersTest, TextSelectedInAnEditorArrivesInASecondApplication
     ASSERT_TRUE(receiver) << "the receiver shows its message box";
     QProcess* editorProcess = startEditor();
     if (!editorProcess)
-        GTEST_SKIP() << "mousepad is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "mousepad is not installed";
     const auto editor = inFront(*editorProcess);
     ASSERT_TRUE(editor) << "the editor shows its empty document";
 
@@ -328,7 +328,7 @@ TEST_F(RealTakingStartersTest, WhatXclipPutOnTheClipboardArrives)
     if (!launch(QStringLiteral("xclip"),
                 {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                  QStringLiteral("-i"), file.fileName()}))
-        GTEST_SKIP() << "xclip is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "xclip is not installed";
     ASSERT_TRUE(
         RealDesktop::waitUntil([&] { return platform->pasteboard().string() == std::optional<QString>(words); }, 10s))
         << "xclip owns the clipboard";
@@ -381,7 +381,7 @@ TEST_F(RealTakingStartersTest, TheSendListOverFirefoxOffersThePageRowsAndBothSen
     const QString address = QUrl::fromLocalFile(page.fileName()).toString();
     QProcess* browser = startFirefox({address});
     if (!browser)
-        GTEST_SKIP() << "Firefox ESR is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "Firefox ESR is not installed";
     const auto pid = qint32(browser->processId());
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
@@ -478,7 +478,7 @@ TEST_P(RealBrowserChatTest, AChatTabSentToOnceIsWhereTheNextSendGoesUntilItsBrow
     const QStringList pages{QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")};
     QProcess* browser = startBrowser(pages, sites);
     if (!browser)
-        GTEST_SKIP() << "the browser is not installed";
+        QUORVEL_SKIP_WITHOUT_DESKTOP_PART() << "the browser is not installed";
     const auto pid = qint32(browser->processId());
     const auto application = applicationOf(pid);
     ASSERT_TRUE(application);
