@@ -10,6 +10,7 @@
 #include "panels/typeface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +42,20 @@ QImage rampPicture(QSize size)
             picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (x * 13 + y * 3) & 255, (x + y * 11) & 255));
     return picture;
 }
+
+// Counts the paints of the widgets it watches.
+class OverlayPaints final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 QColor blackAt(qreal alpha)
 {
@@ -221,6 +236,27 @@ TEST_F(OverlayDrawingTest, theSelectionStaysClearAndTheRestIsShaded)
     EXPECT_NEAR(outside.red(), qRound(200 * 0.68), 1);
     EXPECT_NEAR(outside.green(), qRound(100 * 0.68), 1);
     EXPECT_EQ(image.pixelColor(99, 200), QColor(Qt::blue)); // the outline, one point outside
+}
+
+// Every frame is the whole screen, and one more is a whole screen more for a compositing
+// manager to blend: showing the overlay and handing it the keyboard paints it once.
+TEST_F(OverlayDrawingTest, anOverlayPaintsOnceAsItShowsAndTakesTheFocus)
+{
+    OverlayView view(selector, QRectF(0, 0, 400, 300));
+    view.setWindowFlags(Qt::FramelessWindowHint);
+    view.setGeometry(0, 0, 400, 300);
+    OverlayPaints paints;
+    view.installEventFilter(&paints);
+    view.showShaded();
+    view.activateWindow();
+    view.setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(eventually([&] { return view.hasFocus() && paints.count > 0; }));
+    // Whatever else is on its way arrives meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(paints.count, 1);
 }
 
 TEST_F(OverlayDrawingTest, anOpaqueBufferGetsTheSamePixelsInOnePassAsInLayers)

@@ -11,6 +11,7 @@
 #include "platform/qt_key_events.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -97,6 +98,11 @@ void OverlayView::readyToShow()
 void OverlayView::showShaded()
 {
     show();
+    // Showing asks for a whole repaint later as well, which under X arrives after the window's
+    // exposure has already painted it all: a second full-screen frame for nothing, and one
+    // more blend of the whole screen for a compositing manager. Taken now, it only marks what
+    // the exposure paints anyway.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
     // The frozen picture was taken a moment ago: it is what the window covers.
     if (backdrop && madeAs.opaque && !selection)
         if (const QWindow* window = windowHandle())
@@ -232,6 +238,8 @@ void OverlayView::enterEvent(QEnterEvent*)
     if (owner)
         setCursor(owner->inWindowMode() ? windowCursor() : areaCursor());
 }
+
+void OverlayView::focusInEvent(QFocusEvent*) { }
 
 void OverlayView::keyPressEvent(QKeyEvent* event)
 {

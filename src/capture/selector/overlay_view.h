@@ -65,6 +65,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    // Nothing drawn depends on the focus: taking it, as every opening does, repaints nothing.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QPointF globalPoint(QPointF local) const;
