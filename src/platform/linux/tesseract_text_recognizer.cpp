@@ -164,10 +164,15 @@ void TesseractTextRecognizer::finishRecognition()
     if (released.empty())
         return;
     // Letting the models go takes a tenth of a second: not while the caller waits for its
-    // text. They were many small allocations; the freed pages go back to the system.
+    // text. Tesseract keeps the dictionaries of engines that are gone in a cache of its own
+    // (some eight megabytes for English and Polish); they go with the engines, as the next
+    // reading loads its engines anew anyway. Dictionaries still in use by an engine being
+    // loaded meanwhile stay. They were many small allocations; the freed pages go back to
+    // the system.
     auto engines = std::make_shared<std::vector<std::unique_ptr<Engine>>>(std::move(released));
     runInBackground(QualityOfService::utility, [engines] {
         engines->clear();
+        tesseract::TessBaseAPI::ClearPersistentCache();
         malloc_trim(0);
     });
 }
