@@ -4,6 +4,7 @@
 #include "capture_test_fixture.h"
 #include "model/settings/preferences.h"
 #include "panels/panel/window_marks.h"
+#include "platform/background_queue.h"
 #include "platform/key_codes.h"
 
 #include <QApplication>
@@ -545,7 +546,7 @@ TEST_F(RegionSelectorTest, whereNothingCompositesTheOverlayOpensOverAFrozenPictu
     pictures().failCapturesOf(displayNumberOf(QStringLiteral("Side")), false);
     openSelector();
     selector.cancel();
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     settle();
     EXPECT_TRUE(selector.overlays().isEmpty());
     EXPECT_FALSE(selector.isOpen());

@@ -1,5 +1,6 @@
 #include "delivery/input_finder.h"
 #include "delivery/trusted_desktop_test.h"
+#include "platform/background_queue.h"
 
 #include <QThreadPool>
 
@@ -12,12 +13,12 @@ class PrepareAppTest : public TrustedDesktopTest {
 protected:
     RunningApplication chat = desktop.apps().launch(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
 
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { backgroundPool().waitForDone(); }
 
     // Whether the application was asked to expose its tree, once the background work ran.
     bool wasPrepared(const RunningApplication& application)
     {
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         return tree().stored(tree().applicationElement(application.processIdentifier), manualAccessibility) ==
             std::optional<AXValue>(true);
     }

@@ -3,6 +3,7 @@
 #include "hub/home/account_name.h"
 #include "hub/home/history_list_view.h"
 #include "hub/home/home_view.h"
+#include "platform/background_queue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -212,7 +213,7 @@ TEST_F(HomeModelTest, aLargeHistoryIsSearchedOffTheMainThreadAndOnlyTheLatestSea
     }
     openHistory(entries);
     const auto settle = [] {
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         QCoreApplication::processEvents();
     };
     const auto listed = [](const HomeModel& model) {
