@@ -16,6 +16,7 @@
 #include "capture/selector/overlay_windows.h"
 #include "support/compositing_manager.h"
 #include "support/focused_text.h"
+#include "support/local_site.h"
 #include "support/real_accessibility.h"
 #include "support/terminal_text.h"
 
@@ -28,8 +29,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -120,38 +119,6 @@ QByteArray patchAt(X11TestClient& x11, QPoint at)
     free(image);
     return pixels;
 }
-
-// Pages served on the loopback interface, as a web site serves them.
-class LocalSite {
-public:
-    explicit LocalSite(QByteArray page)
-        : page(std::move(page))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/chat").arg(server.serverPort()); }
-
-private:
-    void answer(QTcpSocket& socket)
-    {
-        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
-        if (!socket.property("request").toByteArray().contains("\r\n\r\n"))
-            return;
-        socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                     "Content-Length: " +
-                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
-        socket.disconnectFromHost();
-    }
-
-    QByteArray page;
-    QTcpServer server;
-};
 
 // One session of the application with the sheet of words it takes areas of, and what the
 // benchmark adds (the target).
@@ -422,7 +389,7 @@ void releaseToPictureInFirefox(benchmark::State& state)
         return;
     Road road(*desktop);
     road.writeSettings(QStringLiteral("org.mozilla.firefox"));
-    LocalSite site(chatPage);
+    LocalSite site({{QStringLiteral("/chat"), chatPage}});
     QFile prefs(road.folder.filePath(QStringLiteral("profile/user.js")));
     QDir().mkpath(QFileInfo(prefs).path());
     if (prefs.open(QIODevice::WriteOnly))
@@ -440,7 +407,8 @@ void releaseToPictureInFirefox(benchmark::State& state)
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
     if (!road.launch(QStringLiteral("firefox-esr"),
-                     {QStringLiteral("-no-remote"), QStringLiteral("-profile"), QFileInfo(prefs).path(), site.url()},
+                     {QStringLiteral("-no-remote"), QStringLiteral("-profile"), QFileInfo(prefs).path(),
+                      site.url(QStringLiteral("/chat"))},
                      extra)) {
         state.SkipWithError("Firefox ESR is not installed");
         return;

@@ -49,7 +49,7 @@ protected:
 
 TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocusedBox)
 {
-    ProxiedSites sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
+    LocalSite sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
     QProcess* browser = launchBrowser(*desktop, GetParam(), exchange.filePath(QStringLiteral("profile")),
                                       {QStringLiteral("http://claude.ai/chat")}, sites);
     if (browser)

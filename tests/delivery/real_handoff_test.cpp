@@ -25,8 +25,6 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xcb/xfixes.h>
@@ -36,41 +34,6 @@ namespace quorvel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Fixed pages served on the loopback interface, as web sites serve them.
-class LocalSite {
-public:
-    explicit LocalSite(QHash<QByteArray, QByteArray> pages)
-        : pages(std::move(pages))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-
-private:
-    void answer(QTcpSocket& socket)
-    {
-        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
-        const QByteArray request = socket.property("request").toByteArray();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        const QByteArray page = pages.value(path);
-        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
-                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
-        socket.disconnectFromHost();
-    }
-
-    QHash<QByteArray, QByteArray> pages;
-    QTcpServer server;
-};
 
 // The engine and the copier over the real X server, window manager, clipboard and
 // accessibility bus.
@@ -431,14 +394,14 @@ TEST_F(RealHandoffTest, APastedPictureBecomesAnAttachmentThatIsTakenBack)
 
 TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
 {
-    LocalSite site(
-        {{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
-         {"/chat",
-          "<!doctype html><html><head><title>Chat</title></head><body>"
-          "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
-          "<script>document.getElementById('box').addEventListener('keydown', e => {"
-          " if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
-          " document.title = 'Sent: ' + e.target.value; } });</script></body></html>"}});
+    LocalSite site({{QStringLiteral("/other"),
+                     "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+                    {QStringLiteral("/chat"),
+                     "<!doctype html><html><head><title>Chat</title></head><body>"
+                     "<textarea id='box' placeholder='Message' rows='3' style='width:90%' autofocus></textarea>"
+                     "<script>document.getElementById('box').addEventListener('keydown', e => {"
+                     " if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
+                     " document.title = 'Sent: ' + e.target.value; } });</script></body></html>"}});
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
     QFile prefs(QDir(profile.path()).filePath(QStringLiteral("user.js")));
@@ -498,20 +461,20 @@ TEST_F(RealHandoffTest, SwitchesABrowserToTheChatTabPastesAndSends)
 // no remove button.
 TEST_F(RealHandoffTest, PastesIntoAChatPageWhoseBoxLostTheFocusAndSeesThePictureArrive)
 {
-    LocalSite site(
-        {{"/other", "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
-         {"/chat",
-          "<!doctype html><html><head><title>Chat</title></head>"
-          "<body style='margin:0;height:96vh;display:flex;flex-direction:column'>"
-          "<div id='thread' style='flex:1;overflow:auto'><p>Earlier messages</p></div>"
-          "<textarea id='box' placeholder='Message the assistant' rows='3' style='width:90%'></textarea>"
-          "<div style='height:240px'><p>Answers can be wrong.</p></div>"
-          "<script>document.getElementById('box').addEventListener('paste', e => {"
-          " for (const item of e.clipboardData.items) { if (!item.type.startsWith('image/')) continue;"
-          "  e.preventDefault(); const picture = new Image(); picture.alt = 'Pasted picture';"
-          "  picture.src = URL.createObjectURL(item.getAsFile());"
-          "  document.getElementById('thread').appendChild(picture); } });</script>"
-          "</body></html>"}});
+    LocalSite site({{QStringLiteral("/other"),
+                     "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+                    {QStringLiteral("/chat"),
+                     "<!doctype html><html><head><title>Chat</title></head>"
+                     "<body style='margin:0;height:96vh;display:flex;flex-direction:column'>"
+                     "<div id='thread' style='flex:1;overflow:auto'><p>Earlier messages</p></div>"
+                     "<textarea id='box' placeholder='Message the assistant' rows='3' style='width:90%'></textarea>"
+                     "<div style='height:240px'><p>Answers can be wrong.</p></div>"
+                     "<script>document.getElementById('box').addEventListener('paste', e => {"
+                     " for (const item of e.clipboardData.items) { if (!item.type.startsWith('image/')) continue;"
+                     "  e.preventDefault(); const picture = new Image(); picture.alt = 'Pasted picture';"
+                     "  picture.src = URL.createObjectURL(item.getAsFile());"
+                     "  document.getElementById('thread').appendChild(picture); } });</script>"
+                     "</body></html>"}});
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
     QFile prefs(QDir(profile.path()).filePath(QStringLiteral("user.js")));
@@ -641,7 +604,7 @@ class RealChatClickTest : public RealHandoffTest, public testing::WithParamInter
 
 TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocusRequestIsRefused)
 {
-    ProxiedSites sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
+    LocalSite sites({{QStringLiteral("claude.ai/chat"), composerChatPage()}});
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
     QProcess* browser =

@@ -430,7 +430,7 @@ class RealBrowserChatTest : public RealTakingStartersTest, public testing::WithP
 protected:
     // The browser of the case on these addresses through the proxy; none when it is not
     // installed. Each start has a profile of its own.
-    QProcess* startBrowser(const QStringList& addresses, const ProxiedSites& sites)
+    QProcess* startBrowser(const QStringList& addresses, const LocalSite& sites)
     {
         QProcess* browser = launchBrowser(*desktop, GetParam(),
                                           home.filePath(QStringLiteral("profile-%1").arg(++starts)), addresses, sites);
@@ -472,9 +472,9 @@ TEST_P(RealBrowserChatTest, AChatTabSentToOnceIsWhereTheNextSendGoesUntilItsBrow
         "box.addEventListener('keydown', e => { if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault();"
         " sent.push(box.value); box.value = ''; document.title = 'Sent: ' + sent.join(' | '); } });</script>"
         "</body></html>";
-    ProxiedSites sites({{QStringLiteral("example.org/other"),
-                         "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
-                        {QStringLiteral("claude.ai/chat"), chatPage}});
+    LocalSite sites({{QStringLiteral("example.org/other"),
+                      "<!doctype html><html><head><title>Other</title></head><body><p>Elsewhere</p></body></html>"},
+                     {QStringLiteral("claude.ai/chat"), chatPage}});
     const QStringList pages{QStringLiteral("http://example.org/other"), QStringLiteral("http://claude.ai/chat")};
     QProcess* browser = startBrowser(pages, sites);
     if (!browser)

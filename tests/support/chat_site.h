@@ -4,69 +4,15 @@
 // interface serves every host name, so a page can stand where a chat service stands.
 
 #include "support/chromium_browser.h"
+#include "support/local_site.h"
 #include "support/real_desktop.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QHostAddress>
 #include <QString>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrl>
 
 namespace quorvel::test {
-
-// Answers a browser's proxy requests ("GET http://host/path HTTP/1.1") with the page kept
-// for "host/path", else 404.
-class ProxiedSites {
-public:
-    explicit ProxiedSites(QHash<QString, QByteArray> pages)
-        : pages(std::move(pages))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-
-    // What a Firefox profile's user.js needs to go through this proxy for every address.
-    QByteArray firefoxPrefs() const
-    {
-        return QStringLiteral("user_pref(\"network.proxy.type\", 1);\n"
-                              "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
-                              "user_pref(\"network.proxy.http_port\", %1);\n"
-                              "user_pref(\"network.proxy.no_proxies_on\", \"\");\n"
-                              "user_pref(\"dom.security.https_first\", false);\n"
-                              "user_pref(\"network.captive-portal-service.enabled\", false);\n"
-                              "user_pref(\"network.connectivity-service.enabled\", false);\n")
-            .arg(port())
-            .toUtf8();
-    }
-
-private:
-    void answer(QTcpSocket& socket)
-    {
-        socket.setProperty("request", socket.property("request").toByteArray() + socket.readAll());
-        const QByteArray request = socket.property("request").toByteArray();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QUrl address(QString::fromLatin1(request.split(' ').value(1)));
-        const QByteArray page = pages.value(address.host() + address.path());
-        socket.write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n")) +
-                     "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(page.size()) + "\r\n\r\n" + page);
-        socket.disconnectFromHost();
-    }
-
-    QHash<QString, QByteArray> pages;
-    QTcpServer server;
-};
 
 // A chat page as users meet it: the thread, then a bordered composer with a row of
 // attachment chips above the message box, then a note below. The box starts without the
@@ -127,11 +73,11 @@ inline QProcess* launchFirefox(RealDesktop& desktop, const QString& profile, con
 // The browser on `addresses` through `sites`, with a throwaway profile in `profile`; null
 // when it is not installed. It ends with the desktop's session or by `RealDesktop::end`.
 inline QProcess* launchBrowser(RealDesktop& desktop, ChatBrowser browser, const QString& profile,
-                               const QStringList& addresses, const ProxiedSites& sites)
+                               const QStringList& addresses, const LocalSite& sites)
 {
     if (browser == ChatBrowser::chromium)
         return startChromium(desktop, profile, addresses, sites.port());
-    return launchFirefox(desktop, profile, addresses, sites.firefoxPrefs());
+    return launchFirefox(desktop, profile, addresses, sites.firefoxProxyPrefs());
 }
 
 } // namespace quorvel::test
