@@ -10,8 +10,17 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 int main(int argc, char* argv[])
 {
+    // Screen pictures and the text engines are freed in threads' own heaps, whose free top
+    // the C library keeps once a screen-sized block has raised its thresholds: some twenty
+    // megabytes held by the idle tray after reading text. Fixed thresholds give such blocks
+    // back as they are freed, at a few page faults per capture.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+
     // `quorvel send …` answers its help and usage errors without a display; a usable one
     // becomes the link it stands for, handed to the running copy like any link.
     QStringList sendArguments;
