@@ -89,9 +89,6 @@ TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocused
     x11.sync();
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return quorvel->coversScreen(); }, 5s)) << "the area selector opens";
     const QPoint corner = boxFrame->topLeft() - QPoint(0, 400);
-    // A hand starts its drag a moment after the overlay shows; a press in its first
-    // milliseconds over this browser can be lost.
-    RealDesktop::waitUntil([] { return false; }, 300ms);
     x11.drag(corner, corner + QPoint(240, 160), 12);
     x11.sync();
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return !quorvel->coversScreen() && quorvel->hasKeyboardFocus(); }, 10s))
