@@ -66,6 +66,8 @@ EventTaps::Verdict SelectionTap::handle(const EventTaps::Event& event)
         run(call.dragged, point);
         break;
     case Kind::leftMouseUp:
+        // The drag ends where the button went up, whatever motion was told before.
+        run(call.dragged, point);
         run(call.up);
         break;
     case Kind::rightMouseDown:

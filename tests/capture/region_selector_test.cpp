@@ -387,6 +387,16 @@ TEST_F(RegionSelectorTest, theOverlayHandsItsPointerAndKeysToTheSelector)
     ASSERT_TRUE(finished.has_value());
     EXPECT_EQ(finished->rect, QRectF(100, 100, 210, 150));
 
+    // Motions can be merged away: the release alone says where the drag ends.
+    finished.reset();
+    openSelector(true);
+    view = selector.overlays().first();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 800));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(340, 640));
+    settle();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(finished->rect, QRectF(100, 100, 240, 160));
+
     for (const char* way : {"esc", "right click"}) {
         SCOPED_TRACE(way);
         finished.reset();

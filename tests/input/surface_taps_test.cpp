@@ -65,35 +65,37 @@ TEST_F(SelectionTapTest, eachEventReachesItsHandlerAndOnlyMovesReachTheApplicati
     const qreal top = mainHeight();
     struct Case {
         EventTaps::Event posted;
-        QString call; // empty: nothing is called
+        QStringList calls; // empty: nothing is called
         bool reachesApplication;
     };
     const Case cases[] = {
-        {event(EventKind::mouseMoved, {10, 20}), QStringLiteral("moved 10,%1").arg(top - 20), true},
-        {event(EventKind::leftMouseDown, {30, 40}), QStringLiteral("down 30,%1").arg(top - 40), false},
-        {event(EventKind::leftMouseDragged, {50, 60}), QStringLiteral("dragged 50,%1").arg(top - 60), false},
-        {event(EventKind::leftMouseUp, {50, 60}), QStringLiteral("up"), false},
-        {event(EventKind::rightMouseDown), QStringLiteral("cancel"), false},
+        {event(EventKind::mouseMoved, {10, 20}), {QStringLiteral("moved 10,%1").arg(top - 20)}, true},
+        {event(EventKind::leftMouseDown, {30, 40}), {QStringLiteral("down 30,%1").arg(top - 40)}, false},
+        {event(EventKind::leftMouseDragged, {50, 60}), {QStringLiteral("dragged 50,%1").arg(top - 60)}, false},
+        // The drag ends where the button goes up, whatever motion came before.
+        {event(EventKind::leftMouseUp, {70, 80}),
+         {QStringLiteral("dragged 70,%1").arg(top - 80), QStringLiteral("up")},
+         false},
+        {event(EventKind::rightMouseDown), {QStringLiteral("cancel")}, false},
         {event(EventKind::rightMouseUp), {}, false},
         {event(EventKind::rightMouseDragged), {}, false},
         {event(EventKind::otherMouseDown), {}, false},
         {event(EventKind::scrollWheel), {}, false},
-        {event(EventKind::keyDown, {}, 49), QStringLiteral("spaceDown"), false},
+        {event(EventKind::keyDown, {}, 49), {QStringLiteral("spaceDown")}, false},
         {event(EventKind::keyDown, {}, 49, 0, true), {}, false},
-        {event(EventKind::keyUp, {}, 49), QStringLiteral("spaceUp"), false},
-        {event(EventKind::keyDown, {}, 53), QStringLiteral("cancel"), false},
+        {event(EventKind::keyUp, {}, 49), {QStringLiteral("spaceUp")}, false},
+        {event(EventKind::keyDown, {}, 53), {QStringLiteral("cancel")}, false},
         {event(EventKind::keyDown, {}, 0), {}, false},
-        {event(EventKind::flagsChanged, {}, 61, keyFlag::option), QStringLiteral("option on"), false},
-        {event(EventKind::flagsChanged, {}, 61, 0), QStringLiteral("option off"), false},
-        {event(EventKind::flagsChanged, {}, 58, keyFlag::option), QStringLiteral("option on"), false},
+        {event(EventKind::flagsChanged, {}, 61, keyFlag::option), {QStringLiteral("option on")}, false},
+        {event(EventKind::flagsChanged, {}, 61, 0), {QStringLiteral("option off")}, false},
+        {event(EventKind::flagsChanged, {}, 58, keyFlag::option), {QStringLiteral("option on")}, false},
         {event(EventKind::flagsChanged, {}, 56, keyFlag::shift), {}, true},
     };
     for (const Case& each : cases) {
         calls.clear();
         EXPECT_EQ(grabs().post(each.posted), each.reachesApplication)
             << int(each.posted.kind) << " " << each.posted.keyCode;
-        EXPECT_EQ(calls, each.call.isEmpty() ? QStringList() : QStringList{each.call})
-            << int(each.posted.kind) << " " << each.posted.keyCode;
+        EXPECT_EQ(calls, each.calls) << int(each.posted.kind) << " " << each.posted.keyCode;
     }
 }
 

@@ -229,8 +229,12 @@ void OverlayView::mouseMoveEvent(QMouseEvent* event)
 
 void OverlayView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (owner && event->button() == Qt::LeftButton)
-        owner->endDrag();
+    if (!owner || event->button() != Qt::LeftButton)
+        return;
+    // The pointer may have moved since the last motion told: the drag ends where the
+    // button went up.
+    owner->continueDrag(globalPoint(event->position()));
+    owner->endDrag();
 }
 
 void OverlayView::enterEvent(QEnterEvent*)
