@@ -205,7 +205,8 @@ TEST_F(X11GrabTest, theSelectorSeesThePointerAndKeysWhileItRuns)
     arrive();
     EXPECT_EQ(calls,
               (QStringList{QStringLiteral("moved 100,1300"), QStringLiteral("moved 100,1300"),
-                           QStringLiteral("down 100,1300"), QStringLiteral("dragged 300,1200"), QStringLiteral("up")}));
+                           QStringLiteral("down 100,1300"), QStringLiteral("dragged 300,1200"),
+                           QStringLiteral("dragged 300,1200"), QStringLiteral("up")}));
 
     calls.clear();
     person->pressKey(key(spaceSym));
