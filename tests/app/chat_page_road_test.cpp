@@ -65,8 +65,8 @@ TEST_P(ChatPageRoad, anAreaPickedForTheChatInTheQuickPickerArrivesInItsUnfocused
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
             box = findNamed(real.accessibility, page, boxName);
-            boxFrame = box ? frameOf(real.accessibility, *box) : std::nullopt;
-            return boxFrame && boxFrame->width() > 0;
+            boxFrame = box ? placedFrameOf(real.accessibility, *box) : std::nullopt;
+            return boxFrame.has_value();
         },
         60s))
         << "the browser shows the chat page";

@@ -620,8 +620,8 @@ TEST_P(RealChatClickTest, APasteLandsInAnUnfocusedComposerBoxByAClickWhenTheFocu
     ASSERT_TRUE(RealDesktop::waitUntil(
         [&] {
             box = findNamed(real->accessibility, page, QStringLiteral("Write your prompt to Claude"));
-            boxFrame = box ? frameOf(real->accessibility, *box) : std::nullopt;
-            return boxFrame && boxFrame->width() > 0;
+            boxFrame = box ? placedFrameOf(real->accessibility, *box) : std::nullopt;
+            return boxFrame.has_value();
         },
         60s))
         << "the browser shows the chat page";

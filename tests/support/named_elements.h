@@ -74,4 +74,14 @@ inline std::optional<QRect> frameOf(Accessibility& accessibility, const AXElemen
     return QRectF(*topLeft, *extent).toRect();
 }
 
+// The element's frame once it is laid out on the screen: a browser answers (-1, -1) for a
+// page's controls until its window has been placed.
+inline std::optional<QRect> placedFrameOf(Accessibility& accessibility, const AXElement& element)
+{
+    const auto frame = frameOf(accessibility, element);
+    if (!frame || frame->isEmpty() || frame->left() < 0 || frame->top() < 0)
+        return std::nullopt;
+    return frame;
+}
+
 } // namespace quorvel::test
