@@ -20,11 +20,11 @@
 #include "support/real_accessibility.h"
 #include "support/terminal_text.h"
 
+#include "offscreen_bench_main.h"
 #include "repeated_runs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -705,11 +705,5 @@ BENCHMARK(idleMemoryAfterTwentyCaptures)->Unit(benchmark::kSecond)->Iterations(1
 
 int main(int argc, char** argv)
 {
-    // The benchmark's own process draws nothing; the applications it starts use the desktop.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::runBenchmarksBesideTheDesktop(argc, argv);
 }

@@ -5,9 +5,8 @@
 
 #include "support/terminal_text.h"
 
+#include "offscreen_bench_main.h"
 #include "reading_runs.h"
-
-#include <QApplication>
 
 namespace quorvel::bench {
 namespace {
@@ -101,11 +100,5 @@ BENCHMARK(coverDesktopScreen)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 
 int main(int argc, char** argv)
 {
-    // The benchmark draws nothing itself; the terminals use the desktop.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::runBenchmarksBesideTheDesktop(argc, argv);
 }

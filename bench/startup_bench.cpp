@@ -7,9 +7,10 @@
 
 #include "app/quorvel_session.h"
 
+#include "offscreen_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
@@ -205,11 +206,5 @@ BENCHMARK(quorvelMainWindowWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // The benchmark's own process draws nothing; the applications it starts use the desktop.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::runBenchmarksBesideTheDesktop(argc, argv);
 }
