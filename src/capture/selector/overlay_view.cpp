@@ -231,7 +231,7 @@ void OverlayView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!owner || event->button() != Qt::LeftButton)
         return;
-    // The pointer may have moved since the last motion told: the drag ends where the
+    // The pointer may have moved since the last motion event: the drag ends where the
     // button went up.
     owner->continueDrag(globalPoint(event->position()));
     owner->endDrag();
