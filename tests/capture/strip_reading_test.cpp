@@ -353,6 +353,29 @@ TEST(LineBandsTest, linesOfWindowsSideBySideAreCutApart)
     EXPECT_EQ(found, greys) << "every line in a band of its own";
 }
 
+TEST(LineBandsTest, aWindowsEdgeThatTheAreaTakesInIsLeftOutOfItsLines)
+{
+    // An area that begins on the black screen beside a window and takes in its grey border,
+    // then two columns of the window's white before its lines; and ends in the window's white.
+    QImage picture = inkLines({300, 120}, evenLines(5, 4, 14, 6));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, 3, 120), Qt::black);
+    painter.fillRect(QRect(3, 0, 1, 120), Qt::darkGray);
+    painter.end();
+    const QList<PictureBand> bands = lineBands(picture, 4096, 256);
+    ASSERT_EQ(bands.size(), 5);
+    for (const PictureBand& band : bands) {
+        int firstInk = band.rect.left();
+        while (isPlain(picture, QRect(firstInk, band.rect.top(), 1, band.rect.height())))
+            ++firstInk;
+        EXPECT_EQ(band.rect.left(), std::max(4, firstInk - 8)) << "the border and the screen beyond it are no letters";
+        int lastInk = band.rect.right();
+        while (isPlain(picture, QRect(lastInk, band.rect.top(), 1, band.rect.height())))
+            --lastInk;
+        EXPECT_EQ(band.rect.right() - lastInk, 8) << "the window's own background stays beside the ink";
+    }
+}
+
 TEST(AreaReachTest, reachesPastTheLinesTheAreaCutsToTheBlankAfterTheirBlock)
 {
     // Lines of ink from x = 10 to 309, one of them on to 359, and another window's lines

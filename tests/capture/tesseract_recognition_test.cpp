@@ -223,6 +223,15 @@ TEST_F(TesseractRecognitionTest, aTerminalParagraphReadWhileDraggedLeavesTheRele
     ASSERT_TRUE(std::holds_alternative<QString>(afterTheDrag));
     EXPECT_EQ(std::get<QString>(afterTheDrag), std::get<QString>(cold));
     expectCloseTo(std::get<QString>(cold), test::terminalParagraph().join(QLatin1Char('\n')), 0.03);
+    // The area takes in the terminal's border and the screen beside it: no line may begin with
+    // them read as a letter. The font's "f" and "O" at a line's start are sometimes misread.
+    const QStringList read = std::get<QString>(cold).split(QLatin1Char('\n'));
+    const QStringList written = test::terminalParagraph();
+    ASSERT_EQ(read.size(), written.size());
+    int startsOtherwise = 0;
+    for (qsizetype at = 0; at < read.size(); ++at)
+        startsOtherwise += read.at(at).left(3) == written.at(at).left(3) ? 0 : 1;
+    EXPECT_LE(startsOtherwise, 3) << qPrintable(std::get<QString>(cold));
 }
 
 TEST_F(TesseractRecognitionTest, givesTwoColumnsOneAfterTheOther)

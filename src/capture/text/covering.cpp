@@ -102,6 +102,27 @@ QList<QRect> columnBlocks(const QImage& pixels, const QRect& stretch)
     return blocks;
 }
 
+// `line` (`ink` with a margin) cut back at either end to the columns beside the ink that are
+// of the background next to it: a window's edge that the area takes in (its border, the
+// screen beyond it) would be read as a letter. Columns outside `ink` are of one colour each.
+QRect withinTheBackground(const QImage& pixels, const QRect& ink, QRect line)
+{
+    const auto* row = reinterpret_cast<const quint32*>(pixels.constScanLine(line.top()));
+    if (ink.left() > line.left()) {
+        int left = ink.left() - 1;
+        while (left > line.left() && row[left - 1] == row[ink.left() - 1])
+            --left;
+        line.setLeft(left);
+    }
+    if (ink.right() < line.right()) {
+        int right = ink.right() + 1;
+        while (right < line.right() && row[right + 1] == row[ink.right() + 1])
+            ++right;
+        line.setRight(right);
+    }
+    return line;
+}
+
 // Cuts rows [start, end) of a picture `width` wide that hold no gap into strips of at most
 // `longestBand` rows, sharing `overlap` rows where it must cut.
 QList<PictureBand> stretchBands(int start, int end, int width, int longestBand, int overlap)
@@ -298,7 +319,7 @@ QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap
             bands.append(stretchBands(start, end, width, longestBand, overlap));
         } else if (const QRect ink = inkBox(pixels, stretch); !ink.isEmpty()) {
             const QRect line = ink.adjusted(-lineMargin, -lineMargin, lineMargin, lineMargin).intersected(stretch);
-            bands.append({line, start, end});
+            bands.append({withinTheBackground(pixels, ink, line), start, end});
         }
         start = end;
     };
