@@ -446,11 +446,11 @@ TEST(LineReadingTest, aLineIsReadOnceWhenReadAheadAndNeededAtOnceAndAFailureIsNo
     const qsizetype lines = lineBands(picture, 4096, 256).size();
     InkReader reader;
     LineReadings readings;
-    readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return true; });
+    readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [](Qt::Edges) { return false; });
     EXPECT_EQ(reader.reads, 0) << "stopped before the first line";
 
     QFuture<void> ahead = QtConcurrent::run([&] {
-        readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [] { return false; });
+        readLinesAhead(reader, picture, picture.width(), {}, {4096, 256}, readings, [](Qt::Edges) { return true; });
     });
     const TextRecognitionResult read = readInLines(reader, picture, {}, {4096, 256}, readings);
     ahead.waitForFinished();
@@ -465,6 +465,35 @@ TEST(LineReadingTest, aLineIsReadOnceWhenReadAheadAndNeededAtOnceAndAFailureIsNo
     failing.reads = 0;
     ASSERT_TRUE(std::holds_alternative<QList<RecognizedLine>>(readInLines(failing, picture, {}, {4096, 256}, failed)));
     EXPECT_EQ(failing.reads, 1) << "only the line that failed is read again";
+}
+
+TEST(LineReadingTest, readingAheadLeavesOnlyTheLinesThatAMovedEdgeCuts)
+{
+    // Six lines of bars 300 columns wide; the area's bottom edge cuts the sixth.
+    const QImage picture = inkLines({600, 200}, evenLines(6, 4, 14, 6)).copy(0, 0, 600, 4 + 5 * 20 + 7);
+    struct Case {
+        const char* name;
+        int areaWidth;
+        Qt::Edges moved;
+        int reads; // then with nothing moved
+        int readsLater;
+    };
+    const Case cases[] = {
+        {"the pointer has dragged the bottom edge on", 600, Qt::BottomEdge, 5, 1},
+        {"the pointer has dragged the right edge on, through all six", 200, Qt::RightEdge, 6, 6},
+        {"the top edge, which no line's pixels meet but the first's", 600, Qt::TopEdge, 5, 1},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        InkReader reader;
+        LineReadings readings;
+        readLinesAhead(reader, picture, step.areaWidth, {}, {4096, 256}, readings,
+                       [&](Qt::Edges meets) { return !(meets & step.moved); });
+        EXPECT_EQ(reader.reads, step.reads);
+        reader.reads = 0;
+        readLinesAhead(reader, picture, step.areaWidth, {}, {4096, 256}, readings, [](Qt::Edges) { return true; });
+        EXPECT_EQ(reader.reads, step.readsLater) << "the rest, once no newer area has moved an edge";
+    }
 }
 
 TEST(LineReadingTest, remembersALineOnlyForTheSameOptionsAndForgetsTheLinesUsedLongestAgo)

@@ -158,8 +158,8 @@ TEST_F(TesseractRecognitionTest, anAreaReadsTheSameWhateverWasReadOfItWhileItWas
     const AheadReading area = areaTextReading();
     const QImage& whole = picture.picture;
     readLinesAhead(recognizer, whole.copy(0, 0, 700, 40 + 2 * picture.lineHeight()), 700, area.options, area.limits,
-                   readings, [] { return false; });
-    readLinesAhead(recognizer, whole, 350, area.options, area.limits, readings, [] { return false; });
+                   readings, [](Qt::Edges) { return true; });
+    readLinesAhead(recognizer, whole, 350, area.options, area.limits, readings, [](Qt::Edges) { return true; });
     EXPECT_EQ(readAreaLines(picture, readings), cold);
 }
 
@@ -211,7 +211,7 @@ TEST_F(TesseractRecognitionTest, aTerminalParagraphReadWhileDraggedLeavesTheRele
         const QRect reached(area.topLeft(), area.size() * step / 45);
         const QImage rows = screen.copy(reached.x(), reached.y(), screen.width() - reached.x(), reached.height());
         readLinesAhead(counting, rows, reached.width(), ahead.options, ahead.limits, *ahead.readings,
-                       [] { return false; });
+                       [](Qt::Edges) { return true; });
     }
     counting.rows = 0;
     const QByteArray released = encodePNG(screen.copy(area)).value();

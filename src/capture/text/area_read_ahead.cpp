@@ -24,7 +24,6 @@ void AreaTextReadAhead::follow(const QRectF& area, const ScreenInfo& screen)
     if (state->stopped)
         return;
     state->next = Selection{area, screen};
-    ++state->generation;
     if (state->running)
         return;
     state->running = true;
@@ -38,7 +37,33 @@ void AreaTextReadAhead::stop()
     const QMutexLocker locker(&state->lock);
     state->stopped = true;
     state->next.reset();
-    ++state->generation;
+}
+
+namespace {
+
+// The edges of the picture of `area` (y up) that lie elsewhere in `newer`.
+Qt::Edges movedEdges(const QRectF& area, const QRectF& newer)
+{
+    Qt::Edges moved;
+    moved.setFlag(Qt::TopEdge, area.bottom() != newer.bottom());
+    moved.setFlag(Qt::BottomEdge, area.top() != newer.top());
+    moved.setFlag(Qt::LeftEdge, area.left() != newer.left());
+    moved.setFlag(Qt::RightEdge, area.right() != newer.right());
+    return moved;
+}
+
+} // namespace
+
+bool AreaTextReadAhead::stillWanted(State& state, const Selection& selection, Qt::Edges meets)
+{
+    const QMutexLocker locker(&state.lock);
+    if (state.stopped)
+        return false;
+    if (!state.next)
+        return true;
+    if (state.next->screen.frame != selection.screen.frame)
+        return false;
+    return !(movedEdges(selection.area, state.next->area) & meets);
 }
 
 void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture& picture, State& state,
@@ -46,11 +71,9 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
 {
     for (;;) {
         std::optional<Selection> selection;
-        quint64 generation = 0;
         {
             const QMutexLocker locker(&state.lock);
             selection = std::exchange(state.next, std::nullopt);
-            generation = state.generation;
             if (!selection) {
                 state.running = false;
                 return;
@@ -65,10 +88,8 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
         reaching.setRight(std::max(reaching.right(), selection->screen.frame.right()));
         const std::optional<QImage> wide = picture(reaching, selection->screen);
         readLinesAhead(recognizer, wide.value_or(*area), area->width(), reading.options, reading.limits,
-                       *reading.readings, [&state, generation] {
-                           const QMutexLocker locker(&state.lock);
-                           return state.generation != generation;
-                       });
+                       *reading.readings,
+                       [&state, &selection](Qt::Edges meets) { return stillWanted(state, *selection, meets); });
     }
 }
 

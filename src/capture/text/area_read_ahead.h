@@ -25,9 +25,11 @@ struct AheadReading {
 };
 
 // Reads the lines of the frozen screen inside the user's area selection while it is still
-// being dragged, so that little is left to read at the release. A newer selection replaces
-// the one being read between two lines; lines read stay remembered by their pixels, so that
-// a selection that grows or moves back keeps them. Main thread.
+// being dragged, so that little is left to read at the release. A selection is read to its
+// end while the pointer moves on, but for the lines that meet an edge the newer selection has
+// moved (the one the pointer drags through a line, above all); then the newest is read. Lines
+// read stay remembered by their pixels, so that a selection that grows or moves back keeps
+// them. Main thread.
 class AreaTextReadAhead {
 public:
     // The frozen picture of `area` (global points, y up) of `screen`, cut as the capture at the
@@ -55,12 +57,14 @@ private:
     // Shared with the background task.
     struct State {
         QMutex lock;
-        std::optional<Selection> next;
-        quint64 generation = 0; // counts the selections followed, and the stop
+        std::optional<Selection> next; // newer than the one being read
         bool stopped = false;
         bool running = false;
     };
 
+    // Whether a line of `selection` that meets the edges `meets` of its picture is still worth
+    // reading: not once stopped, nor once a newer selection has moved one of those edges.
+    static bool stillWanted(State& state, const Selection& selection, Qt::Edges meets);
     // Reads the latest selection until none is newer than the one read. Background.
     static void readLatest(TextRecognizer& recognizer, const AreaPicture& picture, State& state,
                            const AheadReading& reading);

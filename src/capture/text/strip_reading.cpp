@@ -59,6 +59,17 @@ readTellingProgress(const QList<PictureBand>& bands, const StripLimits& limits,
     });
 }
 
+// The edges of a picture of `size` that `band` reaches.
+Qt::Edges edgesMet(const QRect& band, QSize size)
+{
+    Qt::Edges edges;
+    edges.setFlag(Qt::TopEdge, band.top() <= 0);
+    edges.setFlag(Qt::LeftEdge, band.left() <= 0);
+    edges.setFlag(Qt::BottomEdge, band.bottom() >= size.height() - 1);
+    edges.setFlag(Qt::RightEdge, band.right() >= size.width() - 1);
+    return edges;
+}
+
 } // namespace
 
 int readersAtOnce(const StripLimits& limits)
@@ -97,12 +108,14 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
 
 void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
                     const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
-                    const std::function<bool()>& stopped)
+                    const AheadLineWanted& wanted)
 {
-    const auto readAll = [&](const QImage& lines, const QList<PictureBand>& bands) {
+    // `areaEdges` are the area's edges among the picture's: its right edge is the area's only
+    // where the picture ends where the area does.
+    const auto readAll = [&](const QImage& lines, const QList<PictureBand>& bands, Qt::Edges areaEdges) {
         const auto readBand = [&](const PictureBand& band) -> TextRecognitionResult {
             // Failures are not remembered: the reading at the release meets them itself.
-            if (!stopped() && !isPlain(lines, band.rect))
+            if (wanted(edgesMet(band.rect, lines.size()) & areaEdges) && !isPlain(lines, band.rect))
                 (void)readings.read(recognizer, lines.copy(band.rect), options);
             return QList<RecognizedLine>();
         };
@@ -113,10 +126,12 @@ void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaW
     // are the same in both and read once.
     const int reach = areaReach(picture, areaWidth);
     const QImage reached = reach == picture.width() ? picture : picture.copy(0, 0, reach, picture.height());
-    readAll(reached, lineBands(reached, limits.longestBand, limits.overlap));
+    readAll(reached, lineBands(reached, limits.longestBand, limits.overlap),
+            Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge);
     if (areaWidth < reach) {
         const QImage area = picture.copy(0, 0, areaWidth, picture.height());
-        readAll(area, lineBands(area, limits.longestBand, limits.overlap));
+        readAll(area, lineBands(area, limits.longestBand, limits.overlap),
+                Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge);
     }
 }
 

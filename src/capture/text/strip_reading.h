@@ -41,12 +41,16 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
                                   const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
                                   const std::function<void(int done, int total)>& progress = {});
 
+// Whether a line read ahead is still wanted, given the edges of the area that its picture
+// meets: a line whose pixels meet an edge that has moved since is another line now.
+using AheadLineWanted = std::function<bool(Qt::Edges meets)>;
+
 // Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
 // `readings`, as readInLines will read them once the area reaches past their ends (see
-// areaReach), then as it reads the area as it is; without a result, starting no line once
-// `stopped` says so. Never on the main thread.
+// areaReach), then as it reads the area as it is; without a result, starting only lines that
+// `wanted` still wants. Never on the main thread.
 void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaWidth,
                     const TextRecognitionOptions& options, StripLimits limits, LineReadings& readings,
-                    const std::function<bool()>& stopped);
+                    const AheadLineWanted& wanted);
 
 } // namespace quorvel
