@@ -310,8 +310,12 @@ OverlaySession* overlaySession(benchmark::State& state, bool composited)
         return nullptr;
     }
     X11TestClient& x11 = road.quorvel.x11();
+    // A user's X server has shown full-screen windows many times before Quorvel's first
+    // selector; a fresh one pays for its first ones (under a compositing manager, a window
+    // buffer the size of the screen, which the server's allocator keeps from the second on).
     // Here, not by the first open.
-    x11.drawOverOnce(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight));
+    for (int time = 0; time < 2; ++time)
+        x11.drawOverOnce(QRect(0, 0, RealDesktop::screenWidth, RealDesktop::screenHeight));
     // Inside the sheet's white margin, away from the pointer and the selector's hint.
     made->probe = road.sheet->topLeft() + QPoint(20, road.sheet->height() - 20);
     x11.click(road.sheet->topLeft() + QPoint(10, 10));
