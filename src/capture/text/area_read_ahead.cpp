@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <cmath>
+
 namespace quorvel {
 
 AreaTextReadAhead::AreaTextReadAhead(TextRecognizer& recognizer, AreaPicture picture, AheadReading reading)
@@ -87,9 +89,13 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
         QRectF reaching = selection->area;
         reaching.setRight(std::max(reaching.right(), selection->screen.frame.right()));
         const std::optional<QImage> wide = picture(reaching, selection->screen);
+        // A picture scaled down to a longest side changes with every edge of the area.
+        const bool scaled = std::abs(area->width() - selection->area.width() * selection->screen.scale) > 2;
+        const Qt::Edges everyEdge = Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge;
         readLinesAhead(recognizer, wide.value_or(*area), area->width(), reading.options, reading.limits,
-                       *reading.readings,
-                       [&state, &selection](Qt::Edges meets) { return stillWanted(state, *selection, meets); });
+                       *reading.readings, [&state, &selection, scaled, everyEdge](Qt::Edges meets) {
+                           return stillWanted(state, *selection, scaled ? everyEdge : meets);
+                       });
     }
 }
 
