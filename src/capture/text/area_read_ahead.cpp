@@ -91,9 +91,8 @@ void AreaTextReadAhead::readLatest(TextRecognizer& recognizer, const AreaPicture
         const std::optional<QImage> wide = picture(reaching, selection->screen);
         // A picture scaled down to a longest side changes with every edge of the area.
         const bool scaled = std::abs(area->width() - selection->area.width() * selection->screen.scale) > 2;
-        const Qt::Edges everyEdge = Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge;
         readLinesAhead(recognizer, wide.value_or(*area), area->width(), reading.options, reading.limits,
-                       *reading.readings, [&state, &selection, scaled, everyEdge](Qt::Edges meets) {
+                       *reading.readings, [&state, &selection, scaled](Qt::Edges meets) {
                            return stillWanted(state, *selection, scaled ? everyEdge : meets);
                        });
     }

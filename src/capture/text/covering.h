@@ -60,10 +60,10 @@ QList<PictureBand> textBands(const QImage& picture, int parts, int longestBand, 
 // The lines of a picture to be read one by one and remembered by their pixels: cut in
 // every gap between lines, each trimmed to its ink and a margin of the background around it
 // (no further than a window's edge beside it), so that a line shows the same pixels wherever
-// the picture around it ends. A stretch
-// without gaps taller than `longestBand` is read in untrimmed strips that overlap by
-// `overlap` rows. Stretches of one colour hold no line. Blocks side by side whose lines do
-// not line up, as windows side by side, are cut into lines each on its own.
+// the picture around it ends. A stretch without gaps taller than `longestBand` is read in
+// untrimmed strips that overlap by `overlap` rows. Stretches of one colour hold no line.
+// Blocks side by side whose lines do not line up, as windows side by side, are cut into
+// lines each on its own.
 QList<PictureBand> lineBands(const QImage& picture, int longestBand, int overlap);
 
 // How many columns of `rows` (the rows of an area `areaWidth` columns wide at their left, as

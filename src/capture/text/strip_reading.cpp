@@ -126,12 +126,10 @@ void readLinesAhead(TextRecognizer& recognizer, const QImage& picture, int areaW
     // are the same in both and read once.
     const int reach = areaReach(picture, areaWidth);
     const QImage reached = reach == picture.width() ? picture : picture.copy(0, 0, reach, picture.height());
-    readAll(reached, lineBands(reached, limits.longestBand, limits.overlap),
-            Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge);
+    readAll(reached, lineBands(reached, limits.longestBand, limits.overlap), everyEdge & ~Qt::RightEdge);
     if (areaWidth < reach) {
         const QImage area = picture.copy(0, 0, areaWidth, picture.height());
-        readAll(area, lineBands(area, limits.longestBand, limits.overlap),
-                Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge);
+        readAll(area, lineBands(area, limits.longestBand, limits.overlap), everyEdge);
     }
 }
 

@@ -44,6 +44,7 @@ TextRecognitionResult readInLines(TextRecognizer& recognizer, const QImage& pict
 // Whether a line read ahead is still wanted, given the edges of the area that its picture
 // meets: a line whose pixels meet an edge that has moved since is another line now.
 using AheadLineWanted = std::function<bool(Qt::Edges meets)>;
+inline constexpr Qt::Edges everyEdge = Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge;
 
 // Reads the lines of the area `areaWidth` columns wide at the left of `picture` into
 // `readings`, as readInLines will read them once the area reaches past their ends (see
