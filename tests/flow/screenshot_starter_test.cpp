@@ -74,9 +74,10 @@ TEST_F(ScreenshotStarterTest, opensSoThatAnOpenMenuStaysVisible)
             EXPECT_EQ(freeze.hasImages(), c.frozen || !composited);
             // Besides the content fetched ahead for the capture, each freeze lists it once: a
             // second freeze would leave the first's pictures unused, and the overlay that
-            // waited for them without a picture.
-            EXPECT_EQ(desktop.screenPictures().shareableContentRequests() - asked,
-                      1 + ((c.frozen || !composited) ? 1 : 0));
+            // waited for them without a picture. The fetch ahead runs in the background.
+            const int requests = 1 + ((c.frozen || !composited) ? 1 : 0);
+            waitUntil([&] { return desktop.screenPictures().shareableContentRequests() - asked >= requests; });
+            EXPECT_EQ(desktop.screenPictures().shareableContentRequests() - asked, requests);
             if (!composited) {
                 ASSERT_TRUE(waitUntil([this] { return !selector.overlays().isEmpty(); }));
                 for (const OverlayView* view : selector.overlays())
