@@ -127,7 +127,6 @@ TEST(X11EventPoster, theNextStartLetsGoOfKeysThatAKilledCopyHeld)
     ASSERT_TRUE(client.isConnected());
     client.releaseHeldKeys();
     const std::uint8_t ctrl = client.keycodeOf(XKB_KEY_Control_L);
-    const std::uint8_t v = client.keycodeOf(XKB_KEY_v);
     const std::uint8_t usersShift = client.keycodeOf(XKB_KEY_Shift_L);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -139,8 +138,9 @@ TEST(X11EventPoster, theNextStartLetsGoOfKeysThatAKilledCopyHeld)
     ASSERT_TRUE(probe.waitForFinished(10000));
     ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
     client.sync();
-    const QList<std::uint8_t> leftDown = client.keysDown();
-    ASSERT_TRUE(leftDown.contains(ctrl) && leftDown.contains(v)) << "the killed probe left Ctrl and V down";
+    // The server's own clock lets V go 30 ms after its press, killed probe or not: by now
+    // it may be up already. Ctrl stays down.
+    ASSERT_TRUE(client.keysDown().contains(ctrl)) << "the killed probe left Ctrl down";
     const QStringList notes = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(posixMode(QDir(folder).filePath(notes.first())), 0600);
